@@ -1,0 +1,63 @@
+#pragma once
+// Pictures: immutable 32-bit images that controls show. Loaded from GIF (through a decoder that
+// the program installs) or BMP files.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// 0xAARRGGBB pixels, rows top to bottom. Alpha 0 marks a transparent pixel (the GIF transparent
+// colour); pictures have no partial transparency.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Bitmap() = default;
+    Bitmap(int w, int h, uint32_t fill = 0xFF000000u)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// What a control holds in its Picture property. Empty means no picture.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(std::shared_ptr<const Bitmap> bitmap, std::string source = {})
+        : bitmap_(std::move(bitmap)), source_(std::move(source)) {}
+
+    bool Empty() const { return !bitmap_ || bitmap_->Empty(); }
+    explicit operator bool() const { return !Empty(); }
+    int WidthPx() const { return bitmap_ ? bitmap_->width : 0; }
+    int HeightPx() const { return bitmap_ ? bitmap_->height : 0; }
+    const Bitmap* Get() const { return bitmap_.get(); }
+    std::shared_ptr<const Bitmap> Shared() const { return bitmap_; }
+    // Where the picture came from (a file name or a resource label), for tests and traces.
+    const std::string& Source() const { return source_; }
+    bool operator==(const Picture& other) const { return bitmap_ == other.bitmap_; }
+
+private:
+    std::shared_ptr<const Bitmap> bitmap_;
+    std::string source_;
+};
+
+// Decodes the first frame of a GIF into a bitmap; nullopt when the bytes are not a usable GIF.
+using GifDecoder = std::function<std::optional<Bitmap>(std::span<const uint8_t>)>;
+
+// Reads an uncompressed BMP (1, 4, 8, 24 or 32 bits per pixel); nullopt on anything else.
+std::optional<Bitmap> DecodeBmp(std::span<const uint8_t> bytes);
+// Writes a 24-bit BMP.
+std::vector<uint8_t> EncodeBmp(const Bitmap& bitmap);
+
+// Reads a whole file; nullopt when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace plat
