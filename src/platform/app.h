@@ -35,7 +35,7 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
 std::filesystem::path RuntimeDirFromEnvironment();
 
 class App {
-public:
+  public:
     App(EventLoop& loop, WindowRegistry& registry, AppConfig config);
     ~App();
     App(const App&) = delete;
@@ -85,6 +85,8 @@ public:
     const std::vector<Form*>& Forms() const { return forms_; }
     void AddForm(Form& f);
     void RemoveForm(Form& f);
+    // A stacking value in front of (or behind) every window so far.
+    int64_t NextStacking(bool front) { return front ? ++frontStack_ : --backStack_; }
     // Incremented whenever any form changes, so a presenter knows when to redraw.
     uint64_t Generation() const;
 
@@ -98,7 +100,7 @@ public:
     Presenter* GetPresenter() const { return presenter_; }
     void SetPresenter(Presenter* p) { presenter_ = p; }
 
-private:
+  private:
     EventLoop* loop_;
     WindowRegistry* registry_;
     AppConfig config_;
@@ -112,6 +114,8 @@ private:
     GifDecoder gifDecoder_;
     Presenter* presenter_ = nullptr;
     int instanceLockFd_ = -1;
+    int64_t frontStack_ = 0;
+    int64_t backStack_ = 0;
 };
 
 }  // namespace plat

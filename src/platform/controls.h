@@ -67,7 +67,7 @@ struct ControlEvents {
 };
 
 class Control {
-public:
+  public:
     Control(ControlKind kind, std::string name);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -152,10 +152,10 @@ public:
     // Marks the form as changed so that the presenter redraws it.
     void Touch() const;
 
-protected:
+  protected:
     void CopyPropertiesTo(Control& other) const;
 
-private:
+  private:
     friend class Container;
     template <class T>
     friend class ControlArray;
@@ -178,7 +178,7 @@ private:
 
 // A control that holds other controls: forms and picture boxes.
 class Container {
-public:
+  public:
     Container() = default;
     virtual ~Container();
     Container(const Container&) = delete;
@@ -199,14 +199,14 @@ public:
     virtual Control* AsControl() { return nullptr; }
     Form* FindForm();
 
-private:
+  private:
     ScaleMode scaleMode_ = ScaleMode::Pixels;
     std::vector<Control*> children_;
 };
 
 // A picture box: a windowed container with a background colour and picture.
 class PictureBox : public Control, public Container {
-public:
+  public:
     explicit PictureBox(std::string name = "PictureBox");
     std::unique_ptr<Control> CloneHidden() const override;
     Control* AsControl() override { return this; }
@@ -220,7 +220,7 @@ public:
     // Clears what was drawn on the box (its picture stays).
     void Cls() { Touch(); }
 
-private:
+  private:
     Picture picture_;
     bool autoSize_ = false;
     int borderStyle_ = 0;
@@ -229,7 +229,7 @@ private:
 // An image: a light control showing a picture, stretched to its size or sizing itself to the
 // picture.
 class Image : public Control {
-public:
+  public:
     explicit Image(std::string name = "Image");
     std::unique_ptr<Control> CloneHidden() const override;
     bool Windowed() const override { return false; }
@@ -240,14 +240,14 @@ public:
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v);
 
-private:
+  private:
     Picture picture_;
     bool stretch_ = false;
 };
 
 // A label: a light control showing a caption.
 class Label : public Control {
-public:
+  public:
     enum Align { LeftJustify = 0, RightJustify = 1, Center = 2 };
     explicit Label(std::string name = "Label");
     std::unique_ptr<Control> CloneHidden() const override;
@@ -263,7 +263,7 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool w);
 
-private:
+  private:
     std::string caption_;
     int alignment_ = LeftJustify;
     int backStyle_ = 1;
@@ -272,7 +272,7 @@ private:
 
 // A list box of text items.
 class ListBox : public Control {
-public:
+  public:
     explicit ListBox(std::string name = "ListBox");
     std::unique_ptr<Control> CloneHidden() const override;
 
@@ -291,7 +291,7 @@ public:
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int i);
 
-private:
+  private:
     std::vector<std::string> items_;
     int listIndex_ = -1;
     int topIndex_ = 0;
@@ -299,7 +299,7 @@ private:
 
 // A text box.
 class TextBox : public Control {
-public:
+  public:
     explicit TextBox(std::string name = "TextBox");
     std::unique_ptr<Control> CloneHidden() const override;
 
@@ -319,7 +319,7 @@ public:
     // it to 0. Used by the presenter and tests.
     void TypeText(const std::string& utf8);
 
-private:
+  private:
     std::string text_;
     int maxLength_ = 0;
     bool locked_ = false;
@@ -331,7 +331,7 @@ private:
 // member 0, Unload(k) removes a loaded member. Every index is range-checked.
 template <class T>
 class ControlArray {
-public:
+  public:
     ControlArray(std::string name, Container& parent) : name_(std::move(name)), parent_(&parent) {
         events_ = std::make_shared<ControlEvents>();
     }
@@ -401,7 +401,7 @@ public:
         }
     }
 
-private:
+  private:
     void Attach(T& t, int index) {
         t.index_ = index;
         t.events_ = events_;

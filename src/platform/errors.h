@@ -10,7 +10,7 @@ namespace plat {
 // A fault that the program treats as a run-time error: a failed conversion, an index out of
 // range, an arithmetic overflow, a call on a control in the wrong state.
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     RuntimeError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
     explicit RuntimeError(const std::string& what) : RuntimeError(5, what) {}
     int Code() const { return code_; }
@@ -24,7 +24,7 @@ public:
     static constexpr int kPathNotFound = 76;
     static constexpr int kWrongSocketState = 40006;
 
-private:
+  private:
     int code_;
 };
 

@@ -29,8 +29,9 @@ struct PixelRect {
 };
 
 class Form : public Container {
-public:
-    using WndProc = std::function<int32_t(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam)>;
+  public:
+    using WndProc =
+        std::function<int32_t(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam)>;
 
     Form(App& app, std::string name);
     ~Form() override;
@@ -81,6 +82,10 @@ public:
     void SetRegion(std::vector<PixelRect> rects);
     bool Topmost() const { return topmost_; }
     void SetTopmost(bool v);
+    // 0 brings the window in front of the program's other windows, 1 sends it behind them.
+    void ZOrder(int position = 0);
+    // Stacking order among the program's windows: higher is in front.
+    int64_t Stacking() const { return stacking_; }
 
     const Picture& GetPicture() const { return picture_; }
     void SetPicture(Picture p);
@@ -129,7 +134,7 @@ public:
     uint64_t Generation() const { return generation_; }
     void Touch() { ++generation_; }
 
-private:
+  private:
     App* app_;
     std::string name_;
     std::string caption_;
@@ -141,6 +146,7 @@ private:
     std::optional<int> opacity_;
     std::vector<PixelRect> region_;
     bool topmost_ = false;
+    int64_t stacking_ = 0;
     Picture picture_;
     OleColor backColor_ = 0x8000000F;
     std::string tag_;

@@ -42,13 +42,16 @@ double EventLoop::SecondsSinceMidnight() const {
     std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-              1000;
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     if (ms < 0) ms += 1000;
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ms / 1000.0;
 }
 
-uint32_t EventLoop::TickCount() const { return tickBase_ + static_cast<uint32_t>(Now()); }
+uint32_t EventLoop::TickCount() const {
+    return tickBase_ + static_cast<uint32_t>(Now());
+}
 
 double EventLoop::Random() {
     double r = random_();
@@ -87,9 +90,13 @@ void EventLoop::UpdateFd(int fd, bool wantRead, bool wantWrite) {
     it->second.wantWrite = wantWrite;
 }
 
-void EventLoop::UnwatchFd(int fd) { watches_.erase(fd); }
+void EventLoop::UnwatchFd(int fd) {
+    watches_.erase(fd);
+}
 
-void EventLoop::Post(Callback fn, Owner owner) { posted_.push_back({owner, std::move(fn)}); }
+void EventLoop::Post(Callback fn, Owner owner) {
+    posted_.push_back({owner, std::move(fn)});
+}
 
 void EventLoop::CancelOwner(Owner owner) {
     for (auto it = timers_.begin(); it != timers_.end();) {
@@ -244,7 +251,8 @@ void EventLoop::WaitYielding(Millis ms) {
     if (Simulated()) {
         for (;;) {
             Settle();
-            while (RunOneDueTimer()) Settle();
+            while (RunOneDueTimer())
+                Settle();
             Millis next = NextDue();
             if (next > end) break;
             simNow_ = std::max(simNow_, next);

@@ -18,7 +18,7 @@ namespace plat {
 using Millis = int64_t;
 
 class EventLoop {
-public:
+  public:
     enum class ClockKind { Real, Simulated };
     using Owner = const void*;
     using TimerId = uint64_t;
@@ -91,7 +91,7 @@ public:
     // Number of pending timers (for tests and idle checks).
     size_t PendingTimers() const { return timers_.size(); }
 
-private:
+  private:
     struct Timer {
         Millis due;
         TimerId id;

@@ -29,7 +29,7 @@ struct Bitmap {
 
 // What a control holds in its Picture property. Empty means no picture.
 class Picture {
-public:
+  public:
     Picture() = default;
     explicit Picture(std::shared_ptr<const Bitmap> bitmap, std::string source = {})
         : bitmap_(std::move(bitmap)), source_(std::move(source)) {}
@@ -44,7 +44,7 @@ public:
     const std::string& Source() const { return source_; }
     bool operator==(const Picture& other) const { return bitmap_ == other.bitmap_; }
 
-private:
+  private:
     std::shared_ptr<const Bitmap> bitmap_;
     std::string source_;
 };

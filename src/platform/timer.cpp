@@ -6,7 +6,9 @@ namespace plat {
 
 Timer::Timer(App& app, std::string name) : app_(&app), name_(std::move(name)) {}
 
-Timer::~Timer() { Disarm(); }
+Timer::~Timer() {
+    Disarm();
+}
 
 void Timer::SetInterval(int ms) {
     interval_ = ms < 0 ? 0 : ms;
@@ -24,7 +26,8 @@ void Timer::SetEnabled(bool on) {
 void Timer::Arm() {
     if (interval_ <= 0 || app_->Ended()) return;
     EventLoop& loop = app_->Loop();
-    pending_ = loop.ScheduleAt(loop.Now() + interval_, [this] { Fire(); }, app_);
+    pending_ = loop.ScheduleAt(
+        loop.Now() + interval_, [this] { Fire(); }, app_);
 }
 
 void Timer::Disarm() {

@@ -12,7 +12,7 @@ namespace plat {
 class App;
 
 class Timer {
-public:
+  public:
     Timer(App& app, std::string name);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -26,7 +26,7 @@ public:
 
     std::function<void()> OnTimer;
 
-private:
+  private:
     void Arm();
     void Disarm();
     void Fire();

@@ -1,0 +1,3 @@
+#pragma once
+// State of the automatic move and the spectator mode.
+struct AutoplayState {};

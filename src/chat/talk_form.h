@@ -1,0 +1,13 @@
+#pragma once
+// The chat history window.
+#include "platform/controls.h"
+#include "platform/form.h"
+
+class TalkForm : public plat::Form {
+  public:
+    explicit TalkForm(plat::App& app) : Form(app, "Talk") {
+        SetScaleMode(plat::ScaleMode::Pixels);
+        Add(Text1);
+    }
+    plat::ListBox Text1{"Text1"};
+};

@@ -1,0 +1,13 @@
+#include "client/client.h"
+
+#include "connection/events.h"
+
+Client::Client(plat::App& app) : app(app), main(app), Score(app), Talk(app), huifu(app) {
+    BindConnectionEvents(*this);
+}
+
+Client::~Client() = default;
+
+void EndProgram(Client& c, const std::string& reason, int code) {
+    c.app.End(code, reason);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The Client: every form of the program and the shared state of every subsystem. Procedures are
+// free functions that take the client first.
+#include "autoplay/state.h"
+#include "chat/huifu_form.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
+#include "platform/app.h"
+#include "props/state.h"
+#include "settlement/state.h"
+#include "table/state.h"
+#include "video/state.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/state.h"
+
+struct Client {
+    explicit Client(plat::App& app);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    plat::App& app;
+
+    NetState net;
+    WindowState win;
+    TableState table;
+    DispatchState dispatch;
+    SettleState settle;
+    AutoplayState autoplay;
+    ChatState chat;
+    PropsState props;
+    VideoState video;
+
+    MainForm main;
+    ScoreForm Score;
+    TalkForm Talk;
+    HuifuForm huifu;
+};
+
+// Ends the program at once (the lobby is not told; callers restore it first where they must).
+[[noreturn]] void EndProgram(Client& c, const std::string& reason, int code = 0);

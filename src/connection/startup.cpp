@@ -1,0 +1,355 @@
+#include "connection/startup.h"
+
+#include <filesystem>
+
+#include "client/client.h"
+#include "connection/lobby_link.h"
+#include "connection/packet.h"
+#include "connection/socks5.h"
+#include "platform/convert.h"
+#include "platform/text.h"
+#include "window/chrome.h"
+#include "window/layout.h"
+#include "window/pictures.h"
+#include "window/sound.h"
+
+namespace {
+
+constexpr const char* kWarningTitle = "警告";
+
+// A port field: a whole number 0-65535 (a run-time error otherwise).
+int32_t ToPort(const std::string& field) {
+    double v = plat::ToDouble(field);
+    double r = plat::RoundHalfEven(v);
+    if (r < 0 || r > 65535) throw plat::RuntimeError(plat::RuntimeError::kOverflow, "port");
+    return static_cast<int32_t>(r);
+}
+
+// A text field whose length in characters is kept in one byte.
+uint8_t ByteLength(const std::string& field) {
+    size_t n = plat::CharCount(field);
+    if (n > 255) throw plat::RuntimeError(plat::RuntimeError::kOverflow, "text too long");
+    return static_cast<uint8_t>(n);
+}
+
+// Step 4 and 5: the window's size from the screen, and the frame when there is room for it.
+void FitWindowToScreen(Client& c) {
+    MainForm& m = c.main;
+    int screenH = c.app.ScreenHeightTwips() / 15;
+    int screenW = c.app.ScreenWidthTwips() / 15;
+    if (screenH > 768) {
+        m.SetHeight(11940);
+        m.SetTop(0);
+        DrawSkinFrame(c);
+        m.Pic1.SetHeight(m.Height() - 420);
+        m.Pic1.SetTop(300);
+    } else {
+        m.SetHeight(static_cast<float>(c.app.ScreenHeightTwips()));
+        m.SetTop(0);
+        m.Pic1.SetHeight(m.Height());
+        m.Pic1.SetTop(0);
+    }
+    if (screenW > 1024) {
+        m.SetWidth(15600);
+        m.SetLeft(0);
+        DrawSkinFrame(c);
+        m.Pic1.SetWidth(m.Width() - 240);
+        m.Pic1.SetLeft(120);
+    } else {
+        m.SetWidth(static_cast<float>(c.app.ScreenWidthTwips()));
+        m.SetLeft(0);
+        m.Pic1.SetWidth(m.Width());
+        m.Pic1.SetLeft(0);
+    }
+    // Step 6: the screen scale.
+    if (screenH >= 768 && screenW >= 1024) {
+        c.win.ScreenScaleX = 1.0f;
+        c.win.ScreenScaleY = 1.0f;
+    } else {
+        c.win.ScreenScaleY = 600.0f / 768.0f;
+        c.win.ScreenScaleX = 800.0f / 1024.0f;
+        m.Pic1.SetPicture(m.Pic2.GetPicture());
+        m.Pic1.ZOrder(1);
+        m.Host.Move(6, 193 * c.win.ScreenScaleY);
+        m.Zhuang.Move(45, 193 * c.win.ScreenScaleY);
+        m.Sysmsg[0].SetFontSize(8);
+        m.Sysmsg[1].SetFontSize(8);
+    }
+}
+
+void InitialiseState(Client& c) {
+    // Step 7.
+    c.win.Browser1Closed = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9})
+        c.net.TickFlag[i] = 0;
+    c.net.TickCount[5] = 0;
+    c.net.TickCount[8] = 0;
+    c.chat.ChatMaySend = -1;
+    c.net.LoginPending = 0;
+    c.win.MusicOn = -1;
+    c.win.SystemSoundOn = -1;
+    c.win.ActionSoundOn = -1;
+
+    // Step 8: the table's background loop.
+    BuildSoundTable(c);
+    InitSound(c);
+    StopSound(c);
+    PlaySound(c, c.win.SoundTable[1], true);
+    SetSoundVolume(c, 3000);
+
+    // Step 9.
+    c.net.g_bCanRecon = 0;
+    c.dispatch.PreviousTableNames = {"", "", ""};
+    c.dispatch.ChangedSeatCount = 0;
+    c.win.ShuffleStep = 0;
+    c.main.TimerShuffle.SetEnabled(false);
+    c.main.LblShuffle.SetVisible(false);
+    c.main.ImgShuffle.SetVisible(false);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = 0;
+    c.win.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
+                             "正在随机换座中....."};
+    c.video.VideoAllowed = -1;
+    c.video.OwnCameraSwitchTicks = 0;
+    c.video.OwnCameraSwitchPending = 0;
+    c.video.VideoGuards = {0, 0, 0, 0};
+    c.dispatch.HandResetDone = 0;
+    c.net.SilentTicks = 0;
+    c.net.ChatBlinkCount = 0;
+    c.dispatch.SeatedCount = 0;
+    c.dispatch.FirstHandStarted = 0;
+    BuildPictureTables(c);
+    LayoutTable(c);
+    c.dispatch.juNum = 0;
+    c.dispatch.HandPlaying = 0;
+    c.table.PendingDiscardImage = -1;
+    c.net.BlinkImage = -1;
+    c.net.CaptionMode = 0;
+}
+
+// Step 11: the video switch from vidiosetting.ini, created with "1" when it is missing.
+void ReadVideoSwitch(Client& c) {
+    std::string path = c.app.ProgramPath() + "/vidiosetting.ini";
+    bool on = true;
+    c.win.SettingsIni.SetINIFileName(path);
+    if (Is_File_Exist(path, "vidiosetting.ini")) {
+        on = plat::ToDouble(c.win.SettingsIni.GetIniKey("vidiosetting", "vidiovalue")) != 0;
+    } else {
+        c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
+    }
+    c.video.VideoEnabled = on ? -1 : 0;
+    c.video.VideoStarted = 0;
+    if (on) {
+        c.video.VideoStarted = -1;
+        c.main.P2PSocket1.VideoServerHost = c.net.ServerHost;
+        c.main.P2PSocket1.VideoServerPort = 8888;
+        c.main.P2PSocket1.PeerCount = 3;
+    }
+}
+
+// Step 14: the connection by mode.
+void StartConnection(Client& c) {
+    switch (c.net.ConnectMode) {
+        case 0:
+            c.main.Winsock1.SetRemoteHost(c.net.ServerHost);
+            c.main.Winsock1.SetRemotePort(c.net.ServerPort);
+            c.main.Winsock1.Connect();
+            c.main.TimerBong.SetEnabled(true);
+            c.net.TickFlag[2] = -1;
+            c.net.TickCount[2] = 0;
+            break;
+        case 5:
+            c.net.TickFlag[2] = 0;
+            ProxyConnect(c);
+            break;
+        default:
+            break;
+    }
+}
+
+void RunStartup(Client& c) {
+    MainForm& m = c.main;
+    // Step 3.
+    c.dispatch.StartEnabled = -1;
+    c.dispatch.CountdownDefault = 8;
+    m.WebBrowser2.SetVisible(false);
+    c.win.TitleButtonsIdle = -1;
+
+    FitWindowToScreen(c);
+    InitialiseState(c);
+
+    // Step 10: the command line.
+    std::string line = plat::Trim(c.app.CommandLine());
+    if (line.empty()) {
+        c.app.MessageBox("本游戏需从游戏大厅中启动！", kWarningTitle);
+        EndProgram(c, "no command line");
+    }
+    // The ticket is kept only until the log-in packet is built.
+    std::string ticket;
+    ApplyCommandLine(c, line, ticket);
+
+    ReadVideoSwitch(c);
+
+    // Step 12.
+    m.Sysmsg[0].Clear();
+    m.Sysmsg[0].AddItem("正在连接服务器...");
+    m.TimerBong.SetEnabled(false);
+    c.net.StreamMode = -1;
+
+    // Step 13.
+    BuildLoginPacket(c, ticket);
+    ticket.clear();
+
+    StartConnection(c);
+
+    // Step 15.
+    m.P2PSocket1.SetVisible(false);
+    RestoreLobbyWindow(c);
+    m.RegisterTopLevel();
+    m.Show();
+
+    // Step 16.
+    if (c.net.CaptionMode != 0) {
+        m.SetCaption(c.net.WindowCaption);
+        c.dispatch.CountdownDefault = 10;
+    } else {
+        c.net.LobbyCaption = "沃丘山庄";
+    }
+
+    // Step 17.
+    LayoutPanels(c);
+    c.table.custom[0].seat = 0;
+    c.dispatch.Reconnecting = 0;
+    c.dispatch.TableClosed = 0;
+
+    // Step 18: the lobby's messages reach the client from here on.
+    Client* client = &c;
+    c.net.OldWndProc = m.SetWndProc([client](int32_t h, int32_t msg, int32_t w, int32_t l) {
+        return LobbyWndProc(*client, h, msg, w, l);
+    });
+}
+
+}  // namespace
+
+bool Is_File_Exist(const std::string& path, const std::string& fileName) {
+    if (path.find('\0') != std::string::npos) {
+        throw plat::RuntimeError(52, "bad file name or number");
+    }
+    std::error_code ec;
+    std::filesystem::path p(path);
+    auto status = std::filesystem::status(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        throw plat::RuntimeError(plat::RuntimeError::kPathNotFound, "path not found: " + path);
+    }
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
+    return p.filename().string() == fileName;
+}
+
+void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
+    NetState& n = c.net;
+    n.SpectatorMode = line.empty() || line.back() != '$' ? -1 : 0;
+    std::string rest = line;
+    for (int k = 1; k <= 15; ++k) {
+        size_t d = rest.find('$');
+        if (d == std::string::npos) continue;  // no more fields: every later one is skipped
+        std::string field = rest.substr(0, d);
+        rest = rest.substr(d + 1);
+        switch (k) {
+            case 1:
+                n.AccountName = field;
+                c.table.custom[0].name = field;
+                break;
+            case 2:
+                ticket = field;
+                break;
+            case 3:
+                n.ServerHost = field;
+                break;
+            case 4:
+                n.ServerPort = ToPort(field);
+                break;
+            case 5: {
+                plat::Label& loc = c.main.Location;
+                if (c.win.ScreenScaleX < 1.0f) loc.SetFontSize(10);
+                if (plat::CharCount(field) > 10) loc.SetFontSize(loc.GetFont().size - 2);
+                n.TableLocation = field;
+                loc.SetCaption(field);
+                if (n.SpectatorMode != 0)
+                    c.dispatch.PlayerInfo[0].PlayerNumber = plat::ToDouble(rest);
+                break;
+            }
+            case 6:
+                n.ConnectMode = plat::ToInt16(field);
+                break;
+            case 7:
+                n.ProxyHost = field;
+                break;
+            case 8:
+                n.ProxyPort = ToPort(field);
+                break;
+            case 9:
+                n.ProxyUserLength = ByteLength(field);
+                n.ProxyUser = field;
+                break;
+            case 10:
+                n.ProxyPasswordLength = ByteLength(field);
+                n.ProxyPassword = field;
+                break;
+            case 11:
+                n.CaptionMode = plat::LeadingNumber(field) == 1 ? -1 : 0;
+                break;
+            case 12:
+                n.LobbyCaption = field;
+                break;
+            case 13:
+                n.WindowCaption = field;
+                break;
+            case 14:
+                n.Prop_swicth = plat::ToInt16(field);
+                break;
+            case 15:
+                n.PropInitParam = plat::ToInt16(field);
+                break;
+        }
+    }
+}
+
+void BuildLoginPacket(Client& c, const std::string& ticket) {
+    Packet& p = c.net.LoginPacket;
+    p.fill(0);
+    p[2] = 0;
+    p[3] = 18;
+    p[14] = 1;
+    auto put = [&p](const std::string& text, size_t at, size_t limit, const char* what) {
+        std::vector<std::string> chars = plat::SplitChars(text);
+        if (chars.size() > limit) {
+            throw plat::RuntimeError(plat::RuntimeError::kSubscriptOutOfRange,
+                                     std::string(what) + " too long for the log-in packet");
+        }
+        for (size_t i = 0; i < chars.size(); ++i) {
+            int code = plat::SingleByteCode(chars[i]);
+            if (code < 0) {
+                throw plat::RuntimeError(plat::RuntimeError::kInvalidCall,
+                                         std::string(what) + " holds a double-byte character");
+            }
+            p[at + i] = static_cast<uint8_t>(code);
+        }
+    };
+    put(c.net.AccountName, 16, 256, "account");
+    put(ticket, 32, 240, "ticket");
+}
+
+void Form_Load(Client& c) {
+    ResetRings(c);
+    if (c.app.PreviousInstanceRunning()) {
+        c.app.MessageBox("岱澜麻将游戏已经运行！", kWarningTitle);
+        EndProgram(c, "another copy is running");
+    }
+    try {
+        RunStartup(c);
+    } catch (const plat::RuntimeError& e) {
+        // Every start-up failure ends on one path, without a message.
+        RestoreLobbyWindow(c);
+        EndProgram(c, std::string("start-up failed: ") + e.what(), 1);
+    }
+}

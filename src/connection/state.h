@@ -1,0 +1,82 @@
+#pragma once
+// State of the connection and main loop: rings, the current message, the scheduler slots, the
+// command line, the log-in packet, the proxy handshake and the lobby link.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "connection/message.h"
+#include "platform/form.h"
+
+constexpr int32_t RingSize = 34816;  // 128 packets
+constexpr int32_t ProxyRingSize = 1024;
+
+struct NetState {
+    // Current received message and its raw bytes.
+    MessageRecord info;
+    Packet Msg{};
+    std::array<uint8_t, 2> EchoToken{};
+
+    // Rings between the socket and the scheduler.
+    std::array<uint8_t, RingSize> ReceiveRing{};
+    int32_t ReceiveReadIndex = 0;
+    int32_t ReceiveWriteIndex = 0;
+    std::array<uint8_t, RingSize> SendRing{};
+    int32_t SendReadIndex = 0;
+    int32_t SendWriteIndex = 0;
+    // Packets queued while SendRing already holds all it can; they move into the ring, in
+    // order, as the send slot drains it.
+    std::deque<Packet> SendOverflow;
+
+    // Where arriving bytes go: -1 the game stream, 0 the proxy handshake.
+    int16_t StreamMode = 0;
+    uint8_t ProxyState = 0;
+    std::array<uint8_t, ProxyRingSize> ProxyRing{};
+    int32_t ProxyWriteIndex = 0;
+    int32_t ProxyReadIndex = 0;
+
+    // Scheduler slots: enable flags (-1 on) and tick counters.
+    std::array<int16_t, 10> TickFlag{};
+    std::array<int32_t, 10> TickCount{};
+    int32_t SilentTicks = 0;
+    int16_t ChatBlinkCount = 0;
+    int16_t BlinkImage = -1;
+    int16_t ChestTick = 0;
+    // Seconds of the monotonic clock at the last run of the two countdown slots.
+    double ActionSecondMark = 0;
+    double ReadySecondMark = 0;
+
+    // The command line.
+    std::string AccountName;
+    std::string ServerHost;
+    int32_t ServerPort = 0;
+    std::string TableLocation;
+    int16_t ConnectMode = 0;
+    std::string ProxyHost;
+    int32_t ProxyPort = 0;
+    std::string ProxyUser;
+    uint8_t ProxyUserLength = 0;
+    std::string ProxyPassword;
+    uint8_t ProxyPasswordLength = 0;
+    int16_t CaptionMode = 0;
+    std::string LobbyCaption;
+    std::string WindowCaption;
+    int16_t Prop_swicth = 0;
+    int16_t PropInitParam = 0;
+    int16_t SpectatorMode = 0;
+
+    Packet LoginPacket{};
+    int16_t LoginPending = 0;
+
+    // The lobby window as last looked up, and the window procedure replaced at start-up.
+    int32_t LobbyWindow = 0;
+    plat::Form::WndProc OldWndProc;
+
+    // Reconnecting.
+    int16_t g_bCanRecon = 0;
+    int32_t ReconnectId = 0;
+
+    // Set while the action sound was switched off because the window was minimised.
+    int16_t MinimizeMutedSound = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Private profile files (ini files) read and written one key at a time, with the rules a real
+// profile file relies on: names compare without case; values are trimmed and lose one pair of
+// quotes around the whole value; a line starting with ';' is a comment ('#' is not, and there
+// are no end-of-line comments); lines before the first section are ignored; when a section or
+// key is there twice the first one counts; reading never creates the file; a write keeps the
+// order and casing of what is there, replaces the first matching key and appends a new key at
+// the end of its section and a new section at the end of the file.
+#include <filesystem>
+#include <string>
+
+namespace plat {
+
+// The value of key in section, or defaultValue when the file, the section or the key is missing.
+// At most maxBytes - 1 bytes are returned (the buffer size of the caller).
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue,
+                                    const std::filesystem::path& file, size_t maxBytes = 1024);
+// Writes key = value into section, creating the file and the section when they are missing.
+// False when the file cannot be written.
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::filesystem::path& file);
+
+}  // namespace plat

@@ -1,0 +1,62 @@
+#pragma once
+// The socket control of the table window: one TCP connection with the properties, methods,
+// states and events the program uses.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/tcp.h"
+
+namespace plat {
+
+class App;
+
+class Winsock {
+  public:
+    // States as the control reports them.
+    static constexpr int kClosed = 0;
+    static constexpr int kConnecting = 6;
+    static constexpr int kConnected = 7;
+    static constexpr int kClosing = 8;  // the peer closed its side
+    static constexpr int kError = 9;
+
+    Winsock(App& app, std::string name);
+    ~Winsock();
+    Winsock(const Winsock&) = delete;
+    Winsock& operator=(const Winsock&) = delete;
+
+    const std::string& RemoteHost() const { return remoteHost_; }
+    void SetRemoteHost(std::string h) { remoteHost_ = std::move(h); }
+    int RemotePort() const { return remotePort_; }
+    void SetRemotePort(int p) { remotePort_ = p; }
+
+    // Starts connecting to RemoteHost:RemotePort. A run-time error unless the control is
+    // closed; a host that cannot be found leaves the control in the error state and raises
+    // Error.
+    void Connect();
+    // Closes the connection; the state becomes closed at once.
+    void Close();
+    int State() const { return state_; }
+    // Sends bytes; a run-time error unless connected.
+    void SendData(std::span<const uint8_t> bytes);
+    // Every byte that has arrived and not been taken yet.
+    std::vector<uint8_t> GetData();
+    size_t BytesReceived() const { return stream_.Available(); }
+
+    std::function<void()> OnConnect;
+    std::function<void(int32_t bytesTotal)> OnDataArrival;
+    std::function<void()> OnClose;
+    std::function<void(int32_t number, const std::string& description)> OnError;
+
+  private:
+    App* app_;
+    std::string name_;
+    std::string remoteHost_;
+    int remotePort_ = 0;
+    int state_ = kClosed;
+    TcpStream stream_;
+};
+
+}  // namespace plat

@@ -1,0 +1,32 @@
+#pragma once
+// The members of the props plug-in object that the client calls. The plug-in is an outside
+// component; the client only relies on these calls, their arguments and results.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "connection/message.h"
+
+class PropPluginApi {
+  public:
+    virtual ~PropPluginApi() = default;
+
+    // A received plug-in packet, whole.
+    virtual void Rec_MSG(Packet& packet) = 0;
+    // Outgoing items waiting; GetSendBuff fills the next one.
+    virtual int32_t CheckSendBuff() = 0;
+    virtual void GetSendBuff(std::string& picture, std::string& text, std::vector<uint8_t>& packet,
+                             int32_t& kind, std::vector<int32_t>& geometry,
+                             std::vector<int32_t>& style) = 0;
+    // 1 when the hand's prop results are ready and the three arrays are filled.
+    virtual int32_t GetScoreInfo(std::vector<std::string>& resultTexts, std::vector<int32_t>& gold,
+                                 std::vector<std::string>& prizeTexts) = 0;
+    virtual void InitShowNext(bool show) = 0;
+    virtual void rec_state(int32_t kind, int16_t& flag) = 0;
+    virtual void SetKeyDown(int16_t& keyCode) = 0;
+    virtual void setbankstate(int32_t state) = 0;
+    virtual void FixBuffPos() = 0;
+    virtual bool ShowWqVideo(int16_t seat, bool show, int32_t reserved) = 0;
+    virtual void UpdataMyProp(bool flag) = 0;
+    virtual void InitExit(int16_t& flag) = 0;
+};

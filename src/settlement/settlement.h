@@ -1,0 +1,6 @@
+#pragma once
+// The settlement of a hand.
+
+struct Client;
+
+void ShowSettlement(Client& c);

@@ -1,0 +1,22 @@
+#pragma once
+// State of the tile and seat model.
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One seat of the table, by relative side (0 own, 1 left, 2 top, 3 right).
+struct SeatRecord {
+    std::string name;
+    uint8_t seat = 0;  // one-hot seat bit, 0 while not assigned
+    int16_t FirstConcealed = 4;
+    int16_t ConcealedCount = 0;
+};
+
+struct TableState {
+    std::array<SeatRecord, 4> custom{};
+    std::array<std::string, 4> RosterNames{};
+    int16_t PendingDiscardImage = -1;
+    int16_t DiscardBlinkCount = 0;
+    uint8_t ClaimFlaggedCount = 0;
+    int16_t BubbleSide = 0;
+};

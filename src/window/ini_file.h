@@ -1,0 +1,22 @@
+#pragma once
+// One private-profile file per instance: the video switch, the quick phrases and the result
+// history are read and written through it. Nothing is cached; every call touches the file.
+#include <string>
+
+class classIniFile {
+  public:
+    // The full path of the file; set before the other members are used.
+    const std::string& INIFileName() const { return path_; }
+    void SetINIFileName(const std::string& New_IniPath) { path_ = New_IniPath; }
+
+    // Writes the value, creating the file, the section or the key as needed. Failures are
+    // ignored: the file keeps its old content.
+    void WriteIniKey(const std::string& strSection, const std::string& strKey,
+                     const std::string& strValue) const;
+    // The value stored under the key, "" when the file, the section or the key is missing;
+    // trimmed, without NUL characters, at most 1023 bytes of the file's code page.
+    std::string GetIniKey(const std::string& strSection, const std::string& strKey) const;
+
+  private:
+    std::string path_;
+};
