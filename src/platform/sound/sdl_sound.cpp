@@ -31,6 +31,10 @@ SdlSound::~SdlSound() {
 bool SdlSound::OpenDevice() {
     if (device_ != 0) return true;
     if (!subsystemUp_) {
+        // SDL's audio brings up its event queue, which would take over SIGINT and SIGTERM and
+        // turn them into events that nothing here reads: the program must still stop on them.
+        // (At default priority, so a window system that wants SDL's handlers can still ask.)
+        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (trace_) trace_(std::string("sound open failed: ") + SDL_GetError());
             return false;

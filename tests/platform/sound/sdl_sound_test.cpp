@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -85,6 +86,17 @@ TEST_F(SdlSoundTest, PlaysAGeneratedVoiceClipThroughTheDevice) {
     }
     EXPECT_EQ(Loudest(before), 0) << "silent before anything plays";
     EXPECT_GT(Loudest(Written()), 1000) << "the clip reached the device";
+}
+
+TEST_F(SdlSoundTest, OpeningTheDeviceLeavesTheStopSignalsAlone) {
+    UseDriver("disk");
+    plat::SdlSound sound;
+    ASSERT_TRUE(sound.OpenDevice());
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(sig, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << sig;
+    }
 }
 
 TEST_F(SdlSoundTest, WithoutADeviceNothingOpensAndNothingLoads) {
