@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/loop.h"
+#include "platform/sound/choice.h"
 #include "platform/window_registry.h"
 
 namespace {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
     plat::App app(loop, registry, plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv)));
+    app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
+                                 [&app](const std::string& line) { app.Trace(line); }));
     auto client = std::make_unique<Client>(app);
     // A run-time error that no handler frame guards ends the program.
     loop.SetFailureHook([&app](plat::EventLoop::Owner, const char* what) {
