@@ -28,7 +28,8 @@ void ExpectExportMatches(const GifImage& image, int k) {
     EXPECT_EQ(o.transparent, f.transparent ? int{f.transparentIndex} : -1);
     ASSERT_EQ(o.colours.size(), 256u);
     const Palette& p = image.FramePalette(k);
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(o.colours[i], i < p.count ? p.colours[i] : 0u);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(o.colours[i], i < p.count ? p.colours[i] : 0u);
     for (int y = 0; y < f.height; ++y) {
         const uint8_t* row = image.strip->IndexRow(y) + f.stripX;
         ASSERT_TRUE(std::equal(row, row + f.width, o.indices.begin() + y * f.width));
@@ -44,13 +45,14 @@ void ExpectExportMatches(const GifImage& image, int k) {
 }
 
 TEST(FrameExport, EveryFixtureFrameRoundTrips) {
-    for (const char* name : {"disposals.gif", "local_palettes.gif", "many_frames.gif",
-                             "noise.gif", "odd_sizes.gif", "interlaced.gif"}) {
+    for (const char* name : {"disposals.gif", "local_palettes.gif", "many_frames.gif", "noise.gif",
+                             "odd_sizes.gif", "interlaced.gif"}) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> bytes = testing::ReadFixture(name);
         GifImage image;
         ASSERT_TRUE(testing::LoadImage(bytes, image));
-        for (int k = 1; k <= image.FrameCount(); ++k) ExpectExportMatches(image, k);
+        for (int k = 1; k <= image.FrameCount(); ++k)
+            ExpectExportMatches(image, k);
     }
 }
 

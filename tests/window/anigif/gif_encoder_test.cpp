@@ -17,13 +17,15 @@ GifEncodeFrame Frame(int left, int top, int width, int height, int colours) {
     f.top = top;
     f.width = width;
     f.height = height;
-    for (int i = 0; i < width * height; ++i) f.indices.push_back(static_cast<uint8_t>(i % colours));
+    for (int i = 0; i < width * height; ++i)
+        f.indices.push_back(static_cast<uint8_t>(i % colours));
     return f;
 }
 
 std::vector<Rgb> Ramp(int n, Rgb base) {
     std::vector<Rgb> p;
-    for (int i = 0; i < n; ++i) p.push_back(base + static_cast<Rgb>(i * 0x010203));
+    for (int i = 0; i < n; ++i)
+        p.push_back(base + static_cast<Rgb>(i * 0x010203));
     return p;
 }
 

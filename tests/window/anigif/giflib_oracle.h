@@ -14,7 +14,7 @@ namespace anigif::testing {
 
 struct OracleFrame {
     int left = 0, top = 0, width = 0, height = 0;
-    std::vector<uint8_t> indices;  // de-interlaced
+    std::vector<uint8_t> indices;   // de-interlaced
     std::vector<uint32_t> colours;  // the table in use, 0x00RRGGBB
     int disposal = 0;
     int transparent = -1;
@@ -55,7 +55,8 @@ inline std::optional<OracleGif> DecodeWithGiflib(std::span<const uint8_t> bytes)
             f.width = s.ImageDesc.Width;
             f.height = s.ImageDesc.Height;
             f.indices.assign(s.RasterBits, s.RasterBits + f.width * f.height);
-            const ColorMapObject* map = s.ImageDesc.ColorMap ? s.ImageDesc.ColorMap : gif->SColorMap;
+            const ColorMapObject* map =
+                s.ImageDesc.ColorMap ? s.ImageDesc.ColorMap : gif->SColorMap;
             for (int c = 0; map && c < map->ColorCount; ++c) {
                 const GifColorType& rgb = map->Colors[c];
                 f.colours.push_back((uint32_t{rgb.Red} << 16) | (uint32_t{rgb.Green} << 8) |

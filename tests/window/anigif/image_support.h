@@ -69,17 +69,15 @@ inline plat::Bitmap PaintFrame(GifImage& image, int k, int width, int height, fl
 inline ::testing::AssertionResult SamePicture(const plat::Bitmap& got, const plat::Bitmap& want) {
     if (got.width != want.width || got.height != want.height) {
         return ::testing::AssertionFailure() << "size " << got.width << "x" << got.height
-                                             << " instead of " << want.width << "x"
-                                             << want.height;
+                                             << " instead of " << want.width << "x" << want.height;
     }
     for (int y = 0; y < got.height; ++y) {
         for (int x = 0; x < got.width; ++x) {
             uint32_t g = got.At(x, y), w = want.At(x, y);
             bool same = ((g >> 24) == 0 && (w >> 24) == 0) || g == w;
             if (!same) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << std::hex << g << " instead of "
-                       << w;
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                                     << std::hex << g << " instead of " << w;
             }
         }
     }

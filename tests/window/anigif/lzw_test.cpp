@@ -50,7 +50,8 @@ int CountLaterClearCodes(const std::vector<uint8_t>& stream) {
     size_t bit = 0;
     while (bit + width <= data.size() * 8) {
         int code = 0;
-        for (int i = 0; i < width; ++i, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
+        for (int i = 0; i < width; ++i, ++bit)
+            code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
         if (code == clear) {
             if (bit > static_cast<size_t>(width)) ++clears;
             width = minCodeSize + 1;
@@ -101,7 +102,8 @@ TEST(Lzw, RoundTripsThroughBothDecoders) {
         frame.width = c.width;
         frame.height = c.height;
         for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) frame.indices.push_back(c.pixel(x, y, gen));
+            for (int x = 0; x < c.width; ++x)
+                frame.indices.push_back(c.pixel(x, y, gen));
         }
         GifEncodeImage image;
         image.globalPalette.assign(size_t{1} << c.bits, 0x123456);
@@ -127,7 +129,8 @@ TEST(Lzw, RoundTripsThroughBothDecoders) {
 TEST(Lzw, FullTableEmitsClearCode) {
     std::mt19937 gen(1);
     std::vector<uint8_t> noise(200 * 200);
-    for (uint8_t& p : noise) p = static_cast<uint8_t>(gen());
+    for (uint8_t& p : noise)
+        p = static_cast<uint8_t>(gen());
     std::vector<uint8_t> stream{8};
     LzwEncoder().Encode(noise, 8, stream);
     stream.push_back(0);
@@ -143,7 +146,8 @@ TEST(Lzw, FullTableEmitsClearCode) {
 TEST(Lzw, SubBlocksHoldAtMost254Bytes) {
     std::mt19937 gen(3);
     std::vector<uint8_t> noise(5000);
-    for (uint8_t& p : noise) p = static_cast<uint8_t>(gen());
+    for (uint8_t& p : noise)
+        p = static_cast<uint8_t>(gen());
     std::vector<uint8_t> stream;
     LzwEncoder().Encode(noise, 8, stream);
     size_t p = 0, blocks = 0;
@@ -168,19 +172,34 @@ TEST(Lzw, BrokenDataKeepsWhatWasDecoded) {
     };
     // Minimum code size 2: clear 4, end 5, first free code 6, codes 3 bits wide.
     const Case cases[] = {
-        {"code beyond the next free code", PackCodes(2, {{4, 3}, {1, 3}, {7, 3}}), 4,
-         {1, kUntouched, kUntouched, kUntouched}, false},
-        {"first code not a single index", PackCodes(2, {{4, 3}, {6, 3}}), 2,
-         {kUntouched, kUntouched}, false},
-        {"the code being defined", PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {5, 3}}), 3, {1, 1, 1},
+        {"code beyond the next free code",
+         PackCodes(2, {{4, 3}, {1, 3}, {7, 3}}),
+         4,
+         {1, kUntouched, kUntouched, kUntouched},
+         false},
+        {"first code not a single index",
+         PackCodes(2, {{4, 3}, {6, 3}}),
+         2,
+         {kUntouched, kUntouched},
+         false},
+        {"the code being defined",
+         PackCodes(2, {{4, 3}, {1, 3}, {6, 3}, {5, 3}}),
+         3,
+         {1, 1, 1},
          true},
         {"no clear code at the start", PackCodes(2, {{2, 3}, {3, 3}, {5, 3}}), 2, {2, 3}, true},
-        {"end code before the picture is full", PackCodes(2, {{4, 3}, {1, 3}, {5, 3}, {2, 3}}),
-         3, {1, kUntouched, kUntouched}, false},
+        {"end code before the picture is full",
+         PackCodes(2, {{4, 3}, {1, 3}, {5, 3}, {2, 3}}),
+         3,
+         {1, kUntouched, kUntouched},
+         false},
         // One byte: clear, 3, and two bits that cannot make a code.
         {"data runs out", {2, 1, 0x1C, 0}, 3, {3, kUntouched, kUntouched}, false},
         {"a string longer than the rest of the picture",
-         PackCodes(2, {{4, 3}, {1, 3}, {2, 3}, {6, 3}}), 3, {1, 2, 1}, true},
+         PackCodes(2, {{4, 3}, {1, 3}, {2, 3}, {6, 3}}),
+         3,
+         {1, 2, 1},
+         true},
         {"code size 0 is refused", PackCodes(0, {{1, 1}}), 1, {kUntouched}, false},
         {"code size 9 is refused", PackCodes(9, {{512, 10}, {1, 10}}), 1, {kUntouched}, false},
         {"sub-block longer than the data", {2, 200, 0x8C}, 2, {1, kUntouched}, false},
@@ -213,7 +232,8 @@ TEST(Lzw, FullTableWithoutClearKeepsDecoding) {
     EXPECT_EQ(Decode(stream, want.size()), want);
 
     std::vector<uint8_t> file{'G', 'I', 'F', '8', '9', 'a', 0xA0, 0x0F, 1, 0, 0xF7, 0, 0};
-    for (int i = 0; i < 256 * 3; ++i) file.push_back(static_cast<uint8_t>(i));
+    for (int i = 0; i < 256 * 3; ++i)
+        file.push_back(static_cast<uint8_t>(i));
     file.insert(file.end(), {0x2C, 0, 0, 0, 0, 0xB4, 0x0F, 1, 0, 0});
     file.insert(file.end(), stream.begin(), stream.end());
     file.push_back(0x3B);

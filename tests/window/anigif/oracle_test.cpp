@@ -18,13 +18,13 @@ struct Fixture {
 };
 
 const Fixture kFixtures[] = {
-    {"disposals.gif", {}},                      // every disposal method, offsets, transparency
-    {"local_palettes.gif", {}},                 // local tables, loop count 3
-    {"local_palettes_interlaced.gif", {}},      // the same, interlaced
-    {"all_restore.gif", {}},                    // all disposal 2: drawn without a canvas
-    {"interlaced.gif", {}},                     // one interlaced frame of odd size
-    {"noise.gif", {}},                          // 256 colours, clear codes in the data
-    {"many_frames.gif", {}},                    // 24 optimised frames of 150 x 143
+    {"disposals.gif", {}},                  // every disposal method, offsets, transparency
+    {"local_palettes.gif", {}},             // local tables, loop count 3
+    {"local_palettes_interlaced.gif", {}},  // the same, interlaced
+    {"all_restore.gif", {}},                // all disposal 2: drawn without a canvas
+    {"interlaced.gif", {}},                 // one interlaced frame of odd size
+    {"noise.gif", {}},                      // 256 colours, clear codes in the data
+    {"many_frames.gif", {}},                // 24 optimised frames of 150 x 143
     // Opaque frames that do not cover the canvas, no disposal 2 or 3: no mask is made, and the
     // parts of the canvas no frame has covered yet show black in every frame.
     {"no_mask.gif", {.uncoveredIsBlack = true}},
@@ -58,7 +58,8 @@ TEST(GiflibOracle, FramesAgreeWithGiflib) {
             EXPECT_EQ(f.disposal, disposal);
             const Palette& p = image.FramePalette(k);
             ASSERT_EQ(p.count, static_cast<int>(o.colours.size()));
-            for (int i = 0; i < p.count; ++i) EXPECT_EQ(p.colours[i], o.colours[i]);
+            for (int i = 0; i < p.count; ++i)
+                EXPECT_EQ(p.colours[i], o.colours[i]);
             for (int y = 0; y < f.height; ++y) {
                 const uint8_t* row = image.strip->IndexRow(y) + f.stripX;
                 ASSERT_TRUE(std::equal(row, row + f.width, o.indices.begin() + y * f.width))
