@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
 #include "platform/window_registry.h"
+#include "window/anigif/first_frame.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
         }
     }
     plat::App app(loop, registry, std::move(config));
+    // The program's picture loader reads GIF with the project's own decoder.
+    app.SetGifDecoder(
+        [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });
 
     std::unique_ptr<plat::Presenter> presenter;
     if (!app.Headless()) {
