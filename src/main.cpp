@@ -1,4 +1,6 @@
 // The table client: builds a Client on the real platform and runs the loop.
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -6,8 +8,13 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/loop.h"
+#include "platform/presenter.h"
+#include "platform/render/headless_presenter.h"
+#include "platform/sdl/sdl_presenter.h"
+#include "platform/sdl/video_session.h"
 #include "platform/sound/choice.h"
 #include "platform/window_registry.h"
+#include "window/anigif/first_frame.h"
 
 namespace {
 
@@ -26,9 +33,43 @@ std::string CommandLineOf(int argc, char** argv) {
 int main(int argc, char** argv) {
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
-    plat::App app(loop, registry, plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv)));
+    plat::AppConfig config = plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv));
+
+    // With a display, the screen is the display's unless TABLECLIENT_SCREEN says otherwise;
+    // a display that cannot be opened leaves the client headless.
+    std::unique_ptr<plat::sdl::VideoSession> video;
+    if (!config.headless) {
+        video = std::make_unique<plat::sdl::VideoSession>();
+        if (!video->Ok()) {
+            std::fprintf(stderr, "tableclient: no display, running headless\n");
+            config.headless = true;
+        } else if (const char* s = std::getenv("TABLECLIENT_SCREEN"); !s || !*s) {
+            if (auto size = video->DesktopSize()) {
+                config.screenWidthPx = size->first;
+                config.screenHeightPx = size->second;
+            }
+        }
+    }
+    plat::App app(loop, registry, std::move(config));
     app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
                                  [&app](const std::string& line) { app.Trace(line); }));
+    // The program's picture loader reads GIF with the project's own decoder.
+    app.SetGifDecoder(
+        [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });
+
+    std::unique_ptr<plat::Presenter> presenter;
+    if (!app.Headless()) {
+        if (auto sdl = plat::sdl::SdlPresenter::Open(app)) {
+            sdl->Install();
+            presenter = std::move(sdl);
+        }
+    }
+    if (!presenter) {
+        auto headless = std::make_unique<plat::render::HeadlessPresenter>(app);
+        headless->Install();
+        presenter = std::move(headless);
+    }
+
     auto client = std::make_unique<Client>(app);
     // A run-time error that no handler frame guards ends the program.
     loop.SetFailureHook([&app](plat::EventLoop::Owner, const char* what) {
@@ -37,11 +78,13 @@ int main(int argc, char** argv) {
         } catch (const plat::ProgramEnded&) {
         }
     });
+    int code = 0;
     try {
         client->main.Load();
+        code = app.Ended() ? app.ExitCode() : loop.Run();
     } catch (const plat::ProgramEnded& e) {
-        return e.code;
+        code = e.code;
     }
-    if (app.Ended()) return app.ExitCode();
-    return loop.Run();
+    client.reset();
+    return code;
 }

@@ -1,9 +1,11 @@
 #include "client/client.h"
 
 #include "connection/events.h"
+#include "window/events.h"
 
 Client::Client(plat::App& app) : app(app), main(app), Score(app), Talk(app), huifu(app) {
     BindConnectionEvents(*this);
+    BindWindowEvents(*this);
 }
 
 Client::~Client() = default;

@@ -1,0 +1,59 @@
+#pragma once
+// Turns a window system's mouse presses, releases, moves and wheel turns into the controls'
+// mouse events, as the system's windows do:
+// - a press goes to the control under the pointer, which keeps the mouse (capture) until every
+//   button is up: moves and the release go to it even outside it;
+// - a press on a control that can take the focus gives it the focus first;
+// - a left press and release over the same control is a Click; a second left press on the same
+//   target soon after and close by is a DblClick in place of its MouseDown, and its release
+//   raises MouseUp but no Click (MouseDown, MouseUp, Click, DblClick, MouseUp);
+// - a press on a list box selects the row under it (raising the list's Click when the
+//   selection changes) and the wheel scrolls it.
+// Positions are pixels of the window's client area.
+#include <cstdint>
+
+#include "platform/app.h"
+#include "platform/form.h"
+#include "platform/render/hit_test.h"
+#include "platform/render/text_painter.h"
+
+namespace plat::render {
+
+constexpr int kMiddleButton = 4;
+constexpr int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;  // pixels either way
+
+class MouseRouter {
+  public:
+    MouseRouter(App& app, TextPainter& text) : app_(&app), text_(&text) {}
+
+    void Press(Form& form, int px, int py, int button, int shift, int64_t timeMs);
+    void Release(Form& form, int px, int py, int button, int shift);
+    void Motion(Form& form, int px, int py, int shift);
+    // Wheel turned by notches (positive away from the user).
+    void Wheel(Form& form, int px, int py, int notches);
+    // Ends a press without release or click: the window system took the mouse (a window move).
+    void Cancel();
+
+    // Buttons held, as the events report them (1 left, 2 right, 4 middle).
+    int Buttons() const { return buttons_; }
+    bool Captured() const { return buttons_ != 0; }
+
+  private:
+    void SelectRow(ListBox& list, int py);
+    // A point of one window in the pixels of another (windows may overlap during a capture).
+    static void Translate(const Form& from, const Form& to, int& px, int& py);
+
+    App* app_;
+    TextPainter* text_;
+    MouseTarget capture_;
+    int buttons_ = 0;
+    bool pressWasDouble_ = false;
+    // The last left press, for double clicks.
+    bool armed_ = false;
+    MouseTarget lastTarget_;
+    int64_t lastTime_ = 0;
+    int lastX_ = 0, lastY_ = 0;
+};
+
+}  // namespace plat::render

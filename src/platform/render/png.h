@@ -1,0 +1,16 @@
+#pragma once
+// PNG files of frames, through libpng. Writing goes to a temporary file beside the target that
+// is renamed into place, so a reader never sees half a picture.
+#include <filesystem>
+#include <optional>
+
+#include "platform/picture.h"
+
+namespace plat::render {
+
+// Writes RGB, or RGBA when some pixel is not opaque. False when the file cannot be written.
+bool WritePng(const Bitmap& frame, const std::filesystem::path& path);
+// Reads any PNG into 0xAARRGGBB pixels; nullopt when it is missing or not a PNG.
+std::optional<Bitmap> ReadPng(const std::filesystem::path& path);
+
+}  // namespace plat::render

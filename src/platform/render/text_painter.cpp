@@ -1,0 +1,234 @@
+#include "platform/render/text_painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/text.h"
+
+namespace plat::render {
+namespace {
+
+constexpr size_t kRunBudgetBytes = 8u << 20;
+constexpr size_t kLayoutBudget = 4096;
+
+bool IsSpace(int cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
+
+bool IsWide(int cp) {
+    return cp >= 0x2E80;
+}
+
+// Punctuation that does not start a line.
+bool ClosesLine(int cp) {
+    switch (cp) {
+        case 0xFF0C:  // ，
+        case 0x3002:  // 。
+        case 0x3001:  // 、
+        case 0xFF1B:  // ；
+        case 0xFF1A:  // ：
+        case 0xFF1F:  // ？
+        case 0xFF01:  // ！
+        case 0xFF09:  // ）
+        case 0x300B:  // 》
+        case 0x300D:  // 」
+        case 0x300F:  // 』
+        case 0x3011:  // 】
+        case ',':
+        case '.':
+        case ';':
+        case ':':
+        case '?':
+        case '!':
+        case ')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BreakBetween(int before, int after) {
+    if (IsSpace(before) || IsSpace(after)) return true;
+    if (ClosesLine(after)) return false;
+    return IsWide(before) || IsWide(after);
+}
+
+std::string Join(const std::vector<std::string>& chars, size_t from, size_t to) {
+    std::string s;
+    for (size_t i = from; i < to; ++i)
+        s += chars[i];
+    return s;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += ch;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string DefaultFontPath() {
+    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                          "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return p;
+    }
+    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
+
+int PointsToPixels(float points) {
+    if (!(points > 0)) return 1;
+    double px = std::floor(std::min(points, 500.0f) * 96.0 / 72.0 + 0.5);
+    return std::max(1, static_cast<int>(px));
+}
+
+void TextPainter::FontCloser::operator()(_TTF_Font* f) const {
+    if (f) TTF_CloseFont(f);
+}
+
+TextPainter::TextPainter(std::string fontPath) : path_(std::move(fontPath)) {
+    initialised_ = TTF_Init() == 0;
+    failed_ = !initialised_;
+}
+
+TextPainter::~TextPainter() {
+    fonts_.clear();
+    if (initialised_) TTF_Quit();
+}
+
+TextPainter::FontKey TextPainter::KeyOf(const Font& font) const {
+    int style = TTF_STYLE_NORMAL;
+    if (font.bold) style |= TTF_STYLE_BOLD;
+    if (font.italic) style |= TTF_STYLE_ITALIC;
+    if (font.underline) style |= TTF_STYLE_UNDERLINE;
+    return FontKey{PointsToPixels(font.size), style};
+}
+
+_TTF_Font* TextPainter::Open(const Font& font) {
+    if (failed_) return nullptr;
+    FontKey key = KeyOf(font);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), key.px, 0);
+    if (!f) {
+        failed_ = true;  // the typeface is missing; every size would fail alike
+        return nullptr;
+    }
+    TTF_SetFontStyle(f, key.style);
+    TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+    return fonts_.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f)).first->second.get();
+}
+
+bool TextPainter::Ready(const Font& font) {
+    return Open(font) != nullptr;
+}
+
+int TextPainter::LineHeight(const Font& font) {
+    TTF_Font* f = Open(font);
+    return f ? std::max(1, TTF_FontHeight(f)) : PointsToPixels(font.size);
+}
+
+int TextPainter::Width(const Font& font, std::string_view text) {
+    return Run(font, text).width;
+}
+
+const Mask& TextPainter::Run(const Font& font, std::string_view text) {
+    if (text.empty()) return empty_;
+    TTF_Font* f = Open(font);
+    if (!f) return empty_;
+    auto key = std::make_tuple(KeyOf(font), std::string(text));
+    auto it = runs_.find(key);
+    if (it != runs_.end()) return it->second;
+    if (runBytes_ > kRunBudgetBytes) {
+        // Dropping every run at once keeps the bookkeeping trivial; the working set of a table
+        // (names, coins, a few message lines) refills in one frame.
+        runs_.clear();
+        runBytes_ = 0;
+    }
+
+    Mask mask;
+    const std::string& s = std::get<1>(key);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface) {
+        SDL_Surface* argb = surface;
+        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        }
+        if (argb) {
+            mask.width = argb->w;
+            mask.height = argb->h;
+            mask.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
+            for (int y = 0; y < argb->h; ++y) {
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                      static_cast<size_t>(y) * argb->pitch);
+                for (int x = 0; x < argb->w; ++x)
+                    mask.alpha[static_cast<size_t>(y) * argb->w + x] =
+                        static_cast<uint8_t>(row[x] >> 24);
+            }
+            if (argb != surface) SDL_FreeSurface(argb);
+        }
+        SDL_FreeSurface(surface);
+    }
+    runBytes_ += mask.alpha.size() + s.size() + 64;
+    return runs_.emplace(std::move(key), std::move(mask)).first->second;
+}
+
+const std::vector<std::string>& TextPainter::Layout(const Font& font, std::string_view text,
+                                                    int width) {
+    auto key = std::make_tuple(KeyOf(font), std::max(width, 0), std::string(text));
+    auto it = layouts_.find(key);
+    if (it != layouts_.end()) return it->second;
+    if (layouts_.size() > kLayoutBudget) layouts_.clear();
+
+    std::vector<std::string> out;
+    TTF_Font* f = Open(font);
+    for (std::string& paragraph : SplitLines(text)) {
+        if (width <= 0 || !f) {
+            out.push_back(std::move(paragraph));
+            continue;
+        }
+        std::string rest = std::move(paragraph);
+        if (rest.empty()) out.emplace_back();
+        while (!rest.empty()) {
+            int extent = 0, count = 0;
+            if (TTF_MeasureUTF8(f, rest.c_str(), width, &extent, &count) != 0) count = 0;
+            std::vector<std::string> chars = SplitChars(rest);
+            size_t fit = std::min(static_cast<size_t>(std::max(count, 0)), chars.size());
+            if (fit >= chars.size()) {
+                out.push_back(std::move(rest));
+                break;
+            }
+            if (fit == 0) fit = 1;  // at least one character per line
+            size_t cut = fit;
+            while (cut > 0 && !BreakBetween(CharCode(chars[cut - 1]), CharCode(chars[cut])))
+                --cut;
+            if (cut == 0) cut = fit;
+            size_t end = cut;
+            while (end > 0 && IsSpace(CharCode(chars[end - 1])))
+                --end;
+            size_t next = cut;
+            while (next < chars.size() && IsSpace(CharCode(chars[next])))
+                ++next;
+            out.push_back(Join(chars, 0, end));
+            rest = Join(chars, next, chars.size());
+        }
+    }
+    return layouts_.emplace(std::move(key), std::move(out)).first->second;
+}
+
+}  // namespace plat::render

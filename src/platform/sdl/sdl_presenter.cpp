@@ -1,0 +1,554 @@
+#include "platform/sdl/sdl_presenter.h"
+
+#include <SDL_shape.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/form.h"
+#include "platform/render/geometry.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/video_session.h"
+#include "platform/text.h"
+
+namespace plat::sdl {
+namespace {
+
+int MouseButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return kLeftButton;
+        case SDL_BUTTON_RIGHT:
+            return kRightButton;
+        case SDL_BUTTON_MIDDLE:
+            return render::kMiddleButton;
+        default:
+            return 0;
+    }
+}
+
+int FramePx(float twips) {
+    return render::ToPixels(twips, kTwipsPerPixel);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& driver) {
+    SetVideoHints();
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) return nullptr;
+    return std::unique_ptr<SdlPresenter>(new SdlPresenter(app));
+}
+
+SdlPresenter::SdlPresenter(App& app)
+    : app_(&app), compositor_(text_), screenshots_(app, compositor_), mouse_(app, text_) {
+    const char* name = SDL_GetCurrentVideoDriver();
+    globalMouse_ = name && std::strcmp(name, "x11") == 0;
+}
+
+SdlPresenter::~SdlPresenter() {
+    if (installed_) {
+        if (app_->GetPresenter() == this) app_->SetPresenter(nullptr);
+        app_->Loop().SetPump(nullptr, 0);
+        app_->SetMessageBoxUi(nullptr);
+    }
+    if (displayFd_ >= 0) app_->Loop().UnwatchFd(displayFd_);
+    for (auto& w : windows_)
+        Destroy(*w);
+    windows_.clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPresenter::Install() {
+    app_->SetPresenter(this);
+    app_->Loop().SetPump([this] { Pump(); }, MaxWaitMs());
+    app_->SetMessageBoxUi([this](const std::string& text, const std::string& title) {
+        SDL_Window* parent = nullptr;
+        for (auto& w : windows_)
+            if (w->shown && w->sdl) parent = w->sdl;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), parent);
+    });
+    installed_ = true;
+}
+
+Form* SdlPresenter::Live(Form* form) const {
+    const auto& forms = app_->Forms();
+    return std::find(forms.begin(), forms.end(), form) != forms.end() ? form : nullptr;
+}
+
+SdlPresenter::Window* SdlPresenter::Find(uint32_t windowId) {
+    for (auto& w : windows_)
+        if (w->sdl && SDL_GetWindowID(w->sdl) == windowId) return w.get();
+    return nullptr;
+}
+
+SdlPresenter::Window* SdlPresenter::Find(const Form& form) {
+    for (auto& w : windows_)
+        if (w->form == &form) return w.get();
+    return nullptr;
+}
+
+SDL_Window* SdlPresenter::WindowOf(const Form& form) const {
+    for (auto& w : windows_)
+        if (w->form == &form) return w->sdl;
+    return nullptr;
+}
+
+void SdlPresenter::Post(std::function<void()> fn) {
+    batch_.push_back(std::move(fn));
+    lastWasMotion_ = false;
+}
+
+bool SdlPresenter::GlobalMouse(const SDL_Event& e, int& x, int& y) const {
+    if (globalMouse_) {
+        SDL_GetGlobalMouseState(&x, &y);
+        return true;
+    }
+    uint32_t id = 0;
+    int ex = 0, ey = 0;
+    if (e.type == SDL_MOUSEMOTION) {
+        id = e.motion.windowID;
+        ex = e.motion.x;
+        ey = e.motion.y;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        id = e.button.windowID;
+        ex = e.button.x;
+        ey = e.button.y;
+    } else {
+        return false;
+    }
+    SDL_Window* win = SDL_GetWindowFromID(id);
+    if (!win) return false;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(win, &wx, &wy);
+    x = wx + ex;
+    y = wy + ey;
+    return true;
+}
+
+void SdlPresenter::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            int button = MouseButton(e.button.button);
+            if (button == kLeftButton) {
+                leftDown_ = down;
+                int gx = 0, gy = 0;
+                if (down && GlobalMouse(e, gx, gy)) {
+                    move_.mouseX = gx;  // where a window move started from
+                    move_.mouseY = gy;
+                }
+                if (!down && move_.form) {
+                    move_ = Move{};  // the move ends; the control never sees this release
+                    return;
+                }
+            }
+            Window* w = Find(e.button.windowID);
+            if (!w || !button) return;
+            Form* form = w->form;
+            int x = e.button.x, y = e.button.y;
+            int shift = ShiftState(SDL_GetModState());
+            int64_t time = e.button.timestamp;
+            Post([this, form, x, y, button, shift, time, down] {
+                if (!Live(form)) return;
+                if (down) {
+                    mouse_.Press(*form, x, y, button, shift, time);
+                } else {
+                    mouse_.Release(*form, x, y, button, shift);
+                }
+            });
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (move_.form) {
+                int gx = 0, gy = 0;
+                if (GlobalMouse(e, gx, gy)) ContinueMove(gx, gy);
+                return;
+            }
+            Window* w = Find(e.motion.windowID);
+            if (!w) return;
+            Form* form = w->form;
+            int x = e.motion.x, y = e.motion.y;
+            int shift = ShiftState(SDL_GetModState());
+            auto fn = [this, form, x, y, shift] {
+                if (Live(form)) mouse_.Motion(*form, x, y, shift);
+            };
+            if (lastWasMotion_ && !batch_.empty()) {
+                batch_.back() = std::move(fn);  // only the latest position matters
+            } else {
+                batch_.push_back(std::move(fn));
+            }
+            lastWasMotion_ = true;
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            Window* w = Find(e.wheel.windowID);
+            if (!w) return;
+            Form* form = w->form;
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            int x = e.wheel.mouseX, y = e.wheel.mouseY;
+            Post([this, form, x, y, notches] {
+                if (Live(form)) mouse_.Wheel(*form, x, y, notches);
+            });
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Window* w = Find(e.key.windowID);
+            if (!w) return;
+            Form* form = w->form;
+            int vk = VirtualKey(e.key.keysym.sym);
+            int ch = ControlCharacter(e.key.keysym.sym);
+            int shift = ShiftState(e.key.keysym.mod);
+            bool down = e.type == SDL_KEYDOWN;
+            if (!vk && !ch) return;
+            Post([this, form, vk, ch, shift, down] {
+                if (!Live(form) || !form->Loaded()) return;
+                if (!down) {
+                    if (vk) form->DispatchKeyUp(vk, shift);
+                    return;
+                }
+                if (vk) form->DispatchKeyDown(vk, shift);
+                if (ch && Live(form) && form->Loaded()) form->DispatchKeyPress(ch);
+            });
+            return;
+        }
+        case SDL_TEXTINPUT: {
+            Window* w = Find(e.text.windowID);
+            if (!w) return;
+            Form* form = w->form;
+            std::string text = e.text.text;
+            Post([this, form, text] {
+                for (const std::string& c : SplitChars(text)) {
+                    if (!Live(form) || !form->Loaded()) return;
+                    form->DispatchKeyPress(CharCode(c));
+                }
+            });
+            return;
+        }
+        case SDL_WINDOWEVENT: {
+            Window* w = Find(e.window.windowID);
+            if (!w) return;
+            Form* form = w->form;
+            auto setState = [this, form](WindowState s) {
+                Post([this, form, s] {
+                    if (Live(form)) form->SetWindowState(s);
+                });
+            };
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    Post([this, form] {
+                        if (Live(form)) form->Deliver(kWmClose, 0, 0);
+                    });
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (w->applied != WindowState::Minimized) {
+                        w->applied = WindowState::Minimized;
+                        setState(WindowState::Minimized);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (w->applied != WindowState::Maximized) {
+                        w->applied = WindowState::Maximized;
+                        setState(WindowState::Maximized);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    w->blit = true;
+                    if (w->applied != WindowState::Normal) {
+                        w->applied = WindowState::Normal;
+                        setState(WindowState::Normal);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    w->blit = true;
+                    break;
+                case SDL_WINDOWEVENT_MOVED: {
+                    int x = e.window.data1, y = e.window.data2;
+                    if (x == w->x && y == w->y) break;
+                    w->x = x;
+                    w->y = y;
+                    Post([this, form, x, y] {
+                        if (!Live(form)) return;
+                        if (FramePx(form->Left()) != x || FramePx(form->Top()) != y) {
+                            form->Move(static_cast<float>(x * kTwipsPerPixel),
+                                       static_cast<float>(y * kTwipsPerPixel));
+                        }
+                    });
+                    break;
+                }
+                default:
+                    break;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void SdlPresenter::BeginMove(Form& form) {
+    Window* w = Find(form);
+    if (!w || !w->sdl || !w->shown || !leftDown_) return;
+    if (globalMouse_) SDL_GetGlobalMouseState(&move_.mouseX, &move_.mouseY);
+    move_.form = &form;
+    move_.windowX = w->x;
+    move_.windowY = w->y;
+    mouse_.Cancel();  // the system has the mouse now: no release, no click
+}
+
+void SdlPresenter::ContinueMove(int globalX, int globalY) {
+    Form* form = Live(move_.form);
+    Window* w = form ? Find(*form) : nullptr;
+    if (!w || !w->sdl) {
+        move_ = Move{};
+        return;
+    }
+    int nx = move_.windowX + globalX - move_.mouseX;
+    int ny = move_.windowY + globalY - move_.mouseY;
+    if (nx == w->x && ny == w->y) return;
+    SDL_SetWindowPosition(w->sdl, nx, ny);
+    w->x = nx;
+    w->y = ny;
+    Post([this, form, nx, ny] {
+        if (Live(form)) {
+            form->Move(static_cast<float>(nx * kTwipsPerPixel),
+                       static_cast<float>(ny * kTwipsPerPixel));
+        }
+    });
+}
+
+void SdlPresenter::WatchDisplay(SDL_Window* window) {
+    if (displayFd_ >= 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+    displayFd_ = ConnectionNumber(info.info.x11.display);
+    int fd = displayFd_;
+    app_->Loop().WatchFd(
+        fd, true, false,
+        [this, fd](bool, bool, bool failed) {
+            // Events are read by the pump that follows; a broken connection is no longer
+            // waited on, so that the loop cannot spin on it.
+            if (failed && displayFd_ == fd) {
+                app_->Loop().UnwatchFd(fd);
+                displayFd_ = -1;
+            }
+        },
+        this);
+    if (installed_) app_->Loop().SetPump([this] { Pump(); }, MaxWaitMs());
+#endif
+}
+
+void SdlPresenter::Create(Window& w) {
+    Form& f = *w.form;
+    w.w = std::clamp(f.WidthPx(), 1, render::kMaxFrameSide);
+    w.h = std::clamp(f.HeightPx(), 1, render::kMaxFrameSide);
+    w.x = FramePx(f.Left());
+    w.y = FramePx(f.Top());
+    w.borderless = f.Borderless();
+    w.caption = f.Caption();
+    Uint32 flags = SDL_WINDOW_HIDDEN | (w.borderless ? SDL_WINDOW_BORDERLESS : 0);
+    w.shaped = false;
+    if (!f.Region().empty()) {
+        w.sdl = SDL_CreateShapedWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
+        w.shaped = w.sdl != nullptr;
+    }
+    if (!w.sdl) w.sdl = SDL_CreateWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
+    w.shown = false;
+    w.dirty = true;
+    w.blit = true;
+    w.applied = WindowState::Normal;
+    w.topmost = false;
+    w.opacity.reset();
+    w.region.clear();
+    w.regionApplied = false;
+    w.stacking = 0;
+    if (w.sdl) WatchDisplay(w.sdl);
+}
+
+void SdlPresenter::Destroy(Window& w) {
+    if (move_.form == w.form) move_ = Move{};
+    if (w.sdl) SDL_DestroyWindow(w.sdl);
+    w.sdl = nullptr;
+    w.shown = false;
+}
+
+void SdlPresenter::Apply(Window& w) {
+    Form& f = *w.form;
+    if (!f.Loaded() || !f.Visible()) {
+        if (w.shown) SDL_HideWindow(w.sdl);
+        w.shown = false;
+        return;
+    }
+    if (!f.Region().empty() && !w.shaped && !shapeUnsupported_) {
+        Destroy(w);
+        Create(w);
+        if (!w.shaped) shapeUnsupported_ = true;
+        if (!w.sdl) return;
+    }
+    if (f.Caption() != w.caption) {
+        w.caption = f.Caption();
+        SDL_SetWindowTitle(w.sdl, w.caption.c_str());
+    }
+    if (f.Borderless() != w.borderless) {
+        w.borderless = f.Borderless();
+        SDL_SetWindowBordered(w.sdl, w.borderless ? SDL_FALSE : SDL_TRUE);
+    }
+    int width = std::clamp(f.WidthPx(), 1, render::kMaxFrameSide);
+    int height = std::clamp(f.HeightPx(), 1, render::kMaxFrameSide);
+    if (width != w.w || height != w.h) {
+        w.w = width;
+        w.h = height;
+        SDL_SetWindowSize(w.sdl, width, height);
+        w.dirty = true;
+        w.regionApplied = false;
+    }
+    int x = FramePx(f.Left()), y = FramePx(f.Top());
+    if ((x != w.x || y != w.y) && move_.form != &f) {
+        w.x = x;
+        w.y = y;
+        SDL_SetWindowPosition(w.sdl, x, y);
+    }
+    if (f.Topmost() != w.topmost) {
+        w.topmost = f.Topmost();
+        SDL_SetWindowAlwaysOnTop(w.sdl, w.topmost ? SDL_TRUE : SDL_FALSE);
+    }
+    if (f.Opacity() != w.opacity) {
+        w.opacity = f.Opacity();
+        float alpha = static_cast<float>(std::clamp(w.opacity.value_or(255), 0, 255)) / 255.0f;
+        SDL_SetWindowOpacity(w.sdl, alpha);  // ignored where the display cannot blend windows
+    }
+    if (f.Region() != w.region) {
+        w.region = f.Region();
+        w.regionApplied = false;
+    }
+    if (!w.shown) {
+        SDL_ShowWindow(w.sdl);
+        w.shown = true;
+        w.blit = true;
+    }
+    if (f.GetWindowState() != w.applied) {
+        w.applied = f.GetWindowState();
+        switch (w.applied) {
+            case WindowState::Minimized:
+                SDL_MinimizeWindow(w.sdl);
+                break;
+            case WindowState::Maximized:
+                SDL_MaximizeWindow(w.sdl);
+                break;
+            case WindowState::Normal:
+                SDL_RestoreWindow(w.sdl);
+                break;
+        }
+        w.blit = true;
+    }
+    if (f.Stacking() != w.stacking) {
+        bool wasShown = w.stacking != 0;
+        w.stacking = f.Stacking();
+        bool front = true;
+        for (const Form* other : render::ScreenOrder(*app_))
+            if (other != &f && !other->Topmost() && other->Stacking() > f.Stacking()) front = false;
+        if (wasShown && front && w.applied != WindowState::Minimized) SDL_RaiseWindow(w.sdl);
+    }
+}
+
+void SdlPresenter::Shape(Window& w) {
+    if (!w.shaped || w.regionApplied || w.frame.Empty()) return;
+    SDL_Surface* mask =
+        SDL_CreateRGBSurfaceWithFormatFrom(w.frame.pixels.data(), w.frame.width, w.frame.height, 32,
+                                           w.frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!mask) return;
+    SDL_WindowShapeMode mode;
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = 1;
+    SDL_SetWindowShape(w.sdl, mask, &mode);
+    SDL_FreeSurface(mask);
+    w.regionApplied = true;
+}
+
+void SdlPresenter::Draw(Window& w) {
+    if (!w.sdl || !w.shown || w.applied == WindowState::Minimized) return;
+    Form& f = *w.form;
+    if (w.dirty || f.Generation() != w.drawnGeneration) {
+        compositor_.ComposeForm(f, w.frame);
+        w.drawnGeneration = f.Generation();
+        w.dirty = false;
+        w.blit = true;
+        if (!w.region.empty()) Shape(w);
+    }
+    if (!w.blit || w.frame.Empty()) return;
+    SDL_Surface* s = SDL_GetWindowSurface(w.sdl);
+    if (!s) return;
+    int cw = std::min(s->w, w.frame.width), ch = std::min(s->h, w.frame.height);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    Uint32 format = s->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < ch; ++y) {
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                        w.frame.pixels.data() + static_cast<size_t>(y) * w.frame.width,
+                        static_cast<size_t>(cw) * 4);
+        }
+    } else {
+        SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.frame.pixels.data(),
+                          w.frame.width * 4, format, s->pixels, s->pitch);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(w.sdl);
+    w.blit = false;
+}
+
+void SdlPresenter::SyncWindows() {
+    for (auto& w : windows_)
+        if (!Live(w->form)) Destroy(*w);
+    std::erase_if(windows_, [](const auto& w) { return w->sdl == nullptr; });
+    for (Form* f : app_->Forms()) {
+        Window* w = Find(*f);
+        if (!w) {
+            if (!f->Loaded() || !f->Visible()) continue;
+            auto made = std::make_unique<Window>();
+            made->form = f;
+            Create(*made);
+            if (!made->sdl) continue;
+            windows_.push_back(std::move(made));
+            w = windows_.back().get();
+        }
+        Apply(*w);
+    }
+    std::erase_if(windows_, [](const auto& w) { return w->sdl == nullptr; });
+}
+
+void SdlPresenter::Pump() {
+    if (pumping_) return;
+    pumping_ = true;
+    auto drain = [this] {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            HandleEvent(e);
+        for (auto& fn : batch_)
+            app_->Loop().Post(std::move(fn), app_);
+        batch_.clear();
+        lastWasMotion_ = false;
+    };
+    drain();
+    SyncWindows();
+    for (auto& w : windows_)
+        Draw(*w);
+    drain();  // what arrived while drawing
+    screenshots_.Poll();
+    pumping_ = false;
+}
+
+bool SdlPresenter::Screenshot(const std::filesystem::path& png) {
+    return screenshots_.MainWindow(png);
+}
+
+}  // namespace plat::sdl

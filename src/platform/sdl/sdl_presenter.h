@@ -1,0 +1,115 @@
+#pragma once
+// The presenter on a display: every shown window of the program becomes an SDL window (framed
+// or borderless, placed and sized from the form, layered, shaped, topmost, minimised or
+// restored as the form says), drawn by the software compositor when its form changed, and
+// SDL's mouse, keyboard and text input become the controls' events.
+//
+// Input is not handled inside the pump: each SDL event becomes one posted call on the loop, so
+// that it runs as an event of its own, also inside a handler's yielding wait. A window that the
+// system minimises or restores sets its form's state (raising Resize); a window closed by the
+// system receives the close message.
+//
+// The loop waits on the display's connection where SDL has one (X11), and otherwise wakes the
+// pump a few dozen times a second; nothing is drawn while no form changed.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/presenter.h"
+#include "platform/render/compositor.h"
+#include "platform/render/mouse_router.h"
+#include "platform/render/screenshots.h"
+#include "platform/render/text_painter.h"
+
+namespace plat::sdl {
+
+class SdlPresenter : public Presenter {
+  public:
+    // Starts SDL's video with a driver ("x11", "dummy"; empty: SDL_VIDEODRIVER or SDL's choice).
+    // nullptr when no display can be opened.
+    static std::unique_ptr<SdlPresenter> Open(App& app, const std::string& driver = {});
+    ~SdlPresenter() override;
+    SdlPresenter(const SdlPresenter&) = delete;
+    SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+    // Becomes the program's presenter, the loop's pump and the program's message boxes.
+    void Install();
+
+    void Pump() override;
+    bool Screenshot(const std::filesystem::path& png) override;
+    void BeginMove(Form& form) override;
+
+    // The SDL window of a form; nullptr while it has none.
+    SDL_Window* WindowOf(const Form& form) const;
+    // Longest wait of the loop between pumps.
+    int64_t MaxWaitMs() const { return displayFd_ >= 0 ? 50 : 16; }
+    bool Moving() const { return move_.form != nullptr; }
+    render::Compositor& GetCompositor() { return compositor_; }
+
+  private:
+    struct Window {
+        Form* form = nullptr;
+        SDL_Window* sdl = nullptr;
+        bool shaped = false;
+        bool shown = false;
+        bool dirty = true;  // the frame must be composed again
+        bool blit = true;   // the frame must be copied to the window again
+        uint64_t drawnGeneration = 0;
+        WindowState applied = WindowState::Normal;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool borderless = false;
+        bool topmost = false;
+        std::optional<int> opacity;
+        std::vector<PixelRect> region;
+        bool regionApplied = false;
+        int64_t stacking = 0;
+        std::string caption;
+        Bitmap frame;
+    };
+    struct Move {
+        Form* form = nullptr;
+        int windowX = 0, windowY = 0;
+        int mouseX = 0, mouseY = 0;
+    };
+
+    explicit SdlPresenter(App& app);
+    void HandleEvent(const SDL_Event& e);
+    void Post(std::function<void()> fn);
+    void SyncWindows();
+    void Create(Window& w);
+    void Destroy(Window& w);
+    void Apply(Window& w);
+    void Draw(Window& w);
+    void Shape(Window& w);
+    void WatchDisplay(SDL_Window* window);
+    void ContinueMove(int globalX, int globalY);
+    bool GlobalMouse(const SDL_Event& e, int& x, int& y) const;
+    Window* Find(uint32_t windowId);
+    Window* Find(const Form& form);
+    Form* Live(Form* form) const;
+
+    App* app_;
+    bool installed_ = false;
+    bool pumping_ = false;
+    bool shapeUnsupported_ = false;
+    bool globalMouse_ = false;  // the driver reports the pointer's screen position
+    int displayFd_ = -1;
+    bool leftDown_ = false;
+    render::TextPainter text_;
+    render::Compositor compositor_;
+    render::Screenshots screenshots_;
+    render::MouseRouter mouse_;
+    std::vector<std::unique_ptr<Window>> windows_;
+    Move move_;
+    // Posted input waiting for the end of the batch; a motion replaces the motion before it.
+    std::vector<std::function<void()>> batch_;
+    bool lastWasMotion_ = false;
+};
+
+}  // namespace plat::sdl
