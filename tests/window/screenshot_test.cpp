@@ -76,10 +76,13 @@ class Screenshot : public ::testing::TestWithParam<Screen> {
     // Where hiding a control changes the picture, against where the model puts it.
     void ExpectDrawnOnlyInside(plat::Control& c, const std::string& what) {
         Rect bounds = plat::render::Locate(c).bounds;
+        // Both pictures are composed now: what else changes with time (the caret of the focused
+        // chat box) stays out of the difference.
+        plat::Bitmap with = presenter.GetCompositor().ComposeForm(t.m());
         c.SetVisible(false);
         plat::Bitmap without = presenter.GetCompositor().ComposeForm(t.m());
         c.SetVisible(true);
-        Rect changed = Difference(shot, without);
+        Rect changed = Difference(with, without);
         EXPECT_FALSE(changed.Empty()) << what << " draws nothing";
         EXPECT_TRUE(Inside(changed, bounds))
             << what << " draws at " << changed.x0 << "," << changed.y0 << "-" << changed.x1 << ","
