@@ -15,8 +15,11 @@
 #include "settlement/state.h"
 #include "table/state.h"
 #include "video/state.h"
+#include "window/hero_form.h"
+#include "window/info_popup.h"
 #include "window/main_form.h"
 #include "window/score_form.h"
+#include "window/settings_form.h"
 #include "window/state.h"
 
 struct Client {
@@ -39,6 +42,9 @@ struct Client {
 
     MainForm main;
     ScoreForm Score;
+    HeroForm Hero;
+    VosSetForm VosSet;
+    InformationForm Information;
     TalkForm Talk;
     HuifuForm huifu;
     FrmExit frmExit;

@@ -59,4 +59,6 @@ struct DispatchState {
     std::string AdUrl;
 
     std::array<PlayerRecord, 4> PlayerInfo{};
+    // Each side's VoicePart as the voice assignment made it.
+    std::array<std::string, 4> SavedVoiceParts{};
 };

@@ -184,6 +184,10 @@ int32_t Form::DefWindowProc(int32_t, int32_t msg, int32_t wParam, int32_t) {
                 return 0;
         }
     }
+    if (msg == kWmNcLButtonDown && wParam == kHtCaption) {
+        if (Presenter* p = app_->GetPresenter()) p->BeginMove(*this);
+        return 0;
+    }
     if (msg == kWmClose) {
         Unload();
         return 0;

@@ -18,6 +18,10 @@ constexpr int32_t kWmClose = 0x0010;
 constexpr int32_t kScRestore = 0xF120;
 constexpr int32_t kScMinimize = 0xF020;
 constexpr int32_t kScMove = 0xF010;
+// A left press on the non-client part of a window; with the caption hit code the system moves
+// the window with the mouse.
+constexpr int32_t kWmNcLButtonDown = 0x00A1;
+constexpr int32_t kHtCaption = 2;
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 

@@ -3,6 +3,12 @@
 #include "client/client.h"
 
 // The props host comes with the props subsystem; until then no plug-in runs.
+void InitProp(Client& c) {
+    // The first steps, which the window relies on whether or not the plug-in then starts.
+    c.main.Bank.SetVisible(true);
+    c.main.Bank.ZOrder(0);
+    c.main.SetKeyPreview(true);
+}
 void ExitProp(Client& c, int16_t&) {
     if (c.props.Prop_GameDllState <= 0) return;
     c.props.Prop_GameDllState = 0;

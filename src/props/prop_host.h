@@ -6,6 +6,9 @@
 
 struct Client;
 
+// Prepares the table for the props plug-in and starts it: the bank image shows in front and the
+// main window previews every key from then on.
+void InitProp(Client& c);
 // Shuts the plug-in down (only while it is running).
 void ExitProp(Client& c, int16_t& flag);
 void AddSystemMessage(Client& c, const std::string& text);

@@ -1,6 +1,283 @@
 #include "window/button_bar.h"
 
-#include "client/client.h"
+#include <array>
+#include <string>
 
-// The commands come with the button bar; until then a click does nothing.
-void AnNiu_Click(Client&, int16_t) {}
+#include "client/client.h"
+#include "connection/leave.h"
+#include "connection/packet.h"
+#include "platform/text.h"
+#include "settlement/round_record.h"
+#include "table/table_reset.h"
+#include "window/hotkeys.h"
+#include "window/pictures.h"
+#include "window/rules_page.h"
+
+namespace {
+
+constexpr int16_t On = -1;
+constexpr int kButtons = 9;
+
+const std::array<const char*, kButtons> kToolTips = {"发送信息，快捷键为回车键",
+                                                     "点击打开聊天窗口",
+                                                     "点击开始新一局游戏",
+                                                     "游戏的基本设置",
+                                                     "最小化窗口，快捷键为F1",
+                                                     "可以查看当前牌局详细结果",
+                                                     "可以查看本次游戏的所有牌局详细结果",
+                                                     "点击这里了解游戏规则",
+                                                     "退出游戏"};
+
+bool IsOn(int16_t flag) {
+    return flag != 0;
+}
+
+// ButtonPictureIds entry of a button's plain look; its highlighted look is the entry after it.
+int PlainEntry(const Client& c, int index) {
+    if (index < 2) return 2 * index;
+    if (index == 2) return c.dispatch.juNum < 1 && IsOn(c.dispatch.StartEnabled) ? 4 : 6;
+    return 2 * index + 2;
+}
+
+void ShowLook(Client& c, int index, int entry) {
+    if (!c.main.AnNiu.Exists(index)) return;
+    LoadGifResource(c, c.win.ButtonPictureIds[static_cast<size_t>(entry)], "GIF",
+                    c.main.AnNiu[index]);
+}
+
+// The props plug-in's bank view follows the windows of the bar.
+void TellBank(Client& c) {
+    if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) c.props.PropPlugin->setbankstate(2);
+}
+
+void CentreOverMain(Client& c, plat::Form& f) {
+    const MainForm& m = c.main;
+    f.Move((m.Width() - f.Width()) / 2 + m.Left(), (m.Height() - f.Height()) / 2 + m.Top());
+}
+
+void Toggle(plat::Form& f) {
+    if (f.Visible()) {
+        f.Hide();
+    } else {
+        f.Show();
+    }
+}
+
+void SendChatLine(Client& c) {
+    ChatState& chat = c.chat;
+    MessageRecord rec;
+    rec.cmd = 19;
+    rec.seat = c.table.custom[0].seat;
+    chat.ChatSendText = c.main.Chat.Text();
+    if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
+    const std::string& ownName = c.dispatch.PlayerInfo[0].name;
+    if (!chat.WhisperPrefix.empty() &&
+        chat.ChatSendText.find(chat.WhisperPrefix) != std::string::npos) {
+        size_t length = plat::CharCount(chat.ChatSendText);
+        size_t prefix = plat::CharCount(chat.WhisperPrefix);
+        std::string typed = plat::MidChars(chat.ChatSendText, prefix, length - prefix);
+        rec.value[1] = chat.WhisperSeat;
+        chat.ChatSendText = ownName + plat::MidChars(chat.WhisperPrefix, 1) + typed;
+    } else {
+        chat.ChatSendText = ownName + "&说道: " + chat.ChatSendText;
+    }
+    chat.WhisperPrefix.clear();
+    c.main.Chat.SetText("");
+    SendCommand(c, rec);
+}
+
+// The random seat change: the seats are assigned anew by the server; meanwhile the caption
+// turns and the seat-change page shows.
+void StartSeatChangeShow(Client& c) {
+    MainForm& m = c.main;
+    for (SeatRecord& seat : c.table.custom)
+        seat.seat = 0;
+    m.ImgShuffle.SetVisible(true);
+    m.ImgShuffle.ZOrder(0);
+    m.LblShuffle.SetVisible(true);
+    m.LblShuffle.ZOrder(0);
+    m.TimerShuffle.SetInterval(300);
+    m.TimerShuffle.SetEnabled(true);
+    m.WebBrowser2.Navigate(c.win.GameAdUrl);
+    m.WebBrowser2.ZOrder(0);
+    m.WebBrowser2.SetVisible(true);
+    c.win.ShuffleStep = 0;
+    m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = On;
+}
+
+void Start(Client& c) {
+    MainForm& m = c.main;
+    DispatchState& d = c.dispatch;
+    c.Hero.Hide();
+    c.Score.Hide();
+    if (IsOn(d.TableClosed)) {
+        d.HandResetDone = 0;
+        ResetSession(c);
+        ResetSeats(c);
+        ClearTable(c);
+        GiveScreenToLobby(c);
+        return;
+    }
+    if (c.win.ButtonDisabled[2] != 0) return;
+    d.StartEnabled = 0;
+    ShowLook(c, 2, 6);
+    m.OK[0].SetVisible(true);
+    m.OK[0].ZOrder(0);
+    c.net.TickFlag[7] = 0;
+    m.Time_Img.SetVisible(false);
+    m.Number.SetVisible(false);
+    c.win.ButtonDisabled[2] = On;
+    if (d.HandResetDone == 0) {
+        ResetHand(c);
+        ClearTable(c);
+        ResetSeats(c);
+        d.HandResetDone = On;
+    }
+    MessageRecord ready;
+    ready.cmd = 16;
+    ready.seat = c.table.custom[0].seat;
+    ready.value = {0, 0, 0, 1};
+    SendCommand(c, ready);
+    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
+}
+
+void Settings(Client& c) {
+    const MainForm& m = c.main;
+    VosSetForm& v = c.VosSet;
+    v.Load();
+    float factor = c.win.ScreenScaleX == 1.0f ? 1.35f : 1.27f;
+    // Measured from the screen's corner, not from the main window's.
+    v.Move(m.Width() - 1.1f * v.Width(), m.Height() - factor * v.Height());
+    Toggle(v);
+    TellBank(c);
+}
+
+void Hide(Client& c) {
+    c.main.SetWindowState(plat::WindowState::Minimized);
+    for (plat::Form* f : std::initializer_list<plat::Form*>{&c.Hero, &c.Score, &c.Talk, &c.VosSet,
+                                                            &c.frmExit, &c.huifu}) {
+        f->Hide();
+    }
+    int key = kKeyF1;
+    Form_KeyDown(c, key, 0);
+}
+
+void LatestResult(Client& c) {
+    ScoreForm& s = c.Score;
+    s.Load();
+    CentreOverMain(c, s);
+    if (s.Visible()) {
+        s.Hide();
+    } else {
+        // The running hand has no record yet.
+        LoadRoundRecord(
+            c, static_cast<int16_t>(c.dispatch.juNum - (IsOn(c.dispatch.HandPlaying) ? 1 : 0)));
+        s.Show();
+    }
+    TellBank(c);
+}
+
+void History(Client& c) {
+    c.Hero.Load();
+    CentreOverMain(c, c.Hero);
+    Toggle(c.Hero);
+    TellBank(c);
+}
+
+void ExitDialog(Client& c) {
+    TellBank(c);
+    if (c.frmExit.Visible()) {
+        c.frmExit.Hide();
+        return;
+    }
+    c.frmExit.Load();
+    c.frmExit.SetTopmost(true);
+    ShowExitDialog(c);
+}
+
+}  // namespace
+
+void ShowTalkOverTable(Client& c) {
+    const MainForm& m = c.main;
+    TalkForm& t = c.Talk;
+    t.Show();
+    t.SetTopmost(true);
+    if (c.win.ScreenScaleY < 1.0f) {
+        t.Move(m.Left() + m.Pic1.Left() + 0.22f * m.Width(),
+               m.Top() + m.Pic1.Top() + 0.6f * m.Height());
+    } else {
+        t.Move(m.Left() + m.Pic1.Left() + 0.3f * m.Pic1.Width(),
+               m.Top() + m.Pic1.Top() + 0.66f * m.Pic1.Height());
+    }
+}
+
+void ShowExitDialog(Client& c) {
+    FrmExit& e = c.frmExit;
+    e.Load();
+    CentreOverMain(c, e);
+    e.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !IsOn(c.net.SpectatorMode));
+    e.Show();
+}
+
+void AnNiu_Click(Client& c, int16_t index) {
+    switch (index) {
+        case 0:
+            SendChatLine(c);
+            break;
+        case 1:
+            if (c.Talk.Visible()) {
+                c.Talk.Hide();
+            } else {
+                ShowTalkOverTable(c);
+            }
+            break;
+        case 2:
+            Start(c);
+            break;
+        case 3:
+            Settings(c);
+            break;
+        case 4:
+            Hide(c);
+            break;
+        case 5:
+            LatestResult(c);
+            break;
+        case 6:
+            History(c);
+            break;
+        case 7:
+            OpenRulesPage(c);
+            break;
+        case 8:
+            ExitDialog(c);
+            break;
+        default:
+            break;
+    }
+}
+
+void AnNiu_MouseMove(Client& c, int16_t index) {
+    if (index < 0 || index >= kButtons) return;
+    std::array<int16_t, 9>& hover = c.win.ButtonHover;
+    for (int k = 0; k < kButtons; ++k) {
+        if (k == index || hover[static_cast<size_t>(k)] == 0) continue;
+        hover[static_cast<size_t>(k)] = 0;
+        ShowLook(c, k, PlainEntry(c, k));
+    }
+    if (hover[static_cast<size_t>(index)] == 0) {
+        hover[static_cast<size_t>(index)] = On;
+        ShowLook(c, index, PlainEntry(c, index) + 1);
+    }
+    c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
+}
+
+void BindButtonBarEvents(Client& c) {
+    plat::ControlEvents& bar = c.main.AnNiu.Events();
+    bar.Click = [&c](int i) { AnNiu_Click(c, static_cast<int16_t>(i)); };
+    bar.MouseMove = [&c](int i, int, int, float, float) {
+        AnNiu_MouseMove(c, static_cast<int16_t>(i));
+    };
+}

@@ -1,8 +1,21 @@
 #pragma once
-// The command bar's click, which the title bar's buttons also use (8 the exit command, 4 the
-// minimise command).
+// The command bar of the table: nine buttons AnNiu(0-8) (send, chat, start, settings, hide,
+// latest result, history, rules, exit), their clicks, their highlighted looks and tooltips.
 #include <cstdint>
 
 struct Client;
 
+// A button's command; the title bar's close and minimise buttons use 8 and 4. Other indexes do
+// nothing.
 void AnNiu_Click(Client& c, int16_t index);
+// Lights the button under the mouse and puts the others back to their plain look.
+void AnNiu_MouseMove(Client& c, int16_t index);
+
+// Shows the chat history window topmost over the lower part of the table.
+void ShowTalkOverTable(Client& c);
+// Places the exit dialog over the main window, with its warning shown only during a running
+// hand outside spectator mode, and shows it.
+void ShowExitDialog(Client& c);
+
+// Binds the buttons' handlers.
+void BindButtonBarEvents(Client& c);

@@ -1,9 +1,19 @@
 #include "window/events.h"
 
 #include "window/browsers.h"
+#include "window/button_bar.h"
 #include "window/chrome.h"
+#include "window/hero_form.h"
+#include "window/hotkeys.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
 
 void BindWindowEvents(Client& c) {
     BindChromeEvents(c);
     BindBrowserEvents(c);
+    BindButtonBarEvents(c);
+    BindHotkeyEvents(c);
+    BindSettingsEvents(c);
+    BindScoreEvents(c);
+    BindHeroEvents(c);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Binds the table window's own handlers (chrome, browsers) to its controls.
+// Binds the handlers of the table window and its pop-up windows to their controls.
 
 struct Client;
 

@@ -1,11 +1,28 @@
 #pragma once
-// The result window of a hand.
+// The result board "战绩板": one hand's result, per seat a head, a name and the lines of its
+// result. Created on first use, then only shown and hidden. Dragged by its background.
+#include "platform/controls.h"
 #include "platform/form.h"
 
 class ScoreForm : public plat::Form {
   public:
-    explicit ScoreForm(plat::App& app) : Form(app, "Score") {
-        SetScaleMode(plat::ScaleMode::Pixels);
-        Move(0, 0, 480 * 15, 360 * 15);
-    }
+    explicit ScoreForm(plat::App& app);
+
+    plat::ControlArray<plat::Image> Tou{"Tou", *this};
+    plat::ControlArray<plat::Label> ID{"ID", *this};
+    // 0-3 the seats' result lines, 4-7 their second lists.
+    plat::ControlArray<plat::ListBox> State{"State", *this};
+    // Hot spots over the minimise and the close glyph of the face; both close the window.
+    plat::ControlArray<plat::Image> Image1{"Image1", *this};
 };
+
+struct Client;
+
+namespace Score {
+void Form_Load(Client& c);
+void Form_MouseDown(Client& c, int button);
+void Image1_Click(Client& c, int index);
+}  // namespace Score
+
+// Binds the result board's handlers.
+void BindScoreEvents(Client& c);

@@ -294,10 +294,13 @@ TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
         EXPECT_EQ(c.net.TickFlag[6], 0);
         EXPECT_EQ(c.dispatch.ActionState, 3);
         EXPECT_EQ(c.dispatch.TimeoutCount, round);
-        EXPECT_EQ(c.dispatch.ActionCountdown, 8);
+        // The boss key of the second round leaves the countdowns starting from 0.
+        EXPECT_EQ(c.dispatch.ActionCountdown, round == 1 ? 8 : 0);
     }
-    ASSERT_EQ(plugin.keys.size(), 1u);
-    EXPECT_EQ(plugin.keys[0], 112);
+    // F1 goes to the plug-in, then is pressed on the table, whose boss key passes it on too.
+    EXPECT_EQ(plugin.keys, (std::vector<int16_t>{112, 112}));
+    EXPECT_EQ(c.win.BossKeyUsed, -1);
+    EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
 }
 
 TEST(Scheduler, TimeoutLimitZeroNeverPressesTheBossKey) {

@@ -103,8 +103,9 @@ void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64
         if (StillThere(*app_, target)) FireDblClick(target);
         return;
     }
-    FireDown(target, button, shift, x, y);
-    if (list && button == kLeftButton && StillThere(*app_, target)) SelectRow(*list, py);
+    // A list box has moved its selection to the pressed row by the time its MouseDown runs.
+    if (list && button == kLeftButton) SelectRow(*list, py);
+    if (StillThere(*app_, target)) FireDown(target, button, shift, x, y);
 }
 
 void MouseRouter::Release(Form& form, int px, int py, int button, int shift) {

@@ -7,8 +7,8 @@
 // - a left press and release over the same control is a Click; a second left press on the same
 //   target soon after and close by is a DblClick in place of its MouseDown, and its release
 //   raises MouseUp but no Click (MouseDown, MouseUp, Click, DblClick, MouseUp);
-// - a press on a list box selects the row under it (raising the list's Click when the
-//   selection changes) and the wheel scrolls it.
+// - a left press on a list box selects the row under it (raising the list's Click when the
+//   selection changes) before its MouseDown, and the wheel scrolls it.
 // Positions are pixels of the window's client area.
 #include <cstdint>
 

@@ -1,0 +1,26 @@
+#pragma once
+// What the result and record boards share: their fonts and colours, the placement over the main
+// window when they are created, and dragging a borderless window by a press on its background.
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace records {
+
+constexpr plat::OleColor kListBack = plat::Rgb(255, 192, 128);
+constexpr plat::OleColor kNameText = plat::Rgb(255, 255, 128);
+constexpr plat::OleColor kTotalText = plat::Rgb(255, 0, 0);
+
+plat::Font SimSun(float size, bool bold);
+// A transparent label in the given colour and font.
+void StyleLabel(plat::Label& l, plat::OleColor color, const plat::Font& font);
+// An invisible hot spot: no picture, the hand cursor.
+void StyleHotSpot(plat::Image& spot);
+
+// Centres the window over the main window.
+void CentreOver(plat::Form& window, const plat::Form& main);
+// Lets the system move the window with the mouse, as a press on its caption does.
+void DragByCaption(plat::Form& window);
+
+}  // namespace records

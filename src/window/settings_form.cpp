@@ -1,0 +1,271 @@
+#include "window/settings_form.h"
+
+#include <string>
+
+#include "client/client.h"
+#include "connection/dialog_style.h"
+#include "connection/startup.h"
+#include "window/main_form.h"
+#include "window/pictures.h"
+#include "window/resources.h"
+#include "window/sound.h"
+
+namespace {
+
+// Entries of DialogButtonPictureIds.
+constexpr int kOkPicture = 0;
+constexpr int kCancelPicture = 2;
+constexpr int kOnLook = 4;   // 关闭: the option is on, a click switches it off
+constexpr int kOffLook = 5;  // 开启: the option is off, a click switches it on
+constexpr int kMandarinLook = 6;
+constexpr int kDialectLook = 7;
+
+constexpr int kMusic = 0, kSystemSound = 1, kActionSound = 2, kDialect = 3, kVideo = 4;
+constexpr float kCaptionTops[5] = {40, 96, 152, 208, 256};
+
+constexpr int16_t On = -1;
+
+void Look(Client& c, int index, int entry) {
+    LoadGifResource(c, c.win.DialogButtonPictureIds[static_cast<size_t>(entry)], "GIF",
+                    c.VosSet.Command2[index]);
+}
+
+void OnOffLook(Client& c, int index, int16_t flag) {
+    Look(c, index, flag == 0 ? kOffLook : kOnLook);
+}
+
+bool MandarinVoices(const Client& c) {
+    return c.dispatch.PlayerInfo[0].VoiceSet == "00";
+}
+
+void StartMusic(Client& c) {
+    PlaySound(c, c.win.SoundTable[1], true);
+    SetSoundVolume(c, 3000);
+}
+
+std::string VideoSwitchFile(const Client& c) {
+    return c.app.ProgramPath() + "/vidiosetting.ini";
+}
+
+void WriteVideoSwitch(Client& c, const std::string& path, const char* value) {
+    c.win.SettingsIni.SetINIFileName(path);
+    c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", value);
+}
+
+void VideoOff(Client& c, const std::string& path) {
+    MainForm& m = c.main;
+    VideoState& v = c.video;
+    WriteVideoSwitch(c, path, "0");
+    v.VideoEnabled = 0;
+    if (v.CameraPresent != 0 && m.vcap1.Visible()) {
+        m.vcap1.StopCapture();
+        m.vcap1.SetVisible(false);
+        m.PicLocal[0].SetVisible(false);
+        m.Tiplbl.SetVisible(false);
+        m.Tou[0].SetVisible(true);
+        m.Tou[0].ZOrder(0);
+    }
+    for (int j = 1; j <= 3; ++j) {
+        if (!m.vshow1.Exists(j) || !m.vshow1[j].Visible()) continue;
+        m.vshow1[j].SetVisible(false);
+        m.ImgKuang[j].SetVisible(false);
+        m.PicLocal[j].SetVisible(false);
+        if (m.Tou.Exists(j)) {
+            m.Tou[j].SetVisible(true);
+            m.Tou[j].ZOrder(0);
+        }
+    }
+    // The enlarged video windows come with the video subsystem.
+    m.P2PSocket1.Logout();
+    v.VideoServerOk = -1;
+    v.VideoStarted = 0;
+    Look(c, kVideo, kOffLook);
+}
+
+void VideoOn(Client& c, const std::string& path) {
+    MainForm& m = c.main;
+    VideoState& v = c.video;
+    WriteVideoSwitch(c, path, "1");
+    v.VideoEnabled = On;
+    if (!c.table.custom[0].name.empty() && v.VideoStarted == 0) {
+        v.VideoStarted = On;
+        m.P2PSocket1.VideoServerHost = c.net.ServerHost;
+        m.P2PSocket1.VideoServerPort = 8888;
+        m.P2PSocket1.PeerCount = 3;
+        m.P2PSocket1.Login(c.table.custom[0].name);
+    }
+    if (v.CameraPresent != 0) {
+        m.vcap1.StartCapture();
+        m.vcap1.SetVisible(true);
+        m.PicLocal[0].SetVisible(true);
+        m.ImgShow[0].SetVisible(false);
+        m.Tou[0].SetVisible(false);
+        m.Tou[0].SetEnabled(false);
+    }
+    for (int j = 1; j <= 3; ++j) {
+        if (!m.ImgShow.Exists(j) || !m.ImgShow[j].Visible()) continue;
+        if (m.vshow1.Exists(j)) m.vshow1[j].SetVisible(true);
+        m.ImgKuang[j].SetVisible(true);
+        m.PicLocal[j].SetVisible(true);
+        m.ImgShow[j].SetVisible(false);
+        if (m.Tou.Exists(j)) m.Tou[j].SetVisible(false);
+    }
+    Look(c, kVideo, kOnLook);
+}
+
+void ToggleVideo(Client& c) {
+    std::string path = VideoSwitchFile(c);
+    if (!Is_File_Exist(path, "vidiosetting.ini")) {
+        // A file that went missing is made again with video on; nothing else changes.
+        WriteVideoSwitch(c, path, "1");
+    } else if (c.video.VideoEnabled != 0) {
+        VideoOff(c, path);
+    } else {
+        VideoOn(c, path);
+    }
+}
+
+// The own side speaks Mandarin: every side takes the local dialect's voices.
+void ChooseDialect(Client& c) {
+    for (PlayerRecord& p : c.dispatch.PlayerInfo)
+        p.VoiceSet = "27";
+    Look(c, kDialect, kDialectLook);
+}
+
+}  // namespace
+
+VosSetForm::VosSetForm(plat::App& app) : Form(app, "VosSet") {
+    SetCaption("音效设置");
+    SetBorderless(true);
+    SetScaleMode(plat::ScaleMode::Pixels);
+    Move(0, 0, 220 * plat::kTwipsPerPixel, 365 * plat::kTwipsPerPixel);
+    SetPicture(StoredPicture("VosSet", "Picture"));
+    for (int i = 0; i < 5; ++i) {
+        plat::Image& caption = Image1.Define(i);
+        caption.SetStretch(true);
+        caption.SetPicture(StoredPicture("VosSet", "Image1" + std::to_string(i)));
+        caption.Move(16, kCaptionTops[i], 91, 35);
+    }
+    plat::Image& first = Command2.Define(0);
+    first.SetMousePointer(kPointerCustom);
+    first.Move(127, 43, 65, 30);
+    for (int i = 0; i < 2; ++i)
+        Command1.Define(i).SetMousePointer(kPointerCustom);
+}
+
+namespace VosSet {
+
+void Form_Load(Client& c) {
+    VosSetForm& f = c.VosSet;
+    MakeDialogTranslucent(f);
+    for (int i = 0; i < 2; ++i) {
+        plat::Image& button = f.Command1[i];
+        button.SetWidth(65);
+        button.SetHeight(30);
+        LoadGifResource(c, c.win.DialogButtonPictureIds[i == 0 ? kOkPicture : kCancelPicture],
+                        "GIF", button);
+    }
+    f.Command1[0].Move(30, 320);
+    f.Command1[1].Move(f.Command1[0].Left() + 1.4f * f.Command1[0].Width(), f.Command1[0].Top());
+    for (int i = 1; i <= 4; ++i)
+        f.Command2.Load(i).SetVisible(true);
+    f.Command2[kVideo].SetToolTipText("设置将在下次入座生效");
+    for (int i = 0; i < 5; ++i) {
+        f.PendingMarks[static_cast<size_t>(i)] = 0;
+        plat::Image& button = f.Command2[i];
+        const plat::Image& caption = f.Image1[i];
+        button.Move(caption.Left() + caption.Width() + 20, caption.Top() + 3, 65, 30);
+        int entry = kOnLook;
+        if (i == kDialect) entry = MandarinVoices(c) ? kMandarinLook : kDialectLook;
+        if (i == kVideo) entry = c.video.VideoEnabled != 0 ? kOnLook : kOffLook;
+        Look(c, i, entry);
+    }
+}
+
+void Command2_Click(Client& c, int index) {
+    if (index < 0 || index > 4) return;
+    int16_t& mark = c.VosSet.PendingMarks[static_cast<size_t>(index)];
+    mark = static_cast<int16_t>(~mark);
+    WindowState& w = c.win;
+    switch (index) {
+        case kMusic:
+            if (w.MusicOn == On) {
+                w.MusicOn = 0;
+                StopSound(c);
+                Look(c, kMusic, kOffLook);
+            } else {
+                w.MusicOn = On;
+                StartMusic(c);
+                Look(c, kMusic, kOnLook);
+            }
+            break;
+        case kSystemSound:
+            w.SystemSoundOn = w.SystemSoundOn == On ? 0 : On;
+            OnOffLook(c, kSystemSound, w.SystemSoundOn);
+            break;
+        case kActionSound:
+            w.ActionSoundOn = w.ActionSoundOn == On ? 0 : On;
+            OnOffLook(c, kActionSound, w.ActionSoundOn);
+            if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) {
+                c.props.PropPlugin->rec_state(1, w.ActionSoundOn);
+            }
+            break;
+        case kDialect:
+            if (MandarinVoices(c)) {
+                ChooseDialect(c);
+                w.SoundFolder = VoiceFolderPath(c);
+            }
+            break;
+        case kVideo:
+            ToggleVideo(c);
+            break;
+        default:
+            break;
+    }
+}
+
+void Command1_Click(Client& c, int index) {
+    if (index < 0 || index > 1) return;
+    VosSetForm& f = c.VosSet;
+    WindowState& w = c.win;
+    f.Hide();
+    if (index == 1) {
+        if (f.PendingMarks[kMusic] != 0) {
+            w.MusicOn = static_cast<int16_t>(~w.MusicOn);
+            if (w.MusicOn != 0) {
+                StartMusic(c);
+                Look(c, kMusic, kOnLook);
+            } else {
+                StopSound(c);
+                Look(c, kMusic, kOffLook);
+            }
+        }
+        if (f.PendingMarks[kSystemSound] != 0) {
+            w.SystemSoundOn = static_cast<int16_t>(~w.SystemSoundOn);
+            OnOffLook(c, kSystemSound, w.SystemSoundOn);
+        }
+        if (f.PendingMarks[kActionSound] != 0) {
+            // The plug-in is not told of this one.
+            w.ActionSoundOn = static_cast<int16_t>(~w.ActionSoundOn);
+            OnOffLook(c, kActionSound, w.ActionSoundOn);
+        }
+        if (f.PendingMarks[kDialect] != 0 && MandarinVoices(c)) {
+            ChooseDialect(c);
+            for (size_t side = 0; side < 4; ++side) {
+                PlayerRecord& p = c.dispatch.PlayerInfo[side];
+                if (p.Sex == 1) p.VoicePart = c.dispatch.SavedVoiceParts[side];
+            }
+        }
+    }
+    for (int i = kMusic; i <= kDialect; ++i)
+        f.PendingMarks[static_cast<size_t>(i)] = 0;
+}
+
+}  // namespace VosSet
+
+void BindSettingsEvents(Client& c) {
+    VosSetForm& f = c.VosSet;
+    f.OnLoad = [&c] { VosSet::Form_Load(c); };
+    f.Command2.Events().Click = [&c](int i) { VosSet::Command2_Click(c, i); };
+    f.Command1.Events().Click = [&c](int i) { VosSet::Command1_Click(c, i); };
+}
