@@ -1,0 +1,124 @@
+// The ini-file class: one file per instance, read and written one key at a time, nothing cached.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/text.h"
+#include "support/world.h"
+#include "window/ini_file.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Gbk(const std::string& utf8) {
+    std::vector<uint8_t> b = plat::Utf8ToGbk(utf8);
+    return {b.begin(), b.end()};
+}
+
+class IniFile : public ::testing::Test {
+  protected:
+    IniFile() { ini.SetINIFileName(path.string()); }
+    test::TempDir dir;
+    std::filesystem::path path = dir.Path() / "vidiosetting.ini";
+    classIniFile ini;
+};
+
+TEST(IniFileName, StartsEmptyAndKeepsWhatIsSet) {
+    classIniFile ini;
+    EXPECT_EQ(ini.INIFileName(), "");
+    ini.SetINIFileName("/some/folder/chat.ini");
+    EXPECT_EQ(ini.INIFileName(), "/some/folder/chat.ini");
+}
+
+struct ReadCase {
+    const char* why;
+    std::string file;  // bytes on disk
+    const char* section;
+    const char* key;
+    std::string expected;
+};
+
+TEST_F(IniFile, ReadsWhatTheFileHolds) {
+    const ReadCase cases[] = {
+        {"a value", "[vidiosetting]\r\nvidiovalue=1\r\n", "vidiosetting", "vidiovalue", "1"},
+        {"names without regard to case", "[VidioSetting]\r\nVIDIOVALUE=0\r\n", "vidiosetting",
+         "vidiovalue", "0"},
+        {"a missing key in an existing file", "[vidiosetting]\r\nother=1\r\n", "vidiosetting",
+         "vidiovalue", ""},
+        {"a missing section", "[other]\r\nvidiovalue=1\r\n", "vidiosetting", "vidiovalue", ""},
+        {"blanks around the value", "[s]\r\nk=   a b   \r\n", "s", "k", "a b"},
+        {"only blanks", "[s]\r\nk=     \r\n", "s", "k", ""},
+        {"NUL characters dropped", std::string("[s]\r\nk=a\0b\0\r\n", 12), "s", "k", "ab"},
+        {"Chinese text from the GBK code page", Gbk("[短语]\r\n1=你好，麻将\r\n"), "短语", "1",
+         "你好，麻将"},
+        {"longer than 1023 bytes: the first 1023", "[s]\r\nk=" + std::string(1500, 'x') + "\r\n",
+         "s", "k", std::string(1023, 'x')},
+        {"exactly 1023 bytes", "[s]\r\nk=" + std::string(1023, 'y') + "\r\n", "s", "k",
+         std::string(1023, 'y')},
+        {"the cap counts GBK bytes, never half a character",
+         Gbk("[s]\r\nk=" + std::string(1022, 'x') + "啊啊\r\n"), "s", "k", std::string(1022, 'x')},
+    };
+    for (const ReadCase& c : cases) {
+        WriteAll(path, c.file);
+        EXPECT_EQ(ini.GetIniKey(c.section, c.key), c.expected) << c.why;
+    }
+}
+
+TEST_F(IniFile, ReadingAMissingFileGivesNothingAndDoesNotCreateIt) {
+    EXPECT_EQ(ini.GetIniKey("vidiosetting", "vidiovalue"), "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // A folder where the file should be reads as nothing too.
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(ini.GetIniKey("vidiosetting", "vidiovalue"), "");
+}
+
+TEST_F(IniFile, WritingCreatesTheFileAndReplacesInPlace) {
+    ini.WriteIniKey("vidiosetting", "vidiovalue", "1");
+    EXPECT_EQ(ReadAll(path), "[vidiosetting]\r\nvidiovalue=1\r\n");
+    ini.WriteIniKey("vidiosetting", "other", "x");
+    ini.WriteIniKey("VIDIOSETTING", "VidioValue", "0");
+    EXPECT_EQ(ReadAll(path), "[vidiosetting]\r\nvidiovalue=0\r\nother=x\r\n");
+    // A value written with blanks around it comes back without them.
+    ini.WriteIniKey("vidiosetting", "other", "  spaced  ");
+    EXPECT_EQ(ini.GetIniKey("vidiosetting", "other"), "spaced");
+    // Chinese text goes into the file as double-byte text.
+    ini.WriteIniKey("名字", "1", "东风");
+    EXPECT_NE(ReadAll(path).find(Gbk("[名字]\r\n1=东风\r\n")), std::string::npos);
+    EXPECT_EQ(ini.GetIniKey("名字", "1"), "东风");
+}
+
+TEST_F(IniFile, TwoInstancesOnOneFileSeeEachOthersWritesAtOnce) {
+    classIniFile other;
+    other.SetINIFileName(path.string());
+    ini.WriteIniKey("s", "k", "first");
+    EXPECT_EQ(other.GetIniKey("s", "k"), "first");
+    other.WriteIniKey("s", "k", "second");
+    EXPECT_EQ(ini.GetIniKey("s", "k"), "second");
+}
+
+TEST_F(IniFile, AFileThatCannotBeWrittenKeepsItsContentAndNothingIsReported) {
+    classIniFile nowhere;
+    nowhere.SetINIFileName((dir.Path() / "missing-folder" / "a.ini").string());
+    EXPECT_NO_THROW(nowhere.WriteIniKey("s", "k", "v"));
+    EXPECT_EQ(nowhere.GetIniKey("s", "k"), "");
+
+    ini.WriteIniKey("s", "k", "old");
+    // The file is written through a temporary file beside it; a folder in its way fails the
+    // write.
+    std::filesystem::create_directory(path.string() + ".tmp");
+    EXPECT_NO_THROW(ini.WriteIniKey("s", "k", "new"));
+    EXPECT_EQ(ini.GetIniKey("s", "k"), "old");
+}
+
+}  // namespace
