@@ -21,8 +21,10 @@ std::vector<plat::Form*> PopUpsOf(Client& c) {
 
 std::string StatesOf(Client& c) {
     std::string out;
-    for (plat::Form* f : PopUpsOf(c))
-        out += (out.empty() ? "" : " ") + StateOf(*f);
+    for (plat::Form* f : PopUpsOf(c)) {
+        if (!out.empty()) out += ' ';
+        out += StateOf(*f);
+    }
     return out;
 }
 
