@@ -446,6 +446,9 @@ void SdlPresenter::Apply(Window& w) {
                 break;
             case WindowState::Normal:
                 SDL_RestoreWindow(w.sdl);
+                // Under X11 the restore maps the window again but can leave SDL believing it
+                // hidden; showing it sets SDL's own state right.
+                SDL_ShowWindow(w.sdl);
                 break;
         }
         w.blit = true;
