@@ -88,5 +88,25 @@ TEST_F(XvfbTest, ClickingAnImageThatMinimisesTheFormMinimisesTheWindow) {
     EXPECT_EQ(resizes, 1);
 }
 
+TEST_F(XvfbTest, AFormWithARegionGetsAShapedWindowAndFollowsWhereTheSystemPutsIt) {
+    auto bubble = MakeForm(120, 60, 200, 150, plat::Rgb(255, 255, 225));
+    bubble->SetRegion({plat::PixelRect{0, 0, 120, 40}, plat::PixelRect{10, 40, 30, 60}});
+    bubble->SetTopmost(true);
+    ASSERT_TRUE(TurnUntil([&] {
+        SDL_Window* w = presenter_->WindowOf(*bubble);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+    }));
+    SDL_Window* w = presenter_->WindowOf(*bubble);
+    EXPECT_TRUE(SDL_IsShapedWindow(w));
+    // Where the window manager put it (a manager that decorates it moves it down by its title
+    // bar), the form says too.
+    int x = 0, y = 0;
+    EXPECT_TRUE(TurnUntil([&] {
+        SDL_GetWindowPosition(w, &x, &y);
+        return x == 200 && y >= 150 && bubble->Top() == static_cast<float>(y * 15);
+    })) << x
+        << "," << y << " form top " << bubble->Top() / 15;
+}
+
 }  // namespace
 }  // namespace sdl_test
