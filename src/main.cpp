@@ -12,6 +12,7 @@
 #include "platform/render/headless_presenter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sound/choice.h"
 #include "platform/window_registry.h"
 
 namespace {
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         }
     }
     plat::App app(loop, registry, std::move(config));
+    app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
+                                 [&app](const std::string& line) { app.Trace(line); }));
 
     std::unique_ptr<plat::Presenter> presenter;
     if (!app.Headless()) {

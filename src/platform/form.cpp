@@ -155,7 +155,8 @@ void Form::SetFocusTo(Control* c) {
 void Form::RegisterTopLevel() {
     if (handle_ != 0) return;
     handle_ = app_->Registry().Register(
-        caption_, [this](int32_t msg, int32_t w, int32_t l) { return Deliver(msg, w, l); }, app_);
+        caption_, [this](int32_t msg, int32_t w, int32_t l, bool) { return Deliver(msg, w, l); },
+        app_);
 }
 
 Form::WndProc Form::SetWndProc(WndProc proc) {

@@ -231,7 +231,7 @@ bool WindowRegistry::Post(int32_t handle, int32_t msg, int32_t wParam, int32_t l
                 auto again = local_.find(handle);
                 if (again != local_.end() && again->second.handler) {
                     Handler h = again->second.handler;
-                    h(msg, wParam, lParam);
+                    h(msg, wParam, lParam, false);
                 }
             },
             it->second.owner);
@@ -244,7 +244,7 @@ std::optional<int32_t> WindowRegistry::Send(int32_t handle, int32_t msg, int32_t
                                             int32_t lParam) {
     if (auto it = local_.find(handle); it != local_.end()) {
         Handler h = it->second.handler;
-        return h ? h(msg, wParam, lParam) : 0;
+        return h ? h(msg, wParam, lParam, true) : 0;
     }
     return Deliver(handle, 'S', msg, wParam, lParam);
 }
@@ -289,7 +289,7 @@ void WindowRegistry::OnAccept(int32_t handle) {
             int msg = 0, w = 0, l = 0;
             if (std::sscanf(line->c_str(), "%c %d %d %d", &kind, &msg, &w, &l) == 4) {
                 Handler h = it->second.handler;
-                int32_t r = h ? h(msg, w, l) : 0;
+                int32_t r = h ? h(msg, w, l, kind == 'S') : 0;
                 if (kind == 'S') WriteAll(fd, "R " + std::to_string(r) + "\n");
             }
         }

@@ -20,7 +20,9 @@ namespace plat {
 
 class WindowRegistry {
   public:
-    using Handler = std::function<int32_t(int32_t msg, int32_t wParam, int32_t lParam)>;
+    // `sent` tells a sent message (the sender waits for the answer) from a posted one.
+    using Handler =
+        std::function<int32_t(int32_t msg, int32_t wParam, int32_t lParam, bool sent)>;
 
     WindowRegistry(EventLoop& loop, std::filesystem::path dir);
     ~WindowRegistry();

@@ -30,6 +30,13 @@ MainForm::MainForm(plat::App& app)
     }
     Add(P2PSocket1);
 
+    // Design properties of the window definition that start-up relies on.
+    plat::Font location;
+    location.size = 12;
+    Location.SetFont(location);
+    Location.SetForeColor(plat::Rgb(0, 255, 0));
+    Location.SetBackStyle(0);
+
     Tou.Define(0);
     Nid.Define(0);
     Cash.Define(0);

@@ -1,0 +1,55 @@
+// ReadPacket and SendCommand work on fixed buffers: no heap allocation per packet.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "connection/packet.h"
+#include "support/world.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+TEST(NoAllocation, SendCommandAndReadPacket) {
+    test::World w;
+    auto& tc = w.Start({"", 1280, 1024, false});
+    Client& c = *tc;
+    MessageRecord rec;
+    rec.cmd = 2;
+    rec.seat = 4;
+    rec.value = {1, 2, 3, 4};
+    Packet p;
+    // Warm up once, then count.
+    SendCommand(c, rec);
+    TakeQueuedPacket(c, p);
+    long before = allocations.load();
+    for (int i = 0; i < 1000; ++i) {
+        SendCommand(c, rec);
+        TakeQueuedPacket(c, p);
+        for (int k = 0; k < kPacketSize; ++k) {
+            c.net.ReceiveRing[c.net.ReceiveWriteIndex] = p[k];
+            c.net.ReceiveWriteIndex = (c.net.ReceiveWriteIndex + 1) % RingSize;
+        }
+        ReadPacket(c);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(c.net.info.cmd, 2);
+}
+
+}  // namespace

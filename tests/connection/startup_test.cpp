@@ -1,0 +1,323 @@
+// Start-up from the lobby's command line: the log-in packet, the fields, the screen scale, the
+// video switch file, and the ways start-up refuses to run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "connection/startup.h"
+#include "platform/profile.h"
+#include "support/world.h"
+
+namespace {
+
+using test::ClientOptions;
+using test::FakeLobby;
+using test::ScriptedServer;
+using test::World;
+
+// Runs a client to the point where its log-in packet has reached the server.
+Packet LoginSeenByServer(World& w, ScriptedServer& server, const std::string& line) {
+    test::TestClient& tc = w.Start({line});
+    EXPECT_FALSE(tc.Ended()) << tc.app->EndReason();
+    EXPECT_TRUE(w.RunUntil(
+        [&] { return server.ConnectionCount() > 0 && server.Last().Received().size() >= 272; }));
+    auto packets = server.Last().Packets();
+    EXPECT_EQ(packets.size(), 1u);
+    return packets.empty() ? Packet{} : packets[0];
+}
+
+TEST(Startup, FifteenFieldLineSendsTheExactLogInPacket) {
+    World w;
+    ScriptedServer server(w.Loop());
+    FakeLobby lobby(w.Registry(), "Lobby");
+    Packet p = LoginSeenByServer(w, server, test::CommandLine(server.Port(), "alice", "T0K3N"));
+    Packet expected{};
+    expected[3] = 18;
+    expected[14] = 1;
+    std::string account = "alice", ticket = "T0K3N";
+    std::copy(account.begin(), account.end(), expected.begin() + 16);
+    std::copy(ticket.begin(), ticket.end(), expected.begin() + 32);
+    EXPECT_EQ(p, expected);
+}
+
+TEST(Startup, FieldsOfAFifteenFieldLine) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Hall");
+    auto& tc =
+        w.Start({"acc$tk$10.1.2.3$40000$东风厅$7$proxy.example$1080$usr$pw$1$Hall$"
+                 "我的桌$3$-2$extra$"});
+    ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+    const NetState& n = tc->net;
+    EXPECT_EQ(n.AccountName, "acc");
+    EXPECT_EQ(tc->table.custom[0].name, "acc");
+    EXPECT_EQ(n.ServerHost, "10.1.2.3");
+    EXPECT_EQ(n.ServerPort, 40000);  // a valid port above 32767 is accepted
+    EXPECT_EQ(tc->main.Location.Caption(), "东风厅");
+    EXPECT_EQ(n.ConnectMode, 7);
+    EXPECT_EQ(n.ProxyHost, "proxy.example");
+    EXPECT_EQ(n.ProxyPort, 1080);
+    EXPECT_EQ(n.ProxyUser, "usr");
+    EXPECT_EQ(n.ProxyUserLength, 3);
+    EXPECT_EQ(n.ProxyPassword, "pw");
+    EXPECT_EQ(n.ProxyPasswordLength, 2);
+    EXPECT_EQ(n.CaptionMode, -1);
+    EXPECT_EQ(n.LobbyCaption, "Hall");
+    EXPECT_EQ(n.WindowCaption, "我的桌");
+    EXPECT_EQ(tc->main.Caption(), "我的桌");
+    EXPECT_EQ(tc->dispatch.CountdownDefault, 10);
+    EXPECT_EQ(n.Prop_swicth, 3);
+    EXPECT_EQ(n.PropInitParam, -2);
+    EXPECT_EQ(n.SpectatorMode, 0);
+    // Mode 7 starts no connection and leaves the scheduler off.
+    EXPECT_FALSE(tc->main.TimerBong.Enabled());
+    EXPECT_EQ(tc->main.Sysmsg[0].List(0), "正在连接服务器...");
+}
+
+TEST(Startup, TwelveFieldLineLeavesTheRestAtStartValues) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Hall");
+    auto& tc = w.Start({"acc$tk$127.0.0.1$1$loc$9$$0$$$1$Hall$"});
+    ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+    EXPECT_EQ(tc->net.WindowCaption, "");
+    EXPECT_EQ(tc->net.Prop_swicth, 0);
+    EXPECT_EQ(tc->net.PropInitParam, 0);
+    EXPECT_EQ(tc->net.LobbyCaption, "Hall");
+}
+
+TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
+    World w;
+    ScriptedServer server(w.Loop());
+    FakeLobby lobby(w.Registry(), "沃丘山庄");
+    std::string line = "watcher$tk$127.0.0.1$" + std::to_string(server.Port()) + "$二号桌$123456";
+    auto& tc = w.Start({line});
+    ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+    EXPECT_EQ(tc->net.SpectatorMode, -1);
+    EXPECT_EQ(tc->net.ConnectMode, 0);
+    EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].PlayerNumber, 123456.0);
+    EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return server.ConnectionCount() == 1 && server.Last().Received().size() == 272; }));
+    EXPECT_EQ(server.Last().Packets()[0][3], 18);
+}
+
+TEST(Startup, CaptionModeOffLooksTheLobbyUpByTheFixedCaption) {
+    World w;
+    FakeLobby first(w.Registry(), "Field12");
+    FakeLobby fixed(w.Registry(), "沃丘山庄");
+    auto& tc = w.Start({test::CommandLine(1, "a", "t", "Field12", "Ignored", 0)});
+    ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+    EXPECT_EQ(first.Restores(), 1);  // the start-up's restore still uses field 12
+    EXPECT_EQ(tc->net.LobbyCaption, "沃丘山庄");
+    EXPECT_NE(tc->main.Caption(), "Ignored");
+    EXPECT_EQ(tc->dispatch.CountdownDefault, 8);
+}
+
+struct LocationCase {
+    std::string text;
+    int screenW, screenH;
+    float fontSize;
+};
+
+TEST(Startup, LocationFontFollowsScreenAndLength) {
+    const LocationCase cases[] = {
+        {"12345678901", 1280, 1024, 10},
+        {"12345678901", 800, 600, 8},
+        {"1234567890", 1280, 1024, 12},
+        {"1234567890", 800, 600, 10},
+    };
+    for (const auto& c : cases) {
+        World w;
+        FakeLobby lobby(w.Registry(), "L");
+        auto& tc =
+            w.Start({"a$t$127.0.0.1$1$" + c.text + "$9$$0$$$1$L$W$0$0$", c.screenW, c.screenH});
+        ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+        EXPECT_FLOAT_EQ(tc->main.Location.GetFont().size, c.fontSize)
+            << c.text << " at " << c.screenW;
+    }
+}
+
+struct ScreenCase {
+    int w, h;
+    float scale;
+    int windowW, windowH;
+    bool framed;
+};
+
+TEST(Startup, WindowAndScaleFollowTheScreen) {
+    const ScreenCase cases[] = {
+        {1024, 768, 1.0f, 1024, 768, false},
+        {1280, 1024, 1.0f, 1040, 796, true},
+        {1280, 720, 0.78125f, 1040, 720, true},
+        {800, 600, 0.78125f, 800, 600, false},
+    };
+    for (const auto& sc : cases) {
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        auto& tc = w.Start({test::CommandLine(1), sc.w, sc.h});
+        ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+        EXPECT_FLOAT_EQ(tc->win.ScreenScaleX, sc.scale) << sc.w << "x" << sc.h;
+        EXPECT_FLOAT_EQ(tc->win.ScreenScaleY, sc.scale);
+        EXPECT_EQ(tc->main.WidthPx(), sc.windowW);
+        EXPECT_EQ(tc->main.HeightPx(), sc.windowH);
+        bool framedX = tc->main.Pic1.Left() == 120;
+        EXPECT_EQ(framedX, sc.w > 1024) << sc.w << "x" << sc.h;
+        EXPECT_EQ(tc->main.Pic1.Top() == 300, sc.h > 768);
+        (void)sc.framed;
+    }
+}
+
+TEST(Startup, SmallScreenMovesDealerMarksAndShrinksMessageFonts) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& tc = w.Start({test::CommandLine(1), 800, 600});
+    ASSERT_FALSE(tc.Ended());
+    EXPECT_FLOAT_EQ(tc->main.Host.Left(), 6);
+    EXPECT_FLOAT_EQ(tc->main.Host.Top(), 193 * 0.78125f);
+    EXPECT_FLOAT_EQ(tc->main.Zhuang.Left(), 45);
+    EXPECT_FLOAT_EQ(tc->main.Sysmsg[0].GetFont().size, 8);
+    EXPECT_FLOAT_EQ(tc->main.Sysmsg[1].GetFont().size, 8);
+}
+
+TEST(Startup, VideoSwitchFileCreatedWhenMissingAndReadWhenThere) {
+    {
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        auto& tc = w.Start({test::CommandLine(4321)});
+        ASSERT_FALSE(tc.Ended());
+        auto ini = tc.home->Path() / "vidiosetting.ini";
+        EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
+        EXPECT_EQ(tc->video.VideoEnabled, -1);
+        EXPECT_EQ(tc->video.VideoStarted, -1);
+        EXPECT_EQ(tc->main.P2PSocket1.VideoServerHost, "127.0.0.1");
+        EXPECT_EQ(tc->main.P2PSocket1.VideoServerPort, 8888);
+        EXPECT_EQ(tc->main.P2PSocket1.PeerCount, 3);
+    }
+    {
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        auto& tc = w.Start({test::CommandLine(4321), 1280, 1024, false});
+        plat::WritePrivateProfileString("vidiosetting", "vidiovalue", "0",
+                                        tc.home->Path() / "vidiosetting.ini");
+        try {
+            tc->main.Load();
+        } catch (const plat::ProgramEnded&) {
+        }
+        ASSERT_FALSE(tc.Ended());
+        EXPECT_EQ(tc->video.VideoEnabled, 0);
+        EXPECT_EQ(tc->video.VideoStarted, 0);
+        EXPECT_EQ(tc->main.P2PSocket1.VideoServerPort, 0);
+    }
+}
+
+TEST(Startup, EmptyCommandLineShowsItsMessageAndEnds) {
+    for (std::string line : {"", "    "}) {
+        World w;
+        auto& tc = w.Start({line});
+        EXPECT_TRUE(tc.Ended());
+        EXPECT_TRUE(tc.TraceHas("msgbox 警告: 本游戏需从游戏大厅中启动！"));
+    }
+}
+
+TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& first = w.Start({test::CommandLine(1)});
+    ASSERT_FALSE(first.Ended());
+    auto& second = w.Start({test::CommandLine(1)});
+    EXPECT_TRUE(second.Ended());
+    EXPECT_TRUE(second.TraceHas("msgbox 警告: 岱澜麻将游戏已经运行！"));
+    EXPECT_EQ(lobby.Restores(), 1);  // only the first copy restored the lobby
+}
+
+// Lines that fail to start end the client without a message; the lobby is restored when its
+// caption had been read (field 12) before the failure.
+TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
+    const std::string tail = "$0$$0$$$1$Lobby$W$0$0$";
+    const std::pair<std::string, int> failing[] = {
+        {"a$t$127.0.0.1$notaport$loc" + tail, 0},
+        {"a$t$127.0.0.1$70000$loc" + tail, 0},
+        {"a$t$127.0.0.1$-1$loc" + tail, 0},
+        {"a$t$127.0.0.1$1$loc$0$$x$$$1$Lobby$W$0$0$", 0},
+        {"a$t$127.0.0.1$1$loc$0$$0$" + std::string(256, 'u') + "$$1$Lobby$W$0$0$", 0},
+        {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$99999$0$", 1},
+        {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$1.5e9$", 1},
+        {"名字$t$127.0.0.1$1$loc" + tail, 1},
+        {"a$" + std::string(241, 't') + "$127.0.0.1$1$loc" + tail, 1},
+        {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1},
+    };
+    for (const auto& [line, restores] : failing) {
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        auto& tc = w.Start({line});
+        EXPECT_TRUE(tc.Ended()) << line;
+        EXPECT_EQ(lobby.Restores(), restores) << line;
+        EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
+    }
+}
+
+TEST(Startup, LongestFittingAccountAndTicketAreAccepted) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& tc = w.Start({std::string(256, 'a') + "$" + std::string(240, 't') +
+                        "$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$0$"});
+    ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+    EXPECT_EQ(tc->net.LoginPacket[271], 't');
+}
+
+TEST(Startup, FailureBeforeTheLobbyCaptionIsReadRestoresNothing) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& tc = w.Start({"a$t$127.0.0.1$bad$loc$0$$0$$$1$Lobby$W$0$0$"});
+    EXPECT_TRUE(tc.Ended());
+    EXPECT_EQ(lobby.Restores(), 0);
+}
+
+TEST(Startup, SpectatorNumberThatIsNoNumberFails) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& tc = w.Start({"a$t$127.0.0.1$1$loc$abc"});
+    EXPECT_TRUE(tc.Ended());
+}
+
+TEST(Startup, VideoValueThatIsNoNumberFails) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& tc = w.Start({test::CommandLine(1), 1280, 1024, false});
+    plat::WritePrivateProfileString("vidiosetting", "vidiovalue", "on",
+                                    tc.home->Path() / "vidiosetting.ini");
+    try {
+        tc->main.Load();
+    } catch (const plat::ProgramEnded&) {
+    }
+    EXPECT_TRUE(tc.Ended());
+    EXPECT_EQ(lobby.Restores(), 1);
+}
+
+TEST(Startup, LongAccountRunsIntoTheTicket) {
+    World w;
+    FakeLobby lobby(w.Registry(), "Lobby");
+    auto& tc = w.Start({test::CommandLine(1, "ABCDEFGHIJKLMNOPQRST", "xyz")});
+    ASSERT_FALSE(tc.Ended());
+    const Packet& p = tc->net.LoginPacket;
+    EXPECT_EQ(std::string(p.begin() + 16, p.begin() + 32), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(std::string(p.begin() + 32, p.begin() + 35), "xyz");
+    EXPECT_EQ(p[35], 'T');  // the account's 20th character is not overwritten by the short ticket
+}
+
+TEST(Startup, WithoutALobbyWindowTheFirstRestoreEndsTheClient) {
+    World w;
+    auto& tc = w.Start({test::CommandLine(1)});
+    EXPECT_TRUE(tc.Ended());
+}
+
+TEST(Startup, IsFileExistComparesTheExactName) {
+    test::TempDir dir;
+    std::ofstream(dir.Path() / "Video.ini") << "x";
+    std::string path = (dir.Path() / "Video.ini").string();
+    EXPECT_TRUE(Is_File_Exist(path, "Video.ini"));
+    EXPECT_FALSE(Is_File_Exist(path, "video.ini"));
+    EXPECT_FALSE(Is_File_Exist((dir.Path() / "missing.ini").string(), "missing.ini"));
+    EXPECT_FALSE(Is_File_Exist(dir.Path().string(), dir.Path().filename().string()));
+}
+
+}  // namespace

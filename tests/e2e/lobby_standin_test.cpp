@@ -1,0 +1,84 @@
+// The real programs together: the lobby stand-in starts the table client headless against the
+// practice server, over real sockets and the window registry.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/process.h"
+#include "support/world.h"
+
+namespace {
+
+using test::BuiltProgram;
+using test::ChildProcess;
+
+std::string HexOf(const std::string& s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char ch : s) {
+        out += digits[ch >> 4];
+        out += digits[ch & 15];
+    }
+    return out;
+}
+
+struct EndToEnd : ::testing::Test {
+    test::TempDir runtime, home;
+    ChildProcess server, lobby;
+    int port = 0;
+    std::vector<std::pair<std::string, std::string>> env;
+
+    void SetUp() override {
+        env = {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
+               {"TABLECLIENT_HOME", home.Path().string()},
+               {"TABLECLIENT_HEADLESS", "1"},
+               {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()}};
+        ASSERT_TRUE(server.Start({BuiltProgram("practice-server")}, env));
+        auto line = server.ReadLine(5000);
+        ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
+        port = std::stoi(line->substr(10));
+    }
+};
+
+TEST_F(EndToEnd, TheServerReceivesTheExactLogInAndTheLobbyItsMessages) {
+    std::string line =
+        "alice$T1CKET$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$";
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", line}, env));
+    EXPECT_TRUE(lobby.WaitFor("restore", 10000));
+    EXPECT_TRUE(lobby.WaitFor("message 22 0 0", 10000));
+    EXPECT_TRUE(lobby.WaitFor("message 771 0 0", 10000));
+
+    std::string expected(272, '\0');
+    expected[3] = 18;
+    expected[14] = 1;
+    expected.replace(16, 5, "alice");
+    expected.replace(32, 6, "T1CKET");
+    EXPECT_TRUE(server.WaitFor("received 1 18 " + HexOf(expected), 10000));
+    EXPECT_TRUE(server.WaitFor("sent 1 18", 5000));
+
+    lobby.WriteLine("quit");
+    EXPECT_TRUE(lobby.Wait(10000).has_value());
+}
+
+TEST_F(EndToEnd, TheClientEndsWhenTheLobbyIsGoneAtStartUp) {
+    std::string line =
+        "bob$t$127.0.0.1$" + std::to_string(port) + "$loc$0$$0$$$1$Somebody Else$Table$0$0$";
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", line}, env));
+    EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
+    lobby.WriteLine("quit");
+}
+
+TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", ""}, env));
+    EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
+    lobby.WriteLine("quit");
+    lobby.Wait(5000);
+    std::ifstream trace(home.Path() / "trace.txt");
+    std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("msgbox 警告: 本游戏需从游戏大厅中启动！"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The event loop and timers under the simulated clock: order, intervals, switching off inside a
+// tick, re-entry, yielding waits and blocking sleeps.
+#include <gtest/gtest.h>
+
+#include "platform/app.h"
+#include "platform/timer.h"
+#include "platform/window_registry.h"
+#include "support/world.h"
+
+namespace {
+
+struct LoopFixture : ::testing::Test {
+    test::TempDir dir;
+    plat::EventLoop loop{plat::EventLoop::ClockKind::Simulated};
+    plat::WindowRegistry registry{loop, dir.Path()};
+    plat::App app{loop, registry, plat::AppConfig{}};
+};
+
+TEST_F(LoopFixture, TimersTickAtTheirIntervalsInOrder) {
+    std::vector<std::string> log;
+    plat::Timer fast(app, "fast"), slow(app, "slow");
+    fast.SetInterval(50);
+    slow.SetInterval(120);
+    fast.OnTimer = [&] { log.push_back("f" + std::to_string(loop.Now())); };
+    slow.OnTimer = [&] { log.push_back("s" + std::to_string(loop.Now())); };
+    fast.SetEnabled(true);
+    slow.SetEnabled(true);
+    loop.Advance(250);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"f50", "f100", "s120", "f150", "f200", "s240", "f250"}));
+}
+
+TEST_F(LoopFixture, ATimerSwitchedOffInItsTickStaysOff) {
+    int ticks = 0;
+    plat::Timer t(app, "t");
+    t.SetInterval(10);
+    t.OnTimer = [&] {
+        ++ticks;
+        t.SetEnabled(false);
+    };
+    t.SetEnabled(true);
+    loop.Advance(100);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(t.Enabled());
+}
+
+TEST_F(LoopFixture, SwitchingOffAndOnInsideTheTickRestartsTheInterval) {
+    std::vector<plat::Millis> at;
+    plat::Timer t(app, "t");
+    t.SetInterval(50);
+    t.OnTimer = [&] {
+        t.SetEnabled(false);
+        at.push_back(loop.Now());
+        loop.SleepBlocking(20);  // the tick's own work takes time
+        t.SetEnabled(true);
+    };
+    t.SetEnabled(true);
+    loop.Advance(200);
+    EXPECT_EQ(at, (std::vector<plat::Millis>{50, 120, 190}));
+}
+
+TEST_F(LoopFixture, ATickDoesNotReEnterItselfDuringAYieldingWait) {
+    int depth = 0, maxDepth = 0, ticks = 0;
+    plat::Timer t(app, "t");
+    t.SetInterval(10);
+    t.OnTimer = [&] {
+        ++ticks;
+        maxDepth = std::max(maxDepth, ++depth);
+        if (ticks == 1) loop.WaitYielding(100);
+        --depth;
+    };
+    t.SetEnabled(true);
+    loop.Advance(300);
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_GT(ticks, 10);
+}
+
+TEST_F(LoopFixture, YieldingWaitRunsOtherEventsBlockingSleepDoesNot) {
+    int ticks = 0;
+    plat::Timer t(app, "t");
+    t.SetInterval(100);
+    t.OnTimer = [&] { ++ticks; };
+    t.SetEnabled(true);
+    loop.WaitYielding(350);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(loop.Now(), 350);
+    loop.SleepBlocking(1000);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(loop.Now(), 1350);
+}
+
+TEST_F(LoopFixture, IntervalZeroNeverTicks) {
+    int ticks = 0;
+    plat::Timer t(app, "t");
+    t.OnTimer = [&] { ++ticks; };
+    t.SetEnabled(true);
+    loop.Advance(1000);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(LoopFixture, EndingTheProgramDropsItsTimersAndUnwinds) {
+    int ticks = 0;
+    plat::Timer t(app, "t");
+    t.SetInterval(10);
+    t.OnTimer = [&] {
+        ++ticks;
+        app.End(3, "test");
+    };
+    t.SetEnabled(true);
+    loop.Advance(100);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(app.Ended());
+    EXPECT_EQ(app.ExitCode(), 3);
+    EXPECT_EQ(app.TraceLines().back(), "end 3: test");
+}
+
+TEST_F(LoopFixture, RandomComesFromTheInjectedSource) {
+    loop.SetRandomSource([] { return 0.25; });
+    EXPECT_EQ(loop.Random(), 0.25);
+    loop.SetRandomSource([] { return 1.0; });  // out of range is clamped into [0, 1)
+    EXPECT_EQ(loop.Random(), 0.0);
+}
+
+TEST_F(LoopFixture, TickCountWraps) {
+    loop.SetTickBase(0xFFFFFFF0u);
+    loop.Advance(32);
+    EXPECT_EQ(loop.TickCount(), 16u);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Private profile files: the rules a real profile file relies on, and writes that keep what is
+// there.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "support/world.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct ReadCase {
+    const char* why;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST(Profile, ReadingFollowsTheProfileRules) {
+    const ReadCase cases[] = {
+        {"plain", "[s]\r\nk=v\r\n", "s", "k", "v"},
+        {"names ignore case", "[Sec]\r\nKey=v\r\n", "sEC", "kEY", "v"},
+        {"value and key trimmed", "[s]\r\n  k  =  v w  \r\n", "s", "k", "v w"},
+        {"one pair of double quotes", "[s]\nk=\"  v \"\n", "s", "k", "  v "},
+        {"one pair of single quotes", "[s]\nk='v'\n", "s", "k", "v"},
+        {"quotes that do not match stay", "[s]\nk=\"v'\n", "s", "k", "\"v'"},
+        {"only the outer pair goes", "[s]\nk=\"\"v\"\"\n", "s", "k", "\"v\""},
+        {"first duplicate key wins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
+        {"first duplicate section wins", "[s]\nk=1\n[t]\nx=0\n[s]\nk=2\nj=3\n", "s", "k", "1"},
+        {"a key only in the second copy is not seen", "[s]\nk=1\n[s]\nj=3\n", "s", "j", "dflt"},
+        {"semicolon comments", "[s]\n;k=1\nk=2\n", "s", "k", "2"},
+        {"hash is no comment", "[s]\n#k=1\n", "s", "#k", "1"},
+        {"no end-of-line comments", "[s]\nk=1 ; note\n", "s", "k", "1 ; note"},
+        {"lines before the first section ignored", "k=0\n[s]\nj=1\n", "s", "k", "dflt"},
+        {"missing section", "[t]\nk=1\n", "s", "k", "dflt"},
+        {"missing key", "[s]\nj=1\n", "s", "k", "dflt"},
+        {"empty value", "[s]\nk=\n", "s", "k", ""},
+        {"spaces inside a header", "[ s ]\nk=1\n", "s", "k", "1"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        auto path = dir.Path() / "a.ini";
+        WriteAll(path, c.file);
+        EXPECT_EQ(plat::GetPrivateProfileString(c.section, c.key, "dflt", path), c.expected)
+            << c.why;
+    }
+}
+
+TEST(Profile, ReadingNeverCreatesTheFile) {
+    test::TempDir dir;
+    auto path = dir.Path() / "none.ini";
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", path), "d");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(Profile, ValuesAreCutToTheCallersBuffer) {
+    test::TempDir dir;
+    auto path = dir.Path() / "a.ini";
+    WriteAll(path, "[s]\nk=" + std::string(2000, 'x') + "\n");
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "", path, 1024).size(), 1023u);
+    // A two-byte character that would be cut in half is left out.
+    std::vector<uint8_t> gbk = plat::Utf8ToGbk(std::string(1022, 'x') + "啊");
+    WriteAll(path, "[s]\nk=" + std::string(gbk.begin(), gbk.end()) + "\n");
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "", path, 1024), std::string(1022, 'x'));
+}
+
+TEST(Profile, FilesAreInTheGbkCodePage) {
+    test::TempDir dir;
+    auto path = dir.Path() / "a.ini";
+    ASSERT_TRUE(plat::WritePrivateProfileString("短语", "1", "你好", path));
+    std::vector<uint8_t> expected = plat::Utf8ToGbk("[短语]\r\n1=你好\r\n");
+    EXPECT_EQ(ReadAll(path), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(plat::GetPrivateProfileString("短语", "1", "", path), "你好");
+}
+
+struct WriteCase {
+    const char* why;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST(Profile, WritesKeepWhatIsThere) {
+    const WriteCase cases[] = {
+        {"creates file and section", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
+        {"replaces the value in place, keeping the key's casing", "[S]\r\nKey=1\r\nj=2\r\n", "s",
+         "key", "9", "[S]\r\nKey=9\r\nj=2\r\n"},
+        {"appends a new key at the end of its section", "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", "s",
+         "c", "3", "[s]\r\na=1\r\nc=3\r\n\r\n[t]\r\nb=2\r\n"},
+        {"appends a new section at the end", "[s]\r\na=1\r\n", "t", "b", "2",
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+        {"replaces only the first duplicate", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "3",
+         "[s]\r\nk=3\r\nk=2\r\n"},
+        {"comments stay", "[s]\r\n;c\r\nk=1\r\n", "s", "k", "2", "[s]\r\n;c\r\nk=2\r\n"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        auto path = dir.Path() / "w.ini";
+        std::filesystem::remove(path);
+        if (!c.before.empty()) WriteAll(path, c.before);
+        ASSERT_TRUE(plat::WritePrivateProfileString(c.section, c.key, c.value, path)) << c.why;
+        EXPECT_EQ(ReadAll(path), c.after) << c.why;
+    }
+}
+
+TEST(Profile, UnwritableFileReportsFailure) {
+    test::TempDir dir;
+    EXPECT_FALSE(plat::WritePrivateProfileString("s", "k", "v", dir.Path() / "no" / "such.ini"));
+}
+
+}  // namespace

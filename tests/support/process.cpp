@@ -1,0 +1,127 @@
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace test {
+
+ChildProcess::~ChildProcess() {
+    Kill();
+    if (in_ >= 0) ::close(in_);
+    if (out_ >= 0) ::close(out_);
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv,
+                         const std::vector<std::pair<std::string, std::string>>& env) {
+    int inPipe[2], outPipe[2];
+    if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+        ::dup2(inPipe[0], STDIN_FILENO);
+        ::dup2(outPipe[1], STDOUT_FILENO);
+        for (const auto& [k, v] : env)
+            ::setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(inPipe[0]);
+    ::close(outPipe[1]);
+    in_ = inPipe[1];
+    out_ = outPipe[0];
+    return true;
+}
+
+void ChildProcess::WriteLine(const std::string& line) {
+    if (in_ < 0) return;
+    std::string l = line + "\n";
+    ssize_t n = ::write(in_, l.data(), l.size());
+    (void)n;
+}
+
+void ChildProcess::CloseInput() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+}
+
+std::optional<std::string> ChildProcess::ReadLine(int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        size_t nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            lines_.push_back(line);
+            return line;
+        }
+        if (out_ < 0) return std::nullopt;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) return std::nullopt;
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+        char buf[1024];
+        ssize_t n = ::read(out_, buf, sizeof buf);
+        if (n <= 0) {
+            ::close(out_);
+            out_ = -1;
+            continue;
+        }
+        buffer_.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool ChildProcess::WaitFor(const std::string& fragment, int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) return false;
+        auto line = ReadLine(static_cast<int>(left));
+        if (!line) return false;
+        if (line->find(fragment) != std::string::npos) return true;
+    }
+}
+
+std::optional<int> ChildProcess::Wait(int ms) {
+    if (exitCode_) return exitCode_;
+    if (pid_ <= 0) return std::nullopt;
+    for (int waited = 0; waited <= ms; waited += 10) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            pid_ = -1;
+            return exitCode_;
+        }
+        ::usleep(10000);
+    }
+    return std::nullopt;
+}
+
+void ChildProcess::Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    if (!Wait(2000)) {
+        ::kill(pid_, SIGKILL);
+        Wait(2000);
+    }
+}
+
+std::string BuiltProgram(const std::string& name) {
+    return std::string(TC_BINARY_DIR) + "/" + name;
+}
+
+}  // namespace test

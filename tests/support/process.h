@@ -1,0 +1,46 @@
+#pragma once
+// A child process with pipes on stdin and stdout, for tests that run the real programs.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+class ChildProcess {
+  public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts the program with its arguments and extra environment variables.
+    bool Start(const std::vector<std::string>& argv,
+               const std::vector<std::pair<std::string, std::string>>& env = {});
+    void WriteLine(const std::string& line);
+    void CloseInput();
+    // The next line of output, waiting at most ms milliseconds.
+    std::optional<std::string> ReadLine(int ms);
+    // Reads lines until one contains fragment; every line read is kept in Lines().
+    bool WaitFor(const std::string& fragment, int ms);
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Waits for the exit; the code, or nullopt when it did not exit in time.
+    std::optional<int> Wait(int ms);
+    void Kill();
+    pid_t Pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+    std::vector<std::string> lines_;
+    std::optional<int> exitCode_;
+};
+
+// Where the built programs are.
+std::string BuiltProgram(const std::string& name);
+
+}  // namespace test

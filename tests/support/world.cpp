@@ -1,0 +1,223 @@
+#include "support/world.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/errors.h"
+#include "platform/form.h"
+
+namespace test {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tctest-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    char* made = ::mkdtemp(buf.data());
+    if (!made) throw std::runtime_error("cannot make a temporary folder");
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+// ---------------------------------------------------------------- server
+
+ServerConnection::ServerConnection(plat::EventLoop& loop, int fd) : stream_(loop, this) {
+    stream_.OnData = [this](size_t) {
+        auto bytes = stream_.TakeReceived();
+        received_.insert(received_.end(), bytes.begin(), bytes.end());
+    };
+    stream_.OnPeerClosed = [this] {
+        closed_ = true;
+        stream_.Close();
+    };
+    stream_.OnError = [this](const std::string&) { closed_ = true; };
+    stream_.Adopt(fd);
+}
+
+std::vector<Packet> ServerConnection::Packets() const {
+    std::vector<Packet> out;
+    for (size_t at = 0; at + kPacketSize <= received_.size(); at += kPacketSize) {
+        Packet p;
+        std::copy(received_.begin() + at, received_.begin() + at + kPacketSize, p.begin());
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<Packet> ServerConnection::PacketsWithCommand(uint8_t cmd) const {
+    std::vector<Packet> out;
+    for (const Packet& p : Packets()) {
+        if (p[3] == cmd) out.push_back(p);
+    }
+    return out;
+}
+
+void ServerConnection::Send(const std::vector<uint8_t>& bytes) {
+    stream_.Send(bytes);
+}
+
+void ServerConnection::Send(const Packet& p) {
+    stream_.Send(p);
+}
+
+void ServerConnection::Close() {
+    stream_.Close();
+    closed_ = true;
+}
+
+ScriptedServer::ScriptedServer(plat::EventLoop& loop) : loop_(loop), listener_(loop, this) {
+    listener_.OnAccept = [this](int fd) {
+        connections_.push_back(std::make_unique<ServerConnection>(loop_, fd));
+    };
+    if (!listener_.Listen(0)) throw std::runtime_error("cannot listen");
+}
+
+ServerConnection& ScriptedServer::Last() {
+    if (connections_.empty()) throw std::runtime_error("no connection to the scripted server");
+    return *connections_.back();
+}
+
+// ---------------------------------------------------------------- lobby
+
+FakeLobby::FakeLobby(plat::WindowRegistry& registry, std::string caption) : registry_(registry) {
+    handle_ = registry_.Register(
+        caption,
+        [this](int32_t msg, int32_t w, int32_t l, bool sent) {
+            messages_.push_back({sent, msg, w, l});
+            return 0;
+        },
+        this);
+}
+
+FakeLobby::~FakeLobby() {
+    Close();
+}
+
+int FakeLobby::CountPosted(int32_t msg) const {
+    int n = 0;
+    for (const Message& m : messages_)
+        n += !m.sent && m.msg == msg ? 1 : 0;
+    return n;
+}
+
+int FakeLobby::Restores() const {
+    int n = 0;
+    for (const Message& m : messages_) {
+        n += m.msg == plat::kWmSysCommand && m.wParam == plat::kScRestore ? 1 : 0;
+    }
+    return n;
+}
+
+int FakeLobby::Minimizes() const {
+    int n = 0;
+    for (const Message& m : messages_) {
+        n += m.msg == plat::kWmSysCommand && m.wParam == plat::kScMinimize ? 1 : 0;
+    }
+    return n;
+}
+
+void FakeLobby::Close() {
+    if (handle_ != 0) registry_.Unregister(handle_);
+    handle_ = 0;
+}
+
+// ---------------------------------------------------------------- world
+
+bool TestClient::TraceHas(const std::string& fragment) const {
+    for (const std::string& line : app->TraceLines()) {
+        if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
+World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {
+    registry_ = std::make_unique<plat::WindowRegistry>(loop_, runtime_.Path());
+    // A fixed generator keeps random choices repeatable.
+    auto engine = std::make_shared<std::mt19937>(12345);
+    loop_.SetRandomSource(
+        [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+    loop_.SetFailureHook([this](plat::EventLoop::Owner owner, const char* what) {
+        for (auto& tc : clients_) {
+            if (tc->app.get() == owner) {
+                try {
+                    tc->app->End(1, std::string("unhandled run-time error: ") + what);
+                } catch (const plat::ProgramEnded&) {
+                }
+                return;
+            }
+        }
+        ADD_FAILURE() << "unhandled error in a test handler: " << what;
+    });
+}
+
+World::~World() {
+    // Clients go before the registry and the loop they use.
+    clients_.clear();
+}
+
+TestClient& World::Start(const ClientOptions& options) {
+    auto tc = std::make_unique<TestClient>();
+    tc->home = std::make_unique<TempDir>();
+    plat::AppConfig config;
+    config.commandLine = options.commandLine;
+    config.programFolder = tc->home->Path();
+    config.headless = true;
+    config.screenWidthPx = options.screenWidth;
+    config.screenHeightPx = options.screenHeight;
+    tc->app = std::make_unique<plat::App>(loop_, *registry_, config);
+    tc->client = std::make_unique<Client>(*tc->app);
+    clients_.push_back(std::move(tc));
+    TestClient& ref = *clients_.back();
+    if (options.load) {
+        try {
+            ref.client->main.Load();
+        } catch (const plat::ProgramEnded&) {
+        }
+    }
+    return ref;
+}
+
+bool World::RunUntil(const std::function<bool()>& condition, plat::Millis maxMs,
+                     plat::Millis step) {
+    plat::Millis end = loop_.Now() + maxMs;
+    loop_.DoEvents();
+    while (!condition()) {
+        if (loop_.Now() >= end) return false;
+        loop_.Advance(step);
+    }
+    return true;
+}
+
+std::string CommandLine(int port, const std::string& account, const std::string& ticket,
+                        const std::string& lobby, const std::string& windowCaption,
+                        int captionMode) {
+    return account + "$" + ticket + "$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$" +
+           std::to_string(captionMode) + "$" + lobby + "$" + windowCaption + "$0$0$";
+}
+
+Packet MakePacket(uint8_t cmd, uint8_t seat, std::array<int16_t, 4> values, uint8_t echo0,
+                  uint8_t echo1) {
+    Packet p{};
+    p[3] = cmd;
+    p[6] = seat;
+    for (int i = 0; i < 4; ++i) {
+        auto v = static_cast<uint16_t>(values[i]);
+        p[8 + 2 * i] = static_cast<uint8_t>(v >> 8);
+        p[9 + 2 * i] = static_cast<uint8_t>(v & 255);
+    }
+    p[260] = echo0;
+    p[261] = echo1;
+    return p;
+}
+
+std::vector<uint8_t> Bytes(const Packet& p) {
+    return std::vector<uint8_t>(p.begin(), p.end());
+}
+
+}  // namespace test

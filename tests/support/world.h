@@ -1,0 +1,151 @@
+#pragma once
+// The test world: a simulated clock, a window registry and program folders in a temporary
+// folder, clients started from a command line, a scripted game server on 127.0.0.1 and a lobby
+// window, all on one loop.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/client.h"
+#include "connection/message.h"
+#include "platform/app.h"
+#include "platform/loop.h"
+#include "platform/tcp.h"
+#include "platform/window_registry.h"
+
+namespace test {
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// One side of a scripted conversation: the server's end of a client's connection.
+class ServerConnection {
+  public:
+    ServerConnection(plat::EventLoop& loop, int fd);
+    // Every byte received from the client so far.
+    const std::vector<uint8_t>& Received() const { return received_; }
+    // The whole packets received so far (a partial one at the end is left out).
+    std::vector<Packet> Packets() const;
+    // Packets received with the given command byte.
+    std::vector<Packet> PacketsWithCommand(uint8_t cmd) const;
+    void Send(const std::vector<uint8_t>& bytes);
+    void Send(const Packet& p);
+    void Close();
+    bool Closed() const { return closed_; }
+
+  private:
+    plat::TcpStream stream_;
+    std::vector<uint8_t> received_;
+    bool closed_ = false;
+};
+
+// A game server that accepts connections on a free port of 127.0.0.1.
+class ScriptedServer {
+  public:
+    explicit ScriptedServer(plat::EventLoop& loop);
+    int Port() const { return listener_.Port(); }
+    size_t ConnectionCount() const { return connections_.size(); }
+    // The latest connection; fails the test when there is none.
+    ServerConnection& Last();
+    ServerConnection& At(size_t i) { return *connections_.at(i); }
+    void StopListening() { listener_.Close(); }
+
+  private:
+    plat::EventLoop& loop_;
+    plat::TcpListener listener_;
+    std::vector<std::unique_ptr<ServerConnection>> connections_;
+};
+
+// A lobby window registered by caption; it records what it receives.
+class FakeLobby {
+  public:
+    struct Message {
+        bool sent;  // sent (and answered) rather than posted
+        int32_t msg, wParam, lParam;
+    };
+    FakeLobby(plat::WindowRegistry& registry, std::string caption);
+    ~FakeLobby();
+    const std::vector<Message>& Messages() const { return messages_; }
+    // Messages posted (not sent) with a given number.
+    int CountPosted(int32_t msg) const;
+    int Restores() const;
+    int Minimizes() const;
+    // The window disappears.
+    void Close();
+    int32_t Handle() const { return handle_; }
+
+  private:
+    plat::WindowRegistry& registry_;
+    int32_t handle_ = 0;
+    std::vector<Message> messages_;
+};
+
+struct ClientOptions {
+    std::string commandLine;
+    int screenWidth = 1280;
+    int screenHeight = 1024;
+    bool load = true;  // run Form_Load at once
+};
+
+// A client on the world's loop with its own program folder.
+struct TestClient {
+    std::unique_ptr<TempDir> home;
+    std::unique_ptr<plat::App> app;
+    std::unique_ptr<Client> client;
+    Client& operator*() { return *client; }
+    Client* operator->() { return client.get(); }
+    bool Ended() const { return app->Ended(); }
+    bool TraceHas(const std::string& fragment) const;
+};
+
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    plat::EventLoop& Loop() { return loop_; }
+    plat::WindowRegistry& Registry() { return *registry_; }
+    const std::filesystem::path& RuntimeDir() const { return runtime_.Path(); }
+
+    // Makes a client (and runs its start-up unless told not to).
+    TestClient& Start(const ClientOptions& options);
+    // Moves simulated time forward.
+    void Advance(plat::Millis ms) { loop_.Advance(ms); }
+    // Advances in steps until the condition holds; false when maxMs pass first.
+    bool RunUntil(const std::function<bool()>& condition, plat::Millis maxMs = 5000,
+                  plat::Millis step = 5);
+
+  private:
+    TempDir runtime_;
+    plat::EventLoop loop_;
+    std::unique_ptr<plat::WindowRegistry> registry_;
+    std::vector<std::unique_ptr<TestClient>> clients_;
+};
+
+// A fifteen-field command line for a direct connection to 127.0.0.1:port.
+std::string CommandLine(int port, const std::string& account = "player1",
+                        const std::string& ticket = "TICKET", const std::string& lobby = "Lobby",
+                        const std::string& windowCaption = "Table", int captionMode = 1);
+
+// A packet as the server sends it.
+Packet MakePacket(uint8_t cmd, uint8_t seat = 0, std::array<int16_t, 4> values = {},
+                  uint8_t echo0 = 0, uint8_t echo1 = 0);
+// The bytes of a packet, for splitting and merging arrivals.
+std::vector<uint8_t> Bytes(const Packet& p);
+
+}  // namespace test
