@@ -40,10 +40,10 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& dr
     int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (rc != 0) return nullptr;
-    return std::unique_ptr<SdlPresenter>(new SdlPresenter(app));
+    return std::make_unique<SdlPresenter>(app, OpenKey{});
 }
 
-SdlPresenter::SdlPresenter(App& app)
+SdlPresenter::SdlPresenter(App& app, OpenKey)
     : app_(&app), compositor_(text_), screenshots_(app, compositor_), mouse_(app, text_) {
     const char* name = SDL_GetCurrentVideoDriver();
     globalMouse_ = name && std::strcmp(name, "x11") == 0;
