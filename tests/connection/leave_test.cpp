@@ -215,7 +215,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     for (int side = 0; side < 4; ++side) {
-        c.table.custom[side].name = "p" + std::to_string(side);
+        c.table.custom[side].name = std::string("p").append(std::to_string(side));
         c.table.custom[side].seat = static_cast<uint8_t>(1 << side);
         c.dispatch.PlayerInfo[side].name = "p";
         c.dispatch.PlayerInfo[side].Sex = 1;
@@ -256,7 +256,7 @@ TEST(Leave, TheOthersNamesGoWithTheVideoConnections) {
         Client& c = wc.c();
         c.video.VideoEnabled = video;
         for (int side = 0; side < 4; ++side)
-            c.table.custom[side].name = "p" + std::to_string(side);
+            c.table.custom[side].name = std::string("p").append(std::to_string(side));
         LeaveTable(c);  // as the dispatcher calls it when a player quits
         EXPECT_EQ(c.table.custom[0].name, "p0");
         for (int side = 1; side < 4; ++side) {
