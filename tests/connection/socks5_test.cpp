@@ -371,6 +371,23 @@ TEST(Socks5, NoGamePacketEntersTheHandshakeOfAReconnect) {
     EXPECT_EQ(sp.SentFrom(14 + 272)[3], 40);
 }
 
+TEST(Socks5, TheLobbysRequestAfterAnAttemptLogsInAgain) {
+    ScriptedProxy sp;
+    Client& c = sp.c();
+    ASSERT_TRUE(sp.HandOver());
+    sp.Answer(kWelcome);
+    ASSERT_TRUE(sp.world.RunUntil([&] { return c.net.g_bCanRecon == -1; }));
+    sp.conn().Close();
+    // The first attempt reaches the proxy, which does not answer it.
+    ASSERT_TRUE(sp.world.RunUntil([&] { return sp.proxy.ConnectionCount() == 2; }, 6000));
+    ASSERT_EQ(c.net.LoginPacket[3], 28);
+
+    c.main.Deliver(LobbyMsgReconnect, 0, 0);
+    ASSERT_EQ(sp.proxy.ConnectionCount(), 3u);
+    ASSERT_TRUE(sp.HandOver());
+    EXPECT_EQ(sp.SentFrom(14)[3], 18);
+}
+
 // The whole path through a real SOCKS5 server to a game server in the test.
 struct ThroughMicrosocks : ::testing::TestWithParam<bool> {};
 
