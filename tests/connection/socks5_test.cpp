@@ -179,6 +179,19 @@ TEST(Socks5, RequestBytes) {
     }
 }
 
+TEST(Socks5, AServerNameNoRequestCanCarryFailsTheConnect) {
+    for (const std::string& host : {std::string(), std::string(256, 'a')}) {
+        SCOPED_TRACE(host.size());
+        ScriptedProxy sp(host, 7000);
+        ASSERT_TRUE(sp.WaitSent(4));
+        sp.Answer({0x05, 0x00});
+        EXPECT_TRUE(sp.BoxShown("通过代理连接主站失败！"));
+        EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
+        sp.world.Advance(100);
+        EXPECT_EQ(sp.Sent(), 4u);
+    }
+}
+
 TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
     struct Case {
         std::vector<Raw> replies;  // one per request, the last one refused
