@@ -2,7 +2,15 @@
 
 #include "connection/events.h"
 
-Client::Client(plat::App& app) : app(app), main(app), Score(app), Talk(app), huifu(app) {
+Client::Client(plat::App& app)
+    : app(app),
+      main(app),
+      Score(app),
+      Talk(app),
+      huifu(app),
+      frmExit(app),
+      frmOtherExit(app),
+      frmReconnect(app) {
     BindConnectionEvents(*this);
 }
 

@@ -5,6 +5,9 @@
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
+#include "connection/frm_exit.h"
+#include "connection/frm_other_exit.h"
+#include "connection/frm_reconnect.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/app.h"
@@ -38,6 +41,9 @@ struct Client {
     ScoreForm Score;
     TalkForm Talk;
     HuifuForm huifu;
+    FrmExit frmExit;
+    FrmOtherExit frmOtherExit;
+    FrmReconnect frmReconnect;
 };
 
 // Ends the program at once (the lobby is not told; callers restore it first where they must).

@@ -15,4 +15,22 @@ void BindConnectionEvents(Client& c) {
     m.Winsock1.OnClose = [&c] { Winsock1_Close(c); };
     m.TimerBong.OnTimer = [&c] { TimerBong_Timer(c); };
     m.TimerKeepAlive.OnTimer = [&c] { TimerKeepAlive_Timer(c); };
+
+    FrmExit& e = c.frmExit;
+    e.OnLoad = [&c] { frmExit::Form_Load(c); };
+    e.pbCloseMe.Events().Click = [&c](int) { frmExit::pbCloseMe_Click(c); };
+    e.pbCancel.Events().Click = [&c](int) { frmExit::pbCancel_Click(c); };
+
+    FrmOtherExit& o = c.frmOtherExit;
+    o.OnLoad = [&c] { frmOtherExit::Form_Load(c); };
+    o.imgOK.Events().Click = [&c](int) { frmOtherExit::imgOK_Click(c); };
+    o.imgCancel.Events().Click = [&c](int) { frmOtherExit::imgCancel_Click(c); };
+
+    FrmReconnect& r = c.frmReconnect;
+    r.OnLoad = [&c] { frmReconnect::Form_Load(c); };
+    r.OnUnload = [&c] { frmReconnect::Form_Unload(c); };
+    r.TimerReconnect.OnTimer = [&c] { frmReconnect::TimerReconnect_Timer(c); };
+    r.TimerCount.OnTimer = [&c] { frmReconnect::TimerCount_Timer(c); };
+    r.pbReconnect.Events().Click = [&c](int) { frmReconnect::pbReconnect_Click(c); };
+    r.pbCancel.Events().Click = [&c](int) { frmReconnect::pbCancel_Click(c); };
 }

@@ -32,18 +32,29 @@ void SleepSeconds(Client& c, float s) {
     c.app.Loop().SleepBlocking(static_cast<plat::Millis>(std::lround(s * 1000.0)));
 }
 
+namespace {
+
+// An event that ended the program during a wait ends the waiting handler too.
+void UnwindIfEnded(Client& c) {
+    if (c.app.Ended()) throw plat::ProgramEnded{c.app.ExitCode()};
+}
+
+}  // namespace
+
 void WaitSeconds(Client& c, float s) {
     // "More than s seconds": the wait ends one millisecond after s has fully passed.
     double ms = s > 0 ? std::floor(static_cast<double>(s) * 1000.0) + 1 : 1;
     c.app.Loop().WaitYielding(static_cast<plat::Millis>(ms));
+    UnwindIfEnded(c);
 }
 
 void WaitMilliseconds(Client& c, int16_t ms) {
     if (ms <= 0) {
         c.app.Loop().DoEvents();
-        return;
+    } else {
+        c.app.Loop().WaitYielding(ms);
     }
-    c.app.Loop().WaitYielding(ms);
+    UnwindIfEnded(c);
 }
 
 bool IsSingleByteChar(const std::string& c) {

@@ -1,7 +1,170 @@
 #include "connection/leave.h"
 
-#include "client/client.h"
+#include <filesystem>
 
-// Leaving the table comes with the connection lifecycle.
-void LeaveTable(Client&) {}
-void ResetSession(Client&) {}
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/lobby_link.h"
+#include "connection/speech_bubbles.h"
+#include "platform/window_registry.h"
+#include "props/prop_host.h"
+
+namespace {
+
+bool IsOn(int16_t flag) {
+    return flag != 0;
+}
+
+// The longest ResetSession waits for the closed socket to stop reporting connected.
+constexpr plat::Millis kCloseWaitLimitMs = 2000;
+
+// The own camera and the three peers' channels go down; the peers' names go with them.
+void TearDownVideo(Client& c) {
+    MainForm& m = c.main;
+    VideoState& v = c.video;
+    if (IsOn(v.CameraPresent)) {
+        m.vcap1.StopCapture();
+        m.vcap1.SetVisible(false);
+        // The camera strip and its tip come with the video panels.
+    }
+    for (int16_t seat = 1; seat <= 3; ++seat) {
+        v.PeerSendCounter[seat - 1] = 0;
+        v.PanelBlocked[seat - 1] = 0;
+        v.PeerPanelShown[seat - 1] = 0;
+        // The seat's panel controls and its enlarged window come with the video panels.
+        int16_t peer = seat;
+        m.P2PSocket1.DropPeer(peer);
+        c.table.custom[seat].name.clear();
+    }
+    for (auto& frame : v.LastVideoFrame)
+        frame.clear();
+    m.P2PSocket1.Logout();
+}
+
+void ClearSeatPanels(Client& c) {
+    MainForm& m = c.main;
+    for (int side = 0; side < 4; ++side) {
+        if (m.Tou.Exists(side)) m.Tou[side].SetPicture(plat::Picture());
+        if (m.Nid.Exists(side)) m.Nid[side].SetCaption("");
+        if (m.Cash.Exists(side)) m.Cash[side].SetCaption("");
+        if (m.Level.Exists(side)) m.Level[side].SetCaption("");
+        c.table.custom[side].name.clear();
+        c.table.custom[side].seat = 0;
+        // From the name up to the four counters; the voice fields and the player number stay.
+        PlayerRecord& p = c.dispatch.PlayerInfo[side];
+        p.name.clear();
+        p.Sex = 0;
+    }
+}
+
+void ClearResultWindows(Client& c) {
+    // The record window and the result window's lists come with the result windows; both
+    // windows are hidden.
+    c.Score.Hide();
+    for (int side = 0; side < 4; ++side) {
+        if (c.main.OK.Exists(side)) c.main.OK[side].SetVisible(false);
+    }
+}
+
+}  // namespace
+
+Packet LeavePacket(const Client& c) {
+    Packet p{};
+    p[3] = 16;
+    p[6] = c.table.custom[0].seat;
+    return p;
+}
+
+void LeaveTable(Client& c) {
+    NetState& n = c.net;
+    MainForm& m = c.main;
+    Packet leave = LeavePacket(c);
+    if (IsOn(c.video.VideoEnabled)) TearDownVideo(c);
+    for (int slot : {0, 1, 2, 3, 5, 6, 7})
+        n.TickFlag[slot] = 0;
+    n.TickFlag[9] = 0;
+    n.TickCount[5] = 0;
+    m.TimerBong.SetEnabled(false);
+    m.TimerKeepAlive.SetEnabled(false);
+    if (m.Winsock1.State() == plat::Winsock::kConnected) m.Winsock1.SendData(leave);
+    WaitSeconds(c, IsOn(c.dispatch.Reconnecting) ? 0.8f : 0.4f);
+    UnloadSpeechBubbles(c);
+    n.g_bCanRecon = 0;
+    m.LblShuffle.SetVisible(false);
+    m.ImgShuffle.SetVisible(false);
+    m.TimerShuffle.SetEnabled(false);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = 0;
+    c.video.CameraPresent = 0;
+    c.video.OwnCameraSwitchTicks = 0;
+    c.video.OwnCameraSwitchPending = 0;
+    c.video.VideoGuards = {0, 0, 0, 0};
+    m.WebBrowser2.SetVisible(false);
+}
+
+void ResetSession(Client& c) {
+    NetState& n = c.net;
+    MainForm& m = c.main;
+    DispatchState& d = c.dispatch;
+    d.GameRunning = 0;
+    n.TickFlag[5] = 0;
+    c.win.ButtonDisabled[2] = -1;
+    for (int slot : {0, 1, 2, 3, 6, 7})
+        n.TickFlag[slot] = 0;
+    n.TickCount[5] = 0;
+    n.TickFlag[9] = 0;
+    m.TimerBong.SetEnabled(false);
+    m.TimerKeepAlive.SetEnabled(false);
+    m.Sysmsg[0].Clear();
+    m.Sysmsg[1].Clear();
+
+    m.Winsock1.Close();
+    n.LoginPending = 0;
+    // Wait, letting other events run, while the socket still reports connected; not for ever.
+    plat::EventLoop& loop = c.app.Loop();
+    plat::Millis until = loop.Now() + kCloseWaitLimitMs;
+    while (m.Winsock1.State() == plat::Winsock::kConnected && loop.Now() < until) {
+        WaitMilliseconds(c, 10);
+    }
+
+    ClearSeatPanels(c);
+    ClearResultWindows(c);
+    for (int i = 0; i < 3; ++i) {
+        if (m.Speak.Exists(i)) m.Speak[i].SetVisible(false);
+        if (m.tsSpeak.Exists(i)) m.tsSpeak[i].SetVisible(false);
+    }
+    m.Words.SetVisible(false);
+    c.Talk.Text1.Clear();
+    d.SeatedCount = 0;
+    d.GameRunning = 0;
+    m.WQ_Image.SetVisible(false);
+    m.imgKoupai[0].SetVisible(false);
+    m.imgKoupai[1].SetVisible(false);
+    d.TimeoutCount = 0;
+    d.StartEnabled = -1;
+
+    std::error_code ec;
+    std::filesystem::path history = std::filesystem::path(c.app.ProgramPath()) / "info.wq";
+    if (std::filesystem::exists(history, ec)) std::filesystem::remove(history, ec);
+
+    d.HandResetDone = 0;
+    d.juNum = 0;
+    m.SetWindowState(plat::WindowState::Minimized);
+    UnloadSpeechBubbles(c);
+    d.RosterComplete = 0;
+    m.lbwealth.SetCaption("0");
+    m.lbwealth.SetVisible(false);
+    m.Imgwealth.SetVisible(false);
+    d.SeatWealth = {0, 0, 0, 0};
+    if (c.props.Prop_GameDllState > 0) {
+        int16_t flag = 0;
+        ExitProp(c, flag);
+    }
+}
+
+void GiveScreenToLobby(Client& c) {
+    c.net.LobbyWindow = c.app.Registry().Find(c.net.LobbyCaption);
+    if (c.net.LobbyWindow == 0) EndProgram(c, "left the table and the lobby window is gone");
+    c.main.SetWindowState(plat::WindowState::Minimized);
+    RestoreLobbyWindow(c);
+}

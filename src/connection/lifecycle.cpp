@@ -1,10 +1,98 @@
 #include "connection/lifecycle.h"
 
 #include "client/client.h"
+#include "connection/lobby_link.h"
+#include "connection/speech_bubbles.h"
+#include "platform/errors.h"
+#include "props/prop_host.h"
+#include "window/sound.h"
 
-// Resizing and shut-down come with the connection lifecycle; closing the window ends the
-// program.
-void Form_Resize(Client&) {}
+namespace {
+
+// Runs one step of the restore; a step that fails is skipped and the next one runs.
+template <class Step>
+void Guarded(Step&& step) {
+    try {
+        step();
+    } catch (const plat::RuntimeError&) {
+    }
+}
+
+void Minimised(Client& c) {
+    // The enlarged video windows come with the video panels.
+    if (c.win.ActionSoundOn == -1) {
+        c.win.ActionSoundOn = 0;
+        c.net.MinimizeMutedSound = -1;
+    }
+    c.main.bombPlayer.SetVisible(false);
+    c.main.Img_bg.SetVisible(false);
+    ForEachSpeechBubble(c, [](plat::Form& f) { f.Hide(); });
+}
+
+void Restored(Client& c) {
+    MainForm& m = c.main;
+    // To the front: topmost and at once not topmost again.
+    m.SetTopmost(true);
+    m.ZOrder(0);
+    m.SetTopmost(false);
+    if (c.win.BossKeyUsed != 0) {
+        c.dispatch.CountdownDefault = 8;
+        c.win.BossKeyUsed = 0;
+    }
+    Guarded([&] {
+        if (c.net.MinimizeMutedSound == -1) {
+            c.win.ActionSoundOn = -1;
+            c.net.MinimizeMutedSound = 0;
+        }
+    });
+    Guarded([&] { m.Chat.SetFocus(); });
+    Guarded([&] { MinimizeLobbyWindow(c); });
+    Guarded([&] { c.dispatch.TimeoutCount = 0; });
+    Guarded([&] {
+        if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) c.props.PropPlugin->FixBuffPos();
+    });
+    Guarded([&] {
+        if (c.dispatch.juNum > 0) {
+            // The bubbles' own fade stops when they are hidden.
+            ForEachSpeechBubble(c, [](plat::Form& f) {
+                f.SetOpacity(0);
+                f.Hide();
+                f.SetTopmost(true);
+            });
+        }
+    });
+}
+
+}  // namespace
+
+void Form_Resize(Client& c) {
+    if (c.main.GetWindowState() == plat::WindowState::Minimized) {
+        Minimised(c);
+    } else {
+        Restored(c);
+    }
+}
+
 void Form_Unload(Client& c) {
+    MainForm& m = c.main;
+    // From here on the lobby's messages are no longer handled.
+    if (c.net.OldWndProc) m.SetWndProc(c.net.OldWndProc);
+    if (c.win.ActionSoundOn != 0) StopSound(c);
+    if (c.props.Prop_GameDllState > 0) {
+        int16_t flag = 1;
+        ExitProp(c, flag);
+    }
+    c.props.PropPlugin.reset();
+    m.P2PSocket1.Logout();
+    if (c.video.CameraPresent == -1) {
+        m.vcap1.StopCapture();
+        m.vcap1.CloseCaptureDevice();
+    }
+    // The video, record, information and settings windows come with their subsystems.
+    for (plat::Form* f : std::initializer_list<plat::Form*>{
+             &c.frmExit, &c.frmOtherExit, &c.frmReconnect, &c.huifu, &c.Score, &c.Talk}) {
+        f->Unload();
+    }
+    // The table window itself is being unloaded by the caller.
     EndProgram(c, "window closed");
 }

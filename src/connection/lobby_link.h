@@ -15,10 +15,11 @@ constexpr int32_t LobbyMsgHandStarted = 1127;
 // Restores the lobby window; nothing when the caption is empty; ends the client when the window
 // is gone.
 void RestoreLobbyWindow(Client& c);
-// Minimises the lobby window; nothing when the caption is empty; ends the client when the window
-// is gone.
+// Minimises the lobby window; nothing when the caption is empty (no lobby); ends the client when
+// the window is gone.
 void MinimizeLobbyWindow(Client& c);
 // Posts msg to the lobby window when it exists.
 void NotifyLobby(Client& c, int32_t msg);
-// The main window's procedure while the client runs.
+// The main window's procedure while the client runs: the lobby's status query, close request,
+// forced close and reconnect request; every other message goes to the previous procedure.
 int32_t LobbyWndProc(Client& c, int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam);

@@ -53,20 +53,25 @@ void ResetRings(Client& c) {
     c.net.SendOverflow.clear();
 }
 
+void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
+    NetState& n = c.net;
+    for (uint8_t b : data) {
+        n.ReceiveRing[n.ReceiveWriteIndex] = b;
+        n.ReceiveWriteIndex = (n.ReceiveWriteIndex + 1) % RingSize;
+        if (n.ReceiveWriteIndex == n.ReceiveReadIndex) {
+            RestoreLobbyWindow(c);
+            EndProgram(c, "receive ring overflow");
+        }
+    }
+    n.TickFlag[1] = -1;
+    n.TickCount[1] = 0;
+}
+
 void Winsock1_DataArrival(Client& c, int32_t /*bytesTotal*/) {
     std::vector<uint8_t> data = c.main.Winsock1.GetData();
     NetState& n = c.net;
     if (n.StreamMode != 0) {
-        for (uint8_t b : data) {
-            n.ReceiveRing[n.ReceiveWriteIndex] = b;
-            n.ReceiveWriteIndex = (n.ReceiveWriteIndex + 1) % RingSize;
-            if (n.ReceiveWriteIndex == n.ReceiveReadIndex) {
-                RestoreLobbyWindow(c);
-                EndProgram(c, "receive ring overflow");
-            }
-        }
-        n.TickFlag[1] = -1;
-        n.TickCount[1] = 0;
+        AppendToReceiveRing(c, data);
         return;
     }
     for (uint8_t b : data) {

@@ -1,6 +1,7 @@
 #pragma once
 // The packet codec and the two rings between the socket and the scheduler.
 #include <cstdint>
+#include <span>
 
 #include "connection/message.h"
 
@@ -9,6 +10,9 @@ struct Client;
 // Socket events of Winsock1.
 void Winsock1_DataArrival(Client& c, int32_t bytesTotal);
 void Winsock1_Close(Client& c);
+// Appends bytes of the game stream to the receive ring and switches the receive slot on; an
+// overflowing ring restores the lobby window and ends the client.
+void AppendToReceiveRing(Client& c, std::span<const uint8_t> data);
 
 // Empties both rings (the contents stay, the indexes go to 0).
 void ResetRings(Client& c);

@@ -91,12 +91,15 @@ void SendSlot(Client& c) {
     if (!(IsOn(n.TickFlag[0]) && n.TickCount[0] >= 1)) return;
     if (WaitingBytes(n.SendWriteIndex, n.SendReadIndex) < kPacketSize) {
         n.TickFlag[0] = 0;
-    } else if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
+    } else if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
+        n.TickFlag[0] = 0;
+    } else if (IsOn(n.TickFlag[2]) || n.StreamMode == 0) {
+        // A log-in or reconnect request is due, or the proxy handshake runs: the server must see
+        // that request first, and the proxy no game packet. The packets wait for a later tick.
+    } else {
         Packet p;
         TakeQueuedPacket(c, p);
         if (!HoldBack(c, p)) c.main.Winsock1.SendData(p);
-    } else {
-        n.TickFlag[0] = 0;
     }
     n.TickCount[0] = 0;
 }
@@ -108,8 +111,6 @@ void SilenceWatchdog(Client& c) {
     if (n.SilentTicks < 5000) return;
     LookUpLobby(c);
     if (n.LobbyWindow == 0) EndProgram(c, "connection silent and the lobby window is gone");
-    c.main.Sysmsg[0].Clear();
-    c.main.Sysmsg[0].AddItem("已经与服务器断开连接，请重新入座！");
     if (c.props.Prop_GameDllState > 0) {
         int16_t flag = 0;
         ExitProp(c, flag);
@@ -120,6 +121,9 @@ void SilenceWatchdog(Client& c) {
     ResetSession(c);
     ResetSeats(c);
     ClearTable(c);
+    // The reason is shown after the reset, which empties the message lists.
+    c.main.Sysmsg[0].Clear();
+    c.main.Sysmsg[0].AddItem("已经与服务器断开连接，请重新入座！");
     n.SilentTicks = 0;
 }
 

@@ -69,6 +69,10 @@ struct NetState {
     Packet LoginPacket{};
     int16_t LoginPending = 0;
 
+    // Counts the proxy connections started, so that a wait for the proxy's TCP connection
+    // notices when a newer connection (a reconnect request arriving during the wait) took over.
+    uint32_t proxyConnectSerial = 0;
+
     // The lobby window as last looked up, and the window procedure replaced at start-up.
     int32_t LobbyWindow = 0;
     plat::Form::WndProc OldWndProc;

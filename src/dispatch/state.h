@@ -52,6 +52,11 @@ struct DispatchState {
     Packet HeldPropPacketB{};
     int16_t PropHandEnded = 0;
     int16_t PropScoreWait = 0;
+    // The props plug-in awaits its re-initialisation after a hand start.
+    int16_t PropReinitPending = 0;
+
+    // The advertisement address of the log-in welcome.
+    std::string AdUrl;
 
     std::array<PlayerRecord, 4> PlayerInfo{};
 };

@@ -1,8 +1,11 @@
 #pragma once
 // State of the settlement and the result history.
+#include <array>
 #include <cstdint>
 
 struct SettleState {
     // -1: show the result window once the win animation has stopped.
     int16_t ScoreAfterAnimation = 0;
+    // Score sums of each side since the log-in.
+    std::array<double, 4> SessionScore{};
 };

@@ -26,6 +26,9 @@ struct WindowState {
     // Picture resource numbers of the command buttons: entry 2i the plain picture of button i,
     // 2i + 1 its highlighted picture.
     std::array<int32_t, 20> ButtonPictureIds{};
+    // Dialog buttons: 0 OK, 1 its highlight, 2 Cancel, 3 its highlight, 4 switch off, 5 switch
+    // on, 6 and 7 the two voice choices.
+    std::array<int32_t, 8> DialogButtonPictureIds{};
 
     // Boss key.
     int16_t BossKeyUsed = 0;

@@ -22,12 +22,28 @@ class ConnectedClient {
         conn().Send(bytes);
         world.Loop().DoEvents();
     }
+    // The lobby posts a message to the client's window, and it is handled.
+    void LobbySays(int32_t msg) {
+        lobby.PostTo(c().main.Handle(), msg);
+        world.Loop().DoEvents();
+    }
 
     World world;
     ScriptedServer server;
     FakeLobby lobby;
     TestClient* tc = nullptr;
     bool connected = false;
+};
+
+// A connected client whose log-in the server has welcomed: from here on a lost connection is won
+// back.
+class WelcomedClient : public ConnectedClient {
+public:
+    explicit WelcomedClient(const std::string& account = "player1") : ConnectedClient(account) {
+        if (!connected) return;
+        Deliver(Bytes(MakePacket(18, 0, {3, 8, 0, 1})));
+        connected = world.RunUntil([&] { return c().net.g_bCanRecon == -1; });
+    }
 };
 
 }  // namespace test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -76,7 +77,9 @@ ScriptedServer::ScriptedServer(plat::EventLoop& loop) : loop_(loop), listener_(l
         connections_.push_back(std::make_unique<ServerConnection>(loop_, fd));
     };
     if (!listener_.Listen(0)) throw std::runtime_error("cannot listen");
+    port_ = listener_.Port();
 }
+
 
 ServerConnection& ScriptedServer::Last() {
     if (connections_.empty()) throw std::runtime_error("no connection to the scripted server");
@@ -194,11 +197,30 @@ bool World::RunUntil(const std::function<bool()>& condition, plat::Millis maxMs,
     return true;
 }
 
+bool World::RunUntilReal(const std::function<bool()>& condition, int realMs, plat::Millis step) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    loop_.DoEvents();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        ::usleep(500);
+        loop_.Advance(step);
+    }
+    return true;
+}
+
 std::string CommandLine(int port, const std::string& account, const std::string& ticket,
                         const std::string& lobby, const std::string& windowCaption,
                         int captionMode) {
     return account + "$" + ticket + "$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$" +
            std::to_string(captionMode) + "$" + lobby + "$" + windowCaption + "$0$0$";
+}
+
+std::string ProxyCommandLine(int proxyPort, const std::string& serverHost, int serverPort,
+                             const std::string& user, const std::string& password,
+                             const std::string& account, const std::string& ticket) {
+    return account + "$" + ticket + "$" + serverHost + "$" + std::to_string(serverPort) +
+           "$一号桌$5$127.0.0.1$" + std::to_string(proxyPort) + "$" + user + "$" + password +
+           "$1$Lobby$Table$0$0$";
 }
 
 Packet MakePacket(uint8_t cmd, uint8_t seat, std::array<int16_t, 4> values, uint8_t echo0,

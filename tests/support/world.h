@@ -62,10 +62,13 @@ class ScriptedServer {
     ServerConnection& Last();
     ServerConnection& At(size_t i) { return *connections_.at(i); }
     void StopListening() { listener_.Close(); }
+    // Listens again on the port it had at the start.
+    bool ListenAgain() { return listener_.Listen(port_); }
 
   private:
     plat::EventLoop& loop_;
     plat::TcpListener listener_;
+    int port_ = 0;
     std::vector<std::unique_ptr<ServerConnection>> connections_;
 };
 
@@ -83,6 +86,8 @@ class FakeLobby {
     int CountPosted(int32_t msg) const;
     int Restores() const;
     int Minimizes() const;
+    // Posts a message to a window (the client's), as the lobby does.
+    void PostTo(int32_t window, int32_t msg) { registry_.Post(window, msg, 0, 0); }
     // The window disappears.
     void Close();
     int32_t Handle() const { return handle_; }
@@ -129,6 +134,10 @@ class World {
     // Advances in steps until the condition holds; false when maxMs pass first.
     bool RunUntil(const std::function<bool()>& condition, plat::Millis maxMs = 5000,
                   plat::Millis step = 5);
+    // The same for conditions that depend on another process: each step also lets a moment of
+    // real time pass; false when realMs of real time pass first.
+    bool RunUntilReal(const std::function<bool()>& condition, int realMs = 5000,
+                      plat::Millis step = 5);
 
   private:
     TempDir runtime_;
@@ -141,6 +150,13 @@ class World {
 std::string CommandLine(int port, const std::string& account = "player1",
                         const std::string& ticket = "TICKET", const std::string& lobby = "Lobby",
                         const std::string& windowCaption = "Table", int captionMode = 1);
+
+// A fifteen-field command line for a connection through the SOCKS5 proxy at 127.0.0.1:proxyPort
+// (connection mode 5) to the game server at serverHost:serverPort.
+std::string ProxyCommandLine(int proxyPort, const std::string& serverHost, int serverPort,
+                             const std::string& user = "", const std::string& password = "",
+                             const std::string& account = "player1",
+                             const std::string& ticket = "TICKET");
 
 // A packet as the server sends it.
 Packet MakePacket(uint8_t cmd, uint8_t seat = 0, std::array<int16_t, 4> values = {},

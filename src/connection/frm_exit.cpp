@@ -1,0 +1,70 @@
+#include "connection/frm_exit.h"
+
+#include "client/client.h"
+#include "connection/dialog_style.h"
+#include "connection/helpers.h"
+#include "connection/leave.h"
+#include "table/table_reset.h"
+#include "window/pictures.h"
+
+namespace {
+
+constexpr plat::OleColor kLabelColor = plat::Rgb(255, 255, 192);
+
+}  // namespace
+
+FrmExit::FrmExit(plat::App& app) : Form(app, "frmExit") {
+    SetCaption("退出");
+    SetScaleMode(plat::ScaleMode::Pixels);
+    Move(0, 0, 320 * plat::kTwipsPerPixel, 180 * plat::kTwipsPerPixel);
+    for (plat::Control* ctl :
+         std::initializer_list<plat::Control*>{&Label2, &Label1, &pbCloseMe, &pbCancel}) {
+        Add(*ctl);
+    }
+    Label2.Move(32, 32, 265, 22);
+    Label2.SetCaption("游戏正在进行，逃跑会扣分！");
+    StyleDialogLabel(Label2, 14.25f, true, kLabelColor);
+    Label1.Move(48, 64, 233, 22);
+    Label1.SetCaption("您真的要退出吗？");
+    StyleDialogLabel(Label1, 14.25f, true, kLabelColor);
+    pbCloseMe.Move(48, 112, 70, 29);
+    pbCloseMe.SetMousePointer(kCustomPointer);
+    pbCancel.Move(184, 112, 70, 29);
+    pbCancel.SetMousePointer(kCustomPointer);
+}
+
+namespace frmExit {
+
+void Form_Load(Client& c) {
+    FrmExit& f = c.frmExit;
+    MakeDialogTranslucent(f);
+    LoadGifResource(c, c.win.DialogButtonPictureIds[0], "GIF", f.pbCloseMe);
+    LoadGifResource(c, c.win.DialogButtonPictureIds[2], "GIF", f.pbCancel);
+    f.Label2.SetVisible(c.dispatch.GameRunning != 0 && c.net.SpectatorMode == 0);
+    if (c.win.ShuffleShown != 0) f.SetPicture(plat::Picture());
+}
+
+void pbCloseMe_Click(Client& c) {
+    if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) {
+        c.props.PropPlugin->UpdataMyProp(false);
+        WaitSeconds(c, 0.25f);
+    }
+    if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
+        c.net.TickFlag[5] = 0;
+        c.net.TickCount[5] = 0;
+        LeaveTable(c);
+    }
+    c.dispatch.HandResetDone = 0;
+    ResetSession(c);
+    ResetSeats(c);
+    c.dispatch.MeatBunChoice = 0;
+    ClearTable(c);
+    c.frmExit.Unload();
+    GiveScreenToLobby(c);
+}
+
+void pbCancel_Click(Client& c) {
+    c.frmExit.Unload();
+}
+
+}  // namespace frmExit

@@ -1,0 +1,25 @@
+#pragma once
+// The leave confirmation: "您真的要退出吗？" with an OK and a Cancel button, and the warning
+// about leaving a running hand. Loaded when the player asks to leave, unloaded after use.
+#include "platform/controls.h"
+#include "platform/form.h"
+
+class FrmExit : public plat::Form {
+  public:
+    explicit FrmExit(plat::App& app);
+
+    plat::Label Label2{"Label2"};
+    plat::Label Label1{"Label1"};
+    plat::Image pbCloseMe{"pbCloseMe"};
+    plat::Image pbCancel{"pbCancel"};
+};
+
+struct Client;
+
+namespace frmExit {
+void Form_Load(Client& c);
+// Leave the table.
+void pbCloseMe_Click(Client& c);
+// Stay.
+void pbCancel_Click(Client& c);
+}  // namespace frmExit

@@ -1,0 +1,54 @@
+#include "connection/frm_other_exit.h"
+
+#include "client/client.h"
+#include "connection/dialog_style.h"
+#include "connection/leave.h"
+#include "table/table_reset.h"
+
+FrmOtherExit::FrmOtherExit(plat::App& app) : Form(app, "frmOtherExit") {
+    SetCaption("退出");
+    SetScaleMode(plat::ScaleMode::Pixels);
+    Move(0, 0, 320 * plat::kTwipsPerPixel, 180 * plat::kTwipsPerPixel);
+    for (plat::Control* ctl : std::initializer_list<plat::Control*>{&Label1, &imgOK, &imgCancel})
+        Add(*ctl);
+    Label1.Move(31, 40, 259, 19);
+    StyleDialogLabel(Label1, 14.25f, false, plat::Rgb(255, 255, 192));
+    imgOK.Move(76, 124, 70, 29);
+    imgOK.SetStretch(true);
+    imgOK.SetMousePointer(kCustomPointer);
+    imgCancel.Move(180, 124, 70, 29);
+    imgCancel.SetMousePointer(kCustomPointer);
+}
+
+namespace frmOtherExit {
+
+void Form_Load(Client& c) {
+    FrmOtherExit& f = c.frmOtherExit;
+    MakeDialogTranslucent(f);
+    for (plat::Image* button : {&f.imgOK, &f.imgCancel}) {
+        button->SetWidth(70);
+        button->SetHeight(30);
+    }
+}
+
+void imgOK_Click(Client& c) {
+    // What the server is told is the dispatcher's business, before the window is shown.
+    c.dispatch.HandResetDone = 0;
+    ResetSession(c);
+    ResetSeats(c);
+    c.dispatch.MeatBunChoice = 0;
+    ClearTable(c);
+    c.frmOtherExit.Unload();
+    GiveScreenToLobby(c);
+}
+
+void imgCancel_Click(Client& c) {
+    c.dispatch.TableClosed = -1;
+    c.dispatch.GameRunning = 0;
+    c.net.TickFlag[5] = 0;
+    c.dispatch.MeatBunChoice = 0;
+    c.main.SetWindowState(plat::WindowState::Normal);
+    c.frmOtherExit.Unload();
+}
+
+}  // namespace frmOtherExit

@@ -1,0 +1,119 @@
+#include "connection/frm_reconnect.h"
+
+#include <string>
+
+#include "client/client.h"
+#include "connection/app_title.h"
+#include "connection/dialog_style.h"
+#include "connection/leave.h"
+#include "connection/lobby_link.h"
+#include "connection/reconnect.h"
+#include "table/table_reset.h"
+#include "window/pictures.h"
+
+namespace {
+
+constexpr int16_t kMaxAttempts = 16;
+
+// A position of the window's design, given in pixels, in the window's twips.
+constexpr float Tw(int px) {
+    return static_cast<float>(px * plat::kTwipsPerPixel);
+}
+
+void ShowCountdown(FrmReconnect& f) {
+    f.lbTime.SetCaption(std::to_string(f.ReconnectCountdown) + " 秒后自动重连");
+}
+
+// The countdown is over: the attempts start and the window hides.
+void StartAttempts(FrmReconnect& f) {
+    f.TimerReconnect.SetEnabled(false);
+    f.ReconnectCountdown = 1;
+    ShowCountdown(f);
+    f.TimerCount.SetEnabled(true);
+    f.Hide();
+}
+
+}  // namespace
+
+FrmReconnect::FrmReconnect(plat::App& app)
+    : Form(app, "frmReconnect"),
+      TimerReconnect(app, "TimerReconnect"),
+      TimerCount(app, "TimerCount") {
+    SetScaleMode(plat::ScaleMode::Twips);
+    Move(0, 0, Tw(277), Tw(200));
+    for (plat::Control* ctl :
+         std::initializer_list<plat::Control*>{&lbReconnect, &lbTime, &pbReconnect, &pbCancel}) {
+        Add(*ctl);
+    }
+    lbReconnect.Move(Tw(8), Tw(40), Tw(261), Tw(22));
+    lbReconnect.SetCaption("网络断开，需要重连吗？");
+    StyleDialogLabel(lbReconnect, 14.25f, true, 0);
+    lbTime.Move(Tw(8), Tw(88), Tw(261), Tw(20));
+    lbTime.SetCaption("30 秒后自动重连");
+    StyleDialogLabel(lbTime, 12.0f, true, 0);
+    pbReconnect.Move(Tw(40), Tw(136), Tw(70), Tw(29));
+    pbCancel.Move(Tw(168), Tw(136), Tw(70), Tw(29));
+    TimerReconnect.SetInterval(1000);
+    TimerCount.SetInterval(3000);
+}
+
+namespace frmReconnect {
+
+void Form_Load(Client& c) {
+    FrmReconnect& f = c.frmReconnect;
+    MakeDialogTranslucent(f);
+    LoadGifResource(c, c.win.DialogButtonPictureIds[0], "GIF", f.pbReconnect);
+    LoadGifResource(c, c.win.DialogButtonPictureIds[2], "GIF", f.pbCancel);
+    f.ReconnectAttempts = 0;
+    f.ReconnectCountdown = 1;
+    ShowCountdown(f);
+    f.TimerReconnect.SetEnabled(true);
+    f.TimerCount.SetEnabled(false);
+}
+
+void Form_Unload(Client& c) {
+    // The timers belong to the window and stop with it.
+    c.frmReconnect.TimerReconnect.SetEnabled(false);
+    c.frmReconnect.TimerCount.SetEnabled(false);
+}
+
+void TimerReconnect_Timer(Client& c) {
+    FrmReconnect& f = c.frmReconnect;
+    --f.ReconnectCountdown;
+    ShowCountdown(f);
+    if (f.ReconnectCountdown < 1) StartAttempts(f);
+}
+
+void TimerCount_Timer(Client& c) {
+    FrmReconnect& f = c.frmReconnect;
+    if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
+        // What follows is up to the server's answer.
+        f.TimerCount.SetEnabled(false);
+        f.Unload();
+    } else if (f.ReconnectAttempts < kMaxAttempts) {
+        ++f.ReconnectAttempts;
+        ReconnectServer(c, c.net.LoginPacket);
+    } else {
+        c.app.MessageBox("重连失败，请检查您的网络！", kAppTitle);
+        RestoreLobbyWindow(c);
+        EndProgram(c, "reconnecting failed");
+    }
+}
+
+void pbReconnect_Click(Client& c) {
+    StartAttempts(c.frmReconnect);
+}
+
+void pbCancel_Click(Client& c) {
+    if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
+        c.main.SetWindowState(plat::WindowState::Minimized);
+        RestoreLobbyWindow(c);
+        c.dispatch.HandResetDone = 0;
+        ResetSession(c);
+        ResetSeats(c);
+        ClearTable(c);
+    }
+    c.frmReconnect.Unload();
+}
+
+}  // namespace frmReconnect

@@ -1,0 +1,37 @@
+#pragma once
+// The reconnect window. The connection watch loads it hidden after a lost connection; its two
+// timers count down one second and then make an attempt every 3 s, up to 16.
+#include <cstdint>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/timer.h"
+
+class FrmReconnect : public plat::Form {
+  public:
+    explicit FrmReconnect(plat::App& app);
+
+    plat::Label lbReconnect{"lbReconnect"};
+    plat::Label lbTime{"lbTime"};
+    plat::Image pbReconnect{"pbReconnect"};
+    plat::Image pbCancel{"pbCancel"};
+    plat::Timer TimerReconnect;
+    plat::Timer TimerCount;
+
+    // Seconds left before the attempts start, and the attempts made.
+    int16_t ReconnectCountdown = 1;
+    int16_t ReconnectAttempts = 0;
+};
+
+struct Client;
+
+namespace frmReconnect {
+void Form_Load(Client& c);
+void Form_Unload(Client& c);
+void TimerReconnect_Timer(Client& c);
+void TimerCount_Timer(Client& c);
+// Start the attempts at once.
+void pbReconnect_Click(Client& c);
+// Give up and leave the table.
+void pbCancel_Click(Client& c);
+}  // namespace frmReconnect

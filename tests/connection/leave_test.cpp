@@ -1,0 +1,269 @@
+// Leaving the table: the leave dialog and the other-player-left dialog, the leave packet and its
+// wait, the reset of the per-table state, the result history file and giving the screen back to
+// the lobby.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "connection/leave.h"
+#include "connection/lobby_link.h"
+#include "props/plugin.h"
+#include "support/connected.h"
+
+namespace {
+
+using test::MakePacket;
+using test::WelcomedClient;
+
+// A speech-bubble window that records when it is unloaded.
+struct Bubble {
+    explicit Bubble(plat::App& app) : form(app, "frmSpeakBox") {
+        form.SetCaption("speakbox");
+        form.OnUnload = [this] { unloadedAt = form.GetApp().Loop().Now(); };
+        form.Load();
+        form.Show();
+    }
+    plat::Form form;
+    plat::Millis unloadedAt = -1;
+};
+
+class ExitPlugin : public PropPluginApi {
+  public:
+    void Rec_MSG(Packet&) override {}
+    int32_t CheckSendBuff() override { return 0; }
+    void GetSendBuff(std::string&, std::string&, std::vector<uint8_t>&, int32_t&,
+                     std::vector<int32_t>&, std::vector<int32_t>&) override {}
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
+                         std::vector<std::string>&) override {
+        return 0;
+    }
+    void InitShowNext(bool) override {}
+    void rec_state(int32_t, int16_t&) override {}
+    void SetKeyDown(int16_t&) override {}
+    void setbankstate(int32_t) override {}
+    void FixBuffPos() override { ++fixed; }
+    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
+    void UpdataMyProp(bool flag) override { updated.push_back(flag); }
+    void InitExit(int16_t&) override {}
+    std::vector<bool> updated;
+    int fixed = 0;
+};
+
+void WriteHistory(Client& c) {
+    std::ofstream(c.app.ProgramFolder() / "info.wq") << "[juNum:1]\n";
+}
+
+TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
+    for (int16_t reconnected : {0, -1}) {
+        SCOPED_TRACE(reconnected);
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.table.custom[0].seat = 8;
+        c.dispatch.Reconnecting = reconnected;
+        c.dispatch.juNum = 3;
+        c.Talk.Text1.AddItem(" hello");
+        WriteHistory(c);
+        Bubble bubble(c.app);
+        int restores = wc.lobby.Restores();
+
+        c.frmExit.Show();
+        EXPECT_EQ(c.frmExit.Opacity(), 200);
+        plat::Millis clicked = wc.world.Loop().Now();
+        c.frmExit.pbCloseMe.FireClick();
+
+        auto leaves = wc.conn().PacketsWithCommand(16);
+        ASSERT_EQ(leaves.size(), 1u);
+        EXPECT_EQ(leaves[0], MakePacket(16, 8));  // no echo token either
+        plat::Millis wait = reconnected ? 800 : 400;
+        EXPECT_GE(bubble.unloadedAt - clicked, wait);
+        EXPECT_LT(bubble.unloadedAt - clicked, wait + 50);
+
+        EXPECT_FALSE(c.frmExit.Loaded());
+        EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kClosed);
+        EXPECT_FALSE(c.main.TimerBong.Enabled());
+        EXPECT_FALSE(c.main.TimerKeepAlive.Enabled());
+        EXPECT_EQ(c.net.g_bCanRecon, 0);
+        EXPECT_EQ(c.win.ButtonDisabled[2], -1);
+        EXPECT_EQ(c.dispatch.juNum, 0);
+        EXPECT_EQ(c.Talk.Text1.ListCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(c.app.ProgramFolder() / "info.wq"));
+        EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+        EXPECT_EQ(wc.lobby.Restores(), restores + 1);
+        wc.world.Advance(5000);
+        EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+        EXPECT_FALSE(wc.tc->Ended());
+    }
+}
+
+TEST(Leave, WithoutAConnectionNothingIsSentButTheTableIsReset) {
+    test::ConnectedClient cc;  // never welcomed: a lost connection is not won back
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    cc.conn().Close();
+    ASSERT_TRUE(
+        cc.world.RunUntil([&] { return c.main.Winsock1.State() != plat::Winsock::kConnected; }));
+    c.table.custom[2].name = "carol";
+    int restores = cc.lobby.Restores();
+    c.frmExit.Show();
+    c.frmExit.pbCloseMe.FireClick();
+    EXPECT_TRUE(cc.conn().PacketsWithCommand(16).empty());
+    EXPECT_EQ(c.table.custom[2].name, "");
+    EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+    EXPECT_EQ(cc.lobby.Restores(), restores + 1);
+    EXPECT_FALSE(cc.tc->Ended());
+}
+
+TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
+    struct Case {
+        int16_t running, spectator;
+        bool warned;
+    };
+    for (const Case& k : {Case{-1, 0, true}, Case{0, 0, false}, Case{-1, -1, false}}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.dispatch.GameRunning = k.running;
+        c.net.SpectatorMode = k.spectator;
+        c.frmExit.Show();
+        EXPECT_EQ(c.frmExit.Label2.Visible(), k.warned);
+        EXPECT_EQ(c.frmExit.Label2.Caption(), "游戏正在进行，逃跑会扣分！");
+        EXPECT_EQ(c.frmExit.Label1.Caption(), "您真的要退出吗？");
+    }
+}
+
+TEST(Leave, CancelOnlyClosesTheDialog) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.frmExit.Show();
+    c.frmExit.pbCancel.FireClick();
+    EXPECT_FALSE(c.frmExit.Loaded());
+    wc.world.Advance(1000);
+    EXPECT_TRUE(wc.conn().PacketsWithCommand(16).empty());
+    EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
+    EXPECT_NE(c.main.GetWindowState(), plat::WindowState::Minimized);
+}
+
+TEST(Leave, ThePluginIsToldFirstAndShutDown) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    auto plugin = std::make_unique<ExitPlugin>();
+    ExitPlugin& p = *plugin;
+    c.props.PropPlugin = std::move(plugin);
+    c.props.Prop_GameDllState = 1;
+    plat::Millis clicked = wc.world.Loop().Now();
+    c.frmExit.Show();
+    c.frmExit.pbCloseMe.FireClick();
+    EXPECT_EQ(p.updated, std::vector<bool>{false});
+    EXPECT_GE(wc.world.Loop().Now() - clicked, 250 + 400);
+    EXPECT_EQ(c.props.Prop_GameDllState, 0);
+}
+
+TEST(Leave, WithTheLobbyGoneTheClientEnds) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    wc.lobby.Close();
+    c.frmExit.Show();
+    try {
+        c.frmExit.pbCloseMe.FireClick();
+    } catch (const plat::ProgramEnded&) {
+    }
+    EXPECT_TRUE(wc.tc->Ended());
+    EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+}
+
+TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
+    {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.frmOtherExit.Label1.SetCaption("玩家bob退出了游戏！游戏结束！");
+        c.frmOtherExit.Show();
+        EXPECT_EQ(c.frmOtherExit.imgOK.Height(), 30);
+        int restores = wc.lobby.Restores();
+        c.frmOtherExit.imgOK.FireClick();
+        EXPECT_TRUE(wc.conn().PacketsWithCommand(16).empty());  // the server was told already
+        EXPECT_FALSE(c.frmOtherExit.Loaded());
+        EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kClosed);
+        EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+        EXPECT_EQ(wc.lobby.Restores(), restores + 1);
+    }
+    {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.dispatch.GameRunning = -1;
+        c.dispatch.MeatBunChoice = 2;
+        c.main.SetWindowState(plat::WindowState::Minimized);
+        c.frmOtherExit.Show();
+        c.frmOtherExit.imgCancel.FireClick();
+        EXPECT_FALSE(c.frmOtherExit.Loaded());
+        EXPECT_EQ(c.dispatch.TableClosed, -1);
+        EXPECT_EQ(c.dispatch.GameRunning, 0);
+        EXPECT_EQ(c.dispatch.MeatBunChoice, 0);
+        EXPECT_EQ(c.net.TickFlag[5], 0);
+        EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Normal);
+        EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
+    }
+}
+
+TEST(Leave, ResetEmptiesThePerTableRecords) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    for (int side = 0; side < 4; ++side) {
+        c.table.custom[side].name = std::string("p").append(std::to_string(side));
+        c.table.custom[side].seat = static_cast<uint8_t>(1 << side);
+        c.dispatch.PlayerInfo[side].name = "p";
+        c.dispatch.PlayerInfo[side].Sex = 1;
+        c.dispatch.PlayerInfo[side].VoiceSet = "27";
+        c.dispatch.SeatWealth[side] = 100 * side;
+    }
+    c.main.lbwealth.SetCaption("300");
+    c.main.lbwealth.SetVisible(true);
+    c.main.Words.SetVisible(true);
+    c.Score.Show();
+    c.dispatch.RosterComplete = -1;
+    c.dispatch.SeatedCount = 4;
+    ResetSession(c);
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_EQ(c.table.custom[side].name, "");
+        EXPECT_EQ(c.table.custom[side].seat, 0);
+        EXPECT_EQ(c.dispatch.PlayerInfo[side].name, "");
+        EXPECT_EQ(c.dispatch.PlayerInfo[side].Sex, 0);
+        EXPECT_EQ(c.dispatch.PlayerInfo[side].VoiceSet, "27");  // kept
+        EXPECT_EQ(c.dispatch.SeatWealth[side], 0);
+    }
+    EXPECT_EQ(c.main.lbwealth.Caption(), "0");
+    EXPECT_FALSE(c.main.lbwealth.Visible());
+    EXPECT_FALSE(c.main.Words.Visible());
+    EXPECT_FALSE(c.Score.Visible());
+    EXPECT_EQ(c.dispatch.RosterComplete, 0);
+    EXPECT_EQ(c.dispatch.SeatedCount, 0);
+    EXPECT_EQ(c.main.Sysmsg[0].ListCount(), 0);
+    EXPECT_EQ(c.net.LoginPending, 0);
+    for (int slot : {0, 1, 2, 3, 5, 6, 7, 9})
+        EXPECT_EQ(c.net.TickFlag[slot], 0) << slot;
+}
+
+TEST(Leave, TheOthersNamesGoWithTheVideoConnections) {
+    for (int16_t video : {0, -1}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.video.VideoEnabled = video;
+        for (int side = 0; side < 4; ++side)
+            c.table.custom[side].name = std::string("p").append(std::to_string(side));
+        LeaveTable(c);  // as the dispatcher calls it when a player quits
+        EXPECT_EQ(c.table.custom[0].name, "p0");
+        for (int side = 1; side < 4; ++side) {
+            EXPECT_EQ(c.table.custom[side].name.empty(), video != 0) << side;
+        }
+        EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);  // not closed here
+    }
+}
+
+}  // namespace

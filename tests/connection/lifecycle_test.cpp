@@ -1,0 +1,151 @@
+// Minimising and restoring the table window, and closing it.
+#include <gtest/gtest.h>
+
+#include "connection/lobby_link.h"
+#include "connection/reconnect.h"
+#include "props/plugin.h"
+#include "support/connected.h"
+
+namespace {
+
+using test::WelcomedClient;
+
+class FixPlugin : public PropPluginApi {
+  public:
+    void Rec_MSG(Packet&) override {}
+    int32_t CheckSendBuff() override { return 0; }
+    void GetSendBuff(std::string&, std::string&, std::vector<uint8_t>&, int32_t&,
+                     std::vector<int32_t>&, std::vector<int32_t>&) override {}
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
+                         std::vector<std::string>&) override {
+        return 0;
+    }
+    void InitShowNext(bool) override {}
+    void rec_state(int32_t, int16_t&) override {}
+    void SetKeyDown(int16_t&) override {}
+    void setbankstate(int32_t) override {}
+    void FixBuffPos() override { ++fixed; }
+    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
+    void UpdataMyProp(bool) override {}
+    void InitExit(int16_t&) override {}
+    int fixed = 0;
+};
+
+void Minimise(Client& c) {
+    c.main.SetWindowState(plat::WindowState::Minimized);
+}
+void Restore(Client& c) {
+    c.main.SetWindowState(plat::WindowState::Normal);
+}
+
+TEST(Lifecycle, TheActionSoundIsMutedOnlyWhileMinimised) {
+    for (int16_t on : {-1, 0}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.win.ActionSoundOn = on;
+        Minimise(c);
+        EXPECT_EQ(c.win.ActionSoundOn, 0);
+        Restore(c);
+        EXPECT_EQ(c.win.ActionSoundOn, on);
+    }
+}
+
+TEST(Lifecycle, MinimisingPutsTheAnimationAndTheBubblesAway) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    plat::Form bubble(c.app, "frmSpeakBox");
+    bubble.SetCaption("speakbox");
+    bubble.Show();
+    c.main.bombPlayer.SetVisible(true);
+    c.main.Img_bg.SetVisible(true);
+    Minimise(c);
+    EXPECT_FALSE(c.main.bombPlayer.Visible());
+    EXPECT_FALSE(c.main.Img_bg.Visible());
+    EXPECT_FALSE(bubble.Visible());
+    EXPECT_TRUE(bubble.Loaded());
+}
+
+TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    auto plugin = std::make_unique<FixPlugin>();
+    FixPlugin& p = *plugin;
+    c.props.PropPlugin = std::move(plugin);
+    c.props.Prop_GameDllState = 1;
+    c.dispatch.TimeoutCount = 2;
+    c.win.BossKeyUsed = -1;
+    c.dispatch.CountdownDefault = 0;  // as the boss key leaves it
+    Minimise(c);
+    plat::Form other(c.app, "other");
+    other.Show();
+    int minimizes = wc.lobby.Minimizes();
+    Restore(c);
+    EXPECT_GT(c.main.Stacking(), other.Stacking());
+    EXPECT_FALSE(c.main.Topmost());
+    EXPECT_EQ(c.dispatch.CountdownDefault, 8);  // also where the command line had set 10
+    EXPECT_EQ(c.win.BossKeyUsed, 0);
+    EXPECT_TRUE(c.main.Chat.HasFocus());
+    EXPECT_EQ(wc.lobby.Minimizes(), minimizes + 1);
+    EXPECT_EQ(c.dispatch.TimeoutCount, 0);
+    EXPECT_EQ(p.fixed, 1);
+}
+
+TEST(Lifecycle, BubblesAreResetOnRestoreOnlyOnceAHandHasStarted) {
+    for (int16_t hands : {0, 1}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.dispatch.juNum = hands;
+        Minimise(c);
+        plat::Form bubble(c.app, "frmSpeakBox");
+        bubble.SetCaption("speakbox");
+        bubble.SetOpacity(210);
+        bubble.Show();
+        Restore(c);
+        EXPECT_EQ(bubble.Visible(), hands == 0);
+        EXPECT_EQ(bubble.Opacity(), hands == 0 ? 210 : 0);
+        EXPECT_EQ(bubble.Topmost(), hands != 0);
+    }
+}
+
+TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    Minimise(c);
+    wc.lobby.Close();
+    try {
+        Restore(c);
+    } catch (const plat::ProgramEnded&) {
+    }
+    EXPECT_TRUE(wc.tc->Ended());
+}
+
+TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.props.PropPlugin = std::make_unique<FixPlugin>();
+    c.props.Prop_GameDllState = 2;
+    c.frmExit.Show();
+    LoadReconnectWindow(c);
+    c.Talk.Show();
+    int32_t window = c.main.Handle();
+    try {
+        c.main.Deliver(plat::kWmClose, 0, 0);
+    } catch (const plat::ProgramEnded&) {
+    }
+    EXPECT_TRUE(wc.tc->Ended());
+    EXPECT_EQ(c.props.Prop_GameDllState, 0);
+    EXPECT_EQ(c.props.PropPlugin, nullptr);
+    EXPECT_FALSE(c.frmExit.Loaded());
+    EXPECT_FALSE(c.frmReconnect.Loaded());
+    EXPECT_FALSE(c.frmReconnect.TimerReconnect.Enabled());
+    EXPECT_FALSE(c.Talk.Loaded());
+    EXPECT_FALSE(wc.world.Registry().Exists(window));  // the lobby can no longer find it
+}
+
+}  // namespace

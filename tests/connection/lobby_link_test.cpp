@@ -1,0 +1,221 @@
+// The link with the lobby window: the lobby's status query, close request, forced close and
+// reconnect request, the other messages, and restoring, minimising and notifying the lobby.
+#include <gtest/gtest.h>
+
+#include "connection/leave.h"
+#include "connection/lobby_link.h"
+#include "support/connected.h"
+
+namespace {
+
+using test::Bytes;
+using test::MakePacket;
+using test::WelcomedClient;
+
+// Whether a call ends the client.
+bool Ends(test::TestClient& tc, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const plat::ProgramEnded&) {
+    }
+    return tc.Ended();
+}
+
+TEST(LobbyLink, StatusQueryAnswersWhetherAHandRuns) {
+    for (int16_t running : {0, -1}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        wc.c().dispatch.GameRunning = running;
+        wc.LobbySays(LobbyMsgInGame);
+        wc.world.Loop().DoEvents();
+        EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgInGame), running ? 1 : 0);
+        EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgIdle), running ? 0 : 1);
+    }
+}
+
+TEST(LobbyLink, CloseRequestInEachState) {
+    struct Case {
+        const char* what;
+        int16_t loginPending, gameRunning;
+        bool connected;
+        int32_t reply;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"logging in", -1, 0, true, LobbyMsgLoggingIn, false},
+        {"logging in during a hand", -1, -1, true, LobbyMsgLoggingIn, false},
+        {"a hand running", 0, -1, true, LobbyMsgInGame, false},
+        {"idle and connected", 0, 0, true, LobbyMsgIdle, true},
+        {"idle and not connected", 0, 0, false, LobbyMsgIdle, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.table.custom[0].seat = 4;
+        if (!k.connected) {
+            c.main.Winsock1.Close();
+            c.net.TickFlag[5] = 0;
+        }
+        c.net.LoginPending = k.loginPending;
+        c.dispatch.GameRunning = k.gameRunning;
+        int restores = wc.lobby.Restores();
+        wc.LobbySays(LobbyMsgEntered);
+        wc.world.Advance(100);
+        for (int32_t msg : {LobbyMsgLoggingIn, LobbyMsgInGame, LobbyMsgIdle}) {
+            EXPECT_EQ(wc.lobby.CountPosted(msg), msg == k.reply ? 1 : 0) << msg;
+        }
+        auto leaves = wc.conn().PacketsWithCommand(16);
+        if (k.leaves) {
+            if (k.connected) {
+                ASSERT_EQ(leaves.size(), 1u);
+                EXPECT_EQ(leaves[0], MakePacket(16, 4));
+            } else {
+                EXPECT_TRUE(leaves.empty());
+            }
+            EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+            EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kClosed);
+            EXPECT_EQ(c.win.ButtonDisabled[2], -1);
+        } else {
+            EXPECT_TRUE(leaves.empty());
+            EXPECT_NE(c.main.GetWindowState(), plat::WindowState::Minimized);
+            EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
+        }
+        EXPECT_EQ(wc.lobby.Restores(), restores);  // the lobby restores itself
+        EXPECT_FALSE(wc.tc->Ended());
+    }
+}
+
+TEST(LobbyLink, IdleReplyFollowsTheLeavePacketAndItsWait) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    plat::Millis start = wc.world.Loop().Now();
+    wc.LobbySays(LobbyMsgEntered);
+    EXPECT_GE(wc.world.Loop().Now() - start, 400);
+    EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+    EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgIdle), 1);
+}
+
+TEST(LobbyLink, RequestsAreIgnoredWhileTheLobbyCannotBeFound) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.net.LobbyCaption = "Somebody Else";
+    wc.LobbySays(LobbyMsgInGame);
+    wc.LobbySays(LobbyMsgEntered);
+    wc.world.Advance(1000);
+    EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
+    EXPECT_TRUE(wc.conn().PacketsWithCommand(16).empty());
+    EXPECT_FALSE(wc.tc->Ended());
+}
+
+TEST(LobbyLink, ForcedCloseLeavesWhateverTheStateAndAnswersNothing) {
+    for (int16_t pending : {0, -1}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.net.LoginPending = pending;
+        c.dispatch.GameRunning = -1;
+        size_t before = wc.lobby.Messages().size();
+        wc.LobbySays(LobbyMsgIdle);
+        wc.world.Advance(100);
+        EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+        EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+        EXPECT_EQ(c.dispatch.GameRunning, 0);
+        EXPECT_EQ(c.net.LoginPending, 0);
+        EXPECT_EQ(wc.lobby.Messages().size(), before);
+    }
+}
+
+TEST(LobbyLink, ReconnectRequestStartsTheNextTableWithALogIn) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    wc.LobbySays(LobbyMsgEntered);  // leave the table first
+    ASSERT_EQ(c.main.Winsock1.State(), plat::Winsock::kClosed);
+    c.main.Time_Img.SetVisible(true);
+    c.main.Number.SetVisible(true);
+
+    wc.LobbySays(LobbyMsgReconnect);
+    EXPECT_EQ(c.net.LoginPending, -1);
+    EXPECT_EQ(c.win.ButtonDisabled[2], 0);
+    EXPECT_FALSE(c.main.Time_Img.Visible());
+    EXPECT_FALSE(c.main.Number.Visible());
+    EXPECT_TRUE(c.main.TimerBong.Enabled());
+    ASSERT_TRUE(wc.world.RunUntil(
+        [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
+    EXPECT_EQ(wc.conn().Packets()[0][3], 18);
+    EXPECT_EQ(c.net.TickFlag[5], -1);  // watching the new connection
+}
+
+TEST(LobbyLink, ReconnectRequestWhileConnectedReopensTheSocket) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    wc.LobbySays(LobbyMsgReconnect);
+    ASSERT_TRUE(wc.world.RunUntil(
+        [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
+    EXPECT_TRUE(wc.world.RunUntil([&] { return wc.server.At(0).Closed(); }));
+}
+
+TEST(LobbyLink, OtherMessagesTakeTheWindowsOwnPath) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.main.Deliver(plat::kWmSysCommand, plat::kScMinimize, 0);
+    EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+    c.main.Deliver(plat::kWmSysCommand, plat::kScRestore, 0);
+    EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Normal);
+    c.main.Deliver(0x401, 0, 0);  // a number next to the lobby's does nothing
+    EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
+    EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgIdle), 0);
+}
+
+TEST(LobbyLink, RestoreMinimiseAndNotifyByCaption) {
+    struct Case {
+        const char* what;
+        std::string caption;
+        bool lobbyThere;
+        int restores, minimizes, notes;
+        bool restoreEnds, minimiseEnds;
+    };
+    const Case cases[] = {
+        {"lobby found", "Lobby", true, 1, 1, 1, false, false},
+        {"lobby gone", "Lobby", false, 0, 0, 0, true, true},
+        // An empty caption means no lobby, for minimising too.
+        {"no lobby caption", "  ", true, 0, 0, 0, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int call = 0; call < 3; ++call) {
+            WelcomedClient wc;
+            ASSERT_TRUE(wc.connected);
+            Client& c = wc.c();
+            c.net.LobbyCaption = k.caption;
+            if (!k.lobbyThere) wc.lobby.Close();
+            int restores = wc.lobby.Restores(), minimizes = wc.lobby.Minimizes();
+            int notes = wc.lobby.CountPosted(LobbyMsgHandStarted);
+            bool ended = Ends(*wc.tc, [&] {
+                if (call == 0) RestoreLobbyWindow(c);
+                if (call == 1) MinimizeLobbyWindow(c);
+                if (call == 2) NotifyLobby(c, LobbyMsgHandStarted);
+            });
+            wc.world.Loop().DoEvents();
+            switch (call) {
+                case 0:
+                    EXPECT_EQ(wc.lobby.Restores() - restores, k.restores);
+                    EXPECT_EQ(ended, k.restoreEnds);
+                    break;
+                case 1:
+                    EXPECT_EQ(wc.lobby.Minimizes() - minimizes, k.minimizes);
+                    EXPECT_EQ(ended, k.minimiseEnds);
+                    break;
+                default:
+                    EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgHandStarted) - notes, k.notes);
+                    EXPECT_FALSE(ended);
+            }
+        }
+    }
+}
+
+}  // namespace

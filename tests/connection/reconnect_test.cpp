@@ -1,0 +1,208 @@
+// Winning back a lost connection: the hidden reconnect window, the attempts every 3 s and the
+// give-up after 16, the reconnect request on the new connection, the rings across the loss, and
+// the lobby's own reconnect request after a failed attempt.
+#include <gtest/gtest.h>
+
+#include "connection/lobby_link.h"
+#include "connection/packet.h"
+#include "connection/reconnect.h"
+#include "support/connected.h"
+
+namespace {
+
+using test::Bytes;
+using test::MakePacket;
+using test::WelcomedClient;
+
+// The server goes away and the client notices; returns false when the window did not load.
+bool LoseTheServer(WelcomedClient& wc) {
+    wc.server.StopListening();
+    wc.conn().Close();
+    return wc.world.RunUntil([&] { return wc.c().frmReconnect.Loaded(); }, 1000, 5);
+}
+
+Packet Accepted(uint8_t echo0 = 0, uint8_t echo1 = 0) {
+    Packet p = MakePacket(29, 0, {0, 0, 0, 1}, echo0, echo1);
+    return p;
+}
+
+TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.net.ReconnectId = 384;
+    wc.Deliver(Bytes(MakePacket(40, 0, {}, 7, 8)));
+    wc.world.Advance(200);
+    ASSERT_EQ(c.net.EchoToken[0], 7);
+    // Part of a packet is still waiting when the connection goes.
+    Packet junk = MakePacket(40, 0, {}, 0x55, 0x55);
+    wc.Deliver(std::vector<uint8_t>(junk.begin(), junk.begin() + 100));
+
+    ASSERT_TRUE(LoseTheServer(wc));
+    EXPECT_FALSE(c.frmReconnect.Visible());
+    EXPECT_EQ(c.frmReconnect.Opacity(), 200);
+    EXPECT_EQ(c.dispatch.LoggedIn, 0);
+    EXPECT_EQ(c.net.TickFlag[5], 0);
+    plat::Millis loaded = wc.world.Loop().Now();
+    MessageRecord queued;
+    queued.cmd = 40;
+    SendCommand(c, queued);
+    ASSERT_TRUE(wc.server.ListenAgain());
+
+    // The first attempt comes one second of countdown and one 3-second period after the load.
+    wc.world.Advance(3900);
+    EXPECT_EQ(wc.server.ConnectionCount(), 1u);
+    ASSERT_TRUE(wc.world.RunUntil([&] { return wc.server.ConnectionCount() == 2; }));
+    EXPECT_LE(wc.world.Loop().Now() - loaded, 4100);
+    // Queued the moment the socket connects, before the request has gone out.
+    SendCommand(c, queued);
+    ASSERT_TRUE(wc.world.RunUntil([&] { return wc.conn().Received().size() >= 272; }));
+    EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重新连接服务器...");
+
+    Packet expected = c.net.LoginPacket;
+    expected[3] = 28;
+    expected[260] = 7;
+    expected[261] = 8;
+    expected[268] = 0x80;
+    expected[269] = 0x01;
+    expected[270] = 0;
+    expected[271] = 0;
+    ASSERT_FALSE(wc.conn().Packets().empty());
+    EXPECT_EQ(wc.conn().Packets()[0], expected);
+
+    wc.Deliver(Bytes(Accepted(9, 9)));
+    ASSERT_TRUE(wc.world.RunUntil([&] { return c.dispatch.LoggedIn == -1; }));
+    EXPECT_EQ(c.dispatch.Reconnecting, -1);
+    EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
+    EXPECT_EQ(c.net.EchoToken[0], 7);  // a reconnect result keeps the token
+
+    // The packets queued during the loss and the reconnection follow the request.
+    ASSERT_TRUE(wc.world.RunUntil([&] { return wc.conn().Packets().size() >= 3; }));
+    EXPECT_EQ(wc.conn().PacketsWithCommand(40).size(), 2u);
+
+    // The window unloads itself at its next tick; the new stream is framed from its start.
+    wc.world.Advance(3000);
+    EXPECT_FALSE(c.frmReconnect.Loaded());
+    wc.Deliver(Bytes(MakePacket(40, 0, {}, 5, 6)));
+    wc.world.Advance(200);
+    EXPECT_EQ(c.net.EchoToken[0], 5);
+    EXPECT_EQ(c.net.EchoToken[1], 6);
+    EXPECT_FALSE(wc.tc->Ended());
+}
+
+TEST(Reconnect, AttemptsEveryThreeSecondsThenGivesUp) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    ASSERT_TRUE(LoseTheServer(wc));
+    int restores = wc.lobby.Restores();
+    plat::Millis loaded = wc.world.Loop().Now();
+    auto at = [&](plat::Millis ms) { wc.world.Advance(loaded + ms - wc.world.Loop().Now()); };
+    const std::pair<plat::Millis, int> checkpoints[] = {
+        {900, 0}, {1100, 0}, {3900, 0}, {4100, 1}, {6900, 1}, {7100, 2}, {49100, 16}, {51900, 16},
+    };
+    for (auto [ms, attempts] : checkpoints) {
+        at(ms);
+        EXPECT_EQ(c.frmReconnect.ReconnectAttempts, attempts) << ms;
+    }
+    EXPECT_FALSE(c.frmReconnect.Visible());
+    EXPECT_FALSE(wc.tc->Ended());
+    at(52100);
+    EXPECT_TRUE(wc.tc->Ended());
+    EXPECT_TRUE(wc.tc->TraceHas("msgbox 岱澜麻将: 重连失败，请检查您的网络！"));
+    EXPECT_EQ(wc.lobby.Restores(), restores + 1);
+}
+
+TEST(Reconnect, RequestCarriesTheReconnectNumberLeastSignificantByteFirst) {
+    const std::pair<int32_t, std::array<uint8_t, 4>> cases[] = {
+        {384, {0x80, 0x01, 0x00, 0x00}},
+        {305419896, {0x78, 0x56, 0x34, 0x12}},
+        {-2, {0xFE, 0xFF, 0xFF, 0xFF}},
+    };
+    for (auto [id, bytes] : cases) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.net.ReconnectId = id;
+        c.net.EchoToken = {0xA1, 0xB2};
+        Packet before = c.net.LoginPacket;
+        ReconnectServer(c, c.net.LoginPacket);
+        const Packet& p = c.net.LoginPacket;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(p[268 + i], bytes[i]) << id;
+        EXPECT_EQ(p[3], 28);
+        EXPECT_EQ(p[260], 0xA1);
+        EXPECT_EQ(p[261], 0xB2);
+        for (int i : {0, 1, 2, 14, 16, 32, 100, 259, 262, 267})
+            EXPECT_EQ(p[i], before[i]) << i;
+    }
+}
+
+TEST(Reconnect, TheLobbysRequestAfterAFailedAttemptSendsALogIn) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.net.ReconnectId = 384;
+    c.net.EchoToken = {3, 4};
+    ASSERT_TRUE(LoseTheServer(wc));
+    wc.world.Advance(4500);  // the first attempt finds nobody
+    ASSERT_EQ(c.frmReconnect.ReconnectAttempts, 1);
+    ASSERT_TRUE(wc.server.ListenAgain());
+    wc.LobbySays(LobbyMsgReconnect);
+    ASSERT_TRUE(wc.world.RunUntil(
+        [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
+    Packet login = wc.conn().Packets()[0];
+    EXPECT_EQ(login[3], 18);
+    EXPECT_EQ(login[260], 3);  // what the attempt wrote stays
+    EXPECT_EQ(login[268], 0x80);
+    EXPECT_EQ(login[269], 0x01);
+    wc.world.Advance(3000);
+    EXPECT_FALSE(c.frmReconnect.Loaded());  // connected: the attempts end
+    EXPECT_EQ(wc.server.ConnectionCount(), 2u);
+}
+
+TEST(Reconnect, NotAfterTheTableWasLeft) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    wc.LobbySays(LobbyMsgEntered);  // leave
+    wc.LobbySays(LobbyMsgReconnect);
+    ASSERT_TRUE(wc.world.RunUntil(
+        [&] { return wc.server.ConnectionCount() == 2 && c.net.TickFlag[5] == -1; }));
+    EXPECT_EQ(c.net.g_bCanRecon, 0);
+    wc.conn().Close();  // lost before the next welcome
+    wc.world.Advance(10000);
+    EXPECT_FALSE(c.frmReconnect.Loaded());
+    EXPECT_EQ(c.net.TickFlag[5], -1);  // the watch goes on watching
+    EXPECT_FALSE(wc.tc->Ended());
+}
+
+TEST(Reconnect, TheWindowsButtons) {
+    // The window stays hidden, so its buttons are never seen; their handlers still work.
+    {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        LoadReconnectWindow(c);
+        c.frmReconnect.pbReconnect.FireClick();
+        EXPECT_FALSE(c.frmReconnect.TimerReconnect.Enabled());
+        EXPECT_TRUE(c.frmReconnect.TimerCount.Enabled());
+        EXPECT_EQ(c.frmReconnect.lbTime.Caption(), "1 秒后自动重连");
+    }
+    for (bool connected : {true, false}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        if (!connected) c.main.Winsock1.Close();
+        int restores = wc.lobby.Restores();
+        LoadReconnectWindow(c);
+        c.frmReconnect.pbCancel.FireClick();
+        EXPECT_FALSE(c.frmReconnect.Loaded());
+        EXPECT_FALSE(c.frmReconnect.TimerReconnect.Enabled());
+        EXPECT_EQ(wc.lobby.Restores(), restores + (connected ? 0 : 1));
+        EXPECT_EQ(c.main.GetWindowState() == plat::WindowState::Minimized, !connected);
+        EXPECT_EQ(c.win.ButtonDisabled[2], connected ? 0 : -1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The server's answers to the log-in and to the reconnect request, as they arrive on the socket.
+#include <gtest/gtest.h>
+
+#include "connection/lobby_link.h"
+#include "support/connected.h"
+
+namespace {
+
+using test::Bytes;
+using test::ConnectedClient;
+using test::MakePacket;
+
+Packet LoginReply(uint8_t byte14, uint8_t byte15, uint8_t countdown = 8, uint8_t limit = 3) {
+    Packet p = MakePacket(18);
+    p[9] = limit;
+    p[11] = countdown;
+    p[14] = byte14;
+    p[15] = byte15;
+    return p;
+}
+
+// Delivers a packet and lets the scheduler dispatch it.
+void Dispatch(ConnectedClient& cc, const Packet& p) {
+    cc.Deliver(Bytes(p));
+    cc.world.Advance(150);
+}
+
+TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
+    struct Case {
+        uint8_t byte14, byte15;
+        const char* refusal;  // nullptr: welcomed
+    };
+    const Case cases[] = {
+        {0, 1, nullptr},
+        {1, 1, nullptr},
+        {0, 2, "启动游戏失败，请重新在大厅就座后进入游戏！"},
+        {0, 0, "验证错误，请重新登陆游戏！"},
+        {1, 3, "验证错误，请重新登陆游戏！"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.byte15));
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        Client& c = cc.c();
+        int restores = cc.lobby.Restores();
+        int entered = cc.lobby.CountPosted(LobbyMsgEntered);
+        Dispatch(cc, LoginReply(k.byte14, k.byte15));
+        EXPECT_TRUE(c.main.TimerKeepAlive.Enabled());
+        EXPECT_EQ(c.net.LoginPending, 0);
+        if (!k.refusal) {
+            EXPECT_EQ(c.dispatch.LoggedIn, -1);
+            EXPECT_EQ(c.net.g_bCanRecon, -1);
+            EXPECT_EQ(c.main.Sysmsg[0].List(0), "连接服务器成功！");
+            EXPECT_EQ(c.main.Sysmsg[1].ListCount(), 1);
+            EXPECT_EQ(cc.lobby.CountPosted(LobbyMsgEntered), entered + 1);
+            EXPECT_FALSE(cc.tc->Ended());
+        } else {
+            EXPECT_EQ(c.main.Sysmsg[0].List(0), k.refusal);
+            EXPECT_GT(cc.lobby.CountPosted(LobbyMsgReconnect), 0);
+            EXPECT_EQ(cc.lobby.Restores(), restores + 1);
+            EXPECT_TRUE(cc.tc->Ended());
+        }
+    }
+}
+
+TEST(LoginReply, CountdownAndTimeOutLimit) {
+    const std::array<uint8_t, 4> cases[] = {{0x1A, 5, 10, 5}, {0, 0, 0, 0}, {0xFF, 255, 15, 255}};
+    for (auto [byte11, byte9, countdown, limit] : cases) {
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        Dispatch(cc, LoginReply(0, 1, byte11, byte9));
+        EXPECT_EQ(cc.c().dispatch.CountdownDefault, countdown);
+        EXPECT_EQ(cc.c().dispatch.TimeoutLimit, limit);
+    }
+}
+
+TEST(LoginReply, AdvertisementAddress) {
+    const std::string longUrl = "http://ads.example/" + std::string(81, 'a');  // 100 characters
+    struct Case {
+        std::string url;
+        std::string shown;  // "" leaves the browser alone
+    };
+    const Case cases[] = {
+        {"", ""}, {"http://ads.example/x", "http://ads.example/x"}, {longUrl, longUrl}};
+    for (const Case& k : cases) {
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        Client& c = cc.c();
+        c.win.GameAdUrl = "before";
+        Packet p = LoginReply(0, 1);
+        std::copy(k.url.begin(), k.url.end(), p.begin() + 16);
+        p[116] = 'Z';                    // never read
+        if (k.url.empty()) p[17] = 'q';  // after the first zero byte
+        Dispatch(cc, p);
+        EXPECT_EQ(c.dispatch.AdUrl, k.shown);
+        EXPECT_EQ(c.win.GameAdUrl, k.shown.empty() ? "before" : k.shown + ".gamead");
+        EXPECT_EQ(c.main.WebBrowser1.Visible(), !k.shown.empty());
+        EXPECT_EQ(c.main.WebBrowser1.LocationURL(), k.shown);
+    }
+}
+
+TEST(LoginReply, ASecondWelcomeResetsTheCountersAgain) {
+    ConnectedClient cc;
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    Dispatch(cc, LoginReply(0, 1));
+    c.dispatch.juNum = 4;
+    c.dispatch.FirstHandStarted = 1;
+    c.settle.SessionScore[2] = 12.5;
+    c.dispatch.HoldPropPacketA = -1;
+    c.dispatch.HeldPropPacketB[3] = 45;
+    int entered = cc.lobby.CountPosted(LobbyMsgEntered);
+    Dispatch(cc, LoginReply(0, 1));
+    EXPECT_EQ(c.dispatch.juNum, 0);
+    EXPECT_EQ(c.dispatch.FirstHandStarted, 0);
+    EXPECT_EQ(c.settle.SessionScore[2], 0);
+    EXPECT_EQ(c.dispatch.HoldPropPacketA, 0);
+    EXPECT_EQ(c.dispatch.HeldPropPacketB[3], 0);
+    EXPECT_EQ(cc.lobby.CountPosted(LobbyMsgEntered), entered + 1);
+}
+
+TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
+    {
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        Client& c = cc.c();
+        c.net.EchoToken = {1, 2};
+        Packet accepted = MakePacket(29, 0, {0, 0, 0, 1}, 9, 9);
+        Dispatch(cc, accepted);
+        EXPECT_EQ(c.dispatch.LoggedIn, -1);
+        EXPECT_EQ(c.dispatch.Reconnecting, -1);
+        EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
+        EXPECT_EQ(c.net.EchoToken[0], 1);
+        EXPECT_EQ(c.net.LoginPending, -1);  // untouched
+        EXPECT_FALSE(cc.tc->Ended());
+    }
+    {
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        int restores = cc.lobby.Restores();
+        Dispatch(cc, MakePacket(29, 0, {0, 0, 0, 2}));
+        EXPECT_TRUE(cc.tc->TraceHas("msgbox 岱澜麻将: 重连服务器失败，退出后请重新入座！"));
+        EXPECT_EQ(cc.lobby.Restores(), restores + 1);
+        EXPECT_TRUE(cc.tc->Ended());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The real programs through a whole connection lifecycle: the lobby stand-in starts the table
+// client, which logs in to the practice server directly or through microsocks with a user and a
+// password, answers the lobby's messages, wins back a server that went away, and ends once the
+// lobby window is gone.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "support/microsocks.h"
+#include "support/process.h"
+#include "support/world.h"
+
+namespace {
+
+using test::BuiltProgram;
+using test::ChildProcess;
+
+std::string HexOf(const std::string& s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char ch : s) {
+        out += digits[ch >> 4];
+        out += digits[ch & 15];
+    }
+    return out;
+}
+
+// The log-in packet (command 18), or the reconnect request made of it (command 28).
+std::string LoginHex(const std::string& account, const std::string& ticket, char command = 18) {
+    std::string p(272, '\0');
+    p[3] = command;
+    p[14] = 1;
+    p.replace(16, account.size(), account);
+    p.replace(32, ticket.size(), ticket);
+    return HexOf(p);
+}
+
+struct Lifecycle : ::testing::Test {
+    test::TempDir runtime, home;
+    std::unique_ptr<ChildProcess> server;
+    ChildProcess lobby;
+    int port = test::FreePort();
+    std::vector<std::pair<std::string, std::string>> env;
+
+    void SetUp() override {
+        env = {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
+               {"TABLECLIENT_HOME", home.Path().string()},
+               {"TABLECLIENT_HEADLESS", "1"},
+               {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()}};
+    }
+    // (Re)starts the practice server on the fixture's port.
+    void StartServer() {
+        server = std::make_unique<ChildProcess>();
+        ASSERT_TRUE(
+            server->Start({BuiltProgram("practice-server"), "--port", std::to_string(port)}));
+        ASSERT_TRUE(server->WaitFor("listening " + std::to_string(port), 5000));
+    }
+    void StartLobby(const std::string& commandLine) {
+        ASSERT_TRUE(lobby.Start(
+            {BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", commandLine}, env));
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            for (const std::string& l : lobby.Lines())
+                std::printf("lobby: %s\n", l.c_str());
+            if (server)
+                for (const std::string& l : server->Lines())
+                    std::printf("server: %.60s\n", l.c_str());
+        }
+        lobby.WriteLine("quit");
+        lobby.Wait(5000);
+    }
+};
+
+TEST_F(Lifecycle, ThroughAProxyWithPasswordTheClientLogsInAndWinsBackTheServer) {
+    if (!test::Microsocks::Available()) GTEST_SKIP() << "microsocks is not installed";
+    test::Microsocks socks;
+    ASSERT_TRUE(socks.Start("alice", "s3cret"));
+    StartServer();
+    StartLobby("bob$T1CKET$127.0.0.1$" + std::to_string(port) + "$一号桌$5$127.0.0.1$" +
+               std::to_string(socks.Port()) + "$alice$s3cret$1$Lobby E2E$Table$0$0$");
+    EXPECT_TRUE(server->WaitFor("received 1 18 " + LoginHex("bob", "T1CKET"), 10000));
+    EXPECT_TRUE(server->WaitFor("sent 1 18", 5000));
+    EXPECT_TRUE(lobby.WaitFor("message 771 0 0", 5000));
+
+    // The server goes away mid-session and comes back on the same port.
+    server->Kill();
+    ::usleep(1500 * 1000);
+    StartServer();
+    // Nothing was dispatched with an echo token and no reconnect number was given: the request is
+    // the log-in with command 28.
+    EXPECT_TRUE(server->WaitFor("received 1 28 " + LoginHex("bob", "T1CKET", 28), 20000));
+    EXPECT_TRUE(server->WaitFor("sent 1 29", 5000));
+
+    // Once the lobby window is gone, the next loss of the connection ends the client.
+    lobby.WriteLine("close");
+    ::usleep(300 * 1000);
+    server->Kill();
+    EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
+}
+
+TEST_F(Lifecycle, TheLobbysMessagesDriveTheRealClient) {
+    StartServer();
+    StartLobby("carol$TK$127.0.0.1$" + std::to_string(port) +
+               "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$");
+    ASSERT_TRUE(server->WaitFor("sent 1 18", 10000));
+    // Entered twice: the log-in went out, and it was welcomed.
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", 5000));
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", 5000));
+    const std::string leave =
+        "received 1 16 " + HexOf(std::string(3, '\0') + '\x10') + std::string(2 * 268, '0');
+
+    lobby.WriteLine("post 1125");  // status query: no hand runs
+    EXPECT_TRUE(lobby.WaitFor("message 1024 0 0", 5000));
+
+    lobby.WriteLine("post 771");  // close request: the leave packet, then the idle reply
+    EXPECT_TRUE(server->WaitFor(leave, 5000));
+    EXPECT_TRUE(lobby.WaitFor("message 1024 0 0", 5000));
+
+    lobby.WriteLine("post 22");  // reconnect request: a new log-in
+    EXPECT_TRUE(server->WaitFor("received 2 18 " + LoginHex("carol", "TK"), 5000));
+    EXPECT_TRUE(server->WaitFor("sent 2 18", 5000));
+    EXPECT_TRUE(lobby.WaitFor("message 771 0 0", 5000));
+    EXPECT_TRUE(lobby.WaitFor("message 771 0 0", 5000));
+
+    lobby.WriteLine("post 1024");  // forced close: the leave packet and no reply
+    EXPECT_TRUE(server->WaitFor("received 2 16 ", 5000));
+    // The socket closes at the end of the leave; a request before that would be undone by it.
+    EXPECT_TRUE(server->WaitFor("closed 2", 5000));
+
+    lobby.WriteLine("post 22");
+    EXPECT_TRUE(server->WaitFor("sent 3 18", 5000));
+    lobby.WriteLine("close");
+    ::usleep(300 * 1000);
+    server->Kill();
+    EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
+    for (const std::string& line : lobby.Lines()) {
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    }
+}
+
+// A game server that accepts the connection and never answers.
+class SilentServer {
+  public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 4);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (conn_ >= 0) ::close(conn_);
+        ::close(fd_);
+    }
+    int Port() const { return port_; }
+    // Takes the waiting connection and drops it.
+    void DropConnection() {
+        conn_ = ::accept(fd_, nullptr, nullptr);
+        ::close(conn_);
+        conn_ = -1;
+    }
+
+  private:
+    int fd_ = -1, conn_ = -1, port_ = 0;
+};
+
+TEST_F(Lifecycle, WhileLoggingInACloseRequestIsRefusedAndAVanishedLobbyEndsTheClient) {
+    SilentServer silent;
+    StartLobby("dave$TK$127.0.0.1$" + std::to_string(silent.Port()) +
+               "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$");
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", 10000));  // the log-in went out
+    lobby.WriteLine("post 771");
+    EXPECT_TRUE(lobby.WaitFor("message 1126 0 0", 5000));
+    lobby.WriteLine("close");
+    ::usleep(300 * 1000);
+    silent.DropConnection();
+    EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
+}
+
+}  // namespace
