@@ -12,6 +12,7 @@
 #include "platform/render/headless_presenter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sound/choice.h"
 #include "platform/window_registry.h"
 #include "window/anigif/first_frame.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     // The program's picture loader reads GIF with the project's own decoder.
     app.SetGifDecoder(
         [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });
+    app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
+                                 [&app](const std::string& line) { app.Trace(line); }));
 
     std::unique_ptr<plat::Presenter> presenter;
     if (!app.Headless()) {

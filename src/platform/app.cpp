@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/sound/recording_sound.h"
 #include "platform/window_registry.h"
 
 namespace plat {
@@ -57,7 +58,10 @@ std::filesystem::path RuntimeDirFromEnvironment() {
 }
 
 App::App(EventLoop& loop, WindowRegistry& registry, AppConfig config)
-    : loop_(&loop), registry_(&registry), config_(std::move(config)) {}
+    : loop_(&loop),
+      registry_(&registry),
+      config_(std::move(config)),
+      sound_(std::make_unique<RecordingSound>([this](const std::string& l) { Trace(l); })) {}
 
 App::~App() {
     registry_->UnregisterOwner(this);
@@ -70,6 +74,10 @@ std::string App::ProgramPath() const {
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
     return p;
+}
+
+void App::SetSound(std::unique_ptr<Sound> sound) {
+    if (sound) sound_ = std::move(sound);
 }
 
 bool App::PreviousInstanceRunning() {

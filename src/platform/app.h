@@ -17,6 +17,7 @@ namespace plat {
 class Form;
 class WindowRegistry;
 class Presenter;
+class Sound;
 
 struct AppConfig {
     std::string commandLine;
@@ -100,6 +101,10 @@ class App {
     Presenter* GetPresenter() const { return presenter_; }
     void SetPresenter(Presenter* p) { presenter_ = p; }
 
+    // The sound output: a recording one that writes to the trace until another is set.
+    Sound& GetSound() const { return *sound_; }
+    void SetSound(std::unique_ptr<Sound> sound);
+
   private:
     EventLoop* loop_;
     WindowRegistry* registry_;
@@ -113,6 +118,7 @@ class App {
     std::vector<Form*> forms_;
     GifDecoder gifDecoder_;
     Presenter* presenter_ = nullptr;
+    std::unique_ptr<Sound> sound_;
     int instanceLockFd_ = -1;
     int64_t frontStack_ = 0;
     int64_t backStack_ = 0;

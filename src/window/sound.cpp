@@ -1,11 +1,91 @@
 #include "window/sound.h"
 
 #include "client/client.h"
+#include "platform/errors.h"
+#include "platform/sound/sound.h"
 
-// The sound device comes with the sound subsystem; until then the client is silent.
-void BuildSoundTable(Client&) {}
-void InitSound(Client&) {}
-void StopSound(Client&) {}
-void PlaySound(Client&, const std::string&, bool) {}
-void SetSoundVolume(Client&, int32_t) {}
-void PlayVoiceChannel(Client&, const std::string&, int16_t) {}
+namespace {
+
+constexpr int kShared = plat::Sound::kSharedBuffer;
+// The voice buffers play 8 dB down.
+constexpr int32_t kVoiceVolume = -800;
+
+}  // namespace
+
+void BuildSoundTable(Client& c) {
+    std::string program = c.app.ProgramPath();
+    c.win.SoundTable = {
+        "",
+        program + "/../common/music/majiang.wav",  // the background loop
+        program + "/../common/music/dapai.wav",    // a discard
+        program + "/../common/music/qupai.wav",    // the deal and the seat-wind draw
+        program + "/../common/music/xipai.wav",    // the wall shuffle
+        program + "/../common/music/zhise.wav",    // the dice
+        program + "/../common/music/tishi.wav",    // the countdown warning
+    };
+    c.win.SoundFolder = VoiceFolderPath(c);
+}
+
+void InitSound(Client& c) {
+    if (!c.app.GetSound().OpenDevice()) c.win.ActionSoundOn = 0;
+}
+
+void PlaySound(Client& c, const std::string& file, bool looping) {
+    plat::Sound& sound = c.app.GetSound();
+    if (sound.HasBuffer(kShared)) {
+        if (!sound.Stop(kShared) || !sound.Release(kShared)) {
+            c.win.ActionSoundOn = 0;
+            return;
+        }
+    }
+    // From here failures only mean that nothing plays.
+    if (!sound.CreateBuffer(kShared, file)) return;
+    sound.Play(kShared, looping);
+}
+
+void StopSound(Client& c) {
+    plat::Sound& sound = c.app.GetSound();
+    if (sound.HasBuffer(kShared) && !sound.Stop(kShared)) c.win.ActionSoundOn = 0;
+}
+
+void SetSoundVolume(Client& c, int32_t volume) {
+    plat::Sound& sound = c.app.GetSound();
+    if (!sound.HasBuffer(kShared) || volume < 0 || volume > 3000) return;
+    if (!sound.SetVolume(kShared, volume - 3000)) c.win.ActionSoundOn = 0;
+}
+
+void PlayVoiceChannel(Client& c, const std::string& file, int16_t channel) {
+    if (channel < 0 || channel > 3) return;
+    plat::Sound& sound = c.app.GetSound();
+    int buffer = plat::VoiceBuffer(channel);
+    // Every failure here is ignored.
+    if (sound.HasBuffer(buffer)) {
+        sound.Stop(buffer);
+        sound.Release(buffer);
+    }
+    if (!sound.CreateBuffer(buffer, file)) return;
+    sound.Play(buffer, false);
+    sound.SetVolume(buffer, kVoiceVolume);
+}
+
+std::string VoiceFolderPath(const Client& c) {
+    return c.app.ProgramPath() + "/../common/dailan/";
+}
+
+std::string VoicePrefix(const Client& c, int side) {
+    plat::CheckIndex(side, 0, 3, "voice side");
+    const PlayerRecord& p = c.dispatch.PlayerInfo[static_cast<size_t>(side)];
+    return c.win.SoundFolder + "v" + p.VoiceSet + p.VoicePart + std::to_string(p.Sex) +
+           std::to_string(p.VoiceSexCode);
+}
+
+std::string TileVoiceFile(const Client& c, int side, int tileCode) {
+    int suit = (tileCode / 16) & 15;
+    int rank = tileCode & 15;
+    if (suit == 4) {
+        suit = 8;
+    } else if (suit == 8) {
+        suit = 4;
+    }
+    return VoicePrefix(c, side) + std::to_string(suit) + std::to_string(rank) + ".wav";
+}

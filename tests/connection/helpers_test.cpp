@@ -7,10 +7,13 @@
 namespace {
 
 TEST(Helpers, BitIndexAndPowerOfTwo) {
-    const std::pair<uint8_t, uint8_t> bits[] = {{0, 0}, {1, 0}, {2, 1}, {4, 2}, {8, 3}, {12, 3}, {255, 7}};
-    for (auto [b, i] : bits) EXPECT_EQ(BitIndex(b), i) << int(b);
+    const std::pair<uint8_t, uint8_t> bits[] = {{0, 0}, {1, 0},  {2, 1},  {4, 2},
+                                                {8, 3}, {12, 3}, {255, 7}};
+    for (auto [b, i] : bits)
+        EXPECT_EQ(BitIndex(b), i) << int(b);
     const std::pair<int16_t, int16_t> powers[] = {{0, 1}, {-3, 1}, {1, 2}, {3, 8}, {14, 16384}};
-    for (auto [n, p] : powers) EXPECT_EQ(PowerOfTwo(n), p) << n;
+    for (auto [n, p] : powers)
+        EXPECT_EQ(PowerOfTwo(n), p) << n;
     EXPECT_THROW(PowerOfTwo(15), plat::RuntimeError);
 }
 

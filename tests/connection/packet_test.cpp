@@ -24,8 +24,8 @@ int32_t ReceiveWaiting(Client& c) {
 
 TEST(Packets, ArrivalsSplitAnywhereAreReassembledByCount) {
     // Split points inside the header, inside the body, at the boundary, and odd sizes.
-    const std::vector<std::vector<size_t>> splits = {
-        {1, 271}, {3, 5, 264}, {7, 265}, {271, 1}, {136, 136}, {100, 100, 72}};
+    const std::vector<std::vector<size_t>> splits = {{1, 271}, {3, 5, 264}, {7, 265},
+                                                     {271, 1}, {136, 136},  {100, 100, 72}};
     for (const auto& parts : splits) {
         ConnectedClient cc;
         ASSERT_TRUE(cc.connected);
@@ -98,7 +98,8 @@ TEST(Packets, RosterNameStopsAtTheFirstZeroAndAppends) {
     EXPECT_EQ(c.table.RosterNames[2], "xAB");
     // A name filling all sixteen bytes is taken whole.
     Packet full = MakePacket(3, 1);
-    for (int i = 16; i < 32; ++i) full[i] = static_cast<uint8_t>('a' + i - 16);
+    for (int i = 16; i < 32; ++i)
+        full[i] = static_cast<uint8_t>('a' + i - 16);
     full[32] = 'Z';
     cc.Deliver(Bytes(full));
     ReadPacket(c);
@@ -106,7 +107,7 @@ TEST(Packets, RosterNameStopsAtTheFirstZeroAndAppends) {
 }
 
 class RecordingPlugin : public PropPluginApi {
-public:
+  public:
     std::vector<Packet> received;
     void Rec_MSG(Packet& packet) override { received.push_back(packet); }
     int32_t CheckSendBuff() override { return 0; }
@@ -202,7 +203,8 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     EXPECT_EQ(c.net.TickFlag[0], 0);
 
     std::string text;
-    for (int i = 0; i < 75; ++i) text += "啊b";  // 150 characters
+    for (int i = 0; i < 75; ++i)
+        text += "啊b";  // 150 characters
     c.chat.ChatSendText = text;
     SendCommand(c, rec);
     EXPECT_EQ(c.chat.ChatSendText, "");

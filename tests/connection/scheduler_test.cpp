@@ -21,7 +21,9 @@ MessageRecord Record(int16_t cmd, int16_t v0 = 0) {
     return r;
 }
 
-size_t SentCount(ConnectedClient& cc) { return cc.conn().Packets().size() - 1; }  // minus log-in
+size_t SentCount(ConnectedClient& cc) {
+    return cc.conn().Packets().size() - 1;
+}  // minus log-in
 
 TEST(Scheduler, LogInGoesOutOnceConnectedAndTellsTheLobby) {
     ConnectedClient cc;
@@ -66,7 +68,8 @@ TEST(Scheduler, OnePacketLeavesPerTickInOrder) {
     cc.world.Advance(50);
     EXPECT_EQ(SentCount(cc), 3u);
     auto sent = cc.conn().PacketsWithCommand(40);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(sent[i][9], i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(sent[i][9], i);
     cc.world.Advance(50);
     EXPECT_EQ(c.net.TickFlag[0], 0);  // ring empty: the slot switches itself off
 }
@@ -218,7 +221,7 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
 }
 
 class KeyPlugin : public PropPluginApi {
-public:
+  public:
     std::vector<int16_t> keys;
     int16_t lastState = 99;
     void Rec_MSG(Packet&) override {}
@@ -452,8 +455,8 @@ TEST(Scheduler, PluginItemsAreRelayedByKind) {
     plugin.items = {
         {2, "", std::vector<uint8_t>(out.begin(), out.end()), {}},
         {2, "", std::vector<uint8_t>(100, 1), {}},  // not a whole packet: dropped
-        {4, "not a number", {}, {}},                 // reads as key 0
-        {4, "99999", {}, {}},                        // outside 16 bits: dropped
+        {4, "not a number", {}, {}},                // reads as key 0
+        {4, "99999", {}, {}},                       // outside 16 bits: dropped
         {3, "2.6", {}, {}},
         {9, "", {}, {}},
     };

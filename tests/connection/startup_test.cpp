@@ -19,7 +19,8 @@ using test::World;
 Packet LoginSeenByServer(World& w, ScriptedServer& server, const std::string& line) {
     test::TestClient& tc = w.Start({line});
     EXPECT_FALSE(tc.Ended()) << tc.app->EndReason();
-    EXPECT_TRUE(w.RunUntil([&] { return server.ConnectionCount() > 0 && server.Last().Received().size() >= 272; }));
+    EXPECT_TRUE(w.RunUntil(
+        [&] { return server.ConnectionCount() > 0 && server.Last().Received().size() >= 272; }));
     auto packets = server.Last().Packets();
     EXPECT_EQ(packets.size(), 1u);
     return packets.empty() ? Packet{} : packets[0];
@@ -42,8 +43,9 @@ TEST(Startup, FifteenFieldLineSendsTheExactLogInPacket) {
 TEST(Startup, FieldsOfAFifteenFieldLine) {
     World w;
     FakeLobby lobby(w.Registry(), "Hall");
-    auto& tc = w.Start({"acc$tk$10.1.2.3$40000$东风厅$7$proxy.example$1080$usr$pw$1$Hall$"
-                        "我的桌$3$-2$extra$"});
+    auto& tc =
+        w.Start({"acc$tk$10.1.2.3$40000$东风厅$7$proxy.example$1080$usr$pw$1$Hall$"
+                 "我的桌$3$-2$extra$"});
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     const NetState& n = tc->net;
     EXPECT_EQ(n.AccountName, "acc");
@@ -93,7 +95,8 @@ TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
     EXPECT_EQ(tc->net.ConnectMode, 0);
     EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].PlayerNumber, 123456.0);
     EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
-    ASSERT_TRUE(w.RunUntil([&] { return server.ConnectionCount() == 1 && server.Last().Received().size() == 272; }));
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return server.ConnectionCount() == 1 && server.Last().Received().size() == 272; }));
     EXPECT_EQ(server.Last().Packets()[0][3], 18);
 }
 
@@ -117,14 +120,16 @@ struct LocationCase {
 
 TEST(Startup, LocationFontFollowsScreenAndLength) {
     const LocationCase cases[] = {
-        {"12345678901", 1280, 1024, 10}, {"12345678901", 800, 600, 8},
-        {"1234567890", 1280, 1024, 12},  {"1234567890", 800, 600, 10},
+        {"12345678901", 1280, 1024, 10},
+        {"12345678901", 800, 600, 8},
+        {"1234567890", 1280, 1024, 12},
+        {"1234567890", 800, 600, 10},
     };
     for (const auto& c : cases) {
         World w;
         FakeLobby lobby(w.Registry(), "L");
-        auto& tc = w.Start({"a$t$127.0.0.1$1$" + c.text + "$9$$0$$$1$L$W$0$0$", c.screenW,
-                            c.screenH});
+        auto& tc =
+            w.Start({"a$t$127.0.0.1$1$" + c.text + "$9$$0$$$1$L$W$0$0$", c.screenW, c.screenH});
         ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
         EXPECT_FLOAT_EQ(tc->main.Location.GetFont().size, c.fontSize)
             << c.text << " at " << c.screenW;

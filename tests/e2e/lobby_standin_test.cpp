@@ -41,11 +41,10 @@ struct EndToEnd : ::testing::Test {
 };
 
 TEST_F(EndToEnd, TheServerReceivesTheExactLogInAndTheLobbyItsMessages) {
-    std::string line = "alice$T1CKET$127.0.0.1$" + std::to_string(port) +
-                       "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$";
-    ASSERT_TRUE(lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--",
-                             line},
-                            env));
+    std::string line =
+        "alice$T1CKET$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$";
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", line}, env));
     EXPECT_TRUE(lobby.WaitFor("restore", 10000));
     EXPECT_TRUE(lobby.WaitFor("message 22 0 0", 10000));
     EXPECT_TRUE(lobby.WaitFor("message 771 0 0", 10000));
@@ -63,18 +62,17 @@ TEST_F(EndToEnd, TheServerReceivesTheExactLogInAndTheLobbyItsMessages) {
 }
 
 TEST_F(EndToEnd, TheClientEndsWhenTheLobbyIsGoneAtStartUp) {
-    std::string line = "bob$t$127.0.0.1$" + std::to_string(port) +
-                       "$loc$0$$0$$$1$Somebody Else$Table$0$0$";
-    ASSERT_TRUE(lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--",
-                             line},
-                            env));
+    std::string line =
+        "bob$t$127.0.0.1$" + std::to_string(port) + "$loc$0$$0$$$1$Somebody Else$Table$0$0$";
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", line}, env));
     EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
     lobby.WriteLine("quit");
 }
 
 TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
-    ASSERT_TRUE(lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", ""},
-                            env));
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", ""}, env));
     EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
     lobby.WriteLine("quit");
     lobby.Wait(5000);

@@ -26,8 +26,8 @@ TEST_F(LoopFixture, TimersTickAtTheirIntervalsInOrder) {
     fast.SetEnabled(true);
     slow.SetEnabled(true);
     loop.Advance(250);
-    EXPECT_EQ(log, (std::vector<std::string>{"f50", "f100", "s120", "f150", "f200", "s240",
-                                             "f250"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"f50", "f100", "s120", "f150", "f200", "s240", "f250"}));
 }
 
 TEST_F(LoopFixture, ATimerSwitchedOffInItsTickStaysOff) {

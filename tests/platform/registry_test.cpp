@@ -13,7 +13,8 @@ TEST(Registry, FindPostAndSendWithinTheProcess) {
     test::World w;
     std::vector<std::pair<int32_t, bool>> got;
     int32_t h = w.Registry().Register(
-        "Hall", [&](int32_t msg, int32_t, int32_t, bool sent) {
+        "Hall",
+        [&](int32_t msg, int32_t, int32_t, bool sent) {
             got.push_back({msg, sent});
             return 42;
         },
@@ -34,7 +35,8 @@ TEST(Registry, FindPostAndSendWithinTheProcess) {
 
 TEST(Registry, CaptionChangesAreSeen) {
     test::World w;
-    int32_t h = w.Registry().Register("A", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
+    int32_t h = w.Registry().Register(
+        "A", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
     w.Registry().SetCaption(h, "B");
     EXPECT_EQ(w.Registry().Find("A"), 0);
     EXPECT_EQ(w.Registry().Find("B"), h);
@@ -44,7 +46,8 @@ TEST(Registry, AnotherProcessFindsSendsAndPosts) {
     test::World w;
     std::vector<std::tuple<int32_t, int32_t, bool>> got;
     int32_t h = w.Registry().Register(
-        "Lobby", [&](int32_t msg, int32_t wp, int32_t, bool sent) {
+        "Lobby",
+        [&](int32_t msg, int32_t wp, int32_t, bool sent) {
             got.push_back({msg, wp, sent});
             return 7;
         },
@@ -80,7 +83,8 @@ TEST(Registry, WindowsOfADeadProcessAreGone) {
     if (child == 0) {
         plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
         plat::WindowRegistry reg(loop, w.RuntimeDir());
-        reg.Register("Ghost", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
+        reg.Register(
+            "Ghost", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
         ::_exit(0);  // exits without unregistering
     }
     int status = 0;

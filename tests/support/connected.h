@@ -7,7 +7,7 @@
 namespace test {
 
 class ConnectedClient {
-public:
+  public:
     explicit ConnectedClient(const std::string& account = "player1")
         : server(world.Loop()), lobby(world.Registry(), "Lobby") {
         tc = &world.Start({CommandLine(server.Port(), account)});

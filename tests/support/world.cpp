@@ -59,9 +59,13 @@ std::vector<Packet> ServerConnection::PacketsWithCommand(uint8_t cmd) const {
     return out;
 }
 
-void ServerConnection::Send(const std::vector<uint8_t>& bytes) { stream_.Send(bytes); }
+void ServerConnection::Send(const std::vector<uint8_t>& bytes) {
+    stream_.Send(bytes);
+}
 
-void ServerConnection::Send(const Packet& p) { stream_.Send(p); }
+void ServerConnection::Send(const Packet& p) {
+    stream_.Send(p);
+}
 
 void ServerConnection::Close() {
     stream_.Close();
@@ -92,11 +96,14 @@ FakeLobby::FakeLobby(plat::WindowRegistry& registry, std::string caption) : regi
         this);
 }
 
-FakeLobby::~FakeLobby() { Close(); }
+FakeLobby::~FakeLobby() {
+    Close();
+}
 
 int FakeLobby::CountPosted(int32_t msg) const {
     int n = 0;
-    for (const Message& m : messages_) n += !m.sent && m.msg == msg ? 1 : 0;
+    for (const Message& m : messages_)
+        n += !m.sent && m.msg == msg ? 1 : 0;
     return n;
 }
 
@@ -213,6 +220,8 @@ Packet MakePacket(uint8_t cmd, uint8_t seat, std::array<int16_t, 4> values, uint
     return p;
 }
 
-std::vector<uint8_t> Bytes(const Packet& p) { return std::vector<uint8_t>(p.begin(), p.end()); }
+std::vector<uint8_t> Bytes(const Packet& p) {
+    return std::vector<uint8_t>(p.begin(), p.end());
+}
 
 }  // namespace test

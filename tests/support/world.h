@@ -20,20 +20,20 @@ namespace test {
 
 // A temporary folder removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // One side of a scripted conversation: the server's end of a client's connection.
 class ServerConnection {
-public:
+  public:
     ServerConnection(plat::EventLoop& loop, int fd);
     // Every byte received from the client so far.
     const std::vector<uint8_t>& Received() const { return received_; }
@@ -46,7 +46,7 @@ public:
     void Close();
     bool Closed() const { return closed_; }
 
-private:
+  private:
     plat::TcpStream stream_;
     std::vector<uint8_t> received_;
     bool closed_ = false;
@@ -54,7 +54,7 @@ private:
 
 // A game server that accepts connections on a free port of 127.0.0.1.
 class ScriptedServer {
-public:
+  public:
     explicit ScriptedServer(plat::EventLoop& loop);
     int Port() const { return listener_.Port(); }
     size_t ConnectionCount() const { return connections_.size(); }
@@ -63,7 +63,7 @@ public:
     ServerConnection& At(size_t i) { return *connections_.at(i); }
     void StopListening() { listener_.Close(); }
 
-private:
+  private:
     plat::EventLoop& loop_;
     plat::TcpListener listener_;
     std::vector<std::unique_ptr<ServerConnection>> connections_;
@@ -71,7 +71,7 @@ private:
 
 // A lobby window registered by caption; it records what it receives.
 class FakeLobby {
-public:
+  public:
     struct Message {
         bool sent;  // sent (and answered) rather than posted
         int32_t msg, wParam, lParam;
@@ -87,7 +87,7 @@ public:
     void Close();
     int32_t Handle() const { return handle_; }
 
-private:
+  private:
     plat::WindowRegistry& registry_;
     int32_t handle_ = 0;
     std::vector<Message> messages_;
@@ -112,7 +112,7 @@ struct TestClient {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -130,7 +130,7 @@ public:
     bool RunUntil(const std::function<bool()>& condition, plat::Millis maxMs = 5000,
                   plat::Millis step = 5);
 
-private:
+  private:
     TempDir runtime_;
     plat::EventLoop loop_;
     std::unique_ptr<plat::WindowRegistry> registry_;

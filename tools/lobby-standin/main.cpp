@@ -56,8 +56,7 @@ pid_t StartClient(const std::string& path, const std::string& commandLine) {
 int main(int argc, char** argv) {
     std::string caption;
     bool haveCaption = false;
-    std::string client =
-        (std::filesystem::path(argv[0]).parent_path() / "tableclient").string();
+    std::string client = (std::filesystem::path(argv[0]).parent_path() / "tableclient").string();
     std::string commandLine;
     bool sawSeparator = false;
     for (int i = 1; i < argc; ++i) {
@@ -157,9 +156,9 @@ int main(int argc, char** argv) {
                     }
                     words >> w >> l;
                     int32_t target = childRunning ? registry.FindByProcess(child) : 0;
-                    if (target == 0 || !registry.Post(target, static_cast<int32_t>(msg),
-                                                       static_cast<int32_t>(w),
-                                                       static_cast<int32_t>(l))) {
+                    if (target == 0 ||
+                        !registry.Post(target, static_cast<int32_t>(msg), static_cast<int32_t>(w),
+                                       static_cast<int32_t>(l))) {
                         Say("error no client window");
                     }
                 } else if (cmd == "close") {

@@ -23,8 +23,7 @@ Packet Reply(uint8_t cmd) {
 
 }  // namespace
 
-Session::Session(plat::EventLoop& loop, int fd, int id,
-                 std::function<void(const std::string&)> log)
+Session::Session(plat::EventLoop& loop, int fd, int id, std::function<void(const std::string&)> log)
     : stream_(loop, this), id_(id), log_(std::move(log)) {
     stream_.OnData = [this](size_t) {
         auto bytes = stream_.TakeReceived();

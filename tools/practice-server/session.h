@@ -13,11 +13,11 @@ namespace practice {
 using Packet = std::array<uint8_t, 272>;
 
 class Session {
-public:
+  public:
     Session(plat::EventLoop& loop, int fd, int id, std::function<void(const std::string&)> log);
     bool Closed() const { return closed_; }
 
-private:
+  private:
     void OnPacket(const Packet& p);
     void Send(const Packet& p);
 

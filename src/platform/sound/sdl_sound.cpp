@@ -1,0 +1,123 @@
+#include "platform/sound/sdl_sound.h"
+
+#include <SDL.h>
+
+#include <span>
+
+namespace plat {
+
+// Holds SDL's lock of the device, which keeps the callback out while the tracks change.
+class SdlSound::DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
+
+SdlSound::SdlSound(std::function<void(const std::string&)> trace)
+    : trace_(std::move(trace)), mixer_(kCallbackFrames) {}
+
+SdlSound::~SdlSound() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSound::OpenDevice() {
+    if (device_ != 0) return true;
+    if (!subsystemUp_) {
+        // SDL's audio brings up its event queue, which would take over SIGINT and SIGTERM and
+        // turn them into events that nothing here reads: the program must still stop on them.
+        // (At default priority, so a window system that wants SDL's handlers can still ask.)
+        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (trace_) trace_(std::string("sound open failed: ") + SDL_GetError());
+            return false;
+        }
+        subsystemUp_ = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kCallbackFrames;
+    want.callback = &SdlSound::Callback;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware wants.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) {
+        if (trace_) trace_(std::string("sound open failed: ") + SDL_GetError());
+        return false;
+    }
+    device_ = id;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlSound::Callback(void* self, uint8_t* stream, int len) {
+    auto* sound = static_cast<SdlSound*>(self);
+    std::span<int16_t> out(reinterpret_cast<int16_t*>(stream),
+                           static_cast<size_t>(len) / sizeof(int16_t));
+    sound->mixer_.Mix(out);
+}
+
+bool SdlSound::CreateBuffer(int buffer, const std::filesystem::path& file) {
+    if (!ValidBuffer(buffer) || device_ == 0) return false;
+    Mixer::Samples fresh;
+    if (auto clip = ReadWaveFile(file)) {
+        if (auto pcm = ToDeviceSamples(*clip, kRate))
+            fresh = std::make_shared<const PcmSamples>(std::move(*pcm));
+    }
+    Mixer::Samples old;
+    {
+        DeviceLock lock(device_);
+        old = mixer_.Load(buffer, fresh);
+    }
+    loaded_[buffer] = fresh != nullptr;
+    return loaded_[buffer];
+}
+
+bool SdlSound::HasBuffer(int buffer) const {
+    return ValidBuffer(buffer) && loaded_[buffer];
+}
+
+bool SdlSound::Play(int buffer, bool looping) {
+    if (!HasBuffer(buffer)) return false;
+    DeviceLock lock(device_);
+    mixer_.Play(buffer, looping);
+    return true;
+}
+
+bool SdlSound::Stop(int buffer) {
+    if (!HasBuffer(buffer)) return false;
+    DeviceLock lock(device_);
+    mixer_.Stop(buffer);
+    return true;
+}
+
+bool SdlSound::Release(int buffer) {
+    if (!HasBuffer(buffer)) return false;
+    Mixer::Samples old;
+    {
+        DeviceLock lock(device_);
+        old = mixer_.Release(buffer);
+    }
+    loaded_[buffer] = false;
+    return true;
+}
+
+bool SdlSound::SetVolume(int buffer, int32_t hundredthsOfDb) {
+    if (!HasBuffer(buffer) || hundredthsOfDb < kVolumeSilent || hundredthsOfDb > kVolumeFull)
+        return false;
+    float gain = GainFromHundredthsOfDb(hundredthsOfDb);
+    DeviceLock lock(device_);
+    mixer_.SetGain(buffer, gain);
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,140 @@
+// Received chat lines: decoding the GBK text, the sender's side, the own name, the history and
+// the two-line panel, and the chat button's blink.
+#include <gtest/gtest.h>
+
+#include "connection/packet.h"
+#include "platform/text.h"
+#include "support/connected.h"
+
+namespace {
+
+using test::Bytes;
+using test::MakePacket;
+
+struct Chat : ::testing::Test {
+    test::ConnectedClient cc;
+    Client& c() { return cc.c(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(cc.connected);
+        c().main.TimerBong.SetEnabled(false);
+    }
+
+    // Sends a chat line with the given text bytes from a seat bit and reads it.
+    void Receive(const std::vector<uint8_t>& text, uint8_t seat, int16_t kind = 0,
+                 int16_t phrase = 0) {
+        Packet p = MakePacket(19, seat, {kind, 0, 0, phrase});
+        std::copy(text.begin(), text.end(), p.begin() + 16);
+        cc.Deliver(Bytes(p));
+        ReadPacket(c());
+    }
+    void Receive(const std::string& utf8, uint8_t seat, int16_t kind = 0, int16_t phrase = 0) {
+        Receive(plat::Utf8ToGbk(utf8), seat, kind, phrase);
+    }
+    std::vector<std::string> Panel() {
+        std::vector<std::string> out;
+        for (int i = 0; i < 2; ++i) {
+            if (c().main.Sysmsg[i].ListCount() > 0) out.push_back(c().main.Sysmsg[i].List(0));
+        }
+        return out;
+    }
+};
+
+TEST_F(Chat, TextIsDecodedUpToTheFirstZero) {
+    c().main.Sysmsg[0].Clear();
+    Receive(std::vector<uint8_t>{0x41, 0xB0, 0xA1, 0x42, 0x00, 0x43}, 1);
+    EXPECT_EQ(Panel(), (std::vector<std::string>{"A啊B"}));
+    EXPECT_EQ(c().Talk.Text1.List(0), " A啊B");
+}
+
+TEST_F(Chat, LeadByteInTheLastTextByteTakesTheNextByte) {
+    c().main.Sysmsg[0].Clear();
+    Packet p = MakePacket(19, 1);
+    for (int i = 16; i < 215; ++i)
+        p[i] = 'x';
+    p[215] = 0xB0;
+    p[216] = 0xA1;
+    cc.Deliver(Bytes(p));
+    ReadPacket(c());
+    std::string history;
+    for (const auto& item : c().Talk.Text1.Items())
+        history += item.substr(1);
+    EXPECT_EQ(history, std::string(199, 'x') + "啊");
+}
+
+struct SideCase {
+    uint8_t own, sender;
+    uint8_t side;
+    bool blinks;
+};
+
+TEST_F(Chat, SenderSeatBecomesItsSideAndOthersMakeTheButtonBlink) {
+    const SideCase cases[] = {
+        {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, 2, true}, {0, 0, 0, false}};
+    for (const auto& sc : cases) {
+        c().table.custom[0].seat = sc.own;
+        c().net.ChatBlinkCount = 0;
+        Receive("hi", sc.sender);
+        EXPECT_EQ(c().net.info.seat, sc.side) << int(sc.own) << "/" << int(sc.sender);
+        EXPECT_EQ(c().net.ChatBlinkCount, sc.blinks ? 8 : 0)
+            << int(sc.own) << "/" << int(sc.sender);
+    }
+}
+
+TEST_F(Chat, OwnNameBecomesYou) {
+    c().dispatch.PlayerInfo[0].name = "张三";
+    c().table.custom[0].seat = 1;
+    const std::pair<std::string, std::string> cases[] = {
+        {"张三&说道: 你好张三", "你说道: 你好张三"},
+        {"李四&说道: 张三在吗", "李四说道: 你在吗"},
+        {"系统提示：张三进入了房间", "系统提示：张三进入了房间"},
+        {"系统提示&张三", "系统提示张三"},
+    };
+    for (const auto& [line, shown] : cases) {
+        c().Talk.Text1.Clear();
+        Receive(line, 2);
+        ASSERT_EQ(c().Talk.Text1.ListCount(), 1) << line;
+        EXPECT_EQ(c().Talk.Text1.List(0), " " + shown) << line;
+    }
+}
+
+TEST_F(Chat, ThreeLinesLeaveTheLastTwoInThePanel) {
+    c().main.Sysmsg[0].Clear();
+    c().main.Sysmsg[1].Clear();
+    Receive("one", 1);
+    Receive("two", 1);
+    Receive("three", 1);
+    EXPECT_EQ(Panel(), (std::vector<std::string>{"two", "three"}));
+}
+
+TEST_F(Chat, LongLineIsWrappedInTheHistoryAndCutInThePanel) {
+    c().main.Sysmsg[0].Clear();
+    std::string line(60, 'a');
+    Receive(line, 1);
+    EXPECT_EQ(c().Talk.Text1.Items(),
+              (std::vector<std::string>{" " + std::string(46, 'a'), " " + std::string(14, 'a')}));
+    EXPECT_EQ(c().Talk.Text1.TopIndex(), 1);
+    EXPECT_EQ(Panel(), (std::vector<std::string>{std::string(45, 'a')}));
+}
+
+TEST_F(Chat, PhraseNumberOutsideTheListStillShowsTheLine) {
+    c().table.custom[0].seat = 1;
+    c().dispatch.RosterComplete = -1;
+    c().huifu.List1.AddItem("快点吧");
+    c().Talk.Text1.Clear();
+    Receive("李四&说道: 快点吧", 2, 1, 9);
+    EXPECT_EQ(c().Talk.Text1.ListCount(), 1);
+    EXPECT_FALSE(cc.tc->Ended());
+}
+
+TEST_F(Chat, ChatPacketIsConsumedWhateverItHolds) {
+    int32_t before = c().net.ReceiveReadIndex;
+    Packet p = MakePacket(19, 0xFF, {2, 0, 0, 255});
+    for (int i = 16; i < 272; ++i)
+        p[i] = 0xFF;
+    cc.Deliver(Bytes(p));
+    ReadPacket(c());
+    EXPECT_EQ(c().net.ReceiveReadIndex, (before + 272) % RingSize);
+}
+
+}  // namespace

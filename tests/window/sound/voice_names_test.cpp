@@ -1,0 +1,94 @@
+// The names of the voice files, and the voices of quick phrases received in chat.
+#include <gtest/gtest.h>
+
+#include "connection/chat_display.h"
+#include "platform/errors.h"
+#include "sound_fixture.h"
+#include "window/sound.h"
+
+namespace {
+
+using test::SoundTest;
+
+void SetVoice(Client& c, int side, uint8_t sex, const std::string& part) {
+    PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    p.Sex = sex;
+    p.VoiceSet = "27";
+    p.VoicePart = part;
+    p.VoiceSexCode = sex == 0 ? 2 : 3;
+}
+
+TEST_F(SoundTest, AManWithVoicePart30Discarding5WanSpeaksV27301385) {
+    Client& c = Start();
+    BuildSoundTable(c);
+    SetVoice(c, 2, 1, "30");
+    EXPECT_EQ(TileVoiceFile(c, 2, 0x45), c.win.SoundFolder + "v27301385.wav");
+}
+
+TEST_F(SoundTest, TheSuitDigitExchanges4And8) {
+    struct Case {
+        int tile;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {0x11, "11.wav"},  // 东
+        {0x17, "17.wav"},  // 白
+        {0x27, "27.wav"},  // 7条
+        {0x49, "89.wav"},  // 9万
+        {0x83, "43.wav"},  // 3筒
+    };
+    Client& c = Start();
+    BuildSoundTable(c);
+    SetVoice(c, 0, 0, "10");
+    for (const Case& t : cases) {
+        EXPECT_EQ(TileVoiceFile(c, 0, t.tile), c.win.SoundFolder + "v271002" + t.ending)
+            << std::hex << t.tile;
+    }
+}
+
+TEST_F(SoundTest, AVoicePrefixNeedsASideFromZeroToThree) {
+    Client& c = Start();
+    for (int side : {-1, 4}) {
+        EXPECT_THROW(VoicePrefix(c, side), plat::RuntimeError) << side;
+    }
+}
+
+// A quick phrase arrives in chat: the receive path plays the sender's voice on the sender's
+// side. Two phrases of one side cut each other; those of two sides overlap.
+TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
+    Client& c = StartWithSound();
+    c.table.custom[0].seat = 1;  // the own seat bit
+    c.dispatch.RosterComplete = -1;
+    for (const char* phrase : {"你好", "谢谢", "再见"})
+        c.huifu.List2.AddItem(phrase);
+    SetVoice(c, 1, 1, "20");
+    SetVoice(c, 3, 0, "40");
+    std::string side1 = Voice("v272013002002.wav");
+    std::string side1Again = Voice("v272013002003.wav");
+    std::string side3 = Voice("v274002002001.wav");
+
+    auto receive = [&c](uint8_t seatBit, int16_t phrase) {
+        c.net.Msg.fill(0);
+        c.net.info = MessageRecord{};
+        c.net.info.cmd = 19;
+        c.net.info.seat = seatBit;
+        c.net.info.value[0] = 2;  // a voice phrase
+        c.net.info.value[3] = phrase;
+        ShowChatLine(c);
+    };
+    receive(8, 2);  // seat bit 8: side 1 for own seat bit 1
+    receive(2, 1);  // seat bit 2: side 3
+    receive(8, 3);
+
+    EXPECT_EQ(Files(Op::Play, plat::VoiceBuffer(1)),
+              (std::vector<std::string>{"v272013002002.wav", "v272013002003.wav"}));
+    EXPECT_EQ(Files(Op::Stop, plat::VoiceBuffer(1)),
+              (std::vector<std::string>{"v272013002002.wav"}));
+    EXPECT_EQ(FileIn(plat::VoiceBuffer(1)), "v272013002003.wav");
+    EXPECT_EQ(FileIn(plat::VoiceBuffer(3)), "v274002002001.wav");
+    EXPECT_TRUE(Rec().Buffer(plat::VoiceBuffer(3)).playing);
+    EXPECT_EQ(Rec().Buffer(plat::VoiceBuffer(1)).volume, -800);
+    EXPECT_EQ(Rec().Succeeded(Op::Play).size(), 3u) << "nothing on the shared buffer";
+}
+
+}  // namespace
