@@ -28,10 +28,15 @@ const Screen kScreens[] = {
     {800, 600, 800, 600, false},
 };
 
+// One file per test, kept in the build folder to look at; tests may run side by side.
 std::filesystem::path ShotPath(const Screen& s) {
     std::filesystem::path dir = std::filesystem::path(TC_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name());
+    name = name.substr(0, name.find('/'));
+    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + "-" +
+                  name + ".png");
 }
 
 // The smallest rectangle holding every pixel where two frames differ.
