@@ -14,6 +14,7 @@
 #include "platform/sdl/video_session.h"
 #include "platform/sound/choice.h"
 #include "platform/window_registry.h"
+#include "window/anigif/first_frame.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
         }
     }
     plat::App app(loop, registry, std::move(config));
+    // The program's picture loader reads GIF with the project's own decoder.
+    app.SetGifDecoder(
+        [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });
     app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
                                  [&app](const std::string& line) { app.Trace(line); }));
 

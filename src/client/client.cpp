@@ -1,6 +1,7 @@
 #include "client/client.h"
 
 #include "connection/events.h"
+#include "window/events.h"
 
 Client::Client(plat::App& app)
     : app(app),
@@ -12,6 +13,7 @@ Client::Client(plat::App& app)
       frmOtherExit(app),
       frmReconnect(app) {
     BindConnectionEvents(*this);
+    BindWindowEvents(*this);
 }
 
 Client::~Client() = default;

@@ -76,6 +76,7 @@ void Control::SetVisible(bool v) {
         }
     }
     Touch();
+    VisibleChanged();
 }
 
 void Control::SetEnabled(bool v) {

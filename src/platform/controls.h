@@ -154,6 +154,8 @@ class Control {
 
   protected:
     void CopyPropertiesTo(Control& other) const;
+    // Runs after Visible has changed, so that a custom control can start or stop its work.
+    virtual void VisibleChanged() {}
 
   private:
     friend class Container;

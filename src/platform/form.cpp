@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app.h"
+#include "platform/presenter.h"
 #include "platform/text.h"
 #include "platform/window_registry.h"
 
@@ -174,6 +175,10 @@ int32_t Form::DefWindowProc(int32_t, int32_t msg, int32_t wParam, int32_t) {
                 return 0;
             case kScMinimize:
                 SetWindowState(WindowState::Minimized);
+                return 0;
+            case kScMove:
+                // The system drags the window with the mouse (where a presenter shows it).
+                if (Presenter* p = app_->GetPresenter()) p->BeginMove(*this);
                 return 0;
             default:
                 return 0;

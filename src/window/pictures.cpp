@@ -1,12 +1,113 @@
 #include "window/pictures.h"
 
-#include "client/client.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
-// The picture resources come with the artwork; until then no picture loads.
-void BuildPictureTables(Client&) {}
-int16_t LoadGifResource(Client&, int32_t, const std::string&, plat::Image&) {
-    return 0;
+#include "client/client.h"
+#include "window/resources.h"
+
+namespace {
+
+template <size_t N>
+void Fill(std::array<int16_t, N>& table, int (*entry)(int)) {
+    for (int i = 0; i < static_cast<int>(N); ++i)
+        table[i] = static_cast<int16_t>(entry(i));
 }
-int16_t LoadGifResource(Client&, int32_t, const std::string&, plat::PictureBox&) {
-    return 0;
+
+// A single-precision number as text, at most seven significant digits.
+std::string SingleText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
+// A fresh temporary file name in the program folder for one load.
+std::string TemporaryName(Client& c) {
+    auto tick = static_cast<int32_t>(c.app.Loop().TickCount());
+    auto rnd = static_cast<float>(c.app.Loop().Random());
+    return c.app.ProgramPath() + "/" + std::to_string(tick) + SingleText(rnd) + ".gif";
+}
+
+template <class Target>
+int16_t LoadInto(Client& c, int32_t id, const std::string& type, Target& target) {
+    std::string path = TemporaryName(c);
+    auto bytes = FindResource(type, id);
+    if (!bytes) return 0;  // no such resource: no file is made
+    std::error_code ec;
+    bool written = false;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(reinterpret_cast<const char*>(bytes->data()),
+                      static_cast<std::streamsize>(bytes->size()));
+            out.close();
+            written = static_cast<bool>(out);
+        }
+    }
+    plat::Picture picture;
+    if (written) {
+        try {
+            picture = c.app.LoadPicture(path);
+        } catch (const plat::RuntimeError&) {
+            written = false;
+        }
+    }
+    // The temporary file goes whether or not the load worked.
+    std::filesystem::remove(path, ec);
+    if (!written || picture.Empty()) return 0;
+    target.SetPicture(plat::Picture(picture.Shared(), ResourceLabel(type, id)));
+    return 1;
+}
+
+}  // namespace
+
+std::string ResourceLabel(const std::string& type, int32_t id) {
+    return type + "/" + std::to_string(id);
+}
+
+void BuildPictureTables(Client& c) {
+    WindowState& w = c.win;
+    bool normal = w.ScreenScaleX == 1.0f;
+    if (normal) {
+        Fill(w.ButtonPictureIds, [](int i) { return 101 + i; });
+    } else {
+        Fill(w.ButtonPictureIds, [](int i) { return i < 2 ? 101 + i : 379 + i; });
+    }
+    // Faces and backs, then the flowers, of the five picture sets.
+    for (int s = 0; s < 5; ++s)
+        for (int u = 0; u < 4; ++u)
+            for (int r = 1; r <= 9; ++r)
+                w.TilePictureTable[36 * s + 9 * u + r - 1] =
+                    static_cast<int16_t>(200 + 36 * s + 9 * u + r);
+    for (int s = 0; s < 5; ++s)
+        for (int r = 1; r <= 9; ++r)
+            w.TilePictureTable[180 + 9 * s + r - 1] = static_cast<int16_t>(500 + 9 * s + r);
+    Fill(w.ClaimButtonPictureIds, [](int i) { return i <= 8 ? 141 + i : 144 + i; });
+    Fill(w.DicePictureIds, [](int i) { return 161 + i; });
+    Fill(w.ActionWordPictureIds, [](int i) { return 183 + i; });
+    Fill(w.KoupaiPictureIds, [](int i) { return 411 + i; });
+    Fill(w.FlowerBubblePictureIds, [](int i) { return 562 + i; });
+    Fill(w.FlowerBubblePictureIdsAlt, [](int i) { return 569 + i; });
+    Fill(w.ActionBubblePictureIds, [](int i) { return 418 + i; });
+    Fill(w.AvatarPictureIds, [](int i) { return i < 10 ? 191 + i : 391 + i; });
+    Fill(w.DialogButtonPictureIds, [](int i) { return 130 + i; });
+    if (normal) {
+        Fill(w.CompassPictureIds, [](int i) { return 565 + i; });
+    } else {
+        Fill(w.CompassPictureIds, [](int i) { return 126 + i; });
+    }
+    Fill(w.VideoButtonPictureIds, [](int i) { return 850 + i; });
+    Fill(w.VideoSkinPictureIds, [](int i) { return 870 + i; });
+    Fill(w.SmallDicePictureIds, [](int i) { return 600 + i; });
+}
+
+int16_t LoadGifResource(Client& c, int32_t id, const std::string& type, plat::Image& target) {
+    return LoadInto(c, id, type, target);
+}
+int16_t LoadGifResource(Client& c, int32_t id, const std::string& type, plat::PictureBox& target) {
+    return LoadInto(c, id, type, target);
+}
+int16_t LoadGifResource(Client& c, int32_t id, const std::string& type, plat::Form& target) {
+    return LoadInto(c, id, type, target);
 }

@@ -2,8 +2,10 @@
 // State of the table window, its media and settings.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/browser.h"
 #include "window/ini_file.h"
 
 struct WindowState {
@@ -23,12 +25,28 @@ struct WindowState {
     std::array<std::string, 7> SoundTable{};
     std::string SoundFolder;
 
-    // Picture resource numbers of the command buttons: entry 2i the plain picture of button i,
-    // 2i + 1 its highlighted picture.
-    std::array<int32_t, 20> ButtonPictureIds{};
+    // Picture tables: picture resource numbers by role, built once at start-up.
+    std::array<int16_t, 20> ButtonPictureIds{};
+    std::array<int16_t, 225> TilePictureTable{};
+    std::array<int16_t, 18> ClaimButtonPictureIds{};
+    std::array<int16_t, 16> DicePictureIds{};
+    std::array<int16_t, 8> ActionWordPictureIds{};
+    std::array<int16_t, 20> AvatarPictureIds{};
     // Dialog buttons: 0 OK, 1 its highlight, 2 Cancel, 3 its highlight, 4 switch off, 5 switch
     // on, 6 and 7 the two voice choices.
-    std::array<int32_t, 8> DialogButtonPictureIds{};
+    std::array<int16_t, 8> DialogButtonPictureIds{};
+    std::array<int16_t, 4> CompassPictureIds{};
+    std::array<int16_t, 4> KoupaiPictureIds{};
+    std::array<int16_t, 3> ActionBubblePictureIds{};
+    std::array<int16_t, 3> FlowerBubblePictureIds{};
+    std::array<int16_t, 3> FlowerBubblePictureIdsAlt{};
+    std::array<int16_t, 6> VideoSkinPictureIds{};
+    std::array<int16_t, 13> VideoButtonPictureIds{};
+    std::array<int16_t, 6> SmallDicePictureIds{};
+
+    // Highlights that follow the mouse: the bank button and the two imgKoupai pictures.
+    int16_t BankHover = 0;
+    std::array<int16_t, 2> KoupaiHover{};
 
     // Boss key.
     int16_t BossKeyUsed = 0;
@@ -39,8 +57,11 @@ struct WindowState {
     int16_t ShuffleShown = 0;
     std::array<std::string, 4> ShuffleCaptions{};
 
-    // Embedded browsers: the address of the seat-change page.
+    // Embedded browsers: the address of the seat-change page and the documents whose
+    // context-menu event the window answers.
     std::string GameAdUrl;
+    std::shared_ptr<plat::WebDocument> M_Dom1;
+    std::shared_ptr<plat::WebDocument> M_Dom2;
 
     // vidiosetting.ini
     classIniFile SettingsIni;

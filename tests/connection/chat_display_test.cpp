@@ -18,6 +18,9 @@ struct Chat : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(cc.connected);
         c().main.TimerBong.SetEnabled(false);
+        // Start-up leaves the connecting line and the no-camera message in the panel.
+        c().main.Sysmsg[0].Clear();
+        c().main.Sysmsg[1].Clear();
     }
 
     // Sends a chat line with the given text bytes from a seat bit and reads it.

@@ -539,7 +539,7 @@ TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.main.MJ_Image.Load(5).SetVisible(true);
+    c.main.MJ_Image[5].SetVisible(true);  // the layout loads all 144 tiles
     c.table.PendingDiscardImage = 5;
     c.table.DiscardBlinkCount = 3;
     c.net.TickFlag[3] = -1;

@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "window/anigif/first_frame.h"
 
 namespace test {
 
@@ -174,6 +175,9 @@ TestClient& World::Start(const ClientOptions& options) {
     config.screenWidthPx = options.screenWidth;
     config.screenHeightPx = options.screenHeight;
     tc->app = std::make_unique<plat::App>(loop_, *registry_, config);
+    // The program's GIF loader, as the real program installs it.
+    tc->app->SetGifDecoder(
+        [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });
     tc->client = std::make_unique<Client>(*tc->app);
     clients_.push_back(std::move(tc));
     TestClient& ref = *clients_.back();

@@ -1,0 +1,178 @@
+// ucAniGIF: loading from bytes, files, downloads and property bags, and releasing an image.
+#include <cmath>
+#include <system_error>
+
+#include "platform/app.h"
+#include "platform/form.h"
+#include "window/anigif/drawing.h"
+#include "window/anigif/fitting.h"
+#include "window/anigif/gif_scan.h"
+#include "window/anigif/uc_ani_gif.h"
+
+namespace anigif {
+
+void ucAniGIF::ClearGif() {
+    StopStep();
+    builder_.reset();
+    image_ = GifImage{};
+    state_ = 0;
+    frame_ = 0;
+    // A pending mirror belongs to the image being released.
+    mirrored_ &= 3;
+}
+
+bool ucAniGIF::CommonLoad() {
+    ClearGif();
+    loopLimit_ = 0;
+    sx_ = sy_ = 0.0f;
+
+    bool ok = false;
+    if (!gifBytes_.empty()) {
+        GifScan scan;
+        int n = ScanGifBlocks(gifBytes_, scan);
+        if (n > 0) {
+            if (scan.loopCount) loopLimit_ = *scan.loopCount;
+            auto builder = std::make_unique<FrameStripBuilder>();
+            if (builder->Prepare(image_, std::move(scan), userMode_ && n > 1,
+                                 raster::kDefaultMaxPixels)) {
+                builder->DecodeFrames(image_, gifBytes_, 1, 1);
+                builder_ = std::move(builder);
+                ok = true;
+            }
+        }
+    }
+    if (!ok) {
+        gifBytes_.clear();
+        ClearGif();
+        return false;
+    }
+
+    frame_ = 1;
+    Fit fit = FitPicture(stretch_, WidthPx(), HeightPx(), image_.canvasWidth, image_.canvasHeight);
+    sx_ = fit.sx;
+    sy_ = fit.sy;
+    int n = image_.FrameCount();
+    if (!userMode_) {
+        FinishDecoding(false);
+    } else if (delayAnimation_ == 0) {
+        DecodePendingFrames(true);
+    } else if (n > 1) {
+        // Frame 1 is shown before the others are decoded, 20 ms later.
+        MirrorFrames(image_, 0, mirrored_ & 3, 1, 1, false);
+        mirrored_ |= kMirrorPending;
+        DelayedDecodingStart();
+    } else {
+        FinishDecoding(true);
+    }
+    if (userMode_ && n == 1) Repaint();
+    return true;
+}
+
+void ucAniGIF::DecodePendingFrames(bool start) {
+    if (!builder_) return;
+    builder_->DecodeFrames(image_, gifBytes_, 2, image_.FrameCount());
+    FinishDecoding(start);
+}
+
+void ucAniGIF::FinishDecoding(bool start) {
+    builder_.reset();
+    if (mirrored_ & kMirrorPending) {
+        mirrored_ &= 3;
+        MirrorFrames(image_, 0, mirrored_, 2, image_.FrameCount(), false);
+    } else {
+        MirrorFrames(image_, 0, mirrored_ & 3, 1, userMode_ ? image_.FrameCount() : 1, false);
+    }
+    if (!userMode_) return;
+    gifBytes_ = {};
+    if (start && !(delayAnimation_ & 2)) StartStep();
+}
+
+void ucAniGIF::ResizeAfterLoad() {
+    if (stretch_ != 1 && stretch_ != 3 && stretch_ != 4) return;
+    float oldWidth = Width(), oldHeight = Height();
+    OnResize();
+    // The host repaints a control whose size changed.
+    if (Width() != oldWidth || Height() != oldHeight) Repaint();
+}
+
+bool ucAniGIF::LoadAnimatedGIF_File(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        if (std::optional<std::vector<uint8_t>> bytes = plat::ReadFileBytes(path)) {
+            gifBytes_ = std::move(*bytes);
+        }
+    }
+    if (!CommonLoad()) return false;
+    ResizeAfterLoad();
+    return true;
+}
+
+bool ucAniGIF::LoadAnimatedGIF_Array(std::span<const uint8_t> Bytes) {
+    if (Bytes.empty()) return false;
+    gifBytes_.assign(Bytes.begin(), Bytes.end());
+    if (!CommonLoad()) return false;
+    ResizeAfterLoad();
+    return true;
+}
+
+void ucAniGIF::LoadAnimatedGIF_Remote(const std::string& RemotePath) {
+    if (RemotePath.empty()) return;
+    download_.reset();
+    if (plat::Form* form = OwnerForm()) {
+        download_ = plat::HttpFetch::Start(
+            form->GetApp().Loop(), RemotePath,
+            [this](plat::HttpResponse response) { DownloadFinished(std::move(response)); });
+    }
+    if (!download_ && OnRemoteLoadFailure) OnRemoteLoadFailure();
+}
+
+void ucAniGIF::DownloadFinished(plat::HttpResponse response) {
+    auto fail = [this] {
+        if (OnRemoteLoadFailure) OnRemoteLoadFailure();
+    };
+    if (!response.ok || response.body.size() < 15) {
+        fail();
+        return;
+    }
+    gifBytes_.assign(response.body.begin(), response.body.begin() + 10);
+    if (!HasGifSignature(gifBytes_)) {
+        fail();
+        return;
+    }
+    float upp = UnitsPerPixel();
+    float width = std::floor((gifBytes_[6] | (gifBytes_[7] << 8)) * upp);
+    float height = std::floor((gifBytes_[8] | (gifBytes_[9] << 8)) * upp);
+    bool cancel = false;
+    if (OnRemoteLoadComplete) OnRemoteLoadComplete(width, height, cancel);
+    gifBytes_.clear();
+    if (cancel) return;
+    gifBytes_ = std::move(response.body);
+    if (CommonLoad()) ResizeAfterLoad();
+}
+
+void ucAniGIF::ReadProperties(const plat::PropertyBag& bag) {
+    gifBytes_ = bag.ReadProperty<plat::PropertyBag::Bytes>("GIF", gifBytes_);
+    minFrameDelay_ = bag.ReadProperty<int16_t>("Delay", minFrameDelay_);
+    stretch_ = bag.ReadProperty<int32_t>("Stretch", 1);
+    delayAnimation_ = bag.ReadProperty<int32_t>("DelayLoad", 1);
+    if (delayAnimation_ == -1) delayAnimation_ = 1;
+    mirrored_ = bag.ReadProperty<int32_t>("Mirror", 0);
+    Control::SetEnabled(bag.ReadProperty<bool>("Enabled", true));
+    mouseIcon_ = bag.ReadProperty<plat::Picture>("MouseIcon", plat::Picture());
+    SetMousePointer(bag.ReadProperty<int16_t>("MousePointer", 0));
+    if (CommonLoad()) loopLimit_ = bag.ReadProperty<int32_t>("Loops", loopLimit_);
+}
+
+void ucAniGIF::WriteProperties(plat::PropertyBag& bag) const {
+    bag.WriteProperty<plat::PropertyBag::Bytes>("GIF", gifBytes_);
+    bag.WriteProperty<int16_t>("Delay", minFrameDelay_, int16_t{50});
+    bag.WriteProperty<int32_t>("Stretch", stretch_, 1);
+    bag.WriteProperty<int32_t>("Loops", loopLimit_, 0);
+    bag.WriteProperty<int32_t>("DelayLoad", delayAnimation_, 1);
+    bag.WriteProperty<int32_t>("Mirror", mirrored_, 0);
+    bag.WriteProperty<plat::Picture>("MouseIcon", mouseIcon_, plat::Picture());
+    bag.WriteProperty<int16_t>("MousePointer", static_cast<int16_t>(MousePointer()), int16_t{0});
+    bag.WriteProperty<bool>("Enabled", Enabled(), true);
+}
+
+}  // namespace anigif

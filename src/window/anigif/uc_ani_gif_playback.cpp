@@ -1,0 +1,143 @@
+// ucAniGIF: the playback state machine and its one-shot timer.
+#include <algorithm>
+#include <climits>
+
+#include "platform/app.h"
+#include "platform/form.h"
+#include "window/anigif/uc_ani_gif.h"
+
+namespace anigif {
+
+bool ucAniGIF::SetTimer(int ms) {
+    // The timer lives on the loop of the form the control sits on; without one there is none.
+    plat::Form* form = OwnerForm();
+    if (!form) return false;
+    KillTimer();
+    timerLoop_ = &form->GetApp().Loop();
+    // Like a system timer, no interval is shorter than 10 ms.
+    ms = std::max(ms, 10);
+    TimerAim aim = aim_;
+    timer_ = timerLoop_->ScheduleAt(
+        timerLoop_->Now() + ms,
+        [this, aim] {
+            timer_ = 0;
+            if (aim == TimerAim::FrameTick) {
+                FrameTick();
+            } else {
+                DelayedDecodingTick();
+            }
+        },
+        this);
+    return true;
+}
+
+void ucAniGIF::KillTimer() {
+    if (timer_ != 0 && timerLoop_) timerLoop_->Cancel(timer_);
+    timer_ = 0;
+}
+
+int ucAniGIF::FrameInterval() const {
+    int delay = image_.HasFrame(frame_) ? image_.Frame(frame_).delay : 0;
+    return std::max<int>(delay, minFrameDelay_);
+}
+
+void ucAniGIF::StartStep() {
+    if (state_ == 1) return;
+    state_ = 0;
+    if (frame_ == 0 || !userMode_ || image_.FrameCount() <= 1) return;
+    aim_ = TimerAim::FrameTick;
+    if (!SetTimer(FrameInterval())) return;
+    state_ = 1;
+}
+
+void ucAniGIF::DelayedDecodingStart() {
+    if (state_ == 1) return;
+    state_ = 0;
+    if (frame_ == 0 || !userMode_) return;
+    aim_ = TimerAim::DelayedDecoding;
+    if (!SetTimer(20)) return;
+    state_ = 1;
+}
+
+void ucAniGIF::StopStep() {
+    if (userMode_) KillTimer();
+    state_ = 0;
+}
+
+void ucAniGIF::FrameTick() {
+    KillTimer();
+    int n = image_.FrameCount();
+    bool wrapped = false;
+    if (++frame_ > n) {
+        frame_ = 1;
+        wrapped = true;
+    }
+    bool timerFollows = true;
+    if (n == 1) {
+        loopCounter_ = 1;
+        state_ = 0;
+        timerFollows = false;
+    } else if (wrapped && loopLimit_ != 0) {
+        if (++loopCounter_ == loopLimit_) {
+            state_ = 0;
+            SetAction(0);
+            loopCounter_ = 0;
+            timerFollows = false;
+        }
+    }
+    Repaint();
+    if (timerFollows) {
+        aim_ = TimerAim::FrameTick;
+        SetTimer(FrameInterval());
+    } else if (OnLoopsEnded) {
+        OnLoopsEnded();
+    }
+}
+
+void ucAniGIF::DelayedDecodingTick() {
+    StopStep();
+    DecodePendingFrames(true);
+}
+
+void ucAniGIF::SetAction(int32_t Act) {
+    if (frame_ == 0 || !userMode_) return;
+    if (Act == 2 || Act == 3 || Act == 4) {
+        // Frames still waiting for their decoding are decoded now, so that stopping the timer
+        // does not leave them undecoded.
+        DecodePendingFrames(false);
+    }
+    switch (Act) {
+        case 0:
+            StopStep();
+            loopCounter_ = 0;
+            frame_ = 0;
+            Repaint();
+            break;
+        case 1:
+            StartStep();
+            break;
+        case 2:
+            if (state_ != 0) {
+                StopStep();
+                state_ = 2;
+            }
+            break;
+        case 3:
+            StopStep();
+            if (++frame_ > image_.FrameCount()) frame_ = 1;
+            state_ = 2;
+            Repaint();
+            break;
+        case 4:
+            StopStep();
+            loopCounter_ = 0;
+            frame_ = 1;
+            Repaint();
+            StartStep();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace anigif

@@ -1,0 +1,75 @@
+#include "window/browsers.h"
+
+#include "client/client.h"
+
+namespace {
+
+// Keeps a reference to the browser's current HTML document and answers its context-menu event;
+// the document held before is let go.
+void Attach(std::shared_ptr<plat::WebDocument>& dom, plat::WebBrowser& browser,
+            std::function<bool()> handler) {
+    std::shared_ptr<plat::WebDocument> now = browser.Document();
+    if (dom && dom != now) dom->oncontextmenu = nullptr;
+    dom = now;
+    if (dom) dom->oncontextmenu = std::move(handler);
+}
+
+}  // namespace
+
+void WebBrowser1_DownloadComplete(Client& c) {
+    Attach(c.win.M_Dom1, c.main.WebBrowser1, [&c] { return M_Dom1_oncontextmenu(c); });
+}
+
+void WebBrowser2_DownloadComplete(Client& c) {
+    Attach(c.win.M_Dom2, c.main.WebBrowser2, [&c] { return M_Dom2_oncontextmenu(c); });
+}
+
+void WebBrowser1_DocumentComplete(Client& c, const std::string&) {
+    if (c.win.Browser1Closed != 0) return;
+    MainForm& m = c.main;
+    m.WebBrowser1.SetTop(m.Bird.Top() + 2);
+    m.WebBrowser1.SetLeft(m.Bird.Left() + 2);
+    m.WebBrowser1.ZOrder(0);
+    m.WebBrowser1.SetVisible(true);
+}
+
+void WebBrowser1_NavigateError(Client& c) {
+    c.main.WebBrowser1.SetVisible(false);
+    c.win.Browser1Closed = -1;
+}
+
+void WebBrowser2_NavigateError(Client& c) {
+    c.main.WebBrowser2.SetVisible(false);
+}
+
+bool M_Dom1_oncontextmenu(Client&) {
+    return false;
+}
+
+bool M_Dom2_oncontextmenu(Client&) {
+    return false;
+}
+
+void TimerShuffle_Timer(Client& c) {
+    int16_t& step = c.win.ShuffleStep;
+    if (step < 0 || step > 3) step = 0;
+    c.main.LblShuffle.SetCaption(c.win.ShuffleCaptions[step]);
+    ++step;
+    if (step > 3) step = 0;
+}
+
+void BindBrowserEvents(Client& c) {
+    MainForm& m = c.main;
+    m.WebBrowser1.OnDownloadComplete = [&c] { WebBrowser1_DownloadComplete(c); };
+    m.WebBrowser2.OnDownloadComplete = [&c] { WebBrowser2_DownloadComplete(c); };
+    m.WebBrowser1.OnDocumentComplete = [&c](const std::string& url) {
+        WebBrowser1_DocumentComplete(c, url);
+    };
+    m.WebBrowser1.OnNavigateError = [&c](const std::string&, int, bool&) {
+        WebBrowser1_NavigateError(c);
+    };
+    m.WebBrowser2.OnNavigateError = [&c](const std::string&, int, bool&) {
+        WebBrowser2_NavigateError(c);
+    };
+    m.TimerShuffle.OnTimer = [&c] { TimerShuffle_Timer(c); };
+}

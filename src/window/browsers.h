@@ -1,0 +1,18 @@
+#pragma once
+// The two embedded browsers of the table (the small page framed by the bird, and the page of
+// the random seat change) and the seat-change caption's cycle.
+#include <string>
+
+struct Client;
+
+void WebBrowser1_DownloadComplete(Client& c);
+void WebBrowser2_DownloadComplete(Client& c);
+void WebBrowser1_DocumentComplete(Client& c, const std::string& url);
+void WebBrowser1_NavigateError(Client& c);
+void WebBrowser2_NavigateError(Client& c);
+// The pages' context-menu events: no menu opens.
+bool M_Dom1_oncontextmenu(Client& c);
+bool M_Dom2_oncontextmenu(Client& c);
+void TimerShuffle_Timer(Client& c);
+
+void BindBrowserEvents(Client& c);

@@ -1,0 +1,22 @@
+#include "window/resources.h"
+
+#include <memory>
+#include <string>
+
+#include "window/anigif/first_frame.h"
+#include "window/resource_pack.h"
+
+std::optional<std::span<const uint8_t>> FindResource(std::string_view type, int32_t id) {
+    return respack::Find(ResourcePack(), respack::NumberedKey(type, id));
+}
+
+plat::Picture StoredPicture(std::string_view window, std::string_view control) {
+    std::string key = respack::ArtKey(window, control);
+    auto bytes = respack::Find(ResourcePack(), key);
+    if (!bytes) return {};
+    // Stored artwork is part of the window definition: GIF or a bitmap, read here directly.
+    std::optional<plat::Bitmap> bitmap = plat::DecodeBmp(*bytes);
+    if (!bitmap) bitmap = anigif::DecodeGifFirstFrame(*bytes);
+    if (!bitmap) return {};
+    return plat::Picture(std::make_shared<const plat::Bitmap>(std::move(*bitmap)), key);
+}

@@ -1,0 +1,175 @@
+// Pictures of the table window as the headless client draws them, at three screen sizes,
+// checked against the control model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/compositor.h"
+#include "platform/render/geometry.h"
+#include "platform/render/headless_presenter.h"
+#include "platform/render/png.h"
+#include "table_fixture.h"
+#include "window/pictures.h"
+
+namespace tablewin {
+namespace {
+
+using plat::render::Rect;
+
+struct Screen {
+    int width, height;
+    int windowWidth, windowHeight;
+    bool framed;
+};
+
+const Screen kScreens[] = {
+    {1280, 1024, 1040, 796, true},
+    {1024, 768, 1024, 768, false},
+    {800, 600, 800, 600, false},
+};
+
+// One file per test, kept in the build folder to look at; tests may run side by side.
+std::filesystem::path ShotPath(const Screen& s) {
+    std::filesystem::path dir = std::filesystem::path(TC_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name());
+    name = name.substr(0, name.find('/'));
+    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + "-" +
+                  name + ".png");
+}
+
+// The smallest rectangle holding every pixel where two frames differ.
+Rect Difference(const plat::Bitmap& a, const plat::Bitmap& b) {
+    Rect r{a.width, a.height, 0, 0};
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) {
+                r.x0 = std::min(r.x0, x);
+                r.y0 = std::min(r.y0, y);
+                r.x1 = std::max(r.x1, x + 1);
+                r.y1 = std::max(r.y1, y + 1);
+            }
+    return r;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
+}
+
+class Screenshot : public ::testing::TestWithParam<Screen> {
+  protected:
+    Screenshot() : t(GetParam().width, GetParam().height), presenter(*t.tc->app) {}
+
+    void SetUp() override {
+        // What the table shows once players are seated: heads, names, coins and levels.
+        Client& c = t.c();
+        const char* names[] = {"player1", "东邻", "对家", "西邻"};
+        for (int side = 0; side < 4; ++side) {
+            LoadGifResource(c, c.win.AvatarPictureIds[side * 4], "GIF", t.m().Tou[side]);
+            t.m().Nid[side].SetCaption(names[side]);
+            t.m().Cash[side].SetCaption("金币: 12000");
+            t.m().Level[side].SetCaption("等级: 雀士");
+        }
+        ASSERT_TRUE(presenter.Screenshot(ShotPath(GetParam())));
+        auto png = plat::render::ReadPng(ShotPath(GetParam()));
+        ASSERT_TRUE(png);
+        shot = std::move(*png);
+    }
+
+    // Where hiding a control changes the picture, against where the model puts it.
+    void ExpectDrawnOnlyInside(plat::Control& c, const std::string& what) {
+        Rect bounds = plat::render::Locate(c).bounds;
+        // Compared with the picture just before, since hiding a control can move the focus.
+        plat::Bitmap with = presenter.GetCompositor().ComposeForm(t.m());
+        c.SetVisible(false);
+        plat::Bitmap without = presenter.GetCompositor().ComposeForm(t.m());
+        c.SetVisible(true);
+        Rect changed = Difference(with, without);
+        EXPECT_FALSE(changed.Empty()) << what << " draws nothing";
+        EXPECT_TRUE(Inside(changed, bounds))
+            << what << " draws at " << changed.x0 << "," << changed.y0 << "-" << changed.x1 << ","
+            << changed.y1 << " outside " << bounds.x0 << "," << bounds.y0 << "-" << bounds.x1 << ","
+            << bounds.y1;
+    }
+
+    TableClient t;
+    plat::render::HeadlessPresenter presenter;
+    plat::Bitmap shot;
+};
+
+TEST_P(Screenshot, WindowHasTheSizeOfItsScreen) {
+    EXPECT_EQ(shot.width, GetParam().windowWidth);
+    EXPECT_EQ(shot.height, GetParam().windowHeight);
+}
+
+TEST_P(Screenshot, SkinFramesTheTableOnlyWhenThereIsRoom) {
+    const plat::Bitmap* skin = t.m().Skin.GetPicture().Get();
+    ASSERT_TRUE(skin);
+    ASSERT_EQ(skin->width, 46);
+    ASSERT_EQ(skin->height, 220);
+    auto rgb = [](uint32_t p) { return p & 0xFFFFFF; };
+    if (!GetParam().framed) {
+        // The table's own background fills the window's corner.
+        EXPECT_NE(rgb(shot.At(3, 3)), rgb(skin->At(3, 3)));
+        return;
+    }
+    // Top band (20 rows) stretched from the skin's columns 8-15, sides 8 pixels, bottom 8 rows,
+    // away from the title-bar controls.
+    for (int y : {1, 5, 12, 18})
+        EXPECT_EQ(rgb(shot.At(600, y)), rgb(skin->At(10, y))) << "top row " << y;
+    for (int x : {1, 3, 6})
+        EXPECT_EQ(rgb(shot.At(x, 400)), rgb(skin->At(x, 100))) << "left column " << x;
+    for (int x : {1, 3, 6})
+        EXPECT_EQ(rgb(shot.At(1032 + x, 400)), rgb(skin->At(38 + x, 100))) << "right column " << x;
+    for (int y : {1, 4, 6})
+        EXPECT_EQ(rgb(shot.At(500, 788 + y)), rgb(skin->At(10, 212 + y))) << "bottom row " << y;
+    // The table itself starts at (8, 20).
+    const plat::Bitmap* table = t.m().Pic1.GetPicture().Get();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(rgb(shot.At(8 + 500, 20 + 400)), rgb(table->At(500, 400)));
+}
+
+TEST_P(Screenshot, HeadsLabelsButtonsAndMessageLinesDrawWhereTheLayoutPutsThem) {
+    MainForm& m = t.m();
+    for (int side = 0; side < 4; ++side) {
+        ExpectDrawnOnlyInside(m.Tou[side], "Tou(" + std::to_string(side) + ")");
+        ExpectDrawnOnlyInside(m.Nid[side], "Nid(" + std::to_string(side) + ")");
+    }
+    for (int k = 0; k <= 8; ++k)
+        ExpectDrawnOnlyInside(m.AnNiu[k], "AnNiu(" + std::to_string(k) + ")");
+    ExpectDrawnOnlyInside(m.Sysmsg[0], "Sysmsg(0)");
+    ExpectDrawnOnlyInside(m.Sysmsg[1], "Sysmsg(1)");
+    ExpectDrawnOnlyInside(m.Bank, "Bank");
+    ExpectDrawnOnlyInside(m.Bird, "Bird");
+    ExpectDrawnOnlyInside(m.Chat, "Chat");
+    ExpectDrawnOnlyInside(m.Location, "Location");
+    if (GetParam().framed) {
+        ExpectDrawnOnlyInside(m.ImgMin[0], "ImgMin(0)");
+        ExpectDrawnOnlyInside(m.ImgClose[0], "ImgClose(0)");
+        ExpectDrawnOnlyInside(m.lcaption, "lcaption");
+    }
+}
+
+TEST_P(Screenshot, ButtonsShowTheirPicturesAtTheirOwnSize) {
+    MainForm& m = t.m();
+    for (int k = 0; k <= 8; ++k) {
+        const plat::Bitmap* pic = m.AnNiu[k].GetPicture().Get();
+        ASSERT_TRUE(pic) << k;
+        Rect r = plat::render::Locate(m.AnNiu[k]).bounds;
+        EXPECT_EQ(r.Width(), pic->width) << k;
+        EXPECT_EQ(r.Height(), pic->height) << k;
+        int cx = pic->width / 2, cy = pic->height / 2;
+        EXPECT_EQ(shot.At(r.x0 + cx, r.y0 + cy) & 0xFFFFFF, pic->At(cx, cy) & 0xFFFFFF) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Screenshot, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace tablewin
