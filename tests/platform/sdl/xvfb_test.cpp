@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_fixture.h"
+#include "support/x_window_manager.h"
 
 namespace sdl_test {
 namespace {
@@ -19,28 +20,10 @@ namespace {
 class XvfbTest : public SdlTest {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display: run under xvfb-run";
-        if (::access("/usr/bin/twm", X_OK) != 0) GTEST_SKIP() << "no window manager: install twm";
-        wm_ = ::fork();
-        if (wm_ == 0) {
-            int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl("/usr/bin/twm", "twm", "-display", display, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // twm leaves at once when another window manager runs; either way one manages windows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
         if (!Open("x11")) GTEST_SKIP() << "the X display cannot be opened: " << SDL_GetError();
     }
-    void TearDown() override {
-        presenter_.reset();
-        if (wm_ > 0) {
-            ::kill(wm_, SIGTERM);
-            ::waitpid(wm_, nullptr, 0);
-        }
-    }
+    void TearDown() override { presenter_.reset(); }
 
     // Turns the pump until the condition holds or three seconds have passed.
     bool TurnUntil(const std::function<bool()>& done) {
@@ -53,7 +36,7 @@ class XvfbTest : public SdlTest {
         return false;
     }
 
-    pid_t wm_ = -1;
+    test::XWindowManager wm_;
 };
 
 TEST_F(XvfbTest, ClickingAnImageThatMinimisesTheFormMinimisesTheWindow) {

@@ -17,6 +17,7 @@
 
 #include "platform/sdl/sdl_presenter.h"
 #include "support/world.h"
+#include "support/x_window_manager.h"
 
 // Leaks that belong to SDL and the display libraries, not to the program.
 extern "C" const char* __lsan_default_suppressions() {
@@ -28,18 +29,7 @@ namespace {
 class TableOnX : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display: run under xvfb-run";
-        if (::access("/usr/bin/twm", X_OK) != 0) GTEST_SKIP() << "no window manager: install twm";
-        wm_ = ::fork();
-        if (wm_ == 0) {
-            int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execl("/usr/bin/twm", "twm", "-display", display, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
         server_ = std::make_unique<test::ScriptedServer>(world_.Loop());
         lobby_ = std::make_unique<test::FakeLobby>(world_.Registry(), "Lobby");
         tc_ = &world_.Start({test::CommandLine(server_->Port()), 1280, 1024, false});
@@ -53,13 +43,7 @@ class TableOnX : public ::testing::Test {
             return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
         }));
     }
-    void TearDown() override {
-        presenter_.reset();
-        if (wm_ > 0) {
-            ::kill(wm_, SIGTERM);
-            ::waitpid(wm_, nullptr, 0);
-        }
-    }
+    void TearDown() override { presenter_.reset(); }
 
     MainForm& Main() { return tc_->client->main; }
     SDL_Window* Window() { return presenter_->WindowOf(Main()); }
@@ -103,7 +87,7 @@ class TableOnX : public ::testing::Test {
     std::unique_ptr<test::FakeLobby> lobby_;
     test::TestClient* tc_ = nullptr;
     std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
-    pid_t wm_ = -1;
+    test::XWindowManager wm_;
 };
 
 TEST_F(TableOnX, TheWindowHasTheFramedSize) {
