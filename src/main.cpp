@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
         }
     }
     plat::App app(loop, registry, std::move(config));
-    app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
-                                 [&app](const std::string& line) { app.Trace(line); }));
     // The program's picture loader reads GIF with the project's own decoder.
     app.SetGifDecoder(
         [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });
+    app.SetSound(plat::MakeSound(plat::SoundBackendFromEnvironment(app.Headless()),
+                                 [&app](const std::string& line) { app.Trace(line); }));
 
     std::unique_ptr<plat::Presenter> presenter;
     if (!app.Headless()) {

@@ -11,3 +11,5 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$jobs"
 ctest --preset release -j"$jobs"
 ctest --preset dev -j"$jobs"
+# The presenter and table-window tests that need a real X display run under Xvfb with a window manager.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -L 'platform_sdl|window_sdl'

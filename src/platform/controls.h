@@ -218,7 +218,10 @@ class PictureBox : public Control, public Container {
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; }
     int BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(int v) { borderStyle_ = v; }
+    void SetBorderStyle(int v) {
+        borderStyle_ = v;
+        Touch();
+    }
     // Clears what was drawn on the box (its picture stays).
     void Cls() { Touch(); }
 
@@ -313,9 +316,15 @@ class TextBox : public Control {
     bool Locked() const { return locked_; }
     void SetLocked(bool v) { locked_ = v; }
     bool MultiLine() const { return multiLine_; }
-    void SetMultiLine(bool v) { multiLine_ = v; }
+    void SetMultiLine(bool v) {
+        multiLine_ = v;
+        Touch();
+    }
     int SelStart() const { return selStart_; }
-    void SetSelStart(int v) { selStart_ = v; }
+    void SetSelStart(int v) {
+        selStart_ = v;
+        Touch();
+    }
 
     // Typing into the box: KeyPress first, then the character goes in unless the handler set
     // it to 0. Used by the presenter and tests.

@@ -99,7 +99,10 @@ class Form : public Container {
     void SetTag(std::string t) { tag_ = std::move(t); }
     // Whether the window has the system's frame and title bar (the table window has none).
     bool Borderless() const { return borderless_; }
-    void SetBorderless(bool v) { borderless_ = v; }
+    void SetBorderless(bool v) {
+        borderless_ = v;
+        Touch();
+    }
 
     Control* ActiveControl() const { return focus_; }
     void SetFocusTo(Control* c);

@@ -32,6 +32,8 @@ struct WindowState {
     std::array<int16_t, 16> DicePictureIds{};
     std::array<int16_t, 8> ActionWordPictureIds{};
     std::array<int16_t, 20> AvatarPictureIds{};
+    // Dialog buttons: 0 OK, 1 its highlight, 2 Cancel, 3 its highlight, 4 switch off, 5 switch
+    // on, 6 and 7 the two voice choices.
     std::array<int16_t, 8> DialogButtonPictureIds{};
     std::array<int16_t, 4> CompassPictureIds{};
     std::array<int16_t, 4> KoupaiPictureIds{};

@@ -18,11 +18,9 @@ struct Chat : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(cc.connected);
         c().main.TimerBong.SetEnabled(false);
-        // Start-up may already have put a system message (no camera) into the panel and the
-        // history; every case starts from empty lists.
+        // Start-up leaves the connecting line and the no-camera message in the panel.
         c().main.Sysmsg[0].Clear();
         c().main.Sysmsg[1].Clear();
-        c().Talk.Text1.Clear();
     }
 
     // Sends a chat line with the given text bytes from a seat bit and reads it.

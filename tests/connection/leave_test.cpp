@@ -9,6 +9,7 @@
 #include "connection/lobby_link.h"
 #include "props/plugin.h"
 #include "support/connected.h"
+#include "support/null_plugin.h"
 
 namespace {
 
@@ -27,24 +28,10 @@ struct Bubble {
     plat::Millis unloadedAt = -1;
 };
 
-class ExitPlugin : public PropPluginApi {
+class ExitPlugin : public test::NullPlugin {
   public:
-    void Rec_MSG(Packet&) override {}
-    int32_t CheckSendBuff() override { return 0; }
-    void GetSendBuff(std::string&, std::string&, std::vector<uint8_t>&, int32_t&,
-                     std::vector<int32_t>&, std::vector<int32_t>&) override {}
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
-                         std::vector<std::string>&) override {
-        return 0;
-    }
-    void InitShowNext(bool) override {}
-    void rec_state(int32_t, int16_t&) override {}
-    void SetKeyDown(int16_t&) override {}
-    void setbankstate(int32_t) override {}
     void FixBuffPos() override { ++fixed; }
-    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
     void UpdataMyProp(bool flag) override { updated.push_back(flag); }
-    void InitExit(int16_t&) override {}
     std::vector<bool> updated;
     int fixed = 0;
 };
@@ -215,7 +202,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     for (int side = 0; side < 4; ++side) {
-        c.table.custom[side].name = "p" + std::to_string(side);
+        c.table.custom[side].name = std::string("p").append(std::to_string(side));
         c.table.custom[side].seat = static_cast<uint8_t>(1 << side);
         c.dispatch.PlayerInfo[side].name = "p";
         c.dispatch.PlayerInfo[side].Sex = 1;
@@ -256,7 +243,7 @@ TEST(Leave, TheOthersNamesGoWithTheVideoConnections) {
         Client& c = wc.c();
         c.video.VideoEnabled = video;
         for (int side = 0; side < 4; ++side)
-            c.table.custom[side].name = "p" + std::to_string(side);
+            c.table.custom[side].name = std::string("p").append(std::to_string(side));
         LeaveTable(c);  // as the dispatcher calls it when a player quits
         EXPECT_EQ(c.table.custom[0].name, "p0");
         for (int side = 1; side < 4; ++side) {

@@ -5,29 +5,15 @@
 #include "connection/reconnect.h"
 #include "props/plugin.h"
 #include "support/connected.h"
+#include "support/null_plugin.h"
 
 namespace {
 
 using test::WelcomedClient;
 
-class FixPlugin : public PropPluginApi {
+class FixPlugin : public test::NullPlugin {
   public:
-    void Rec_MSG(Packet&) override {}
-    int32_t CheckSendBuff() override { return 0; }
-    void GetSendBuff(std::string&, std::string&, std::vector<uint8_t>&, int32_t&,
-                     std::vector<int32_t>&, std::vector<int32_t>&) override {}
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
-                         std::vector<std::string>&) override {
-        return 0;
-    }
-    void InitShowNext(bool) override {}
-    void rec_state(int32_t, int16_t&) override {}
-    void SetKeyDown(int16_t&) override {}
-    void setbankstate(int32_t) override {}
     void FixBuffPos() override { ++fixed; }
-    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
-    void UpdataMyProp(bool) override {}
-    void InitExit(int16_t&) override {}
     int fixed = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "connection/packet.h"
 #include "props/plugin.h"
 #include "support/connected.h"
+#include "support/null_plugin.h"
 
 namespace {
 
@@ -106,25 +107,10 @@ TEST(Packets, RosterNameStopsAtTheFirstZeroAndAppends) {
     EXPECT_EQ(c.table.RosterNames[0], "abcdefghijklmnop");
 }
 
-class RecordingPlugin : public PropPluginApi {
+class RecordingPlugin : public test::NullPlugin {
   public:
     std::vector<Packet> received;
     void Rec_MSG(Packet& packet) override { received.push_back(packet); }
-    int32_t CheckSendBuff() override { return 0; }
-    void GetSendBuff(std::string&, std::string&, std::vector<uint8_t>&, int32_t&,
-                     std::vector<int32_t>&, std::vector<int32_t>&) override {}
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
-                         std::vector<std::string>&) override {
-        return 0;
-    }
-    void InitShowNext(bool) override {}
-    void rec_state(int32_t, int16_t&) override {}
-    void SetKeyDown(int16_t&) override {}
-    void setbankstate(int32_t) override {}
-    void FixBuffPos() override {}
-    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
-    void UpdataMyProp(bool) override {}
-    void InitExit(int16_t&) override {}
 };
 
 TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {

@@ -195,14 +195,15 @@ TEST(Reconnect, TheWindowsButtons) {
         Client& c = wc.c();
         if (!connected) c.main.Winsock1.Close();
         int restores = wc.lobby.Restores();
-        c.win.ButtonDisabled[2] = 0;  // the start button may be pressed
+        int16_t startButton = c.win.ButtonDisabled[2];
         LoadReconnectWindow(c);
         c.frmReconnect.pbCancel.FireClick();
         EXPECT_FALSE(c.frmReconnect.Loaded());
         EXPECT_FALSE(c.frmReconnect.TimerReconnect.Enabled());
         EXPECT_EQ(wc.lobby.Restores(), restores + (connected ? 0 : 1));
         EXPECT_EQ(c.main.GetWindowState() == plat::WindowState::Minimized, !connected);
-        EXPECT_EQ(c.win.ButtonDisabled[2], connected ? 0 : -1);
+        // Cancel resets the table only when the socket is down.
+        EXPECT_EQ(c.win.ButtonDisabled[2], connected ? startButton : -1);
     }
 }
 

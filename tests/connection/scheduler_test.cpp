@@ -7,6 +7,7 @@
 #include "connection/packet.h"
 #include "props/plugin.h"
 #include "support/connected.h"
+#include "support/null_plugin.h"
 
 namespace {
 
@@ -220,11 +221,10 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
     }
 }
 
-class KeyPlugin : public PropPluginApi {
+class KeyPlugin : public test::NullPlugin {
   public:
     std::vector<int16_t> keys;
     int16_t lastState = 99;
-    void Rec_MSG(Packet&) override {}
     int32_t CheckSendBuff() override { return static_cast<int32_t>(items.size()); }
     void GetSendBuff(std::string& picture, std::string& text, std::vector<uint8_t>& packet,
                      int32_t& kind, std::vector<int32_t>& geometry,
@@ -249,11 +249,6 @@ class KeyPlugin : public PropPluginApi {
         if (kind == 3) lastState = flag;
     }
     void SetKeyDown(int16_t& key) override { keys.push_back(key); }
-    void setbankstate(int32_t) override {}
-    void FixBuffPos() override {}
-    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
-    void UpdataMyProp(bool) override {}
-    void InitExit(int16_t&) override {}
 
     struct Item {
         int32_t kind;

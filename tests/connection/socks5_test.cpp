@@ -179,6 +179,19 @@ TEST(Socks5, RequestBytes) {
     }
 }
 
+TEST(Socks5, AServerNameNoRequestCanCarryFailsTheConnect) {
+    for (const std::string& host : {std::string(), std::string(256, 'a')}) {
+        SCOPED_TRACE(host.size());
+        ScriptedProxy sp(host, 7000);
+        ASSERT_TRUE(sp.WaitSent(4));
+        sp.Answer({0x05, 0x00});
+        EXPECT_TRUE(sp.BoxShown("通过代理连接主站失败！"));
+        EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
+        sp.world.Advance(100);
+        EXPECT_EQ(sp.Sent(), 4u);
+    }
+}
+
 TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
     struct Case {
         std::vector<Raw> replies;  // one per request, the last one refused
@@ -369,6 +382,23 @@ TEST(Socks5, NoGamePacketEntersTheHandshakeOfAReconnect) {
     EXPECT_EQ(request[260], 0x11);
     ASSERT_TRUE(sp.world.RunUntil([&] { return sp.Sent() >= 14 + 3 * 272; }));
     EXPECT_EQ(sp.SentFrom(14 + 272)[3], 40);
+}
+
+TEST(Socks5, TheLobbysRequestAfterAnAttemptLogsInAgain) {
+    ScriptedProxy sp;
+    Client& c = sp.c();
+    ASSERT_TRUE(sp.HandOver());
+    sp.Answer(kWelcome);
+    ASSERT_TRUE(sp.world.RunUntil([&] { return c.net.g_bCanRecon == -1; }));
+    sp.conn().Close();
+    // The first attempt reaches the proxy, which does not answer it.
+    ASSERT_TRUE(sp.world.RunUntil([&] { return sp.proxy.ConnectionCount() == 2; }, 6000));
+    ASSERT_EQ(c.net.LoginPacket[3], 28);
+
+    c.main.Deliver(LobbyMsgReconnect, 0, 0);
+    ASSERT_EQ(sp.proxy.ConnectionCount(), 3u);
+    ASSERT_TRUE(sp.HandOver());
+    EXPECT_EQ(sp.SentFrom(14)[3], 18);
 }
 
 // The whole path through a real SOCKS5 server to a game server in the test.

@@ -19,25 +19,8 @@ namespace {
 using test::BuiltProgram;
 using test::ChildProcess;
 
-std::string HexOf(const std::string& s) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char ch : s) {
-        out += digits[ch >> 4];
-        out += digits[ch & 15];
-    }
-    return out;
-}
-
-// The log-in packet (command 18), or the reconnect request made of it (command 28).
-std::string LoginHex(const std::string& account, const std::string& ticket, char command = 18) {
-    std::string p(272, '\0');
-    p[3] = command;
-    p[14] = 1;
-    p.replace(16, account.size(), account);
-    p.replace(32, ticket.size(), ticket);
-    return HexOf(p);
-}
+using test::HexOf;
+using test::LoginHex;
 
 struct Lifecycle : ::testing::Test {
     test::TempDir runtime, home;

@@ -12,15 +12,7 @@ namespace {
 using test::BuiltProgram;
 using test::ChildProcess;
 
-std::string HexOf(const std::string& s) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char ch : s) {
-        out += digits[ch >> 4];
-        out += digits[ch & 15];
-    }
-    return out;
-}
+using test::LoginHex;
 
 struct EndToEnd : ::testing::Test {
     test::TempDir runtime, home;
@@ -49,12 +41,7 @@ TEST_F(EndToEnd, TheServerReceivesTheExactLogInAndTheLobbyItsMessages) {
     EXPECT_TRUE(lobby.WaitFor("message 22 0 0", 10000));
     EXPECT_TRUE(lobby.WaitFor("message 771 0 0", 10000));
 
-    std::string expected(272, '\0');
-    expected[3] = 18;
-    expected[14] = 1;
-    expected.replace(16, 5, "alice");
-    expected.replace(32, 6, "T1CKET");
-    EXPECT_TRUE(server.WaitFor("received 1 18 " + HexOf(expected), 10000));
+    EXPECT_TRUE(server.WaitFor("received 1 18 " + LoginHex("alice", "T1CKET"), 10000));
     EXPECT_TRUE(server.WaitFor("sent 1 18", 5000));
 
     lobby.WriteLine("quit");

@@ -38,7 +38,7 @@ class ConnectedClient {
 // A connected client whose log-in the server has welcomed: from here on a lost connection is won
 // back.
 class WelcomedClient : public ConnectedClient {
-public:
+  public:
     explicit WelcomedClient(const std::string& account = "player1") : ConnectedClient(account) {
         if (!connected) return;
         Deliver(Bytes(MakePacket(18, 0, {3, 8, 0, 1})));

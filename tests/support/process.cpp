@@ -120,6 +120,25 @@ void ChildProcess::Kill() {
     }
 }
 
+std::string HexOf(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char ch : bytes) {
+        out += digits[ch >> 4];
+        out += digits[ch & 15];
+    }
+    return out;
+}
+
+std::string LoginHex(const std::string& account, const std::string& ticket, char command) {
+    std::string p(272, '\0');
+    p[3] = command;
+    p[14] = 1;
+    p.replace(16, account.size(), account);
+    p.replace(32, ticket.size(), ticket);
+    return HexOf(p);
+}
+
 std::string BuiltProgram(const std::string& name) {
     return std::string(TC_BINARY_DIR) + "/" + name;
 }

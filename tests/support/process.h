@@ -43,4 +43,9 @@ class ChildProcess {
 // Where the built programs are.
 std::string BuiltProgram(const std::string& name);
 
+// Bytes in lowercase hexadecimal, as the practice server logs packets.
+std::string HexOf(const std::string& bytes);
+// The log-in packet (command 18), or the reconnect request made of it (command 28), in hex.
+std::string LoginHex(const std::string& account, const std::string& ticket, char command = 18);
+
 }  // namespace test

@@ -81,7 +81,6 @@ ScriptedServer::ScriptedServer(plat::EventLoop& loop) : loop_(loop), listener_(l
     port_ = listener_.Port();
 }
 
-
 ServerConnection& ScriptedServer::Last() {
     if (connections_.empty()) throw std::runtime_error("no connection to the scripted server");
     return *connections_.back();

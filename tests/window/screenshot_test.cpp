@@ -28,10 +28,15 @@ const Screen kScreens[] = {
     {800, 600, 800, 600, false},
 };
 
+// One file per test, kept in the build folder to look at; tests may run side by side.
 std::filesystem::path ShotPath(const Screen& s) {
     std::filesystem::path dir = std::filesystem::path(TC_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
-    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name());
+    name = name.substr(0, name.find('/'));
+    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + "-" +
+                  name + ".png");
 }
 
 // The smallest rectangle holding every pixel where two frames differ.
@@ -76,8 +81,7 @@ class Screenshot : public ::testing::TestWithParam<Screen> {
     // Where hiding a control changes the picture, against where the model puts it.
     void ExpectDrawnOnlyInside(plat::Control& c, const std::string& what) {
         Rect bounds = plat::render::Locate(c).bounds;
-        // Both pictures are composed now: what else changes with time (the caret of the focused
-        // chat box) stays out of the difference.
+        // Compared with the picture just before, since hiding a control can move the focus.
         plat::Bitmap with = presenter.GetCompositor().ComposeForm(t.m());
         c.SetVisible(false);
         plat::Bitmap without = presenter.GetCompositor().ComposeForm(t.m());

@@ -16,10 +16,16 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
+// libpng reports through these: errors end the call by longjmp, nothing is printed.
+void Fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void Warn(png_structp, png_const_charp) {}
+
 // The libpng calls live in functions without C++ objects of their own, because libpng reports
 // errors by longjmp.
 bool WriteRows(FILE* out, int width, int height, bool alpha, png_bytep* rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -114,7 +120,7 @@ bool WritePng(const Bitmap& frame, const std::filesystem::path& path) {
 std::optional<Bitmap> ReadPng(const std::filesystem::path& path) {
     File in(std::fopen(path.c_str(), "rb"));
     if (!in) return std::nullopt;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
     if (!png) return std::nullopt;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -40,10 +40,10 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& dr
     int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (rc != 0) return nullptr;
-    return std::unique_ptr<SdlPresenter>(new SdlPresenter(app));
+    return std::make_unique<SdlPresenter>(app, OpenKey{});
 }
 
-SdlPresenter::SdlPresenter(App& app)
+SdlPresenter::SdlPresenter(App& app, OpenKey)
     : app_(&app), compositor_(text_), screenshots_(app, compositor_), mouse_(app, text_) {
     const char* name = SDL_GetCurrentVideoDriver();
     globalMouse_ = name && std::strcmp(name, "x11") == 0;
@@ -446,6 +446,9 @@ void SdlPresenter::Apply(Window& w) {
                 break;
             case WindowState::Normal:
                 SDL_RestoreWindow(w.sdl);
+                // Under X11 the restore maps the window again but can leave SDL believing it
+                // hidden; showing it sets SDL's own state right.
+                SDL_ShowWindow(w.sdl);
                 break;
         }
         w.blit = true;

@@ -30,10 +30,16 @@
 namespace plat::sdl {
 
 class SdlPresenter : public Presenter {
+    struct OpenKey {
+        explicit OpenKey() = default;
+    };
+
   public:
     // Starts SDL's video with a driver ("x11", "dummy"; empty: SDL_VIDEODRIVER or SDL's choice).
     // nullptr when no display can be opened.
     static std::unique_ptr<SdlPresenter> Open(App& app, const std::string& driver = {});
+    // Made by Open, once SDL's video runs.
+    SdlPresenter(App& app, OpenKey);
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
@@ -78,7 +84,6 @@ class SdlPresenter : public Presenter {
         int mouseX = 0, mouseY = 0;
     };
 
-    explicit SdlPresenter(App& app);
     void HandleEvent(const SDL_Event& e);
     void Post(std::function<void()> fn);
     void SyncWindows();

@@ -1,0 +1,228 @@
+// Which control the mouse reaches, in which units, and in which order the events come.
+#include <string>
+#include <vector>
+
+#include "platform/render/hit_test.h"
+#include "platform/render/mouse_router.h"
+#include "platform/render/render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using plat::Image;
+using plat::Label;
+using plat::PictureBox;
+
+// A table window in miniature: the window measures in twips, the table picture box in pixels.
+class InputTest : public RenderTest {
+  protected:
+    InputTest() : router_(app_, text_) {
+        form_ = MakeForm(100, 100);
+        form_->Add(pic_);
+        pic_.Move(10 * 15, 10 * 15, 60 * 15, 60 * 15);
+        for (auto* c : std::initializer_list<plat::Control*>{&tile_, &name_, &hidden_, &off_})
+            pic_.Add(*c);
+        tile_.SetStretch(true);
+        tile_.Move(5, 5, 20, 20);    // window pixels 15..35
+        name_.Move(15, 15, 20, 20);  // window pixels 25..45, above the tile
+        hidden_.Move(0, 0, 60, 60);
+        hidden_.SetVisible(false);
+        off_.Move(40, 40, 10, 10);  // window pixels 50..60
+        off_.SetEnabled(false);
+        form_->Add(chat_);
+        chat_.Move(75 * 15, 10 * 15, 20 * 15, 10 * 15);
+        form_->Add(under_);
+        under_.Move(75 * 15, 10 * 15, 20 * 15, 10 * 15);  // light: beneath the text box
+        form_->Add(caption_);
+        caption_.Move(75 * 15, 50 * 15, 20 * 15, 10 * 15);
+
+        for (plat::Control* c : std::initializer_list<plat::Control*>{
+                 &pic_, &tile_, &name_, &hidden_, &off_, &chat_, &under_, &caption_}) {
+            Log(*c);
+        }
+        form_->OnMouseDown = [this](int b, int, float x, float y) { Add("form", "down", b, x, y); };
+        form_->OnMouseUp = [this](int b, int, float x, float y) { Add("form", "up", b, x, y); };
+        form_->OnClick = [this] { log_.push_back("form click"); };
+    }
+
+    void Log(plat::Control& c) {
+        std::string n = c.Name();
+        auto& ev = c.Events();
+        ev.MouseDown = [this, n](int, int b, int, float x, float y) { Add(n, "down", b, x, y); };
+        ev.MouseUp = [this, n](int, int b, int, float x, float y) { Add(n, "up", b, x, y); };
+        ev.MouseMove = [this, n](int, int b, int, float x, float y) { Add(n, "move", b, x, y); };
+        ev.Click = [this, n](int) { log_.push_back(n + " click"); };
+        ev.DblClick = [this, n](int) { log_.push_back(n + " dblclick"); };
+        ev.GotFocus = [this, n](int) { log_.push_back(n + " focus"); };
+    }
+    void Add(const std::string& who, const char* what, int button, float x, float y) {
+        log_.push_back(who + " " + what + " " + std::to_string(button) + " " +
+                       std::to_string(static_cast<int>(x)) + "," +
+                       std::to_string(static_cast<int>(y)));
+    }
+    void ClickAt(int x, int y, int64_t t = 0) {
+        router_.Press(*form_, x, y, plat::kLeftButton, 0, t);
+        router_.Release(*form_, x, y, plat::kLeftButton, 0);
+    }
+    std::vector<std::string> Take() { return std::exchange(log_, {}); }
+
+    plat::render::MouseRouter router_;
+    std::unique_ptr<plat::Form> form_;
+    PictureBox pic_{"Pic1"};
+    Image tile_{"tile"};
+    Label name_{"name"};
+    Image hidden_{"hidden"};
+    Image off_{"off"};
+    plat::TextBox chat_{"Chat"};
+    Image under_{"under"};
+    Label caption_{"caption"};
+    std::vector<std::string> log_;
+};
+
+TEST_F(InputTest, TheTopmostVisibleEnabledControlUnderThePointerIsHit) {
+    struct Case {
+        int x, y;
+        const char* expect;  // control name, or "" for the window
+    };
+    const Case cases[] = {
+        {20, 20, "tile"},  // only the tile
+        {30, 30, "name"},  // tile and label overlap: the later child
+        {55, 55, "Pic1"},  // a disabled image lets the mouse through to its container
+        {5, 5, ""},        // the window's own background
+        {80, 12, "Chat"},  // the windowed text box above the light image at its place
+        {80, 52, "caption"}, {150, 150, ""},  // outside the window's client area
+        {-1, 50, ""},
+    };
+    for (const Case& c : cases) {
+        plat::render::MouseTarget t = plat::render::HitTest(*form_, c.x, c.y);
+        EXPECT_EQ(t.control ? t.control->Name() : "", c.expect) << c.x << "," << c.y;
+    }
+    pic_.SetEnabled(false);
+    EXPECT_EQ(plat::render::HitTest(*form_, 20, 20).control, nullptr)
+        << "a disabled container hides its children";
+}
+
+TEST_F(InputTest, PositionsComeInTheUnitsOfTheTarget) {
+    // Inside the picture box: its pixels, from the control's corner.
+    ClickAt(20, 21);
+    // The picture box itself: its own pixels from its client origin.
+    ClickAt(55, 56);
+    // Controls on the window and the window: twips.
+    ClickAt(80, 52);
+    ClickAt(5, 6);
+    EXPECT_EQ(Take(), (std::vector<std::string>{
+                          "tile down 1 5,6", "tile up 1 5,6", "tile click", "Pic1 focus",
+                          "Pic1 down 1 45,46", "Pic1 up 1 45,46", "Pic1 click",
+                          "caption down 1 75,30", "caption up 1 75,30", "caption click",
+                          "form down 1 75,90", "form up 1 75,90", "form click"}));
+}
+
+TEST_F(InputTest, ThePressedControlKeepsTheMouseAndClicksOnlyWhenReleasedOverIt) {
+    router_.Press(*form_, 20, 20, plat::kLeftButton, 0, 0);
+    router_.Motion(*form_, 5, 5, 0);
+    router_.Release(*form_, 5, 5, plat::kLeftButton, 0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tile down 1 5,5", "tile move 1 -10,-10",
+                                                "tile up 1 -10,-10"}));
+    // Without a button the mouse goes to what is under it.
+    router_.Motion(*form_, 30, 30, 0);
+    router_.Motion(*form_, 5, 5, 0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"name move 0 5,5"}));
+    // The right button: no click.
+    router_.Press(*form_, 20, 20, plat::kRightButton, 0, 0);
+    router_.Release(*form_, 20, 20, plat::kRightButton, 0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tile down 2 5,5", "tile up 2 5,5"}));
+}
+
+TEST_F(InputTest, ASecondQuickPressIsADoubleClick) {
+    ClickAt(20, 20, 1000);
+    ClickAt(21, 21, 1300);
+    ClickAt(21, 21, 1400);  // a third press starts over
+    EXPECT_EQ(Take(), (std::vector<std::string>{"tile down 1 5,5", "tile up 1 5,5", "tile click",
+                                                "tile dblclick", "tile up 1 6,6", "tile down 1 6,6",
+                                                "tile up 1 6,6", "tile click"}));
+    struct Case {
+        int64_t secondAt;
+        int secondX;
+        bool dbl;
+    };
+    const Case cases[] = {
+        {10'500, 20, true}, {10'501, 20, false}, {10'100, 23, false}, {10'100, 22, true}};
+    for (const Case& c : cases) {
+        ClickAt(20, 20, 10'000);
+        Take();
+        ClickAt(c.secondX, 20, c.secondAt);
+        std::vector<std::string> got = Take();
+        EXPECT_EQ(std::find(got.begin(), got.end(), "tile dblclick") != got.end(), c.dbl)
+            << c.secondAt << " " << c.secondX;
+        ClickAt(100, 100, 100'000);  // outside: disarm
+        Take();
+    }
+}
+
+TEST_F(InputTest, PressingATextBoxFocusesItFirst) {
+    ClickAt(80, 12);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Chat focus", "Chat down 1 75,30",
+                                                "Chat up 1 75,30", "Chat click"}));
+    EXPECT_TRUE(chat_.HasFocus());
+    ClickAt(20, 20);
+    EXPECT_TRUE(chat_.HasFocus()) << "a light control does not take the focus";
+}
+
+TEST_F(InputTest, ListBoxesSelectTheRowUnderThePressAndScrollWithTheWheel) {
+    plat::ListBox list("list");
+    form_->Add(list);
+    list.Move(0, 70 * 15, 60 * 15, 30 * 15);
+    for (int i = 0; i < 10; ++i)
+        list.AddItem("row " + std::to_string(i));
+    Log(list);
+    int lh = text_.LineHeight(list.GetFont());
+    ClickAt(5, 70 + lh + 1, 0);
+    EXPECT_EQ(list.ListIndex(), 1);
+    ClickAt(5, 70 + lh + 1, 100);
+    // The row is selected (Click) before the press reaches the list's MouseDown, which then
+    // reads the new selection.
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{
+                  "list focus", "list click", "list down 1 75," + std::to_string((lh + 1) * 15),
+                  "list up 1 75," + std::to_string((lh + 1) * 15), "list dblclick",
+                  "list up 1 75," + std::to_string((lh + 1) * 15)}));
+    router_.Wheel(*form_, 5, 75, -1);
+    EXPECT_EQ(list.TopIndex(), 3);
+    router_.Wheel(*form_, 5, 75, -10);
+    EXPECT_EQ(list.TopIndex(), 10 - 30 / lh) << "stops with the last row at the bottom";
+    router_.Wheel(*form_, 5, 75, 10);
+    EXPECT_EQ(list.TopIndex(), 0);
+}
+
+TEST_F(InputTest, AControlUnloadedByItsOwnHandlerIsNotReachedAgain) {
+    plat::ControlArray<Image> tiles("MJ_Image", pic_);
+    Image& first = tiles.Define(0);
+    first.SetStretch(true);
+    first.Move(0, 0, 4, 4);
+    Image& loaded = tiles.Load(1);
+    loaded.SetVisible(true);
+    loaded.Move(0, 50, 10, 10);  // window pixels 10..20, 60..70
+    int downs = 0, ups = 0;
+    tiles.Events().MouseDown = [&](int index, int, int, float, float) {
+        ++downs;
+        tiles.Unload(index);
+    };
+    tiles.Events().MouseUp = [&](int, int, int, float, float) { ++ups; };
+    router_.Press(*form_, 12, 62, plat::kLeftButton, 0, 0);
+    router_.Motion(*form_, 13, 62, 0);
+    router_.Release(*form_, 12, 62, plat::kLeftButton, 0);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Pic1 move 0 3,52"}))
+        << "the box is under the pointer now";
+}
+
+TEST_F(InputTest, AWindowMoveTakesTheMouseFromThePressedControl) {
+    name_.Events().MouseDown = [this](int, int, int, float, float) { router_.Cancel(); };
+    router_.Press(*form_, 30, 30, plat::kLeftButton, 0, 0);
+    router_.Release(*form_, 30, 30, plat::kLeftButton, 0);
+    EXPECT_TRUE(Take().empty()) << "no release, no click after the move";
+}
+
+}  // namespace
+}  // namespace render_test

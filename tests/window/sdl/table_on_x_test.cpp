@@ -1,0 +1,139 @@
+// The table window on a real X display (Xvfb, with twm managing windows): the title bar's
+// minimise button clicked through SDL minimises the window, and the drag strip moves it.
+// Skipped without an X display or without twm; run as
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
+#include <SDL.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/sdl/sdl_presenter.h"
+#include "support/world.h"
+#include "support/x_window_manager.h"
+
+// Leaks that belong to SDL and the display libraries, not to the program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\nleak:libfontconfig\n";
+}
+
+namespace {
+
+class TableOnX : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
+        server_ = std::make_unique<test::ScriptedServer>(world_.Loop());
+        lobby_ = std::make_unique<test::FakeLobby>(world_.Registry(), "Lobby");
+        tc_ = &world_.Start({test::CommandLine(server_->Port()), 1280, 1024, false});
+        presenter_ = plat::sdl::SdlPresenter::Open(*tc_->app, "x11");
+        if (!presenter_) GTEST_SKIP() << "the X display cannot be opened: " << SDL_GetError();
+        presenter_->Install();
+        Main().Load();
+        ASSERT_FALSE(tc_->Ended());
+        ASSERT_TRUE(TurnUntil([&] {
+            SDL_Window* w = Window();
+            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+        }));
+    }
+    void TearDown() override { presenter_.reset(); }
+
+    MainForm& Main() { return tc_->client->main; }
+    SDL_Window* Window() { return presenter_->WindowOf(Main()); }
+
+    void Turn() {
+        presenter_->Pump();
+        world_.Loop().DoEvents();
+    }
+    bool TurnUntil(const std::function<bool()>& done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            Turn();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    void PushButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(Window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void PushMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(Window());
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    test::World world_;
+    std::unique_ptr<test::ScriptedServer> server_;
+    std::unique_ptr<test::FakeLobby> lobby_;
+    test::TestClient* tc_ = nullptr;
+    std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
+    test::XWindowManager wm_;
+};
+
+TEST_F(TableOnX, TheWindowHasTheFramedSize) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window(), &w, &h);
+    EXPECT_EQ(w, 1040);
+    EXPECT_EQ(h, 796);
+    EXPECT_TRUE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_BORDERLESS);
+}
+
+TEST_F(TableOnX, ClickingTheMinimiseButtonMinimisesTheWindow) {
+    // The minimise button stands at (15020, 25) twips: window pixels 1001-1017, 2-18.
+    const int x = 1008, y = 10;
+    PushMotion(x, y);
+    ASSERT_TRUE(TurnUntil([&] { return tc_->client->win.TitleButtonsIdle == 0; }));
+    PushButton(true, x, y);
+    PushButton(false, x, y);
+    EXPECT_TRUE(TurnUntil([&] {
+        return (SDL_GetWindowFlags(Window()) & SDL_WINDOW_MINIMIZED) != 0;
+    })) << "the window manager iconified the window";
+    EXPECT_EQ(Main().GetWindowState(), plat::WindowState::Minimized);
+}
+
+TEST_F(TableOnX, DraggingTheTitleStripMovesTheWindow) {
+    int x0 = 0, y0 = 0;
+    SDL_GetWindowPosition(Window(), &x0, &y0);
+    // Point at the strip, press, move the pointer by (60, 40) and release.
+    SDL_WarpMouseGlobal(x0 + 500, y0 + 10);
+    Turn();
+    PushButton(true, 500, 10);
+    ASSERT_TRUE(TurnUntil([&] { return presenter_->Moving(); }));
+    EXPECT_EQ(Main().LbMove.MousePointer(), kPointerSizeAll);
+    SDL_WarpMouseGlobal(x0 + 560, y0 + 50);
+    PushMotion(560, 50);
+    // A decorating window manager may add its title bar to where the window is put.
+    int x = 0, y = 0;
+    EXPECT_TRUE(TurnUntil([&] {
+        SDL_GetWindowPosition(Window(), &x, &y);
+        return x == x0 + 60 && y >= y0 + 40;
+    })) << x
+        << "," << y << " from " << x0 << "," << y0;
+    PushButton(false, 560, 50);
+    EXPECT_TRUE(TurnUntil([&] { return !presenter_->Moving(); }));
+    // The model moved with the window.
+    EXPECT_FLOAT_EQ(Main().Left(), static_cast<float>(x * 15));
+    EXPECT_GE(Main().Top(), static_cast<float>((y0 + 40) * 15));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes docs/table.png with the client itself: the headless client on a 1280 x 1024 screen,
+# started by the lobby stand-in against the practice server, asked for a picture of its window
+# through the request file in its program folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="${BIN:-build/release}"
+out="${1:-$PWD/docs/table.png}"
+work=$(mktemp -d)
+mkdir -p "$work/home" "$work/runtime" "$(dirname "$out")"
+export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
+export TABLECLIENT_HEADLESS=1 TABLECLIENT_SCREEN=1280x1024 TABLECLIENT_SOUND=none
+
+"$bin/practice-server" >"$work/server.log" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+    port=$(awk '/^listening/{print $2; exit}' "$work/server.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "${port:-}" ] || { echo "the practice server did not start" >&2; exit 1; }
+
+line="player1\$practice\$127.0.0.1\$$port\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$0\$0\$"
+coproc LOBBY { "$bin/lobby-standin" --caption "Practice Lobby" --client "$bin/tableclient" -- "$line" >"$work/lobby.log" 2>&1; }
+sleep 2  # connected and logged in
+echo "window frmMain $work/table.png" >"$work/home/screenshot.request"
+for _ in $(seq 50); do
+    [ -f "$work/table.png" ] && break
+    sleep 0.1
+done
+echo quit >&"${LOBBY[1]}"
+wait "$LOBBY_PID" 2>/dev/null || true
+[ -f "$work/table.png" ] || { echo "the client made no picture" >&2; exit 1; }
+cp "$work/table.png" "$out"
+echo "wrote $out"
