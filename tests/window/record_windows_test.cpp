@@ -95,6 +95,9 @@ TEST_F(RecordWindows, BothBoardsAreTranslucentAndCentredWhenFirstMade) {
         EXPECT_EQ(k.board->WidthPx(), k.width);
         EXPECT_EQ(k.board->HeightPx(), k.height);
         EXPECT_EQ(k.board->Opacity(), 200);
+        // Its face, with the glyphs under the hot spots, fills it.
+        EXPECT_EQ(k.board->GetPicture().WidthPx(), k.width);
+        EXPECT_EQ(k.board->GetPicture().HeightPx(), k.height);
         EXPECT_FLOAT_EQ(k.board->Left(), 3000 + (m().Width() - k.board->Width()) / 2);
         EXPECT_FLOAT_EQ(k.board->Top(), 1500 + (m().Height() - k.board->Height()) / 2);
         // Placed once: showing it again after the table moved leaves it where it was.

@@ -69,6 +69,12 @@ TEST_F(Settings, TheDialogLaysItselfOutWhenFirstShown) {
     EXPECT_EQ(v().Opacity(), 200);
     EXPECT_FLOAT_EQ(v().Width(), 220 * 15);
     EXPECT_FLOAT_EQ(v().Height(), 365 * 15);
+    EXPECT_EQ(v().GetPicture().WidthPx(), 220);
+    EXPECT_EQ(v().GetPicture().HeightPx(), 365);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(v().Image1[i].GetPicture().WidthPx(), 91) << i;
+        EXPECT_EQ(v().Image1[i].GetPicture().HeightPx(), 35) << i;
+    }
     plat::Image& ok = v().Command1[0];
     plat::Image& cancel = v().Command1[1];
     EXPECT_EQ(ok.GetPicture().Source(), Entry(0));

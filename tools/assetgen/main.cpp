@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         assetgen::DrawAnimations(out, text);
         assetgen::DrawVideoArt(out, text);
         assetgen::DrawWindowArt(out, text);
+        assetgen::DrawBoardArt(out, text);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;
