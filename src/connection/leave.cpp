@@ -58,10 +58,20 @@ void ClearSeatPanels(Client& c) {
 }
 
 void ClearResultWindows(Client& c) {
-    // The record window and the result window's lists come with the result windows; both
-    // windows are hidden.
-    c.Score.Hide();
+    HeroForm& h = c.Hero;
+    ScoreForm& s = c.Score;
     for (int side = 0; side < 4; ++side) {
+        h.Tou[side].SetPicture(plat::Picture());
+        h.ID[side].SetCaption("");
+        h.Num.Clear();
+        h.Grade[side].Clear();
+        h.Hide();
+        s.Tou[side].SetPicture(plat::Picture());
+        s.ID[side].SetCaption("");
+        s.State[side].Clear();
+        s.State[side + 4].Clear();
+        s.Hide();
+        h.sumScore[side].SetCaption("");
         if (c.main.OK.Exists(side)) c.main.OK[side].SetVisible(false);
     }
 }

@@ -88,9 +88,10 @@ void Form_Unload(Client& c) {
         m.vcap1.StopCapture();
         m.vcap1.CloseCaptureDevice();
     }
-    // The video, record, information and settings windows come with their subsystems.
+    // The enlarged video windows come with the video subsystem.
     for (plat::Form* f : std::initializer_list<plat::Form*>{
-             &c.frmExit, &c.frmOtherExit, &c.frmReconnect, &c.huifu, &c.Score, &c.Talk}) {
+             &c.frmExit, &c.frmOtherExit, &c.frmReconnect, &c.Hero, &c.huifu, &c.Information,
+             &c.Score, &c.Talk, &c.VosSet}) {
         f->Unload();
     }
     // The table window itself is being unloaded by the caller.

@@ -175,7 +175,11 @@ void Form_Load(Client& c) {
         plat::Image& button = f.Command2[i];
         const plat::Image& caption = f.Image1[i];
         button.Move(caption.Left() + caption.Width() + 20, caption.Top() + 3, 65, 30);
-        int entry = kOnLook;
+        // Every switch shows the state of its option, the sound switches too: a sound turned
+        // off before the dialog is first made (no sound device) shows 开启.
+        const int16_t sounds[3] = {c.win.MusicOn, c.win.SystemSoundOn, c.win.ActionSoundOn};
+        int entry = 0;
+        if (i <= kActionSound) entry = sounds[i] == 0 ? kOffLook : kOnLook;
         if (i == kDialect) entry = MandarinVoices(c) ? kMandarinLook : kDialectLook;
         if (i == kVideo) entry = c.video.VideoEnabled != 0 ? kOnLook : kOffLook;
         Look(c, i, entry);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
+#include "connection/leave.h"
 #include "platform/presenter.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
@@ -226,6 +227,35 @@ TEST_F(RecordWindows, DoubleClickOnARowShowsThatHand) {
         ASSERT_TRUE(s.Visible()) << list->Name();
         EXPECT_EQ(s.ID[0].Caption(), "东家") << list->Name();
         EXPECT_EQ(s.State[0].Items(), (std::vector<std::string>{"胡牌", "+16"}));
+    }
+}
+
+TEST_F(RecordWindows, LeavingTheTableEmptiesAndHidesBothBoards) {
+    HeroForm& h = c().Hero;
+    ScoreForm& s = c().Score;
+    h.Show();
+    s.Show();
+    Hands(2);
+    for (int side = 0; side < 4; ++side) {
+        LoadGifResource(c(), c().win.AvatarPictureIds[0], "GIF", h.Tou[side]);
+        LoadGifResource(c(), c().win.AvatarPictureIds[0], "GIF", s.Tou[side]);
+        h.sumScore[side].SetCaption("12");
+        s.State[side].AddItem("x");
+        s.State[side + 4].AddItem("y");
+    }
+    ResetSession(c());
+    EXPECT_FALSE(h.Visible());
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(h.Num.ListCount(), 0);
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_TRUE(h.Tou[side].GetPicture().Empty()) << side;
+        EXPECT_TRUE(s.Tou[side].GetPicture().Empty()) << side;
+        EXPECT_EQ(h.ID[side].Caption(), "") << side;
+        EXPECT_EQ(s.ID[side].Caption(), "") << side;
+        EXPECT_EQ(h.Grade[side].ListCount(), 0) << side;
+        EXPECT_EQ(h.sumScore[side].Caption(), "") << side;
+        EXPECT_EQ(s.State[side].ListCount(), 0) << side;
+        EXPECT_EQ(s.State[side + 4].ListCount(), 0) << side;
     }
 }
 

@@ -3,6 +3,7 @@
 // stand-in.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -100,29 +101,40 @@ TEST_F(Settings, TheDialogLaysItselfOutWhenFirstShown) {
     EXPECT_EQ(Face(3), Entry(7));
 }
 
-TEST(SettingsFirstLook, SoundSwitchesStartOnWhateverTheFlagsAndTheOthersFollowTheirState) {
+TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
     struct Case {
+        int16_t music, system, action;
         const char* voiceSet;
         int16_t video;
-        int dialectFace, videoFace;
+        std::array<int, 5> faces;
     };
-    const Case cases[] = {{"00", -1, 6, 4}, {"27", 0, 7, 5}, {"", -1, 7, 4}};
+    const Case cases[] = {
+        {-1, -1, -1, "00", -1, {4, 4, 4, 6, 4}},
+        {-1, -1, 0, "27", 0, {4, 4, 5, 7, 5}},  // no sound device: the action sound is off
+        {0, 0, -1, "", -1, {5, 5, 4, 7, 4}},
+    };
     for (const Case& k : cases) {
         test::ConnectedClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.win.MusicOn = 0;
-        c.win.SystemSoundOn = 0;
-        c.win.ActionSoundOn = 0;
+        c.win.MusicOn = k.music;
+        c.win.SystemSoundOn = k.system;
+        c.win.ActionSoundOn = k.action;
         c.dispatch.PlayerInfo[0].VoiceSet = k.voiceSet;
         c.video.VideoEnabled = k.video;
         c.main.AnNiu[3].FireClick();
-        auto face = [&](int i) { return c.VosSet.Command2[i].GetPicture().Source(); };
-        auto entry = [&](int e) { return ResourceLabel("GIF", c.win.DialogButtonPictureIds[e]); };
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(face(i), entry(4)) << k.voiceSet << " switch " << i;
-        EXPECT_EQ(face(3), entry(k.dialectFace)) << k.voiceSet;
-        EXPECT_EQ(face(4), entry(k.videoFace)) << k.voiceSet;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(c.VosSet.Command2[i].GetPicture().Source(),
+                      ResourceLabel("GIF", c.win.DialogButtonPictureIds[k.faces[i]]))
+                << "case " << (&k - cases) << ", switch " << i;
+        }
+        // Switching the silent action sound on shows that it is on.
+        if (k.action == 0) {
+            c.VosSet.Command2[2].FireClick();
+            EXPECT_EQ(c.win.ActionSoundOn, -1);
+            EXPECT_EQ(c.VosSet.Command2[2].GetPicture().Source(),
+                      ResourceLabel("GIF", c.win.DialogButtonPictureIds[4]));
+        }
     }
 }
 
