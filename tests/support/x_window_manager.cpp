@@ -16,18 +16,35 @@ XWindowManager::~XWindowManager() {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
     }
+    if (!rcFile_.empty()) ::unlink(rcFile_.c_str());
 }
 
 std::string XWindowManager::Start() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return "no X display: run under xvfb-run";
     if (::access("/usr/bin/twm", X_OK) != 0) return "no window manager: install twm";
+    // twm's default fonts come from xfonts-base, which a bare machine lacks, and twm leaves when
+    // it cannot open them; a small configuration asks only for the server's built-in "fixed".
+    char rc[] = "/tmp/twmrc-XXXXXX";
+    int fd = ::mkstemp(rc);
+    if (fd < 0) return "cannot write a twm configuration";
+    const std::string fonts =
+        "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+        "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+    bool written = ::write(fd, fonts.data(), fonts.size()) == static_cast<ssize_t>(fonts.size());
+    ::close(fd);
+    if (!written) {
+        ::unlink(rc);
+        return "cannot write a twm configuration";
+    }
+    rcFile_ = rc;
     pid_ = ::fork();
     if (pid_ == 0) {
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl("/usr/bin/twm", "twm", "-display", display, static_cast<char*>(nullptr));
+        ::setenv("LC_ALL", "C", 1);  // one plain font, no fontset for other charsets
+        ::execl("/usr/bin/twm", "twm", "-f", rc, "-display", display, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // twm leaves at once when another window manager runs; either way one manages windows.

@@ -18,6 +18,7 @@ class XWindowManager {
 
   private:
     pid_t pid_ = -1;
+    std::string rcFile_;
 };
 
 }  // namespace test
