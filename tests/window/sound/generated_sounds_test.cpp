@@ -2,8 +2,10 @@
 // name the client can ask for exists and reads as a wave file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
-#include <set>
+#include <map>
 
 #include "platform/sound/wave.h"
 #include "sound_fixture.h"
@@ -56,6 +58,18 @@ std::vector<std::string> Endings(const Client& c) {
     return out;
 }
 
+// A wave file that reads and holds more than silence.
+bool Audible(const std::filesystem::path& file) {
+    auto clip = plat::ReadWaveFile(file);
+    if (!clip) return false;
+    auto pcm = plat::ToDeviceSamples(*clip, clip->sampleRate);
+    if (!pcm) return false;
+    int loudest = 0;
+    for (int16_t s : pcm->samples)
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    return loudest > 1000;
+}
+
 TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
     // The build folder as the program folder, as when the built client runs.
     programFolder_ = TC_BINARY_DIR;
@@ -63,11 +77,13 @@ TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
     BuildSoundTable(built);
 
     for (int i = 1; i <= 6; ++i)
-        EXPECT_TRUE(plat::ReadWaveFile(built.win.SoundTable[i])) << built.win.SoundTable[i];
+        EXPECT_TRUE(Audible(built.win.SoundTable[i])) << built.win.SoundTable[i];
 
     EXPECT_GE(PhraseCount("Phrase1"), 1);
     EXPECT_GE(PhraseCount("Phrase2"), 1);
-    std::set<std::filesystem::path> checked;
+    // The first name of each sex and ending: every voice set and part of that sex is the same
+    // clip, spoken once.
+    std::map<std::pair<int, std::string>, std::filesystem::path> spoken;
     int names = 0;
     for (const char* set : {"00", "27"}) {
         for (const char* part : {"10", "20", "30", "40"}) {
@@ -81,16 +97,22 @@ TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
                     std::filesystem::path file = VoicePrefix(built, 0) + ending;
                     ++names;
                     ASSERT_TRUE(std::filesystem::exists(file)) << file;
-                    // Reading one name per distinct file is enough: the rest are links.
-                    auto canonical = std::filesystem::canonical(file);
-                    if (checked.insert(canonical).second && checked.size() % 7 == 1) {
-                        EXPECT_TRUE(plat::ReadWaveFile(file)) << file;
+                    auto [first, fresh] = spoken.try_emplace({sex, ending}, file);
+                    if (fresh) {
+                        EXPECT_TRUE(Audible(file)) << file;
+                    } else {
+                        EXPECT_TRUE(std::filesystem::equivalent(first->second, file)) << file;
                     }
                 }
             }
         }
     }
     EXPECT_GT(names, 1000);
+    // A woman and a man never share a clip.
+    for (const auto& [key, file] : spoken) {
+        if (key.first != 0) continue;
+        EXPECT_FALSE(std::filesystem::equivalent(file, spoken.at({1, key.second}))) << file;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The real client started by the lobby stand-in, headless, with the sounds the build made beside
+// its program folder: the recording output writes every sound operation to the trace, and with no
+// sound device the client runs silent and still logs in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/world.h"
+
+namespace {
+
+using test::BuiltProgram;
+using test::ChildProcess;
+
+struct SoundRun : ::testing::Test {
+    test::TempDir runtime, game;
+    ChildProcess server, lobby;
+    std::filesystem::path program = game.Path() / "program";
+    int port = 0;
+
+    void SetUp() override {
+        // The program folder with the shared sound folders beside it, as installed.
+        std::filesystem::create_directories(program);
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(TC_BINARY_DIR) / ".." / "common", game.Path() / "common");
+        ASSERT_TRUE(server.Start({BuiltProgram("practice-server")}));
+        auto line = server.ReadLine(5000);
+        ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
+        port = std::stoi(line->substr(10));
+    }
+    void TearDown() override {
+        lobby.WriteLine("quit");
+        lobby.Wait(5000);
+    }
+
+    // Starts the client through the lobby with the given sound output and waits for its log-in.
+    void Run(const std::string& soundBackend) {
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"TABLECLIENT_RUNTIME", runtime.Path().string()},
+            {"TABLECLIENT_HOME", program.string()},
+            {"TABLECLIENT_HEADLESS", "1"},
+            {"TABLECLIENT_TRACE", (game.Path() / "trace.txt").string()},
+            {"TABLECLIENT_SOUND", soundBackend}};
+        std::string line =
+            "dave$TK$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby Sound$Table$0$0$";
+        ASSERT_TRUE(lobby.Start(
+            {BuiltProgram("lobby-standin"), "--caption", "Lobby Sound", "--", line}, env));
+        ASSERT_TRUE(server.WaitFor("sent 1 18", 10000));
+        ASSERT_TRUE(lobby.WaitFor("message 771 0 0", 5000));
+    }
+
+    std::vector<std::string> SoundLines() const {
+        std::vector<std::string> out;
+        std::ifstream in(game.Path() / "trace.txt");
+        for (std::string l; std::getline(in, l);) {
+            if (l.rfind("sound ", 0) == 0) out.push_back(l);
+        }
+        return out;
+    }
+};
+
+TEST_F(SoundRun, TheBackgroundLoopStartsAtStartUp) {
+    Run("");  // headless: the recording output
+    const std::string loop = program.string() + "/../common/music/majiang.wav";
+    const std::vector<std::string> expected = {
+        "sound open",
+        "sound load " + loop + " buffer=0",
+        "sound play " + loop + " buffer=0 loop=1",
+        "sound volume " + loop + " buffer=0 volume=0",
+    };
+    EXPECT_EQ(SoundLines(), expected);
+}
+
+TEST_F(SoundRun, WithoutASoundDeviceTheClientRunsSilent) {
+    Run("none");
+    EXPECT_EQ(SoundLines(), std::vector<std::string>{"sound open failed"});
+}
+
+}  // namespace
