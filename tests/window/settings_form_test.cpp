@@ -274,6 +274,29 @@ TEST_F(Settings, CancelOfTheDialectGivesTheMaleSeatsTheirAssignedVoicesBack) {
     EXPECT_EQ(Face(3), Entry(7));
 }
 
+// ---------------------------------------------------------------- OK and Cancel
+
+// The dialect and the video switch keep what one click did, whichever button closes the dialog.
+TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "OK");
+        for (PlayerRecord& p : c().dispatch.PlayerInfo)
+            p.VoiceSet = "00";
+        c().video.VideoEnabled = -1;
+        Switch(3);
+        Switch(4);
+        cancel ? Cancel() : Ok();
+        EXPECT_FALSE(v().Visible());
+        for (const PlayerRecord& p : c().dispatch.PlayerInfo)
+            EXPECT_EQ(p.VoiceSet, "27");
+        EXPECT_EQ(Face(3), Entry(7));
+        EXPECT_EQ(c().video.VideoEnabled, 0);
+        EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
+        EXPECT_EQ(Face(4), Entry(5));
+        Reopen();
+    }
+}
+
 // ---------------------------------------------------------------- video
 
 TEST_F(Settings, VideoSwitchedOffIsSavedAtOnceAndCancelLeavesItOff) {
