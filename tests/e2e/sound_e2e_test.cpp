@@ -3,8 +3,12 @@
 // sound device the client runs silent and still logs in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process.h"
@@ -37,13 +41,13 @@ struct SoundRun : ::testing::Test {
     }
 
     // Starts the client through the lobby with the given sound output and waits for its log-in.
-    void Run(const std::string& soundBackend) {
-        std::vector<std::pair<std::string, std::string>> env = {
-            {"TABLECLIENT_RUNTIME", runtime.Path().string()},
-            {"TABLECLIENT_HOME", program.string()},
-            {"TABLECLIENT_HEADLESS", "1"},
-            {"TABLECLIENT_TRACE", (game.Path() / "trace.txt").string()},
-            {"TABLECLIENT_SOUND", soundBackend}};
+    void Run(const std::string& soundBackend,
+             std::vector<std::pair<std::string, std::string>> env = {}) {
+        env.insert(env.end(), {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
+                               {"TABLECLIENT_HOME", program.string()},
+                               {"TABLECLIENT_HEADLESS", "1"},
+                               {"TABLECLIENT_TRACE", (game.Path() / "trace.txt").string()},
+                               {"TABLECLIENT_SOUND", soundBackend}});
         std::string line =
             "dave$TK$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby Sound$Table$0$0$";
         ASSERT_TRUE(lobby.Start(
@@ -77,6 +81,30 @@ TEST_F(SoundRun, TheBackgroundLoopStartsAtStartUp) {
 TEST_F(SoundRun, WithoutASoundDeviceTheClientRunsSilent) {
     Run("none");
     EXPECT_EQ(SoundLines(), std::vector<std::string>{"sound open failed"});
+}
+
+// The real output under SDL's disk audio driver, which writes what the device plays into a file
+// in real time: the background loop reaches it.
+TEST_F(SoundRun, TheBackgroundLoopReachesTheRealDevice) {
+    const std::filesystem::path device = game.Path() / "device.raw";
+    Run("sdl", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", device.string()}});
+    EXPECT_TRUE(SoundLines().empty()) << "the device opened";
+    // Two seconds of 16-bit stereo at 44.1 kHz.
+    constexpr uintmax_t kBytes = 2 * 44100 * 4;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < deadline &&
+           !(std::filesystem::exists(device, ec) &&
+             std::filesystem::file_size(device, ec) >= kBytes)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream in(device, std::ios::binary);
+    std::vector<int16_t> samples(kBytes / 2);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(samples.data()), kBytes)) << "too little output";
+    int loudest = 0;
+    for (int16_t v : samples)
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    EXPECT_GT(loudest, 1000);
 }
 
 }  // namespace
