@@ -122,6 +122,8 @@ void LbMove_MouseDown(Client& c, int button) {
     c.Talk.Hide();
     c.huifu.Hide();
     c.Score.Hide();
+    c.Hero.Hide();
+    c.VosSet.Hide();
     c.main.LbMove.SetMousePointer(kPointerSizeAll);
     // The system moves the window with the mouse until the button is released.
     c.main.Deliver(plat::kWmSysCommand, kScDragMove, 0);

@@ -110,17 +110,16 @@ TEST_F(Chrome, MinimiseButtonMinimisesTheWindow) {
 
 TEST_F(Chrome, OnlyTheLeftButtonOnTheStripStartsADrag) {
     Client& c = t.c();
-    for (plat::Form* f : {static_cast<plat::Form*>(&c.Talk), static_cast<plat::Form*>(&c.huifu),
-                          static_cast<plat::Form*>(&c.Score)})
+    const std::vector<plat::Form*> popups = {&c.Talk, &c.huifu, &c.Score, &c.Hero, &c.VosSet};
+    for (plat::Form* f : popups)
         f->Show();
     Press(500, kButtonY, plat::kRightButton);
     Release(500, kButtonY, plat::kRightButton);
     EXPECT_TRUE(c.Talk.Visible());
     EXPECT_NE(t.m().LbMove.MousePointer(), kPointerSizeAll);
     Press(500, kButtonY);
-    EXPECT_FALSE(c.Talk.Visible());
-    EXPECT_FALSE(c.huifu.Visible());
-    EXPECT_FALSE(c.Score.Visible());
+    for (plat::Form* f : popups)
+        EXPECT_FALSE(f->Visible()) << f->Name();
     EXPECT_EQ(t.m().LbMove.MousePointer(), kPointerSizeAll);
     Release(500, kButtonY);
     Move(501, kButtonY);

@@ -67,9 +67,11 @@ Face DrawBody(Painter& p) {
 }
 
 void DrawCharacters(Painter& p, const Face& f, int rank) {
-    double px = std::min(f.w * 0.8, f.h * 0.42);
-    p.Text(kNumerals[rank - 1], f.x + f.w / 2, f.y + f.h * 0.27, Points(px), kInk, true);
-    p.Text("萬", f.x + f.w / 2, f.y + f.h * 0.73, Points(px), kRed, true);
+    // The numeral is what tells the tiles apart, so it gets the larger share of the face.
+    double numeral = std::min(f.w * 0.85, f.h * 0.52);
+    double suit = std::min(f.w * 0.7, f.h * 0.36);
+    p.Text(kNumerals[rank - 1], f.x + f.w / 2, f.y + f.h * 0.3, Points(numeral), kInk, true);
+    p.Text("萬", f.x + f.w / 2, f.y + f.h * 0.77, Points(suit), kRed, true);
 }
 
 void DrawBamboo(Painter& p, const Face& f, int rank) {

@@ -133,7 +133,8 @@ Bitmap LocationBanner(plat::render::TextPainter& text) {
     p.Text("短语1", 36.5, 11.5, 7.5f, Argb(255, 255, 255), true);
     p.Plate(8, 21, 57, 13, 3, key, Darker(key, 0.5));
     p.Text("短语2", 36.5, 27.5, 7.5f, Argb(255, 255, 255), true);
-    p.Text("当前位置", 97, 19.5, 10, Argb(255, 230, 160), true);
+    // The bank button (54 wide, 67 pixels into the banner) covers these words on the table.
+    p.Text("当前位置", 94, 19.5, 9, Argb(255, 230, 160), true);
     p.Rect(126, 8, 262, 23, Argb(0, 0, 0));
     return b;
 }

@@ -20,6 +20,14 @@ class DummyTest : public SdlTest {
     }
 };
 
+TEST_F(DummyTest, WindowSurfacesStayInSoftware) {
+    // Without this hint SDL puts a GPU texture behind each window surface: several times the
+    // memory and a slower frame for what the software compositor already drew.
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(hint, "0");
+}
+
 TEST_F(DummyTest, EachShownFormHasAWindowOfItsPlaceAndSize) {
     auto main = MakeForm(104, 80, 30, 40, plat::Rgb(0, 128, 0));
     main->SetCaption("table");

@@ -1,0 +1,216 @@
+// What the table window costs: composing a frame of the full table with every tile showing, the
+// memory of a client holding every picture, and a real client idling at the table. The figures
+// are printed; the limits are checked in the optimised build only, where they mean something.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/render/headless_presenter.h"
+#include "platform/render/png.h"
+#include "support/microsocks.h"
+#include "support/process.h"
+#include "table_fixture.h"
+#include "window/pictures.h"
+
+namespace tablewin {
+namespace {
+
+constexpr bool kOptimised =
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+// Resident memory of a process in MB, from /proc; -1 when it cannot be read.
+double ResidentMb(const std::string& pid) {
+    std::ifstream status("/proc/" + pid + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+// Processor time a process has used, in seconds; -1 when it cannot be read.
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    size_t end = text.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream rest(text.substr(end + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) stime = std::stoll(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The child of `parent` running `name`; -1 while there is none.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return -1;
+    pid_t found = -1;
+    while (dirent* e = ::readdir(proc)) {
+        std::string pid = e->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && text.substr(open + 1, close - open - 1) == name) {
+            found = static_cast<pid_t>(std::stol(pid));
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// A table in the middle of a hand: every one of the 144 tile images shows a picture of its
+// side's set (the own hand standing large, the other hands' backs, four discard pools and what
+// is left of the wall), with the seats filled in.
+void FillTheTable(Client& c) {
+    MainForm& m = c.main;
+    const auto& tiles = c.win.TilePictureTable;
+    int next = 0;
+    auto put = [&](int entry, float x, float y) {
+        plat::Image& tile = m.MJ_Image[next++];
+        LoadGifResource(c, tiles[entry], "GIF", tile);
+        tile.Move(x, y);
+        tile.SetVisible(true);
+    };
+    // The n-th of the 34 faces of a set (entries 7 and 8 are the backs).
+    auto face = [](int set, int n) {
+        int k = n % 34;
+        return 36 * set + (k < 7 ? k : k + 2);
+    };
+    for (int i = 0; i < 14; ++i)  // the own hand
+        put(face(4, 3 * i + 10), 160 + 50.0f * i + (i == 13 ? 12 : 0), 582);
+    for (int i = 0; i < 13; ++i) {  // the other hands, standing backs
+        put(36 * 2 + 7, 300 + 34.0f * i, 118);
+        put(36 * 1 + 7, 150, 170 + 28.0f * i);
+        put(36 * 3 + 7, 840, 170 + 28.0f * i);
+    }
+    for (int i = 0; i < 12; ++i) {  // the discard pools
+        put(face(0, 5 * i + 11), 362 + 50.0f * (i % 6), 450 + 58.0f * (i / 6));
+        put(face(2, 7 * i + 12), 410 + 34.0f * (i % 6), 200 + 37.0f * (i / 6));
+        put(face(1, 3 * i + 19), 254 + 59.0f * (i / 6), 236 + 46.0f * (i % 6));
+        put(face(3, 4 * i + 9), 652 + 59.0f * (i / 6), 236 + 46.0f * (i % 6));
+    }
+    for (int i = 0; next < 144; ++i)  // the wall that is left
+        put(36 * 0 + 8, 236 + 38.0f * (i % 14), 170 + 10.0f * (i / 14));
+    const char* names[] = {"player1", "东邻", "对家", "西邻"};
+    for (int side = 0; side < 4; ++side) {
+        LoadGifResource(c, c.win.AvatarPictureIds[side * 3], "GIF", m.Tou[side]);
+        m.Nid[side].SetCaption(names[side]);
+        m.Cash[side].SetCaption("金币: 12000");
+        m.Level[side].SetCaption("等级: 雀士");
+    }
+    LoadGifResource(c, c.win.CompassPictureIds[0], "GIF", m.ZhiNan);
+    m.ZhiNan.SetVisible(true);
+}
+
+TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
+    TableClient t;
+    FillTheTable(t.c());
+    plat::render::HeadlessPresenter presenter(*t.tc->app);
+    plat::render::Compositor& compositor = presenter.GetCompositor();
+    plat::Bitmap frame;
+    compositor.ComposeForm(t.m(), frame);  // the text cache fills once
+    const std::filesystem::path shot =
+        std::filesystem::path(TC_BINARY_DIR) / "screenshots" / "table-full.png";
+    std::filesystem::create_directories(shot.parent_path());
+    EXPECT_TRUE(plat::render::WritePng(frame, shot));
+
+    constexpr int kFrames = 50;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i)
+        compositor.ComposeForm(t.m(), frame);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                kFrames;
+    std::printf("[ cost     ] full table, 144 tiles showing, 1040x796: %.2f ms a frame (%s)\n", ms,
+                kOptimised ? "optimised" : "debug/sanitised");
+    if (kOptimised) {
+        EXPECT_LT(ms, 4.0);
+    }
+}
+
+// What holding every picture at once adds to a running client: the 144 tiles showing, every
+// numbered picture of the program in an image and a composed frame of the table.
+double MbForEveryPicture() {
+    TableClient t;
+    double before = ResidentMb("self");
+    FillTheTable(t.c());
+    std::vector<std::unique_ptr<plat::Image>> held;
+    for (int id = 100; id <= 900; ++id) {
+        auto image = std::make_unique<plat::Image>("probe");
+        t.m().Pic1.Add(*image);
+        if (LoadGifResource(t.c(), id, "GIF", *image) == 1) held.push_back(std::move(image));
+    }
+    EXPECT_EQ(held.size(), 367u) << "numbered pictures";
+    plat::render::HeadlessPresenter presenter(*t.tc->app);
+    plat::Bitmap frame = presenter.GetCompositor().ComposeForm(t.m());
+    return ResidentMb("self") - before;
+}
+
+// The real program on SDL's dummy display, logged in at the practice server and left alone.
+// Its resident memory with every picture loaded is what it holds at rest plus what holding every
+// picture adds.
+TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
+    const double pictures = MbForEveryPicture();
+    test::TempDir runtime, home;
+    int port = test::FreePort();
+    test::ChildProcess server, lobby;
+    ASSERT_TRUE(
+        server.Start({test::BuiltProgram("practice-server"), "--port", std::to_string(port)}));
+    ASSERT_TRUE(server.WaitFor("listening " + std::to_string(port), 5000));
+    std::string line =
+        "idler$T1CKET$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Idle Lobby$Table$0$0$";
+    ASSERT_TRUE(
+        lobby.Start({test::BuiltProgram("lobby-standin"), "--caption", "Idle Lobby", "--", line},
+                    {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
+                     {"TABLECLIENT_HOME", home.Path().string()},
+                     {"TABLECLIENT_SOUND", "none"},
+                     {"TABLECLIENT_SCREEN", "1280x1024"},
+                     {"SDL_VIDEODRIVER", "dummy"}}));
+    ASSERT_TRUE(server.WaitFor("sent 1 18", 15000)) << "the client logged in";
+    pid_t client = ChildNamed(lobby.Pid(), "tableclient");
+    ASSERT_GT(client, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // settled at the table
+
+    constexpr double kSeconds = 4;
+    double cpu0 = CpuSeconds(client);
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
+    double cpu1 = CpuSeconds(client);
+    double share = (cpu1 - cpu0) / kSeconds * 100;
+    double mb = ResidentMb(std::to_string(client));
+    std::printf(
+        "[ cost     ] idle client at the table: %.2f%% of a core, %.1f MB resident, %.1f MB with "
+        "every picture loaded (%s)\n",
+        share, mb, mb + pictures, kOptimised ? "optimised" : "debug/sanitised");
+    ASSERT_GE(cpu0, 0);
+    ASSERT_GT(mb, 0);
+    EXPECT_LT(share, 10.0) << "a busy loop";
+    if (kOptimised) {
+        EXPECT_LT(share, 1.0);
+        EXPECT_LT(mb + pictures, 40.0);
+    }
+    lobby.WriteLine("quit");
+    lobby.Wait(5000);
+}
+
+}  // namespace
+}  // namespace tablewin
