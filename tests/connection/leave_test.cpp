@@ -119,6 +119,34 @@ TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
     }
 }
 
+TEST(Leave, TheDialogsShowTheirFacesAndButtons) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    auto size = [](const plat::Picture& p) { return std::pair(p.WidthPx(), p.HeightPx()); };
+    const std::pair<int, int> button{70, 29};
+
+    c.frmExit.Show();
+    EXPECT_EQ(size(c.frmExit.GetPicture()), std::pair(320, 180));
+    EXPECT_EQ(size(c.frmExit.pbCloseMe.GetPicture()), button);
+    EXPECT_EQ(size(c.frmExit.pbCancel.GetPicture()), button);
+    c.frmExit.Unload();
+    // During the seat-change show the face goes; the next load has it again.
+    c.win.ShuffleShown = -1;
+    c.frmExit.Show();
+    EXPECT_TRUE(c.frmExit.GetPicture().Empty());
+    c.frmExit.Unload();
+    c.win.ShuffleShown = 0;
+    c.frmExit.Show();
+    EXPECT_EQ(size(c.frmExit.GetPicture()), std::pair(320, 180));
+
+    c.frmOtherExit.Show();
+    EXPECT_EQ(size(c.frmOtherExit.GetPicture()), std::pair(320, 180));
+    EXPECT_EQ(size(c.frmOtherExit.imgOK.GetPicture()), button);
+    EXPECT_EQ(size(c.frmOtherExit.imgCancel.GetPicture()), button);
+    EXPECT_EQ(c.frmOtherExit.Caption(), "退出");
+}
+
 TEST(Leave, CancelOnlyClosesTheDialog) {
     WelcomedClient wc;
     ASSERT_TRUE(wc.connected);

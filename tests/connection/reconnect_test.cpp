@@ -41,6 +41,8 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     ASSERT_TRUE(LoseTheServer(wc));
     EXPECT_FALSE(c.frmReconnect.Visible());
     EXPECT_EQ(c.frmReconnect.Opacity(), 200);
+    EXPECT_EQ(c.frmReconnect.GetPicture().WidthPx(), 277);
+    EXPECT_EQ(c.frmReconnect.GetPicture().HeightPx(), 200);
     EXPECT_EQ(c.dispatch.LoggedIn, 0);
     EXPECT_EQ(c.net.TickFlag[5], 0);
     plat::Millis loaded = wc.world.Loop().Now();
