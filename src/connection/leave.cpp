@@ -134,6 +134,8 @@ void ResetSession(Client& c) {
     n.TickFlag[9] = 0;
     m.TimerBong.SetEnabled(false);
     m.TimerKeepAlive.SetEnabled(false);
+    // Attempts to win back the connection belong to the table being left: they stop with it.
+    c.frmReconnect.Unload();
     m.Sysmsg[0].Clear();
     m.Sysmsg[1].Clear();
 

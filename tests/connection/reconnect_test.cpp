@@ -179,6 +179,26 @@ TEST(Reconnect, NotAfterTheTableWasLeft) {
     EXPECT_FALSE(wc.tc->Ended());
 }
 
+TEST(Reconnect, TheAttemptsStopWhenTheLobbyClosesTheTable) {
+    for (int32_t request : {LobbyMsgEntered, LobbyMsgIdle}) {
+        SCOPED_TRACE(request);
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        ASSERT_TRUE(LoseTheServer(wc));
+        wc.world.Advance(4500);  // the first attempt finds nobody
+        ASSERT_EQ(c.frmReconnect.ReconnectAttempts, 1);
+        ASSERT_TRUE(wc.server.ListenAgain());
+        wc.LobbySays(request);
+        EXPECT_FALSE(c.frmReconnect.Loaded());
+        // Neither a later attempt nor the give-up comes: the client waits for the lobby.
+        wc.world.Advance(60000);
+        EXPECT_EQ(wc.server.ConnectionCount(), 1u);
+        EXPECT_FALSE(wc.tc->Ended());
+        EXPECT_FALSE(wc.tc->TraceHas("重连失败"));
+    }
+}
+
 TEST(Reconnect, TheWindowsButtons) {
     // The window stays hidden, so its buttons are never seen; their handlers still work.
     {
