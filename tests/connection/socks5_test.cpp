@@ -232,6 +232,24 @@ TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
     }
 }
 
+TEST(Socks5, AReplyTheProxyRingCannotHoldEndsTheClient) {
+    for (size_t length : {1023u, 1024u}) {
+        SCOPED_TRACE(length);
+        ScriptedProxy sp;
+        ASSERT_TRUE(sp.WaitSent(4));
+        int restores = sp.lobby.Restores();
+        Raw flood(length, 0);
+        flood[0] = 0x05;  // "no authentication", followed by far too much
+        try {
+            sp.Answer(flood);
+        } catch (const plat::ProgramEnded&) {
+        }
+        bool overflows = length > 1023;
+        EXPECT_EQ(sp.tc->Ended(), overflows);
+        EXPECT_EQ(sp.lobby.Restores(), restores + (overflows ? 1 : 0));
+    }
+}
+
 TEST(Socks5, ConnectReplyIsTakenWholeHoweverItArrives) {
     const Raw domainReply = Concat({{5, 0, 0, 3, 13}, Text("relay.example"), {0x1F, 0x90}});
     const Raw ipv6Reply = Concat({{5, 0, 0, 4}, Raw(16, 0xAB), {0x1F, 0x90}});
