@@ -6,6 +6,7 @@
 #include "connection/leave.h"
 #include "table/table_reset.h"
 #include "window/pictures.h"
+#include "window/resources.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ FrmExit::FrmExit(plat::App& app) : Form(app, "frmExit") {
     SetCaption("退出");
     SetScaleMode(plat::ScaleMode::Pixels);
     Move(0, 0, 320 * plat::kTwipsPerPixel, 180 * plat::kTwipsPerPixel);
+    SetPicture(StoredPicture("frmExit", "Picture"));
     for (plat::Control* ctl :
          std::initializer_list<plat::Control*>{&Label2, &Label1, &pbCloseMe, &pbCancel}) {
         Add(*ctl);
@@ -41,7 +43,8 @@ void Form_Load(Client& c) {
     LoadGifResource(c, c.win.DialogButtonPictureIds[0], "GIF", f.pbCloseMe);
     LoadGifResource(c, c.win.DialogButtonPictureIds[2], "GIF", f.pbCancel);
     f.Label2.SetVisible(c.dispatch.GameRunning != 0 && c.net.SpectatorMode == 0);
-    if (c.win.ShuffleShown != 0) f.SetPicture(plat::Picture());
+    // Each load starts from the window's own face, as a freshly loaded window does.
+    f.SetPicture(c.win.ShuffleShown != 0 ? plat::Picture() : StoredPicture("frmExit", "Picture"));
 }
 
 void pbCloseMe_Click(Client& c) {

@@ -4,19 +4,23 @@
 #include "connection/dialog_style.h"
 #include "connection/leave.h"
 #include "table/table_reset.h"
+#include "window/resources.h"
 
 FrmOtherExit::FrmOtherExit(plat::App& app) : Form(app, "frmOtherExit") {
     SetCaption("退出");
     SetScaleMode(plat::ScaleMode::Pixels);
     Move(0, 0, 320 * plat::kTwipsPerPixel, 180 * plat::kTwipsPerPixel);
+    SetPicture(StoredPicture("frmOtherExit", "Picture"));
     for (plat::Control* ctl : std::initializer_list<plat::Control*>{&Label1, &imgOK, &imgCancel})
         Add(*ctl);
     Label1.Move(31, 40, 259, 19);
     StyleDialogLabel(Label1, 14.25f, false, plat::Rgb(255, 255, 192));
     imgOK.Move(76, 124, 70, 29);
     imgOK.SetStretch(true);
+    imgOK.SetPicture(StoredPicture("frmOtherExit", "imgOK"));
     imgOK.SetMousePointer(kCustomPointer);
     imgCancel.Move(180, 124, 70, 29);
+    imgCancel.SetPicture(StoredPicture("frmOtherExit", "imgCancel"));
     imgCancel.SetMousePointer(kCustomPointer);
 }
 

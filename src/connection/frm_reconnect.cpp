@@ -10,6 +10,7 @@
 #include "connection/reconnect.h"
 #include "table/table_reset.h"
 #include "window/pictures.h"
+#include "window/resources.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ FrmReconnect::FrmReconnect(plat::App& app)
       TimerCount(app, "TimerCount") {
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, Tw(277), Tw(200));
+    SetPicture(StoredPicture("frmReconnect", "Picture"));
     for (plat::Control* ctl :
          std::initializer_list<plat::Control*>{&lbReconnect, &lbTime, &pbReconnect, &pbCancel}) {
         Add(*ctl);

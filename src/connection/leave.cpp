@@ -25,13 +25,18 @@ void TearDownVideo(Client& c) {
     if (IsOn(v.CameraPresent)) {
         m.vcap1.StopCapture();
         m.vcap1.SetVisible(false);
-        // The camera strip and its tip come with the video panels.
+        if (m.PicLocal.Exists(0)) m.PicLocal[0].SetVisible(false);
+        m.Tiplbl.SetVisible(false);
     }
     for (int16_t seat = 1; seat <= 3; ++seat) {
         v.PeerSendCounter[seat - 1] = 0;
         v.PanelBlocked[seat - 1] = 0;
         v.PeerPanelShown[seat - 1] = 0;
-        // The seat's panel controls and its enlarged window come with the video panels.
+        if (m.PicLocal.Exists(seat)) m.PicLocal[seat].SetVisible(false);
+        if (m.ImgShow.Exists(seat)) m.ImgShow[seat].SetVisible(false);
+        if (m.ImgKuang.Exists(seat)) m.ImgKuang[seat].SetVisible(false);
+        if (m.vshow1.Exists(seat)) m.vshow1[seat].SetVisible(false);
+        // The seat's enlarged video window comes with the video windows.
         int16_t peer = seat;
         m.P2PSocket1.DropPeer(peer);
         c.table.custom[seat].name.clear();
@@ -96,7 +101,11 @@ void LeaveTable(Client& c) {
     n.TickCount[5] = 0;
     m.TimerBong.SetEnabled(false);
     m.TimerKeepAlive.SetEnabled(false);
-    if (m.Winsock1.State() == plat::Winsock::kConnected) m.Winsock1.SendData(leave);
+    // While the proxy handshake runs the server is not reached yet, and the proxy must see no
+    // game packet.
+    if (m.Winsock1.State() == plat::Winsock::kConnected && n.StreamMode != 0) {
+        m.Winsock1.SendData(leave);
+    }
     WaitSeconds(c, IsOn(c.dispatch.Reconnecting) ? 0.8f : 0.4f);
     UnloadSpeechBubbles(c);
     n.g_bCanRecon = 0;
@@ -125,6 +134,8 @@ void ResetSession(Client& c) {
     n.TickFlag[9] = 0;
     m.TimerBong.SetEnabled(false);
     m.TimerKeepAlive.SetEnabled(false);
+    // Attempts to win back the connection belong to the table being left: they stop with it.
+    c.frmReconnect.Unload();
     m.Sysmsg[0].Clear();
     m.Sysmsg[1].Clear();
 

@@ -2,7 +2,10 @@
 // the two-line panel, and the chat button's blink.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "connection/packet.h"
+#include "platform/sound/recording_sound.h"
 #include "platform/text.h"
 #include "support/connected.h"
 
@@ -128,6 +131,73 @@ TEST_F(Chat, PhraseNumberOutsideTheListStillShowsTheLine) {
     Receive("李四&说道: 快点吧", 2, 1, 9);
     EXPECT_EQ(c().Talk.Text1.ListCount(), 1);
     EXPECT_FALSE(cc.tc->Ended());
+}
+
+// The voice files asked for by received quick phrases (file names without their folder).
+std::vector<std::string> VoicesLoaded(Client& c) {
+    auto& sound = dynamic_cast<plat::RecordingSound&>(c.app.GetSound());
+    std::vector<std::string> out;
+    for (const auto& e : sound.Events()) {
+        if (e.op == plat::RecordingSound::Op::Load && e.buffer == plat::VoiceBuffer(1))
+            out.push_back(std::filesystem::path(e.file).filename());
+    }
+    return out;
+}
+
+TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
+    struct Case {
+        const char* what;
+        int16_t kind, number;
+        uint8_t own;
+        bool minimised, rosterComplete;
+        const char* voice;  // nullptr: nothing is played
+    };
+    const Case cases[] = {
+        {"text phrase 3", 1, 3, 1, false, true, "v271013001003.wav"},
+        {"text phrase 12", 1, 12, 1, false, true, "v271013001012.wav"},
+        {"voice phrase 3", 2, 3, 1, false, true, "v271013002003.wav"},
+        {"a number past the list", 1, 13, 1, false, true, nullptr},
+        {"phrase number 0", 1, 0, 1, false, true, nullptr},
+        {"window minimised", 1, 3, 1, true, true, nullptr},
+        {"roster not complete", 1, 3, 1, false, false, nullptr},
+        {"own seat not yet known", 1, 3, 0, false, true, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::ConnectedClient fresh;
+        ASSERT_TRUE(fresh.connected);
+        Client& c = fresh.c();
+        if (!c.app.GetSound().DeviceOpen()) c.app.GetSound().OpenDevice();
+        c.win.ActionSoundOn = -1;
+        for (int i = 1; i <= 12; ++i) {
+            c.huifu.List1.AddItem("text " + std::to_string(i));
+            c.huifu.List2.AddItem("voice " + std::to_string(i));
+        }
+        c.table.custom[0].seat = k.own;
+        c.dispatch.RosterComplete = k.rosterComplete ? -1 : 0;
+        PlayerRecord& sender = c.dispatch.PlayerInfo[1];
+        sender.VoiceSet = "27";
+        sender.VoicePart = "10";
+        sender.Sex = 1;
+        sender.VoiceSexCode = 3;
+        if (k.minimised) c.main.SetWindowState(plat::WindowState::Minimized);
+        c.Talk.Text1.Clear();
+        c.main.Sysmsg[0].Clear();
+        c.main.Sysmsg[1].Clear();
+
+        Packet p = MakePacket(19, 8, {k.kind, 0, 0, k.number});  // seat bit 8: side 1 of seat 1
+        std::vector<uint8_t> text = plat::Utf8ToGbk("李四说道: 快点");
+        std::copy(text.begin(), text.end(), p.begin() + 16);
+        fresh.Deliver(Bytes(p));
+        ReadPacket(c);
+
+        std::vector<std::string> expected;
+        if (k.voice) expected.push_back(k.voice);
+        EXPECT_EQ(VoicesLoaded(c), expected);
+        // Whatever became of the phrase, the line reaches the history and the panel.
+        EXPECT_EQ(c.Talk.Text1.Items(), std::vector<std::string>{" 李四说道: 快点"});
+        EXPECT_EQ(c.main.Sysmsg[0].List(0), "李四说道: 快点");
+    }
 }
 
 TEST_F(Chat, ChatPacketIsConsumedWhateverItHolds) {

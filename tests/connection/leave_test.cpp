@@ -119,6 +119,34 @@ TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
     }
 }
 
+TEST(Leave, TheDialogsShowTheirFacesAndButtons) {
+    WelcomedClient wc;
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    auto size = [](const plat::Picture& p) { return std::pair(p.WidthPx(), p.HeightPx()); };
+    const std::pair<int, int> button{70, 29};
+
+    c.frmExit.Show();
+    EXPECT_EQ(size(c.frmExit.GetPicture()), std::pair(320, 180));
+    EXPECT_EQ(size(c.frmExit.pbCloseMe.GetPicture()), button);
+    EXPECT_EQ(size(c.frmExit.pbCancel.GetPicture()), button);
+    c.frmExit.Unload();
+    // During the seat-change show the face goes; the next load has it again.
+    c.win.ShuffleShown = -1;
+    c.frmExit.Show();
+    EXPECT_TRUE(c.frmExit.GetPicture().Empty());
+    c.frmExit.Unload();
+    c.win.ShuffleShown = 0;
+    c.frmExit.Show();
+    EXPECT_EQ(size(c.frmExit.GetPicture()), std::pair(320, 180));
+
+    c.frmOtherExit.Show();
+    EXPECT_EQ(size(c.frmOtherExit.GetPicture()), std::pair(320, 180));
+    EXPECT_EQ(size(c.frmOtherExit.imgOK.GetPicture()), button);
+    EXPECT_EQ(size(c.frmOtherExit.imgCancel.GetPicture()), button);
+    EXPECT_EQ(c.frmOtherExit.Caption(), "退出");
+}
+
 TEST(Leave, CancelOnlyClosesTheDialog) {
     WelcomedClient wc;
     ASSERT_TRUE(wc.connected);
@@ -236,20 +264,40 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
         EXPECT_EQ(c.net.TickFlag[slot], 0) << slot;
 }
 
-TEST(Leave, TheOthersNamesGoWithTheVideoConnections) {
+TEST(Leave, TheVideoPanelsAndTheOthersNamesGoWithTheVideoConnections) {
     for (int16_t video : {0, -1}) {
+        SCOPED_TRACE(video);
         WelcomedClient wc;
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
+        MainForm& m = c.main;
         c.video.VideoEnabled = video;
+        c.video.CameraPresent = -1;
         for (int side = 0; side < 4; ++side)
             c.table.custom[side].name = std::string("p").append(std::to_string(side));
-        LeaveTable(c);  // as the dispatcher calls it when a player quits
-        EXPECT_EQ(c.table.custom[0].name, "p0");
-        for (int side = 1; side < 4; ++side) {
-            EXPECT_EQ(c.table.custom[side].name.empty(), video != 0) << side;
+        m.PicLocal[0].SetVisible(true);
+        m.Tiplbl.SetVisible(true);
+        for (int seat = 1; seat <= 3; ++seat) {
+            m.PicLocal[seat].SetVisible(true);
+            m.ImgShow[seat].SetVisible(true);
+            m.ImgKuang[seat].SetVisible(true);
+            m.vshow1[seat].SetVisible(true);
         }
-        EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);  // not closed here
+        LeaveTable(c);  // as the dispatcher calls it when a player quits
+        bool down = video != 0;
+        EXPECT_EQ(c.table.custom[0].name, "p0");
+        EXPECT_EQ(m.PicLocal[0].Visible(), !down);
+        EXPECT_EQ(m.Tiplbl.Visible(), !down);
+        for (int seat = 1; seat <= 3; ++seat) {
+            SCOPED_TRACE(seat);
+            EXPECT_EQ(c.table.custom[seat].name.empty(), down);
+            EXPECT_EQ(m.PicLocal[seat].Visible(), !down);
+            EXPECT_EQ(m.ImgShow[seat].Visible(), !down);
+            EXPECT_EQ(m.ImgKuang[seat].Visible(), !down);
+            EXPECT_EQ(m.vshow1[seat].Visible(), !down);
+        }
+        EXPECT_EQ(c.video.CameraPresent, 0);
+        EXPECT_EQ(m.Winsock1.State(), plat::Winsock::kConnected);  // not closed here
     }
 }
 

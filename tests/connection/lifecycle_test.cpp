@@ -110,6 +110,22 @@ TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
     EXPECT_TRUE(wc.tc->Ended());
 }
 
+TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
+    for (int16_t camera : {0, -1}) {
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        c.video.CameraPresent = camera;
+        try {
+            c.main.Deliver(plat::kWmClose, 0, 0);
+        } catch (const plat::ProgramEnded&) {
+        }
+        EXPECT_TRUE(wc.tc->Ended());
+        EXPECT_TRUE(wc.tc->TraceHas("video logout"));
+        EXPECT_EQ(wc.tc->TraceHas("camera stop"), camera != 0);
+    }
+}
+
 TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
     WelcomedClient wc;
     ASSERT_TRUE(wc.connected);

@@ -41,6 +41,8 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     ASSERT_TRUE(LoseTheServer(wc));
     EXPECT_FALSE(c.frmReconnect.Visible());
     EXPECT_EQ(c.frmReconnect.Opacity(), 200);
+    EXPECT_EQ(c.frmReconnect.GetPicture().WidthPx(), 277);
+    EXPECT_EQ(c.frmReconnect.GetPicture().HeightPx(), 200);
     EXPECT_EQ(c.dispatch.LoggedIn, 0);
     EXPECT_EQ(c.net.TickFlag[5], 0);
     plat::Millis loaded = wc.world.Loop().Now();
@@ -175,6 +177,26 @@ TEST(Reconnect, NotAfterTheTableWasLeft) {
     EXPECT_FALSE(c.frmReconnect.Loaded());
     EXPECT_EQ(c.net.TickFlag[5], -1);  // the watch goes on watching
     EXPECT_FALSE(wc.tc->Ended());
+}
+
+TEST(Reconnect, TheAttemptsStopWhenTheLobbyClosesTheTable) {
+    for (int32_t request : {LobbyMsgEntered, LobbyMsgIdle}) {
+        SCOPED_TRACE(request);
+        WelcomedClient wc;
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        ASSERT_TRUE(LoseTheServer(wc));
+        wc.world.Advance(4500);  // the first attempt finds nobody
+        ASSERT_EQ(c.frmReconnect.ReconnectAttempts, 1);
+        ASSERT_TRUE(wc.server.ListenAgain());
+        wc.LobbySays(request);
+        EXPECT_FALSE(c.frmReconnect.Loaded());
+        // Neither a later attempt nor the give-up comes: the client waits for the lobby.
+        wc.world.Advance(60000);
+        EXPECT_EQ(wc.server.ConnectionCount(), 1u);
+        EXPECT_FALSE(wc.tc->Ended());
+        EXPECT_FALSE(wc.tc->TraceHas("重连失败"));
+    }
 }
 
 TEST(Reconnect, TheWindowsButtons) {

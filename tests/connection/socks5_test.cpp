@@ -232,6 +232,24 @@ TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
     }
 }
 
+TEST(Socks5, AReplyTheProxyRingCannotHoldEndsTheClient) {
+    for (size_t length : {1023u, 1024u}) {
+        SCOPED_TRACE(length);
+        ScriptedProxy sp;
+        ASSERT_TRUE(sp.WaitSent(4));
+        int restores = sp.lobby.Restores();
+        Raw flood(length, 0);
+        flood[0] = 0x05;  // "no authentication", followed by far too much
+        try {
+            sp.Answer(flood);
+        } catch (const plat::ProgramEnded&) {
+        }
+        bool overflows = length > 1023;
+        EXPECT_EQ(sp.tc->Ended(), overflows);
+        EXPECT_EQ(sp.lobby.Restores(), restores + (overflows ? 1 : 0));
+    }
+}
+
 TEST(Socks5, ConnectReplyIsTakenWholeHoweverItArrives) {
     const Raw domainReply = Concat({{5, 0, 0, 3, 13}, Text("relay.example"), {0x1F, 0x90}});
     const Raw ipv6Reply = Concat({{5, 0, 0, 4}, Raw(16, 0xAB), {0x1F, 0x90}});
@@ -384,6 +402,19 @@ TEST(Socks5, NoGamePacketEntersTheHandshakeOfAReconnect) {
     EXPECT_EQ(sp.SentFrom(14 + 272)[3], 40);
 }
 
+TEST(Socks5, ALeaveDuringTheHandshakeSendsTheProxyNoGamePacket) {
+    ScriptedProxy sp;
+    Client& c = sp.c();
+    ASSERT_TRUE(sp.WaitSent(4));
+    c.table.custom[0].seat = 4;
+    c.main.Deliver(LobbyMsgIdle, 0, 0);  // the lobby's forced close
+    sp.world.Advance(1000);
+    EXPECT_EQ(sp.Sent(), 4u);  // the greeting only
+    EXPECT_TRUE(sp.conn().Closed());
+    EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+    EXPECT_FALSE(sp.tc->Ended());
+}
+
 TEST(Socks5, TheLobbysRequestAfterAnAttemptLogsInAgain) {
     ScriptedProxy sp;
     Client& c = sp.c();
@@ -405,7 +436,8 @@ TEST(Socks5, TheLobbysRequestAfterAnAttemptLogsInAgain) {
 struct ThroughMicrosocks : ::testing::TestWithParam<bool> {};
 
 TEST_P(ThroughMicrosocks, TheGameServerReceivesTheExactLogIn) {
-    if (!test::Microsocks::Available()) GTEST_SKIP() << "microsocks is not installed";
+    ASSERT_TRUE(test::Microsocks::Available())
+        << "microsocks is missing: tools/install-deps.sh installs it";
     bool credentials = GetParam();
     test::Microsocks socks;
     ASSERT_TRUE(credentials ? socks.Start("alice", "s3cret") : socks.Start());
@@ -428,7 +460,8 @@ INSTANTIATE_TEST_SUITE_P(Socks5, ThroughMicrosocks, ::testing::Values(false, tru
                          [](const auto& info) { return info.param ? "WithCredentials" : "Open"; });
 
 TEST(Socks5, MicrosocksRefusalsReachThePlayer) {
-    if (!test::Microsocks::Available()) GTEST_SKIP() << "microsocks is not installed";
+    ASSERT_TRUE(test::Microsocks::Available())
+        << "microsocks is missing: tools/install-deps.sh installs it";
     test::Microsocks socks;
     ASSERT_TRUE(socks.Start("alice", "s3cret"));
     struct Case {

@@ -60,7 +60,8 @@ struct Lifecycle : ::testing::Test {
 };
 
 TEST_F(Lifecycle, ThroughAProxyWithPasswordTheClientLogsInAndWinsBackTheServer) {
-    if (!test::Microsocks::Available()) GTEST_SKIP() << "microsocks is not installed";
+    ASSERT_TRUE(test::Microsocks::Available())
+        << "microsocks is missing: tools/install-deps.sh installs it";
     test::Microsocks socks;
     ASSERT_TRUE(socks.Start("alice", "s3cret"));
     StartServer();
@@ -114,6 +115,9 @@ TEST_F(Lifecycle, TheLobbysMessagesDriveTheRealClient) {
     EXPECT_TRUE(server->WaitFor("received 2 16 ", 5000));
     // The socket closes at the end of the leave; a request before that would be undone by it.
     EXPECT_TRUE(server->WaitFor("closed 2", 5000));
+
+    lobby.WriteLine("post 771");  // close request with no connection: only the idle reply
+    EXPECT_TRUE(lobby.WaitFor("message 1024 0 0", 5000));
 
     lobby.WriteLine("post 22");
     EXPECT_TRUE(server->WaitFor("sent 3 18", 5000));

@@ -89,6 +89,9 @@ void DialogButtons(Output& out, plat::render::TextPainter& text) {
     out.Picture(135, Button(text, 64, 26, "开启", Look::Plain, face));
     out.Picture(136, Button(text, 64, 26, "普通话", Look::Plain, face));
     out.Picture(137, Button(text, 64, 26, "方言", Look::Plain, face));
+    // The other-player-left notice keeps its own OK and Cancel pictures.
+    out.Stored("frmOtherExit", "imgOK", Button(text, 70, 29, "确定", Look::Plain, face));
+    out.Stored("frmOtherExit", "imgCancel", Button(text, 70, 29, "取消", Look::Plain, face));
 }
 
 // The title bar's minimise and close buttons: 1 plain, 2 highlighted, 3 pressed.

@@ -183,6 +183,7 @@ void DrawWindowArt(Output& out, plat::render::TextPainter& text) {
     // Faces of the dialogs.
     out.Stored("frmReconnect", "Picture", Dialog(text, 277, 200, "重新连接"));
     out.Stored("frmExit", "Picture", Dialog(text, 320, 180, "退出"));
+    out.Stored("frmOtherExit", "Picture", Dialog(text, 320, 180, "退出"));
     out.Stored("Information", "Picture", Dialog(text, 220, 330, "玩家信息"));
 }
 
