@@ -8,6 +8,8 @@
 
 #include "ani_gif_host.h"
 #include "image_support.h"
+#include "platform/render/mouse_router.h"
+#include "platform/render/text_painter.h"
 #include "test_http_server.h"
 #include "window/anigif/fitting.h"
 #include "window/anigif/gif_encoder.h"
@@ -319,12 +321,19 @@ TEST(Control, LoadingEntryPoints) {
     EXPECT_EQ(h.loop.PendingTimers(), 0u);
 }
 
+// Mouse events from the platform's mouse router, on a window that measures in twips: positions
+// come in twips from the control's corner, rounded down; transparent pixels take the mouse too.
 TEST(Control, MouseEventsInTheContainersUnits) {
     AniGifHost h;
     h.form.SetScaleMode(plat::ScaleMode::Twips);
-    h.gif.Move(0, 0, 1500, 1500);
-    std::vector<std::tuple<int, int, float, float>> downs, ups, moves;
-    auto record = [](auto& list) {
+    h.form.Move(0, 0, 6000, 6000);
+    h.gif.Move(150, 300, 1500, 1500);
+    // 8 x 6 fitted into 100 x 100 pixels: the control becomes 100 x 75 pixels at (10, 20).
+    ASSERT_TRUE(h.gif.LoadAnimatedGIF_Array(testing::ReadFixture("all_restore.gif")));
+    ASSERT_EQ(h.gif.Height(), 1125);
+    using T = std::tuple<int, int, float, float>;
+    std::vector<T> downs, ups, moves;
+    auto record = [](std::vector<T>& list) {
         return
             [&list](int16_t& b, int16_t& s, float& x, float& y) { list.emplace_back(b, s, x, y); };
     };
@@ -333,14 +342,22 @@ TEST(Control, MouseEventsInTheContainersUnits) {
     h.gif.OnMouseMove = record(moves);
     int clicks = 0;
     h.gif.OnClick = [&] { ++clicks; };
-    h.gif.FireMouseDown(1, 2, 3.5f, 7.0f);
-    h.gif.FireMouseMove(0, 0, 0.1f, 0.0f);
-    h.gif.FireMouseUp(2, 1, 10.0f, 4.4f);
-    h.gif.FireClick();
-    using T = std::tuple<int, int, float, float>;
-    EXPECT_EQ(downs, std::vector<T>{T(1, 2, 52.0f, 105.0f)});
-    EXPECT_EQ(moves, std::vector<T>{T(0, 0, 1.0f, 0.0f)});
-    EXPECT_EQ(ups, std::vector<T>{T(2, 1, 150.0f, 66.0f)});
+
+    plat::render::TextPainter text;
+    plat::render::MouseRouter mouse(h.app, text);
+    mouse.Motion(h.form, 13, 27, 0);
+    mouse.Press(h.form, 13, 27, plat::kLeftButton, 2, 1000);
+    mouse.Release(h.form, 108, 94, plat::kLeftButton, 2);  // still over the control: a click
+    mouse.Press(h.form, 109, 21, plat::kRightButton, 0, 3000);
+    mouse.Release(h.form, 109, 21, plat::kRightButton, 0);
+    EXPECT_EQ(moves, std::vector<T>{T(0, 0, 45.0f, 105.0f)});
+    EXPECT_EQ(downs, (std::vector<T>{T(1, 2, 45.0f, 105.0f), T(2, 0, 1485.0f, 15.0f)}));
+    EXPECT_EQ(ups, (std::vector<T>{T(1, 2, 1470.0f, 1110.0f), T(2, 0, 1485.0f, 15.0f)}));
+    EXPECT_EQ(clicks, 1);
+    // Released below the control (the press holds the mouse): up, but no click.
+    mouse.Press(h.form, 13, 27, plat::kLeftButton, 0, 5000);
+    mouse.Release(h.form, 13, 100, plat::kLeftButton, 0);
+    EXPECT_EQ(std::get<3>(ups.back()), 1200.0f);
     EXPECT_EQ(clicks, 1);
 }
 
