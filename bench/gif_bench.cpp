@@ -35,7 +35,7 @@ uint8_t PlasmaIndex(int x, int y, int t, int colours) {
     return static_cast<uint8_t>(std::clamp(i, 0, colours - 1));
 }
 
-struct GifFrameSpec {
+struct FramePlan {
     int left, top, width, height;
     bool interlace = false;
     int transparent = -1;
@@ -44,7 +44,7 @@ struct GifFrameSpec {
 
 // Writes a GIF with giflib: the file both decoders read.
 std::vector<uint8_t> WriteWithGiflib(int width, int height, int colours,
-                                     const std::vector<GifFrameSpec>& frames, int delayCs) {
+                                     const std::vector<FramePlan>& frames, int delayCs) {
     std::vector<uint8_t> out;
     auto write = [](GifFileType* gif, const GifByteType* buf, int n) -> int {
         auto* v = static_cast<std::vector<uint8_t>*>(gif->UserData);
@@ -68,7 +68,7 @@ std::vector<uint8_t> WriteWithGiflib(int width, int height, int colours,
          EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
     std::vector<GifPixelType> line;
     for (size_t t = 0; ok && t < frames.size(); ++t) {
-        const GifFrameSpec& f = frames[t];
+        const FramePlan& f = frames[t];
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = f.disposal;
         gcb.DelayTime = delayCs;
@@ -112,7 +112,7 @@ std::vector<uint8_t> WriteWithGiflib(int width, int height, int colours,
 // A large animation: 640 x 480, 20 frames, full frames and sub-rectangles, one interlaced.
 const std::vector<uint8_t>& LargeGif() {
     static const std::vector<uint8_t> bytes = [] {
-        std::vector<GifFrameSpec> frames;
+        std::vector<FramePlan> frames;
         for (int t = 0; t < 20; ++t) {
             if (t % 4 == 0) {
                 frames.push_back({0, 0, 640, 480, t == 8});
@@ -129,7 +129,7 @@ const std::vector<uint8_t>& LargeGif() {
 // sub-rectangles after it, a frame every 50 ms (the control's minimum frame time).
 const std::vector<uint8_t>& WinAnimationGif() {
     static const std::vector<uint8_t> bytes = [] {
-        std::vector<GifFrameSpec> frames{{0, 0, 150, 143}};
+        std::vector<FramePlan> frames{{0, 0, 150, 143}};
         for (int t = 1; t < 24; ++t) {
             frames.push_back({(t * 13) % 60, (t * 7) % 50, 90, 90, false, 63, t % 5 == 0 ? 2 : 1});
         }
