@@ -186,9 +186,18 @@ void StretchBlt(Surface& dst, const Rect& to, const Surface& src, int sx, int sy
                     ++i;
                 int runStart = i;
                 values.clear();
-                while (i < colEnd && srcCol[i] >= 0 && srcCol[i] < src.Width()) {
-                    values.push_back(src.Value(srcCol[i], srow));
+                while (i < colEnd && srcCol[i] >= 0 && srcCol[i] < src.Width())
                     ++i;
+                // Gather the run's source values straight from the source row.
+                values.resize(static_cast<size_t>(i - runStart));
+                if (src.Indexed()) {
+                    const uint8_t* row = src.IndexRow(srow);
+                    for (int k = runStart; k < i; ++k)
+                        values[k - runStart] = row[srcCol[k]];
+                } else {
+                    const Rgb* row = src.ColorRow(srow);
+                    for (int k = runStart; k < i; ++k)
+                        values[k - runStart] = row[srcCol[k]];
                 }
                 if (!values.empty()) {
                     PutRow(dst, src, lut, to.y + j, to.x + runStart, values.data(),

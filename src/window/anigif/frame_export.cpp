@@ -24,8 +24,7 @@ std::vector<uint8_t> EncodeFrameGif(const GifImage& image, int k) {
 
     std::vector<uint8_t> out;
     out.reserve(indices.size() + 800);
-    const char* signature = "GIF89a";
-    out.insert(out.end(), signature, signature + 6);
+    out.insert(out.end(), {'G', 'I', 'F', '8', '9', 'a'});
     auto putWord = [&out](int v) {
         out.push_back(static_cast<uint8_t>(v & 0xFF));
         out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));

@@ -53,8 +53,7 @@ std::vector<uint8_t> EncodeGif(const GifEncodeImage& image) {
     Check(InWordRange(screenWidth) && InWordRange(screenHeight), "screen size");
 
     std::vector<uint8_t> out;
-    const char* signature = "GIF89a";
-    out.insert(out.end(), signature, signature + 6);
+    out.insert(out.end(), {'G', 'I', 'F', '8', '9', 'a'});
     PutWord(out, screenWidth);
     PutWord(out, screenHeight);
     bool hasGlobal = !image.globalPalette.empty();

@@ -40,15 +40,15 @@ const plat::Bitmap* ucAniGIF::CustomSurface() const {
 }
 
 void ucAniGIF::BindMouse() {
-    // Positions arrive in the control's pixels and go out in the container's units.
-    auto raise = [this](const std::function<void(int16_t&, int16_t&, float&, float&)>& handler,
-                        int button, int shift, float x, float y) {
+    // The platform reports positions from the control's corner in the container's units; the
+    // events carry them rounded down to whole units.
+    auto raise = [](const std::function<void(int16_t&, int16_t&, float&, float&)>& handler,
+                    int button, int shift, float x, float y) {
         if (!handler) return;
         int16_t b = static_cast<int16_t>(button);
         int16_t s = static_cast<int16_t>(shift);
-        float upp = UnitsPerPixel();
-        float X = std::floor(x * upp);
-        float Y = std::floor(y * upp);
+        float X = std::floor(x);
+        float Y = std::floor(y);
         handler(b, s, X, Y);
     };
     Events().Click = [this](int) {

@@ -7,7 +7,7 @@
 // Host services: the loop of the form it sits on (timers, downloads), its container's units,
 // visibility, size and mouse notifications through plat::Control, a property bag for its
 // settings, and the run-mode flag (UserMode). Mouse positions given to FireMouseDown/Up/Move are
-// pixels inside the control.
+// measured from the control's corner in its container's units, as the platform reports them.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -60,7 +60,9 @@ void ucAniGIF::DelayedDecodingStart() {
 }
 
 void ucAniGIF::StopStep() {
-    if (userMode_) KillTimer();
+    // Only a running program sets timers, but the run-mode flag may have changed since one was
+    // set: a timer is killed whenever there is one, so none outlives the control.
+    KillTimer();
     state_ = 0;
 }
 

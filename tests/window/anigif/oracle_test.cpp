@@ -19,7 +19,7 @@ struct Fixture {
 
 const Fixture kFixtures[] = {
     {"disposals.gif", {}},                  // every disposal method, offsets, transparency
-    {"local_palettes.gif", {}},             // local tables, loop count 3
+    {"local_palettes.gif", {}},             // local tables, a loop count
     {"local_palettes_interlaced.gif", {}},  // the same, interlaced
     {"all_restore.gif", {}},                // all disposal 2: drawn without a canvas
     {"interlaced.gif", {}},                 // one interlaced frame of odd size
