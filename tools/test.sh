@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised and the sanitizer builds, and runs every test in
-# both; the sanitizer run comes last, then the GIF benchmark prints its figures and the fuzz targets
-# run for a minute.
+# both. The GIF benchmark prints its figures and the fuzz targets run for a minute first, so that the
+# output ends with the test runner's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -10,11 +10,11 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j"$jobs"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$jobs"
-ctest --preset release -j"$jobs"
-ctest --preset dev -j"$jobs"
-# The presenter and table-window tests that need a real X display run under Xvfb with a window manager.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -L 'platform_sdl|window_sdl'
 # The GIF decoder against giflib (the ratio of their times) and the cost of playing an animation.
 if [ -x build/release/gif_bench ]; then build/release/gif_bench --benchmark_min_time=0.2; fi
 # The fuzz targets, built with clang's libFuzzer, each for a fixed minute.
 bash fuzz/run.sh 60
+ctest --preset release -j"$jobs"
+ctest --preset dev -j"$jobs"
+# The presenter and table-window tests that need a real X display run under Xvfb with a window manager.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -L 'platform_sdl|window_sdl'
