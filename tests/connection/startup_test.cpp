@@ -264,6 +264,7 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
         {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$99999$0$", 1},
         {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$1.5e9$", 1},
         {"名字$t$127.0.0.1$1$loc" + tail, 1},
+        {"a$t\xC0\xA4x$127.0.0.1$1$loc" + tail, 1},  // an overlong form of "$" is no character
         {"a$" + std::string(241, 't') + "$127.0.0.1$1$loc" + tail, 1},
         {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1},
     };
