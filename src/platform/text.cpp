@@ -188,8 +188,11 @@ std::string CharFromByte(uint8_t b) {
 }
 
 int SingleByteCode(std::string_view ch) {
-    int cp = CharCode(ch);
-    return cp < 0x80 ? cp : -1;
+    // Decided on the first byte: a character of several bytes (an overlong form of an ASCII
+    // character among them) or a stray byte of 0x80 or more has no one-byte code.
+    if (ch.empty()) return 0;
+    auto b = static_cast<unsigned char>(ch[0]);
+    return b < 0x80 ? b : -1;
 }
 
 std::string TrimLeft(std::string_view s) {

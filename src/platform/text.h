@@ -36,7 +36,8 @@ size_t DisplayColumns(std::string_view utf8);
 // The character a single byte stands for when a byte is taken as one character (names and
 // tickets): ASCII below 0x80, the Latin-1 character otherwise.
 std::string CharFromByte(uint8_t b);
-// The one-byte code of a character, or -1 when it needs more than one byte.
+// The one-byte code of a character, or -1 when it needs more than one byte (or is no valid
+// UTF-8).
 int SingleByteCode(std::string_view utf8Char);
 
 // Blanks removed at both ends (spaces only, as the program's trim does).

@@ -467,6 +467,27 @@ TEST(Scheduler, PluginItemsAreRelayedByKind) {
     EXPECT_FALSE(cc.tc->Ended());
 }
 
+// A key item's text is read as a number and rounded; a text that is no number reads as key 0,
+// a number outside 16 bits drops the item. F1 (112) is the boss key, which minimises the window.
+TEST(Scheduler, PluginKeyItemsReadTheirTextAsARoundedKeyCode) {
+    const std::pair<const char*, bool> cases[] = {
+        {"112", true},  {"111.6", true}, {" 112 ", true},  {"112.5", true},   {"113.5", false},
+        {"abc", false}, {"", false},     {"99999", false}, {"-70000", false}, {"1e400", false},
+    };
+    for (const auto& [text, bossKey] : cases) {
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        Client& c = cc.c();
+        KeyPlugin& plugin = InstallPlugin(c);
+        // Seat items with texts no seat can have go through the same reading without effect.
+        plugin.items = {{4, text, {}, {}}, {3, text, {}, {}}, {5, text, {}, {}}};
+        cc.world.Advance(100);
+        EXPECT_TRUE(plugin.items.empty()) << text;
+        EXPECT_EQ(c.main.GetWindowState() == plat::WindowState::Minimized, bossKey) << text;
+        EXPECT_FALSE(cc.tc->Ended()) << text;
+    }
+}
+
 TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
@@ -548,6 +569,68 @@ TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
     }
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(c.table.DiscardBlinkCount, 0);
+}
+
+// The result window found the win animation still running: once it stops, the tick hides its
+// background and shows the result window centred over the table window (not while minimised).
+TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
+    for (bool minimised : {false, true}) {
+        ConnectedClient cc;
+        ASSERT_TRUE(cc.connected);
+        Client& c = cc.c();
+        c.main.Move(1500, 900);
+        if (minimised) c.main.SetWindowState(plat::WindowState::Minimized);
+        c.Score.Hide();
+        c.main.Img_bg.SetVisible(true);
+        c.main.bombPlayer.SetAction(1);
+        c.settle.ScoreAfterAnimation = -1;
+        cc.world.Advance(200);
+        EXPECT_TRUE(c.main.Img_bg.Visible());
+        EXPECT_FALSE(c.Score.Visible());
+        c.main.bombPlayer.SetAction(0);
+        cc.world.Advance(50);
+        EXPECT_FALSE(c.main.Img_bg.Visible());
+        EXPECT_EQ(c.settle.ScoreAfterAnimation, 0);
+        EXPECT_EQ(c.Score.Visible(), !minimised);
+        if (!minimised) {
+            EXPECT_FLOAT_EQ(c.Score.Left(), (c.main.Width() - c.Score.Width()) / 2 + 1500);
+            EXPECT_FLOAT_EQ(c.Score.Top(), (c.main.Height() - c.Score.Height()) / 2 + 900);
+        }
+    }
+}
+
+TEST(Scheduler, OwnCameraSwitchWaitsFourTicks) {
+    ConnectedClient cc;
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    c.video.OwnCameraSwitchPending = -1;
+    c.video.OwnCameraSwitchTicks = 0;
+    std::vector<int16_t> seen;
+    for (int i = 0; i < 4; ++i) {
+        int16_t before = c.video.OwnCameraSwitchTicks;
+        ASSERT_TRUE(cc.world.RunUntil([&] {
+            return c.video.OwnCameraSwitchTicks != before || c.video.OwnCameraSwitchPending == 0;
+        }));
+        seen.push_back(c.video.OwnCameraSwitchTicks);
+    }
+    EXPECT_EQ(seen, (std::vector<int16_t>{1, 2, 3, 0}));
+    EXPECT_EQ(c.video.OwnCameraSwitchPending, 0);
+}
+
+// More than a ring's worth of packets queued at once all reach the server, in order, one a tick.
+TEST(Scheduler, PacketsQueuedBeyondTheRingAllLeaveInOrder) {
+    ConnectedClient cc;
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    for (int16_t i = 0; i < 200; ++i) {
+        MessageRecord r = Record(40, i);
+        SendCommand(c, r);
+    }
+    cc.world.Advance(200 * 50 + 100);
+    auto sent = cc.conn().PacketsWithCommand(40);
+    ASSERT_EQ(sent.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(sent[i][8] * 256 + sent[i][9], i);
 }
 
 TEST(Scheduler, TickSwitchesItselfOffWhileItRuns) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "connection/startup.h"
 #include "platform/profile.h"
@@ -26,18 +27,39 @@ Packet LoginSeenByServer(World& w, ScriptedServer& server, const std::string& li
     return packets.empty() ? Packet{} : packets[0];
 }
 
-TEST(Startup, FifteenFieldLineSendsTheExactLogInPacket) {
-    World w;
-    ScriptedServer server(w.Loop());
-    FakeLobby lobby(w.Registry(), "Lobby");
-    Packet p = LoginSeenByServer(w, server, test::CommandLine(server.Port(), "alice", "T0K3N"));
-    Packet expected{};
-    expected[3] = 18;
-    expected[14] = 1;
-    std::string account = "alice", ticket = "T0K3N";
-    std::copy(account.begin(), account.end(), expected.begin() + 16);
-    std::copy(ticket.begin(), ticket.end(), expected.begin() + 32);
-    EXPECT_EQ(p, expected);
+// The log-in packet goes out raw: command 18, byte 14 set, the account from byte 16 and the
+// ticket from byte 32, zeros everywhere else, whatever kind of line started the client.
+TEST(Startup, LogInPacketIsByteExactForEveryKindOfLine) {
+    struct LineCase {
+        const char* kind;
+        std::string account, ticket;
+        std::function<std::string(int port)> line;
+    };
+    const LineCase cases[] = {
+        {"fifteen fields", "alice", "T0K3N",
+         [](int port) { return test::CommandLine(port, "alice", "T0K3N"); }},
+        {"twelve fields", "bob", "tk-12",
+         [](int port) {
+             return "bob$tk-12$127.0.0.1$" + std::to_string(port) + "$loc$0$$0$$$1$Lobby$";
+         }},
+        {"spectator", "watcher", "s3cr3t",
+         [](int port) {
+             return "watcher$s3cr3t$127.0.0.1$" + std::to_string(port) + "$二号桌$123456";
+         }},
+    };
+    for (const auto& lc : cases) {
+        World w;
+        ScriptedServer server(w.Loop());
+        FakeLobby lobby(w.Registry(), "Lobby");
+        FakeLobby fixedLobby(w.Registry(), "沃丘山庄");
+        Packet p = LoginSeenByServer(w, server, lc.line(server.Port()));
+        Packet expected{};
+        expected[3] = 18;
+        expected[14] = 1;
+        std::copy(lc.account.begin(), lc.account.end(), expected.begin() + 16);
+        std::copy(lc.ticket.begin(), lc.ticket.end(), expected.begin() + 32);
+        EXPECT_EQ(p, expected) << lc.kind;
+    }
 }
 
 TEST(Startup, FieldsOfAFifteenFieldLine) {
@@ -242,6 +264,7 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
         {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$99999$0$", 1},
         {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$1.5e9$", 1},
         {"名字$t$127.0.0.1$1$loc" + tail, 1},
+        {"a$t\xC0\xA4x$127.0.0.1$1$loc" + tail, 1},  // an overlong form of "$" is no character
         {"a$" + std::string(241, 't') + "$127.0.0.1$1$loc" + tail, 1},
         {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1},
     };

@@ -167,12 +167,18 @@ int main(int argc, char** argv) {
                 } else if (cmd == "quit") {
                     stdinOpen = false;
                     if (childRunning) {
+                        // Once reaped, the process id may belong to another program: no
+                        // signal goes to it after that.
                         ::kill(child, SIGTERM);
-                        for (int i = 0; i < 40 && ::waitpid(child, nullptr, WNOHANG) == 0; ++i) {
-                            ::usleep(50000);
+                        bool reaped = false;
+                        for (int i = 0; i < 40 && !reaped; ++i) {
+                            reaped = ::waitpid(child, nullptr, WNOHANG) == child;
+                            if (!reaped) ::usleep(50000);
                         }
-                        ::kill(child, SIGKILL);
-                        ::waitpid(child, nullptr, 0);
+                        if (!reaped) {
+                            ::kill(child, SIGKILL);
+                            ::waitpid(child, nullptr, 0);
+                        }
                         childRunning = false;
                     }
                     loop.Quit(0);

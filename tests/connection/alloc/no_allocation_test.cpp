@@ -26,30 +26,35 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
+// The plain path, the claim (which carries the flagged count), the signed values of the scores
+// and the keep-alive: none of them allocates once the client runs.
 TEST(NoAllocation, SendCommandAndReadPacket) {
     test::World w;
     auto& tc = w.Start({"", 1280, 1024, false});
     Client& c = *tc;
-    MessageRecord rec;
-    rec.cmd = 2;
-    rec.seat = 4;
-    rec.value = {1, 2, 3, 4};
-    Packet p;
-    // Warm up once, then count.
-    SendCommand(c, rec);
-    TakeQueuedPacket(c, p);
-    long before = allocations.load();
-    for (int i = 0; i < 1000; ++i) {
+    for (int16_t cmd : {2, 7, 15, 24}) {
+        MessageRecord rec;
+        rec.cmd = cmd;
+        rec.seat = 4;
+        rec.value = {1, -2, 3, 4};
+        Packet p;
+        // Warm up once, then count.
         SendCommand(c, rec);
         TakeQueuedPacket(c, p);
-        for (int k = 0; k < kPacketSize; ++k) {
-            c.net.ReceiveRing[c.net.ReceiveWriteIndex] = p[k];
-            c.net.ReceiveWriteIndex = (c.net.ReceiveWriteIndex + 1) % RingSize;
+        long before = allocations.load();
+        for (int i = 0; i < 1000; ++i) {
+            c.table.ClaimFlaggedCount = 2;
+            SendCommand(c, rec);
+            TakeQueuedPacket(c, p);
+            for (int k = 0; k < kPacketSize; ++k) {
+                c.net.ReceiveRing[c.net.ReceiveWriteIndex] = p[k];
+                c.net.ReceiveWriteIndex = (c.net.ReceiveWriteIndex + 1) % RingSize;
+            }
+            ReadPacket(c);
         }
-        ReadPacket(c);
+        EXPECT_EQ(allocations.load() - before, 0) << "command " << cmd;
+        EXPECT_EQ(c.net.info.cmd, cmd);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
-    EXPECT_EQ(c.net.info.cmd, 2);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// Control arrays and z-order: a loaded member is a hidden copy of member 0 in member 0's
+// container, members share their events, and every index is range-checked.
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+
+namespace {
+
+using plat::ControlArray;
+using plat::Image;
+using plat::PictureBox;
+using plat::RuntimeError;
+
+int ErrorCode(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+TEST(ControlArrays, LoadMakesAHiddenCopyOfMemberZeroInItsContainer) {
+    PictureBox form("frm"), table("Pic1");
+    form.Add(table);
+    ControlArray<Image> tiles("MJ_Image", form);
+    Image& first = tiles.Define(0, table);
+    first.Move(10, 20, 30, 40);
+    first.SetForeColor(plat::Rgb(1, 2, 3));
+    first.SetFontSize(14);
+    first.SetTag("t");
+    first.SetVisible(true);
+
+    Image& loaded = tiles.Load(5);
+    EXPECT_FALSE(loaded.Visible());
+    EXPECT_EQ(loaded.Index(), 5);
+    EXPECT_EQ(loaded.Parent(), &table);
+    EXPECT_FLOAT_EQ(loaded.Left(), 10);
+    EXPECT_FLOAT_EQ(loaded.Top(), 20);
+    EXPECT_FLOAT_EQ(loaded.Width(), 30);
+    EXPECT_FLOAT_EQ(loaded.Height(), 40);
+    EXPECT_EQ(loaded.ForeColor(), plat::Rgb(1, 2, 3));
+    EXPECT_FLOAT_EQ(loaded.GetFont().size, 14);
+    EXPECT_EQ(loaded.Tag(), "t");
+    EXPECT_EQ(tiles.UBound(), 5);
+    EXPECT_FALSE(tiles.Exists(3));
+
+    // One handler for every member, told which member it is.
+    std::vector<int> clicked;
+    tiles.Events().Click = [&](int index) { clicked.push_back(index); };
+    loaded.Events().Click(loaded.Index());
+    first.Events().Click(first.Index());
+    EXPECT_EQ(clicked, (std::vector<int>{5, 0}));
+
+    tiles.Unload(5);
+    EXPECT_FALSE(tiles.Exists(5));
+    EXPECT_EQ(table.Children().size(), 1u);  // the unloaded member has left its container
+    EXPECT_EQ(tiles.UBound(), 0);
+}
+
+TEST(ControlArrays, IndexesOutsideTheLoadedMembersAreRunTimeErrors) {
+    PictureBox form("frm");
+    ControlArray<Image> tiles("MJ_Image", form);
+    tiles.Define(0);
+    tiles.Load(1);
+    EXPECT_EQ(ErrorCode([&] { tiles[2]; }), RuntimeError::kSubscriptOutOfRange);
+    EXPECT_EQ(ErrorCode([&] { tiles[-1]; }), RuntimeError::kSubscriptOutOfRange);
+    EXPECT_EQ(ErrorCode([&] { tiles.Load(-1); }), RuntimeError::kSubscriptOutOfRange);
+    EXPECT_EQ(ErrorCode([&] { tiles.Load(1); }), 360);  // already loaded
+    EXPECT_EQ(ErrorCode([&] { tiles.Unload(0); }), RuntimeError::kSubscriptOutOfRange);
+    EXPECT_EQ(ErrorCode([&] { tiles.Unload(7); }), RuntimeError::kSubscriptOutOfRange);
+}
+
+TEST(ZOrder, ZeroBringsToTheFrontOneSendsToTheBack) {
+    PictureBox table("Pic1");
+    Image a("a"), b("b"), c("c");
+    table.Add(a);
+    table.Add(b);
+    table.Add(c);
+    using V = std::vector<plat::Control*>;
+    ASSERT_EQ(table.Children(), (V{&a, &b, &c}));  // back to front
+    a.ZOrder(0);
+    EXPECT_EQ(table.Children(), (V{&b, &c, &a}));
+    c.ZOrder(1);
+    EXPECT_EQ(table.Children(), (V{&c, &b, &a}));
+    b.ZOrder();
+    EXPECT_EQ(table.Children(), (V{&c, &a, &b}));
+}
+
+}  // namespace
