@@ -113,13 +113,13 @@ std::unique_ptr<HttpFetch> HttpFetch::Start(EventLoop& loop, const std::string& 
                                             HttpFetchOptions options) {
     std::optional<HttpUrl> parsed = ParseHttpUrl(url);
     if (!parsed) return nullptr;
-    std::unique_ptr<HttpFetch> fetch(
-        new HttpFetch(loop, std::move(*parsed), std::move(done), options));
+    auto fetch =
+        std::make_unique<HttpFetch>(Key{}, loop, std::move(*parsed), std::move(done), options);
     fetch->Begin();
     return fetch;
 }
 
-HttpFetch::HttpFetch(EventLoop& loop, HttpUrl url, Callback done, HttpFetchOptions options)
+HttpFetch::HttpFetch(Key, EventLoop& loop, HttpUrl url, Callback done, HttpFetchOptions options)
     : loop_(&loop), url_(std::move(url)), done_(std::move(done)), options_(options) {}
 
 HttpFetch::~HttpFetch() {

@@ -45,6 +45,11 @@ class HttpFetch {
     static std::unique_ptr<HttpFetch> Start(EventLoop& loop, const std::string& url, Callback done,
                                             HttpFetchOptions options = {});
 
+  private:
+    struct Key {};  // only Start makes a download
+
+  public:
+    HttpFetch(Key, EventLoop& loop, HttpUrl url, Callback done, HttpFetchOptions options);
     ~HttpFetch();
     HttpFetch(const HttpFetch&) = delete;
     HttpFetch& operator=(const HttpFetch&) = delete;
@@ -54,7 +59,6 @@ class HttpFetch {
     bool Finished() const { return finished_; }
 
   private:
-    HttpFetch(EventLoop& loop, HttpUrl url, Callback done, HttpFetchOptions options);
     void Begin();
     void OnSocket(bool readable, bool writable, bool failed);
     void SendSome();
