@@ -13,6 +13,7 @@
 
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "support/frame_cost.h"
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "table_fixture.h"
@@ -21,12 +22,7 @@
 namespace tablewin {
 namespace {
 
-constexpr bool kOptimised =
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    true;
-#else
-    false;
-#endif
+using test::kOptimised;
 
 // Resident memory of a process in MB, from /proc; -1 when it cannot be read.
 double ResidentMb(const std::string& pid) {
@@ -134,13 +130,7 @@ TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
     std::filesystem::create_directories(shot.parent_path());
     EXPECT_TRUE(plat::render::WritePng(frame, shot));
 
-    constexpr int kFrames = 50;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        compositor.ComposeForm(t.m(), frame);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count() /
-                kFrames;
+    double ms = test::MsPerFrame(compositor, t.m(), frame, 50);
     std::printf("[ cost     ] full table, 144 tiles showing, 1040x796: %.2f ms a frame (%s)\n", ms,
                 kOptimised ? "optimised" : "debug/sanitised");
     if (kOptimised) {

@@ -6,6 +6,7 @@
 
 #include "platform/render/headless_presenter.h"
 #include "platform/render/render_fixture.h"
+#include "support/frame_cost.h"
 
 namespace render_test {
 namespace {
@@ -16,12 +17,7 @@ double CpuSeconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-constexpr bool kOptimised =
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    true;
-#else
-    false;
-#endif
+using test::kOptimised;
 
 TEST_F(RenderTest, AFullTableFrameComposesInUnderFourMilliseconds) {
     // The table window: skin background, a 1024 x 768 table picture, 150 tiles of 40 x 60 with
@@ -52,14 +48,7 @@ TEST_F(RenderTest, AFullTableFrameComposesInUnderFourMilliseconds) {
     }
 
     plat::Bitmap frame;
-    compositor_.ComposeForm(*main, frame);  // warm the text cache
-    constexpr int kFrames = 40;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        compositor_.ComposeForm(*main, frame);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count() /
-                kFrames;
+    double ms = test::MsPerFrame(compositor_, *main, frame, 40);
     std::printf("[ cost     ] full table frame 1040x796 with 150 tiles: %.2f ms (%s build)\n", ms,
                 kOptimised ? "optimised" : "debug/sanitised");
     if (kOptimised) {

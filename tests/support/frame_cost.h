@@ -1,0 +1,20 @@
+#pragma once
+// The cost of composing a window's frame, measured the same way by every cost test.
+#include "platform/form.h"
+#include "platform/render/compositor.h"
+
+namespace test {
+
+// True in an optimised build without sanitizers, the only build whose timings mean anything.
+constexpr bool kOptimised =
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+// Composes the form once to warm the caches, then `frames` times; the milliseconds per frame.
+double MsPerFrame(plat::render::Compositor& compositor, const plat::Form& form, plat::Bitmap& frame,
+                  int frames);
+
+}  // namespace test
