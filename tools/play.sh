@@ -10,16 +10,8 @@ bin=build/release
 
 export TABLECLIENT_HOME="${TABLECLIENT_HOME:-$PWD/$bin}"
 log=$(mktemp)
-"$bin/practice-server" >"$log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; rm -f "$log"' EXIT
-for _ in $(seq 50); do
-    port=$(awk '/^listening/{print $2; exit}' "$log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "${port:-}" ] || { echo "the practice server did not start" >&2; exit 1; }
-
-account="${PLAYER:-player1}"
-line="$account\$practice\$127.0.0.1\$$port\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$0\$0\$"
+trap 'kill ${server:-} 2>/dev/null; rm -f "$log"' EXIT
+source tools/practice.sh
+start_practice_server "$bin" "$log"
+line=$(practice_line "${PLAYER:-player1}" "$port")
 "$bin/lobby-standin" --caption "Practice Lobby" --client "$bin/tableclient" -- "$line"

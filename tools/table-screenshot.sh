@@ -11,17 +11,10 @@ mkdir -p "$work/home" "$work/runtime" "$(dirname "$out")"
 export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
 export TABLECLIENT_HEADLESS=1 TABLECLIENT_SCREEN=1280x1024 TABLECLIENT_SOUND=none
 
-"$bin/practice-server" >"$work/server.log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 50); do
-    port=$(awk '/^listening/{print $2; exit}' "$work/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "${port:-}" ] || { echo "the practice server did not start" >&2; exit 1; }
-
-line="player1\$practice\$127.0.0.1\$$port\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$0\$0\$"
+trap 'kill ${server:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+source tools/practice.sh
+start_practice_server "$bin" "$work/server.log"
+line=$(practice_line player1 "$port")
 coproc LOBBY { "$bin/lobby-standin" --caption "Practice Lobby" --client "$bin/tableclient" -- "$line" >"$work/lobby.log" 2>&1; }
 sleep 2  # connected and logged in
 echo "window frmMain $work/table.png" >"$work/home/screenshot.request"

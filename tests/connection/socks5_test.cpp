@@ -1,15 +1,14 @@
 // Connecting through a SOCKS5 proxy: the bytes of each request, the replies the client accepts
 // and refuses, replies split across arrivals, the hand-over to the game stream, the wait for the
 // proxy's TCP connection, and the whole path through a real SOCKS5 server (microsocks).
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "support/microsocks.h"
+#include "support/raw_listener.h"
 #include "support/world.h"
 
 namespace {
@@ -319,17 +318,8 @@ TEST(Socks5, AProxyThatRefusesTheConnectionFailsAtOnce) {
 class FullListener {
   public:
     FullListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 0);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fd_ = test::ListenOnLoopback(0, port_);
+        filler_ = test::ConnectToLoopback(port_);
     }
     ~FullListener() {
         ::close(filler_);

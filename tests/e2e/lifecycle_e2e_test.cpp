@@ -2,9 +2,7 @@
 // client, which logs in to the practice server directly or through microsocks with a user and a
 // password, answers the lobby's messages, wins back a server that went away, and ends once the
 // lobby window is gone.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 
 #include "support/microsocks.h"
 #include "support/process.h"
+#include "support/raw_listener.h"
 #include "support/world.h"
 
 namespace {
@@ -133,17 +132,7 @@ TEST_F(Lifecycle, TheLobbysMessagesDriveTheRealClient) {
 // A game server that accepts the connection and never answers.
 class SilentServer {
   public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 4);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
+    SilentServer() { fd_ = test::ListenOnLoopback(4, port_); }
     ~SilentServer() {
         if (conn_ >= 0) ::close(conn_);
         ::close(fd_);
