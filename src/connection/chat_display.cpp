@@ -77,7 +77,7 @@ void ShowChatLine(Client& c) {
     MessageRecord& info = c.net.info;
     std::string text = DecodeChatText(c.net.Msg);
     bool phraseLine = false;
-    uint8_t own = c.table.custom[0].seat;
+    uint8_t own = c.table.custom[0].SeatBit;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
         info.seat = static_cast<uint8_t>(side);

@@ -256,12 +256,12 @@ void ReadyCountdownSlot(Client& c) {
     }
     MessageRecord ready;
     ready.cmd = 16;
-    ready.seat = c.table.custom[0].seat;
+    ready.seat = c.table.custom[0].SeatBit;
     ready.value = {0, 0, 0, 1};
     SendCommand(c, ready);
     if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) {
         for (SeatRecord& s : c.table.custom)
-            s.seat = 0;
+            s.SeatBit = 0;
         m.ImgShuffle.SetVisible(true);
         m.ImgShuffle.ZOrder(0);
         m.LblShuffle.SetVisible(true);
@@ -473,6 +473,6 @@ void TimerBong_Timer(Client& c) {
 void TimerKeepAlive_Timer(Client& c) {
     MessageRecord rec;
     rec.cmd = 24;
-    rec.seat = c.table.custom[0].seat;
+    rec.seat = c.table.custom[0].SeatBit;
     SendCommand(c, rec);
 }

@@ -218,7 +218,7 @@ void RunStartup(Client& c) {
 
     // Step 17.
     LayoutPanels(c);
-    c.table.custom[0].seat = 0;
+    c.table.custom[0].SeatBit = 0;
     c.dispatch.Reconnecting = 0;
     c.dispatch.TableClosed = 0;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/checked_array.h"
 #include "connection/message.h"
 
 // What the player-information command tells about one player, by relative side.
@@ -59,6 +60,24 @@ struct DispatchState {
     std::string AdUrl;
 
     std::array<PlayerRecord, 4> PlayerInfo{};
+
+    // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
+    int16_t SpecialTile = -1;
+    uint8_t LastDiscarderSeat = 0;
+    // Wall tiles made known once a hand and the wall images they belong to.
+    CheckedArray<int16_t, 5> WallPeekTiles;
+    CheckedArray<int16_t, 5> WallPeekImages;
+    uint8_t WallPeekCount = 0;
+    // The wall image that shows the special tile after a table restore.
+    int16_t LastRestoredWallImage = 0;
+    // The table's wealth doubling, 0 none.
+    int32_t WealthMultiplier = 0;
+    // Counts of the packets of a series or a hand.
+    int16_t SeatPacketCount = 0;
+    int16_t HandEndCount = 0;
+    int16_t SettlementCount = 0;
+    // The settlement record of each view side.
+    CheckedArray<CheckedArray<int16_t, 101>, 4> SettlementTable;
     // Each side's VoicePart as the voice assignment made it.
     std::array<std::string, 4> SavedVoiceParts{};
 };

@@ -3,9 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "client/checked_array.h"
+
 struct SettleState {
     // -1: show the result window once the win animation has stopped.
     int16_t ScoreAfterAnimation = 0;
     // Score sums of each side since the log-in.
     std::array<double, 4> SessionScore{};
+    // Each view side's score of the hand.
+    CheckedArray<double, 4> HandScore;
 };

@@ -67,7 +67,7 @@ void SendChatLine(Client& c) {
     ChatState& chat = c.chat;
     MessageRecord rec;
     rec.cmd = 19;
-    rec.seat = c.table.custom[0].seat;
+    rec.seat = c.table.custom[0].SeatBit;
     chat.ChatSendText = c.main.Chat.Text();
     if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
     const std::string& ownName = c.dispatch.PlayerInfo[0].name;
@@ -91,7 +91,7 @@ void SendChatLine(Client& c) {
 void StartSeatChangeShow(Client& c) {
     MainForm& m = c.main;
     for (SeatRecord& seat : c.table.custom)
-        seat.seat = 0;
+        seat.SeatBit = 0;
     m.ImgShuffle.SetVisible(true);
     m.ImgShuffle.ZOrder(0);
     m.LblShuffle.SetVisible(true);
@@ -137,7 +137,7 @@ void Start(Client& c) {
     }
     MessageRecord ready;
     ready.cmd = 16;
-    ready.seat = c.table.custom[0].seat;
+    ready.seat = c.table.custom[0].SeatBit;
     ready.value = {0, 0, 0, 1};
     SendCommand(c, ready);
     if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);

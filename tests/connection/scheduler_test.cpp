@@ -139,7 +139,7 @@ TEST(Scheduler, KeepAliveEveryFiveSeconds) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.table.custom[0].seat = 4;
+    c.table.custom[0].SeatBit = 4;
     c.main.TimerKeepAlive.SetEnabled(true);
     cc.world.Advance(4990);
     EXPECT_EQ(cc.conn().PacketsWithCommand(24).size(), 0u);
@@ -367,7 +367,7 @@ TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
-    c.table.custom[0].seat = 2;
+    c.table.custom[0].SeatBit = 2;
     for (int16_t resetDone : {0, -1}) {
         c.dispatch.HandResetDone = resetDone;
         c.win.ButtonDisabled[2] = 0;
@@ -392,11 +392,11 @@ TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
     c.dispatch.SeatChangeArmed = -1;
     c.win.GameAdUrl = "http://127.0.0.1/ad.gamead";
     c.win.ShuffleCaptions[0] = "正在随机换座中..";
-    c.table.custom[1].seat = 4;
+    c.table.custom[1].SeatBit = 4;
     c.dispatch.ActionCountdown = 0;
     c.net.TickFlag[7] = -1;
     cc.world.Advance(1100);
-    EXPECT_EQ(c.table.custom[1].seat, 0);
+    EXPECT_EQ(c.table.custom[1].SeatBit, 0);
     EXPECT_TRUE(c.main.LblShuffle.Visible());
     EXPECT_EQ(c.main.LblShuffle.Caption(), "正在随机换座中..");
     EXPECT_TRUE(c.main.TimerShuffle.Enabled());

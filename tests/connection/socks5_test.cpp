@@ -396,7 +396,7 @@ TEST(Socks5, ALeaveDuringTheHandshakeSendsTheProxyNoGamePacket) {
     ScriptedProxy sp;
     Client& c = sp.c();
     ASSERT_TRUE(sp.WaitSent(4));
-    c.table.custom[0].seat = 4;
+    c.table.custom[0].SeatBit = 4;
     c.main.Deliver(LobbyMsgIdle, 0, 0);  // the lobby's forced close
     sp.world.Advance(1000);
     EXPECT_EQ(sp.Sent(), 4u);  // the greeting only
