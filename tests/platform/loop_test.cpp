@@ -1,5 +1,5 @@
 // The event loop and timers under the simulated clock: order, intervals, switching off inside a
-// tick, re-entry, yielding waits and blocking sleeps.
+// tick, re-entry, yielding waits and blocking sleeps; and a blocking sleep under the real clock.
 #include <gtest/gtest.h>
 
 #include "platform/app.h"
@@ -87,6 +87,17 @@ TEST_F(LoopFixture, YieldingWaitRunsOtherEventsBlockingSleepDoesNot) {
     loop.SleepBlocking(1000);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(loop.Now(), 1350);
+}
+
+TEST(RealClockLoop, ABlockingSleepPresentsTheWindowFirstAndRunsNothing) {
+    plat::EventLoop loop{plat::EventLoop::ClockKind::Real};
+    int pumps = 0, posted = 0;
+    loop.SetPump([&] { ++pumps; }, 10);
+    loop.Post([&] { ++posted; }, nullptr);
+    loop.SleepBlocking(5);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(posted, 0);
+    loop.SetPump(nullptr, 0);
 }
 
 TEST_F(LoopFixture, IntervalZeroNeverTicks) {
