@@ -59,7 +59,7 @@ TEST(SortHand, ImagesKeepTheirSlotsAndShowTheirSidesPictures) {
         for (int i = 0; i < 4; ++i) {
             const TileSlot& slot = h.seat(side).Slot[4 + i];
             EXPECT_EQ(slot.ImageIndex, 14 + i) << "images stay in their slots";
-            const test::SceneItem& tile = h.scene()[static_cast<size_t>(14 + i)];
+            const test::SceneItem tile = h.scene()[static_cast<size_t>(14 + i)];
             EXPECT_EQ(tile.picture, h.picture(TilePicture(set, sorted[i]))) << side << ":" << i;
             EXPECT_EQ(tile.left, before[static_cast<size_t>(14 + i)].left);
             EXPECT_EQ(tile.place, before[static_cast<size_t>(14 + i)].place);
