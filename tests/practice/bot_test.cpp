@@ -118,4 +118,35 @@ TEST(Bot, FourBotsPlayWholeHandsByTheRules) {
     EXPECT_GT(won, hands / 2);
 }
 
+TEST(Bot, MovesFromAnywhereNeverBreakTheTable) {
+    // Between the bots' moves, moves of any seat, claim and tile code arrive, as a client might
+    // send them; whatever is accepted or refused, the table stays sound.
+    Table table(99);
+    Rng rng(4);
+    int dealer = 0, refused = 0;
+    for (int hand = 0; hand < 60; ++hand) {
+        table.StartHand(dealer);
+        for (int step = 0; table.CurrentPhase() != Phase::Ended; ++step) {
+            ASSERT_LT(step, 4000) << "hand " << hand << " does not end";
+            const int seat = static_cast<int>(rng.Below(6)) - 1;
+            const Tile tile = static_cast<Tile>(rng.Below(256));
+            const MoveResult r = rng.Below(2) == 0
+                                     ? table.Discard(seat, tile)
+                                     : table.Claim(seat, static_cast<Action>(rng.Below(256)), tile);
+            if (!r.accepted) ++refused;
+            ASSERT_EQ(table.CheckInvariants(), "") << "hand " << hand;
+            if (table.CurrentPhase() == Phase::Ended) break;
+            int next = 0;
+            while (next < kSeats && !table.Awaiting(next))
+                ++next;
+            ASSERT_LT(next, kSeats);
+            ASSERT_TRUE(PlayMove(table, next, ChooseMove(table, next)).accepted);
+            ASSERT_EQ(table.CheckInvariants(), "") << "hand " << hand;
+        }
+        for (const Event& e : table.TakeEvents())
+            if (const auto* end = std::get_if<HandEnded>(&e)) dealer = end->nextDealer;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 }  // namespace
