@@ -91,11 +91,11 @@ class App {
     // Incremented whenever any form changes, so a presenter knows when to redraw.
     uint64_t Generation() const;
 
-    // Pictures: GIF through the installed decoder, BMP built in. A file that is missing or is
-    // no picture is a run-time error, as LoadPicture reports it.
+    // Pictures, from bytes in memory: GIF through the installed decoder, BMP built in, told
+    // apart by their content. Bytes that are neither give an empty picture. `source` labels
+    // the picture (Picture::Source).
     void SetGifDecoder(GifDecoder decoder) { gifDecoder_ = std::move(decoder); }
-    Picture LoadPicture(const std::filesystem::path& path) const;
-    std::optional<Bitmap> DecodePicture(std::span<const uint8_t> bytes) const;
+    Picture LoadPicture(std::span<const uint8_t> bytes, std::string source) const;
 
     // The presenter showing the forms, if any.
     Presenter* GetPresenter() const { return presenter_; }
