@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "platform/errors.h"
@@ -109,7 +110,7 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
     for (int32_t k = replyLength; k < waiting; ++k)
         early.push_back(ProxyByte(n, k));
     ResetProxyRing(c);
-    n.StreamMode = -1;
+    n.StreamMode = On;
     if (!early.empty()) AppendToReceiveRing(c, early);
     NotifyLobby(c, LobbyMsgEntered);
     c.main.Sysmsg[0].Clear();
@@ -119,6 +120,18 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
 }
 
 }  // namespace
+
+void AppendToProxyRing(Client& c, std::span<const uint8_t> data) {
+    NetState& n = c.net;
+    for (uint8_t b : data) {
+        n.ProxyRing[n.ProxyWriteIndex] = b;
+        n.ProxyWriteIndex = (n.ProxyWriteIndex + 1) % ProxyRingSize;
+        if (n.ProxyWriteIndex == n.ProxyReadIndex) {
+            RestoreLobbyWindow(c);
+            EndProgram(c, "proxy ring overflow");
+        }
+    }
+}
 
 void ResetProxyRing(Client& c) {
     c.net.ProxyWriteIndex = 0;
@@ -156,13 +169,12 @@ void ProxyConnect(Client& c) {
         if (sock.State() != plat::Winsock::kClosed) ProxyFailure(c, kProxyRefused);
         return;
     }
-    n.LoginPending = -1;
-    n.ProxyState = ProxyIdle;
+    n.LoginPending = On;
     ResetProxyRing(c);
     n.ProxyState = ProxyGreetingDue;
     ProxySend(c, n.ProxyState);
-    n.TickFlag[5] = -1;
-    n.TickCount[5] = 0;
+    n.TickFlag[SlotConnectionWatch] = On;
+    n.TickCount[SlotConnectionWatch] = 0;
 }
 
 void ProxySend(Client& c, uint8_t& state) {

@@ -243,9 +243,10 @@ TEST(Startup, EmptyCommandLineShowsItsMessageAndEnds) {
 TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
     World w;
     FakeLobby lobby(w.Registry(), "Lobby");
-    auto& first = w.Start({test::CommandLine(1)});
+    // Two copies of one program: the same single-instance lock.
+    auto& first = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
     ASSERT_FALSE(first.Ended());
-    auto& second = w.Start({test::CommandLine(1)});
+    auto& second = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
     EXPECT_TRUE(second.Ended());
     EXPECT_TRUE(second.TraceHas("msgbox 警告: 岱澜麻将游戏已经运行！"));
     EXPECT_EQ(lobby.Restores(), 1);  // only the first copy restored the lobby
