@@ -42,16 +42,14 @@ void ResetRings(Client& c) {
     c.net.SendOverflow.clear();
 }
 
+void RingOverflow(Client& c, const char* ring) {
+    RestoreLobbyWindow(c);
+    EndProgram(c, std::string(ring) + " ring overflow");
+}
+
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
     NetState& n = c.net;
-    for (uint8_t b : data) {
-        n.ReceiveRing[n.ReceiveWriteIndex] = b;
-        n.ReceiveWriteIndex = (n.ReceiveWriteIndex + 1) % RingSize;
-        if (n.ReceiveWriteIndex == n.ReceiveReadIndex) {
-            RestoreLobbyWindow(c);
-            EndProgram(c, "receive ring overflow");
-        }
-    }
+    AppendToRing(c, data, n.ReceiveRing, n.ReceiveWriteIndex, n.ReceiveReadIndex, "receive");
     n.TickFlag[SlotReceive] = On;
     n.TickCount[SlotReceive] = 0;
 }

@@ -1,12 +1,28 @@
 #pragma once
 // The two rings between the socket and the scheduler, and the procedures that fill and drain
 // them: ReadPacket takes one received packet, SendCommand and QueuePacket queue one to send.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "connection/packet_format.h"
+#include "platform/checked_array.h"
 
 struct Client;
+
+// Ends the client after restoring the lobby window: a ring has filled up.
+[[noreturn]] void RingOverflow(Client& c, const char* ring);
+// Appends bytes at a ring's write index, which wraps around; a ring that fills up (the write
+// index reaching the read index) ends the client.
+template <std::size_t N>
+void AppendToRing(Client& c, std::span<const uint8_t> data, plat::CheckedArray<uint8_t, N>& ring,
+                  int32_t& writeIndex, int32_t readIndex, const char* name) {
+    for (uint8_t b : data) {
+        ring[writeIndex] = b;
+        writeIndex = (writeIndex + 1) % static_cast<int32_t>(N);
+        if (writeIndex == readIndex) RingOverflow(c, name);
+    }
+}
 
 // Appends bytes of the game stream to the receive ring and switches the receive slot on; an
 // overflowing ring restores the lobby window and ends the client.

@@ -123,14 +123,7 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
 
 void AppendToProxyRing(Client& c, std::span<const uint8_t> data) {
     NetState& n = c.net;
-    for (uint8_t b : data) {
-        n.ProxyRing[n.ProxyWriteIndex] = b;
-        n.ProxyWriteIndex = (n.ProxyWriteIndex + 1) % ProxyRingSize;
-        if (n.ProxyWriteIndex == n.ProxyReadIndex) {
-            RestoreLobbyWindow(c);
-            EndProgram(c, "proxy ring overflow");
-        }
-    }
+    AppendToRing(c, data, n.ProxyRing, n.ProxyWriteIndex, n.ProxyReadIndex, "proxy");
 }
 
 void ResetProxyRing(Client& c) {

@@ -315,10 +315,10 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 n.WindowCaption = field;
                 break;
             case 14:
-                n.Prop_swicth = plat::ToInt16(field);
+                c.props.Prop_swicth = plat::ToInt16(field);
                 break;
             case 15:
-                n.PropInitParam = plat::ToInt16(field);
+                c.props.PropInitParam = plat::ToInt16(field);
                 break;
         }
     }

@@ -80,8 +80,6 @@ struct NetState {
     int16_t CaptionMode = 0;
     std::string LobbyCaption;
     std::string WindowCaption;
-    int16_t Prop_swicth = 0;
-    int16_t PropInitParam = 0;
     int16_t SpectatorMode = 0;
 
     Packet LoginPacket{};

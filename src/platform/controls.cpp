@@ -223,24 +223,27 @@ void Container::SendToBack(Control& child) {
     children_.insert(children_.begin(), &child);
 }
 
-Form* Container::FindForm() {
-    Container* p = this;
-    while (p) {
-        if (Form* f = p->AsForm()) return f;
+namespace {
+
+// The first container from `from` up through the parents for which `as` gives something.
+template <class T, class As>
+T* Climb(Container* from, As as) {
+    for (Container* p = from; p;) {
+        if (T* found = as(*p)) return found;
         Control* c = p->AsControl();
         p = c ? c->Parent() : nullptr;
     }
     return nullptr;
 }
 
+}  // namespace
+
+Form* Container::FindForm() {
+    return Climb<Form>(this, [](Container& p) { return p.AsForm(); });
+}
+
 ControlHost* Container::FindHost() {
-    Container* p = this;
-    while (p) {
-        if (ControlHost* h = p->AsHost()) return h;
-        Control* c = p->AsControl();
-        p = c ? c->Parent() : nullptr;
-    }
-    return nullptr;
+    return Climb<ControlHost>(this, [](Container& p) { return p.AsHost(); });
 }
 
 // ---------------------------------------------------------------- PictureBox

@@ -13,6 +13,9 @@ struct PropsState {
     int16_t Prop_GameDllState = 0;
     int16_t PropPluginReady = 0;
     std::unique_ptr<PropPluginApi> PropPlugin;
+    // From the command line: the props switch, and the parameter the plug-in starts with.
+    int16_t Prop_swicth = 0;
+    int16_t PropInitParam = 0;
 
     // The plug-in's next outgoing item.
     std::string PropSendPicture;

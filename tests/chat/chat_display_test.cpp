@@ -50,8 +50,9 @@ TEST_F(Chat, TextIsDecodedUpToTheFirstZero) {
 
 TEST_F(Chat, LeadByteInTheLastTextByteTakesTheNextByte) {
     c().main.Sysmsg[0].Clear();
-    std::vector<uint8_t> text(199, 'x');
-    text.insert(text.end(), {0xB0, 0xA1});
+    std::vector<uint8_t> text(201, 'x');
+    text[199] = 0xB0;  // byte 215: a lead byte
+    text[200] = 0xA1;
     Send(Cmd(19).Seat(1).Bytes(16, text));
     ReadPacket(c());
     std::string history;

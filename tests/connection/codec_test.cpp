@@ -30,6 +30,14 @@ MessageRecord Record(int16_t cmd, uint8_t param1, uint8_t seat, uint8_t param2,
     return r;
 }
 
+void ExpectRecord(const MessageRecord& got, const MessageRecord& want, const char* what) {
+    EXPECT_EQ(got.cmd, want.cmd) << what;
+    EXPECT_EQ(got.param1, want.param1) << what;
+    EXPECT_EQ(got.seat, want.seat) << what;
+    EXPECT_EQ(got.param2, want.param2) << what;
+    EXPECT_EQ(got.value, want.value) << what;
+}
+
 struct EncodeCase {
     const char* what;
     MessageRecord rec;
@@ -60,12 +68,7 @@ TEST(Codec, EncodingWritesTheHeaderAndValueWordsHighByteFirst) {
     for (const EncodeCase& k : cases) {
         EXPECT_EQ(EncodeMessage(k.rec), k.bytes) << k.what;
         // Decoded as written, the record comes back whole.
-        MessageRecord back = DecodeEncoded(k.bytes);
-        EXPECT_EQ(back.cmd, k.rec.cmd) << k.what;
-        EXPECT_EQ(back.param1, k.rec.param1) << k.what;
-        EXPECT_EQ(back.seat, k.rec.seat) << k.what;
-        EXPECT_EQ(back.param2, k.rec.param2) << k.what;
-        EXPECT_EQ(back.value, k.rec.value) << k.what;
+        ExpectRecord(DecodeEncoded(k.bytes), k.rec, k.what);
     }
 }
 
@@ -94,14 +97,8 @@ TEST(Codec, DecodingReadsWhatAReceiverKeeps) {
          PacketOf({{3, 17}, {8, 0x80}, {10, 0x7F}, {11, 0xFF}, {12, 0xFF}, {13, 0xFF}, {15, 5}}),
          Record(17, 0, 0, 0, {-32768, 32767, -1, 5})},
     };
-    for (const DecodeCase& k : cases) {
-        MessageRecord got = DecodeMessage(k.bytes);
-        EXPECT_EQ(got.cmd, k.rec.cmd) << k.what;
-        EXPECT_EQ(got.param1, k.rec.param1) << k.what;
-        EXPECT_EQ(got.seat, k.rec.seat) << k.what;
-        EXPECT_EQ(got.param2, k.rec.param2) << k.what;
-        EXPECT_EQ(got.value, k.rec.value) << k.what;
-    }
+    for (const DecodeCase& k : cases)
+        ExpectRecord(DecodeMessage(k.bytes), k.rec, k.what);
 }
 
 TEST(Codec, FieldsOfSingleCommands) {
