@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised and the sanitizer builds, and runs every test in
-# both. The GIF benchmark prints its figures and the fuzz targets run for a minute first, so that the
-# output ends with the test runner's summary.
+# both. The GIF and picture benchmarks and the practice table's soak run print their figures and
+# the fuzz targets run for a minute first, so that the output ends with the test runner's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -12,6 +12,10 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$jobs"
 # The GIF decoder against giflib (the ratio of their times) and the cost of playing an animation.
 if [ -x build/release/gif_bench ]; then build/release/gif_bench --benchmark_min_time=0.2; fi
+# Loading every picture of the program: decoded from the linked bytes, then again from the cache.
+if [ -x build/release/picture_bench ]; then build/release/picture_bench --benchmark_min_time=0.2; fi
+# The practice table: four bots play 10,000 hands with every move checked; hands per second.
+build/release/practice_soak --hands 10000
 # The fuzz targets, built with clang's libFuzzer, each for a fixed minute.
 bash fuzz/run.sh 60
 ctest --preset release -j"$jobs"

@@ -133,21 +133,15 @@ void App::RemoveForm(Form& f) {
     std::erase(forms_, &f);
 }
 
-std::optional<Bitmap> App::DecodePicture(std::span<const uint8_t> bytes) const {
+Picture App::LoadPicture(std::span<const uint8_t> bytes, std::string source) const {
+    std::optional<Bitmap> bitmap;
     if (bytes.size() >= 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
-        if (!gifDecoder_) return std::nullopt;
-        return gifDecoder_(bytes);
+        if (gifDecoder_) bitmap = gifDecoder_(bytes);
+    } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        bitmap = DecodeBmp(bytes);
     }
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes);
-    return std::nullopt;
-}
-
-Picture App::LoadPicture(const std::filesystem::path& path) const {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, "file not found: " + path.string());
-    auto bmp = DecodePicture(*bytes);
-    if (!bmp) throw RuntimeError(481, "invalid picture: " + path.string());
-    return Picture(std::make_shared<const Bitmap>(std::move(*bmp)), path.filename().string());
+    if (!bitmap) return {};
+    return Picture(std::make_shared<const Bitmap>(std::move(*bitmap)), std::move(source));
 }
 
 }  // namespace plat

@@ -92,11 +92,11 @@ class App {
     // A stacking value in front of (or behind) every window so far.
     int64_t NextStacking(bool front) { return front ? ++frontStack_ : --backStack_; }
 
-    // Pictures: GIF through the installed decoder, BMP built in. A file that is missing or is
-    // no picture is a run-time error, as LoadPicture reports it.
+    // Pictures, from bytes in memory: GIF through the installed decoder, BMP built in, told
+    // apart by their content. Bytes that are neither give an empty picture. `source` labels
+    // the picture (Picture::Source).
     void SetGifDecoder(GifDecoder decoder) { gifDecoder_ = std::move(decoder); }
-    Picture LoadPicture(const std::filesystem::path& path) const;
-    std::optional<Bitmap> DecodePicture(std::span<const uint8_t> bytes) const;
+    Picture LoadPicture(std::span<const uint8_t> bytes, std::string source) const;
 
     // The presenter showing the forms, if any.
     Presenter* GetPresenter() const { return presenter_; }

@@ -1,6 +1,6 @@
 #pragma once
-// Pictures: immutable 32-bit images that controls show. Loaded from GIF (through a decoder that
-// the program installs) or BMP files.
+// Pictures: immutable 32-bit images that controls show, shared by every control showing the same
+// one. Decoded from GIF (through a decoder that the program installs) or BMP bytes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

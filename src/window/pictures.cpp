@@ -1,10 +1,7 @@
 #include "window/pictures.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "client/client.h"
+#include "window/resource_pack.h"
 #include "window/resources.h"
 
 namespace {
@@ -15,55 +12,26 @@ void Fill(std::array<int16_t, N>& table, int (*entry)(int)) {
         table[i] = static_cast<int16_t>(entry(i));
 }
 
-// A single-precision number as text, at most seven significant digits.
-std::string SingleText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
-}
-
-// A fresh temporary file name in the program folder for one load.
-std::string TemporaryName(Client& c) {
-    auto tick = static_cast<int32_t>(c.app.Loop().TickCount());
-    auto rnd = static_cast<float>(c.app.Loop().Random());
-    return c.app.ProgramPath() + "/" + std::to_string(tick) + SingleText(rnd) + ".gif";
-}
-
+// The picture comes straight from the linked bytes, decoded once and then shared.
 template <class Target>
 int16_t LoadInto(Client& c, int32_t id, const std::string& type, Target& target) {
-    std::string path = TemporaryName(c);
-    auto bytes = FindResource(type, id);
-    if (!bytes) return 0;  // no such resource: no file is made
-    std::error_code ec;
-    bool written = false;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(reinterpret_cast<const char*>(bytes->data()),
-                      static_cast<std::streamsize>(bytes->size()));
-            out.close();
-            written = static_cast<bool>(out);
-        }
+    std::string label = ResourceLabel(type, id);
+    auto cached = c.win.DecodedPictures.find(label);
+    if (cached == c.win.DecodedPictures.end()) {
+        auto bytes = FindResource(type, id);
+        if (!bytes) return 0;
+        plat::Picture picture = c.app.LoadPicture(*bytes, label);
+        if (picture.Empty()) return 0;
+        cached = c.win.DecodedPictures.emplace(std::move(label), std::move(picture)).first;
     }
-    plat::Picture picture;
-    if (written) {
-        try {
-            picture = c.app.LoadPicture(path);
-        } catch (const plat::RuntimeError&) {
-            written = false;
-        }
-    }
-    // The temporary file goes whether or not the load worked.
-    std::filesystem::remove(path, ec);
-    if (!written || picture.Empty()) return 0;
-    target.SetPicture(plat::Picture(picture.Shared(), ResourceLabel(type, id)));
+    target.SetPicture(cached->second);
     return 1;
 }
 
 }  // namespace
 
 std::string ResourceLabel(const std::string& type, int32_t id) {
-    return type + "/" + std::to_string(id);
+    return respack::NumberedKey(type, id);
 }
 
 void BuildPictureTables(Client& c) {

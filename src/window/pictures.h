@@ -11,9 +11,9 @@ struct Client;
 // Fills the picture tables for the layout chosen at start-up (ScreenScaleX exactly 1.0 or not).
 void BuildPictureTables(Client& c);
 
-// Puts picture resource `id` of the given type into the target through a temporary file in the
-// program folder; 1 when the picture was set, 0 on any failure (the target then keeps its
-// picture and no file is left behind).
+// Puts picture resource `id` of the given type into the target, decoded from the program's own
+// bytes (nothing is written anywhere) and shared with every other control showing it; 1 when
+// the picture was set, 0 on any failure (the target then keeps its picture).
 int16_t LoadGifResource(Client& c, int32_t id, const std::string& type, plat::Image& target);
 int16_t LoadGifResource(Client& c, int32_t id, const std::string& type, plat::PictureBox& target);
 int16_t LoadGifResource(Client& c, int32_t id, const std::string& type, plat::Form& target);

@@ -10,7 +10,8 @@
 
 // The whole pack.
 std::span<const uint8_t> ResourcePack();
-// The bytes of a numbered resource; nullopt when the program has none under that type and number.
+// The bytes of a numbered resource, found in constant time; nullopt when the program has none
+// under that type and number.
 std::optional<std::span<const uint8_t>> FindResource(std::string_view type, int32_t id);
 // A picture stored with a window's definition; an empty picture when there is none.
 plat::Picture StoredPicture(std::string_view window, std::string_view control);

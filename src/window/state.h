@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/browser.h"
 #include "platform/checked_array.h"
+#include "platform/picture.h"
 #include "window/ini_file.h"
 
 struct WindowState {
@@ -65,4 +67,9 @@ struct WindowState {
 
     // vidiosetting.ini
     classIniFile SettingsIni;
+
+    // Numbered pictures once decoded, by resource label ("GIF/201"): every control that shows
+    // the same picture (a tile, a button look) shares its bitmap, and loading it again is a
+    // look-up. The program's few hundred numbered pictures bound it.
+    std::unordered_map<std::string, plat::Picture> DecodedPictures;
 };

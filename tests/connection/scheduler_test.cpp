@@ -14,7 +14,7 @@ using test::Cmd;
 using test::RecordingPlugin;
 using test::Seconds;
 using test::Ticks;
-using ConnectedClient = test::TableClient;
+using test::TableClient;
 
 MessageRecord Record(int16_t cmd, int16_t v0 = 0) {
     MessageRecord r;
@@ -23,12 +23,12 @@ MessageRecord Record(int16_t cmd, int16_t v0 = 0) {
     return r;
 }
 
-size_t SentCount(ConnectedClient& cc) {
+size_t SentCount(TableClient& cc) {
     return cc.Sent().size() - 1;
 }  // minus log-in
 
 TEST(Scheduler, LogInGoesOutOnceConnectedAndTellsTheLobby) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     EXPECT_GE(cc.lobby.CountPosted(LobbyMsgReconnect), 1);
@@ -56,7 +56,7 @@ TEST(Scheduler, ConnectSlotNotifiesEveryRunUntilTheSocketConnects) {
 }
 
 TEST(Scheduler, OnePacketLeavesPerTickInOrder) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     for (int16_t i = 0; i < 3; ++i) {
@@ -77,7 +77,7 @@ TEST(Scheduler, OnePacketLeavesPerTickInOrder) {
 }
 
 TEST(Scheduler, PartialPacketInTheSendRingSendsNothing) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.net.SendWriteIndex = (c.net.SendReadIndex + 271) % RingSize;
@@ -88,7 +88,7 @@ TEST(Scheduler, PartialPacketInTheSendRingSendsNothing) {
 }
 
 TEST(Scheduler, PacketsWaitWhileTheSocketIsDown) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.main.Winsock1.Close();
@@ -100,7 +100,7 @@ TEST(Scheduler, PacketsWaitWhileTheSocketIsDown) {
 }
 
 TEST(Scheduler, WaitingPacketsAreDispatchedOnePerTickThenEverySecondTick) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     std::vector<uint8_t> three;
@@ -126,7 +126,7 @@ TEST(Scheduler, WaitingPacketsAreDispatchedOnePerTickThenEverySecondTick) {
 }
 
 TEST(Scheduler, ReconnectResultKeepsTheEchoToken) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     cc.Send(Cmd(40).Echo(7, 8));
@@ -137,7 +137,7 @@ TEST(Scheduler, ReconnectResultKeepsTheEchoToken) {
 }
 
 TEST(Scheduler, KeepAliveEveryFiveSeconds) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.table.custom[0].seat = 4;
@@ -152,7 +152,7 @@ TEST(Scheduler, KeepAliveEveryFiveSeconds) {
 }
 
 TEST(Scheduler, SilenceDuringAHandLeavesTheTableAfter5000Runs) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.GameRunning = -1;
@@ -173,7 +173,7 @@ TEST(Scheduler, SilenceDuringAHandLeavesTheTableAfter5000Runs) {
 }
 
 TEST(Scheduler, SilenceWithoutAHandIsNoLoss) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.GameRunning = 0;
@@ -184,7 +184,7 @@ TEST(Scheduler, SilenceWithoutAHandIsNoLoss) {
 }
 
 TEST(Scheduler, SilenceWithTheLobbyGoneEndsTheClient) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.GameRunning = -1;
@@ -197,7 +197,7 @@ TEST(Scheduler, SilenceWithTheLobbyGoneEndsTheClient) {
 
 TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
     {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.net.g_bCanRecon = -1;
@@ -209,7 +209,7 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
         EXPECT_FALSE(cc.Ended());
     }
     {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         cc.conn().Close();
@@ -226,7 +226,7 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
 using test::InstallPlugin;
 
 TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c);
@@ -252,7 +252,7 @@ TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
 }
 
 TEST(Scheduler, TimeoutLimitZeroNeverPressesTheBossKey) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c);
@@ -270,7 +270,7 @@ TEST(Scheduler, TimeoutLimitZeroNeverPressesTheBossKey) {
 }
 
 TEST(Scheduler, AnotherSeatsCountdownHidesTheClockAtZero) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
@@ -295,7 +295,7 @@ TEST(Scheduler, AnotherSeatsCountdownHidesTheClockAtZero) {
 }
 
 TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     std::tm tm{};
@@ -316,7 +316,7 @@ TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
 }
 
 TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
@@ -337,7 +337,7 @@ TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
 }
 
 TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
@@ -377,7 +377,7 @@ TEST(Scheduler, PropsPacketsAreHeldBackAsTheHandRequires) {
         {-32768 + 1032, -1, -1, 0, false, "byte 8 of 128 or more"},
     };
     for (const auto& hc : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.props.HoldPropPacketA = hc.holdA;
@@ -397,7 +397,7 @@ TEST(Scheduler, PropsPacketsAreHeldBackAsTheHandRequires) {
 }
 
 TEST(Scheduler, PluginItemsAreRelayedByKind) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c);
@@ -428,7 +428,7 @@ TEST(Scheduler, PluginKeyItemsReadTheirTextAsARoundedKeyCode) {
         {"abc", false}, {"", false},     {"99999", false}, {"-70000", false}, {"1e400", false},
     };
     for (const auto& [text, bossKey] : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         RecordingPlugin& plugin = InstallPlugin(c);
@@ -442,7 +442,7 @@ TEST(Scheduler, PluginKeyItemsReadTheirTextAsARoundedKeyCode) {
 }
 
 TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c, 1);
@@ -470,7 +470,7 @@ TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
         {{0, 0, 0, 0}, {"", ""}, 3, "请等待玩家打开宝箱"},
     };
     for (const auto& cs : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         InstallPlugin(c, 2);
@@ -488,7 +488,7 @@ TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
 }
 
 TEST(Scheduler, ClaimWordHidesEveryTwoSecondsUntilSwitchedOff) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.table.BubbleSide = 2;
@@ -508,7 +508,7 @@ TEST(Scheduler, ClaimWordHidesEveryTwoSecondsUntilSwitchedOff) {
 }
 
 TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.main.MJ_Image[5].SetVisible(true);  // the layout loads all 144 tiles
@@ -528,7 +528,7 @@ TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
 // background and shows the result window centred over the table window (not while minimised).
 TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
     for (bool minimised : {false, true}) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.main.Move(1500, 900);
@@ -553,7 +553,7 @@ TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
 }
 
 TEST(Scheduler, OwnCameraSwitchWaitsFourTicks) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.video.OwnCameraSwitchPending = -1;
@@ -572,7 +572,7 @@ TEST(Scheduler, OwnCameraSwitchWaitsFourTicks) {
 
 // More than a ring's worth of packets queued at once all reach the server, in order, one a tick.
 TEST(Scheduler, PacketsQueuedBeyondTheRingAllLeaveInOrder) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     for (int16_t i = 0; i < 200; ++i) {
@@ -587,7 +587,7 @@ TEST(Scheduler, PacketsQueuedBeyondTheRingAllLeaveInOrder) {
 }
 
 TEST(Scheduler, TickSwitchesItselfOffWhileItRuns) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     EXPECT_TRUE(c.main.TimerBong.Enabled());

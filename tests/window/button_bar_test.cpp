@@ -390,11 +390,14 @@ TEST_F(ButtonBar, TheMouseLightsOneButtonAtATime) {
     EXPECT_EQ(LookOf(5), Entry(13));
     EXPECT_EQ(record.ToolTipText(), "可以查看当前牌局详细结果");
 
-    // Moving within a lit button loads nothing again but sets the tooltip again.
+    // Moving within a lit button loads nothing again but sets the tooltip again. Pictures are
+    // shared once decoded, so a load again would show only as a change of the window.
     const plat::Picture lit = record.GetPicture();
     record.SetToolTipText("");
+    const uint64_t drawn = m().Generation();
     record.FireMouseMove(0, 0, 6, 6);
     EXPECT_TRUE(record.GetPicture() == lit);
+    EXPECT_EQ(m().Generation(), drawn);
     EXPECT_EQ(record.ToolTipText(), "可以查看当前牌局详细结果");
 }
 

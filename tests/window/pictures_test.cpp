@@ -167,24 +167,57 @@ TEST(LoadGifResource, MissingNumbersFailSilentlyAndLeaveNoFile) {
     EXPECT_TRUE(NonIniFiles(t.Home()).empty());
 }
 
-TEST(LoadGifResource, ALoadLeavesNoFileAndEachLoadIsFresh) {
+TEST(LoadGifResource, ALoadWritesNoFileAndEveryControlSharesOnePicture) {
     TableClient t({.stage = Stage::Started});
     plat::Image& target = t.m().Words;
     ASSERT_EQ(LoadGifResource(t.c(), 186, "GIF", target), 1);
     const plat::Picture first = target.GetPicture();
     ASSERT_EQ(LoadGifResource(t.c(), 186, "GIF", target), 1);
-    EXPECT_FALSE(target.GetPicture() == first);  // nothing is cached: read again
+    EXPECT_TRUE(target.GetPicture() == first);  // decoded once, shared from then on
     EXPECT_EQ(target.GetPicture().Source(), "GIF/186");
+    plat::Image other;
+    t.m().Pic1.Add(other);
+    ASSERT_EQ(LoadGifResource(t.c(), 186, "GIF", other), 1);
+    EXPECT_EQ(other.GetPicture().Get(), first.Get());
     EXPECT_TRUE(NonIniFiles(t.Home()).empty());
 }
 
-TEST(LoadGifResource, AFolderThatTakesNoFileFailsWithoutChange) {
-    TableClient t({.stage = Stage::Started});
-    plat::Image& target = t.m().Words;
-    std::filesystem::remove_all(t.Home());
-    EXPECT_EQ(LoadGifResource(t.c(), 186, "GIF", target), 0);
-    EXPECT_TRUE(target.GetPicture().Empty());
-    std::filesystem::create_directories(t.Home());
+// Pictures come from the program's own bytes: a program folder that takes no file (read-only,
+// or gone) changes nothing, and nothing is written to it. Each case loads pictures that no
+// control has shown yet, so they are decoded here.
+TEST(LoadGifResource, AProgramFolderThatTakesNoFileDoesNotMatter) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& home);
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const fs::path& home) {
+             fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+         }},
+        {"removed", [](const fs::path& home) { fs::remove_all(home); }},
+    };
+    for (const Case& k : cases) {
+        TableClient t({.stage = Stage::Started});
+        const fs::path home = t.Home();
+        const std::vector<std::string> before = FilesIn(home);
+        k.spoil(home);
+        plat::Image& words = t.m().Words;
+        plat::Form window(t.c().app, "frm_Remote1");
+        EXPECT_EQ(LoadGifResource(t.c(), 186, "GIF", words), 1) << k.what;
+        EXPECT_EQ(words.GetPicture().WidthPx(), 78) << k.what;
+        EXPECT_EQ(LoadGifResource(t.c(), t.c().win.VideoSkinPictureIds[1], "GIF", window), 1)
+            << k.what;
+        EXPECT_EQ(window.GetPicture().WidthPx(), 276) << k.what;
+        std::error_code ec;
+        if (fs::exists(home, ec)) {
+            EXPECT_EQ(FilesIn(home), before) << k.what;
+            fs::permissions(home, fs::perms::owner_all);
+        } else {
+            fs::create_directories(home);
+        }
+    }
 }
 
 TEST(LoadGifResource, AWindowTakesABitmapBackgroundFromAGifName) {
