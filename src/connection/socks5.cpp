@@ -142,11 +142,8 @@ void ProxyConnect(Client& c) {
     if (sock.State() != plat::Winsock::kClosed) sock.Close();
     sock.SetRemoteHost(n.ProxyHost);
     sock.SetRemotePort(n.ProxyPort);
-    try {
-        sock.Connect();
-    } catch (const plat::RuntimeError&) {
-        // The socket is left in its error state and reported below.
-    }
+    // A connect that fails leaves the socket in its error state, reported below.
+    plat::SkipIfFails([&] { sock.Connect(); });
 
     // Wait for the connection, letting other events run, but not for ever.
     uint32_t serial = ++n.proxyConnectSerial;
@@ -198,11 +195,8 @@ void ProxySend(Client& c, uint8_t& state) {
     }
     ++state;
     ResetProxyRing(c);
-    try {
-        c.main.Winsock1.SendData(request);
-    } catch (const plat::RuntimeError&) {
-        // A socket that is no longer connected takes nothing; the connection watch sees it.
-    }
+    // A socket that is no longer connected takes nothing; the connection watch sees it.
+    plat::SkipIfFails([&] { c.main.Winsock1.SendData(request); });
 }
 
 void ProxyReceive(Client& c) {

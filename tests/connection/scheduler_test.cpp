@@ -13,8 +13,8 @@ namespace {
 using test::Cmd;
 using test::RecordingPlugin;
 using test::Seconds;
-using test::Ticks;
 using test::TableClient;
+using test::Ticks;
 
 MessageRecord Record(int16_t cmd, int16_t v0 = 0) {
     MessageRecord r;
@@ -161,7 +161,8 @@ TEST(Scheduler, SilenceDuringAHandLeavesTheTableAfter5000Runs) {
     int restores = cc.lobby.Restores();
     // The slot runs every second tick: 4999 runs take about 500 s.
     plat::Millis start = cc.world.Loop().Now();
-    ASSERT_TRUE(cc.world.RunUntil([&] { return c.net.SilentTicks == 4999; }, 600000, 50));
+    ASSERT_TRUE(
+        cc.world.RunUntil([&] { return c.net.SilentTicks == 4999; }, Seconds(600), Ticks(1)));
     EXPECT_NEAR(cc.world.Loop().Now() - start, 499900, 100);
     EXPECT_EQ(cc.lobby.Restores(), restores);
     cc.AdvanceTicks(2);

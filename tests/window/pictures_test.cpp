@@ -247,8 +247,8 @@ TEST(ChatBlink, EightBlinksAlternateThenSettleOnThePlainPicture) {
     std::vector<std::string> seen;
     for (int n = 0; n < 9; ++n) {
         int16_t countBefore = c.net.ChatBlinkCount;
-        ASSERT_TRUE(
-            t.world.RunUntil([&] { return c.net.ChatBlinkCount != countBefore || n == 8; }, 1000));
+        ASSERT_TRUE(t.world.RunUntil([&] { return c.net.ChatBlinkCount != countBefore || n == 8; },
+                                     test::Seconds(1)));
         if (n == 8) t.AdvanceTicks(8);
         seen.push_back(c.main.AnNiu[1].GetPicture().Source());
     }
