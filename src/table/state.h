@@ -1,8 +1,9 @@
 #pragma once
 // State of the tile and seat model.
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/checked_array.h"
 
 // One seat of the table, by relative side (0 own, 1 left, 2 top, 3 right).
 struct SeatRecord {
@@ -13,8 +14,8 @@ struct SeatRecord {
 };
 
 struct TableState {
-    std::array<SeatRecord, 4> custom{};
-    std::array<std::string, 4> RosterNames{};
+    plat::CheckedArray<SeatRecord, 4> custom{};
+    plat::CheckedArray<std::string, 4> RosterNames{};
     int16_t PendingDiscardImage = -1;
     int16_t DiscardBlinkCount = 0;
     uint8_t ClaimFlaggedCount = 0;

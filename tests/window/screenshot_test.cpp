@@ -8,10 +8,14 @@
 #include "platform/render/geometry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/pictures.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using plat::render::Rect;
@@ -35,8 +39,8 @@ std::filesystem::path ShotPath(const Screen& s) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->name());
     name = name.substr(0, name.find('/'));
-    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + "-" +
-                  name + ".png");
+    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + "-" + name +
+                  ".png");
 }
 
 // The smallest rectangle holding every pixel where two frames differ.
@@ -60,7 +64,11 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 class Screenshot : public ::testing::TestWithParam<Screen> {
   protected:
-    Screenshot() : t(GetParam().width, GetParam().height), presenter(*t.tc->app) {}
+    Screenshot()
+        : t({.stage = Stage::Started,
+             .screenWidth = GetParam().width,
+             .screenHeight = GetParam().height}),
+          presenter(*t.tc->app) {}
 
     void SetUp() override {
         // What the table shows once players are seated: heads, names, coins and levels.
