@@ -10,6 +10,7 @@ packages=(
     microsocks xvfb xauth twm
     libgif-dev giflib-tools imagemagick
     clang libclang-rt-dev
+    python3
 )
 
 missing=()

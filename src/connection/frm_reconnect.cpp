@@ -8,7 +8,6 @@
 #include "connection/leave.h"
 #include "connection/lobby_link.h"
 #include "connection/reconnect.h"
-#include "table/table_reset.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 
@@ -110,10 +109,7 @@ void pbCancel_Click(Client& c) {
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.main.SetWindowState(plat::WindowState::Minimized);
         RestoreLobbyWindow(c);
-        c.dispatch.HandResetDone = 0;
-        ResetSession(c);
-        ResetSeats(c);
-        ClearTable(c);
+        ResetForNextTable(c);
     }
     c.frmReconnect.Unload();
 }

@@ -1,11 +1,10 @@
 #pragma once
 // State kept by the dispatcher of server commands.
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "client/checked_array.h"
-#include "connection/message.h"
+#include "connection/packet_format.h"
+#include "platform/checked_array.h"
 
 // What the player-information command tells about one player, by relative side.
 struct PlayerRecord {
@@ -42,31 +41,21 @@ struct DispatchState {
     int16_t FirstHandStarted = 0;
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
-    std::array<int32_t, 4> SeatWealth{};
-    std::array<std::string, 3> PreviousTableNames{};
+    plat::CheckedArray<int32_t, 4> SeatWealth{};
+    plat::CheckedArray<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
-
-    // Props packets held back until the next hand starts.
-    int16_t HoldPropPacketA = 0;
-    int16_t HoldPropPacketB = 0;
-    Packet HeldPropPacketA{};
-    Packet HeldPropPacketB{};
-    int16_t PropHandEnded = 0;
-    int16_t PropScoreWait = 0;
-    // The props plug-in awaits its re-initialisation after a hand start.
-    int16_t PropReinitPending = 0;
 
     // The advertisement address of the log-in welcome.
     std::string AdUrl;
 
-    std::array<PlayerRecord, 4> PlayerInfo{};
+    plat::CheckedArray<PlayerRecord, 4> PlayerInfo{};
 
     // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
     int16_t SpecialTile = -1;
     uint8_t LastDiscarderSeat = 0;
     // Wall tiles made known once a hand and the wall images they belong to.
-    CheckedArray<int16_t, 5> WallPeekTiles;
-    CheckedArray<int16_t, 5> WallPeekImages;
+    plat::CheckedArray<int16_t, 5> WallPeekTiles{};
+    plat::CheckedArray<int16_t, 5> WallPeekImages{};
     uint8_t WallPeekCount = 0;
     // The wall image that shows the special tile after a table restore.
     int16_t LastRestoredWallImage = 0;
@@ -77,7 +66,7 @@ struct DispatchState {
     int16_t HandEndCount = 0;
     int16_t SettlementCount = 0;
     // The settlement record of each view side.
-    CheckedArray<CheckedArray<int16_t, 101>, 4> SettlementTable;
+    plat::CheckedArray<plat::CheckedArray<int16_t, 101>, 4> SettlementTable{};
     // Each side's VoicePart as the voice assignment made it.
-    std::array<std::string, 4> SavedVoiceParts{};
+    plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };

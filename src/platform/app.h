@@ -26,6 +26,9 @@ struct AppConfig {
     bool headless = true;
     int screenWidthPx = 1280;
     int screenHeightPx = 1024;
+    // The name of the single-instance lock in the registry's folder: copies that share it are
+    // one program, of which only one may run.
+    std::string instanceLockName = "instance";
 };
 
 // Reads the configuration from the process environment: TABLECLIENT_HOME, TABLECLIENT_TRACE,
@@ -88,8 +91,6 @@ class App {
     void RemoveForm(Form& f);
     // A stacking value in front of (or behind) every window so far.
     int64_t NextStacking(bool front) { return front ? ++frontStack_ : --backStack_; }
-    // Incremented whenever any form changes, so a presenter knows when to redraw.
-    uint64_t Generation() const;
 
     // Pictures, from bytes in memory: GIF through the installed decoder, BMP built in, told
     // apart by their content. Bytes that are neither give an empty picture. `source` labels

@@ -32,7 +32,7 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-class Form : public Container {
+class Form : public Container, public ControlHost {
   public:
     using WndProc =
         std::function<int32_t(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam)>;
@@ -43,6 +43,7 @@ class Form : public Container {
     App& GetApp() const { return *app_; }
     const std::string& Name() const { return name_; }
     Form* AsForm() override { return this; }
+    ControlHost* AsHost() override { return this; }
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
@@ -140,6 +141,13 @@ class Form : public Container {
     // Redraw bookkeeping: every change increments the generation.
     uint64_t Generation() const { return generation_; }
     void Touch() { ++generation_; }
+
+    // What the form's controls ask of it.
+    void ControlChanged() override { Touch(); }
+    Control* FocusedControl() const override { return focus_; }
+    void FocusControl(Control* c) override { SetFocusTo(c); }
+    bool ShowsControls() const override { return visible_ && state_ != WindowState::Minimized; }
+    bool LoadedHost() const override { return loaded_; }
 
   private:
     App* app_;

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Runs one step; a step that fails is skipped and the next one runs.
-template <class Step>
-void Skipping(Step&& step) {
-    try {
-        step();
-    } catch (const plat::RuntimeError&) {
-    }
-}
-
 std::string Count(int i) {
     return "count( " + std::to_string(i) + " )";
 }
@@ -43,20 +34,18 @@ void LoadRoundRecord(Client& c, int16_t n) {
 
     for (int i = 0; i < 4; ++i) {
         const std::string seat = "( " + std::to_string(i) + " )";
-        Skipping([&] { s.ID[i].SetCaption(history.GetIniKey(section, "name" + seat)); });
-        Skipping([&] {
+        plat::SkipIfFails([&] { s.ID[i].SetCaption(history.GetIniKey(section, "name" + seat)); });
+        plat::SkipIfFails([&] {
             std::string head = history.GetIniKey(section, "PicIndex" + seat);
             if (head.empty()) return;
             int16_t entry = plat::ToInt16(head);
-            plat::CheckIndex(entry, 0, static_cast<int>(c.win.AvatarPictureIds.size()) - 1,
-                             "head picture");
-            LoadGifResource(c, c.win.AvatarPictureIds[static_cast<size_t>(entry)], "GIF", s.Tou[i]);
+            LoadGifResource(c, c.win.AvatarPictureIds[entry], "GIF", s.Tou[i]);
         });
     }
     for (int i = 0; i < 8; ++i) {
         std::string count = history.GetIniKey(section, Count(i));
         if (count.empty()) break;
-        Skipping([&] {
+        plat::SkipIfFails([&] {
             int16_t rows = plat::ToInt16(count);
             if (rows < 0) return;
             plat::ListBox& list = s.State[i];
@@ -69,7 +58,7 @@ void LoadRoundRecord(Client& c, int16_t n) {
         });
     }
     for (int i = 0; i < 4; ++i) {
-        Skipping([&] {
+        plat::SkipIfFails([&] {
             s.State[i].SetForeColor(static_cast<plat::OleColor>(
                 plat::ToInt32(history.GetIniKey(section, Count(i) + " ForeColor"))));
         });

@@ -1,15 +1,14 @@
 #pragma once
 // State of the settlement and the result history.
-#include <array>
 #include <cstdint>
 
-#include "client/checked_array.h"
+#include "platform/checked_array.h"
 
 struct SettleState {
     // -1: show the result window once the win animation has stopped.
     int16_t ScoreAfterAnimation = 0;
     // Score sums of each side since the log-in.
-    std::array<double, 4> SessionScore{};
+    plat::CheckedArray<double, 4> SessionScore{};
     // Each view side's score of the hand.
-    CheckedArray<double, 4> HandScore;
+    plat::CheckedArray<double, 4> HandScore{};
 };

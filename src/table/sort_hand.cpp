@@ -29,7 +29,7 @@ void SortHand(Client& c, int side, int16_t count) {
     const int first = seat.FirstConcealed;
     const int last = first + count - 1;
 
-    CheckedArray<int16_t, kSeatSlots> before;
+    plat::CheckedArray<int16_t, kSeatSlots> before{};
     if (side == 0)
         for (int i = first; i <= last; ++i)
             before[i] = seat.Slot[i].Code;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/checked_array.h"
+#include "platform/checked_array.h"
 
 // The 144 tile images are the 144 physical tiles; an image index is also a wall position.
 constexpr int kTileImages = 144;
@@ -43,7 +43,7 @@ struct SeatRecord {
     // Origin of the concealed row and the melds.
     int16_t HandX = 0;
     int16_t HandY = 0;
-    CheckedArray<TileSlot, kSeatSlots> Slot;
+    plat::CheckedArray<TileSlot, kSeatSlots> Slot{};
     // Last of the three slots the next meld takes.
     int16_t MeldCursor = 0;
     // The concealed row: slots FirstConcealed .. FirstConcealed + ConcealedCount - 1.
@@ -60,28 +60,28 @@ struct PengRecord {
 };
 
 struct GangRecord {
-    CheckedArray<int16_t, 4> Kind;  // by claimer view side: 1 exposed, 2 added, 3 concealed
+    plat::CheckedArray<int16_t, 4> Kind{};  // by claimer view side: 1 exposed, 2 added, 3 concealed
     int16_t Tile = 0;
     int16_t DiscarderSide = 0;
 };
 
 struct PengListRecord {
     int16_t Count = 0;
-    CheckedArray<PengRecord, 16> Entry;
+    plat::CheckedArray<PengRecord, 16> Entry{};
 };
 
 struct GangListRecord {
     int16_t Count = 0;
-    CheckedArray<GangRecord, 16> Entry;
+    plat::CheckedArray<GangRecord, 16> Entry{};
 };
 
 struct TableState {
-    CheckedArray<SeatRecord, 4> custom;
-    CheckedArray<std::string, 4> RosterNames;
+    plat::CheckedArray<SeatRecord, 4> custom{};
+    plat::CheckedArray<std::string, 4> RosterNames{};
 
     // Size in pixels of the next tiles placed for each view side.
-    CheckedArray<int16_t, 4> TileWidth;
-    CheckedArray<int16_t, 4> TileHeight;
+    plat::CheckedArray<int16_t, 4> TileWidth{};
+    plat::CheckedArray<int16_t, 4> TileHeight{};
 
     // The wall: the next tile of a normal draw, the next of a replacement draw, and where the
     // next draw comes from (-1 the front, 0 the back).
@@ -106,16 +106,16 @@ struct TableState {
     // Claims of the hand.
     PengListRecord PengList;
     GangListRecord GangList;
-    CheckedArray<int16_t, 10> GangOptions;
-    CheckedArray<int16_t, 4> FlaggedTilesUsed;
-    CheckedArray<int16_t, 4> FullFlaggedGangs;
+    plat::CheckedArray<int16_t, 10> GangOptions{};
+    plat::CheckedArray<int16_t, 4> FlaggedTilesUsed{};
+    plat::CheckedArray<int16_t, 4> FullFlaggedGangs{};
     // Another seat's tiles made known at the end of a hand, by view side (side 0 stays empty).
-    CheckedArray<CheckedArray<int16_t, kSeatSlots>, 4> RevealedTiles;
-    CheckedArray<int16_t, 4> FlowerCount;
+    plat::CheckedArray<plat::CheckedArray<int16_t, kSeatSlots>, 4> RevealedTiles{};
+    plat::CheckedArray<int16_t, 4> FlowerCount{};
     // Image at each place of a seat's flower area, by view side.
-    CheckedArray<CheckedArray<int16_t, 8>, 4> FlowerImageTable;
+    plat::CheckedArray<plat::CheckedArray<int16_t, 8>, 4> FlowerImageTable{};
     // The right seat's pool in the order laid.
-    CheckedArray<int16_t, 24> Side3PileImages;
+    plat::CheckedArray<int16_t, 24> Side3PileImages;
     int16_t Side3PileCount = 0;
     int16_t WinnerSide = -1;
     int16_t JustPenged = 0;
@@ -123,9 +123,9 @@ struct TableState {
     int16_t HuCount = 0;
     int16_t MultiWinCount = 0;
     // Concealed gangs of the other seats: the fourth tile's image, its code, the claimer.
-    CheckedArray<int16_t, 16> HiddenGangImages;
-    CheckedArray<int16_t, 16> HiddenGangTiles;
-    CheckedArray<uint8_t, 16> HiddenGangSides;
+    plat::CheckedArray<int16_t, 16> HiddenGangImages{};
+    plat::CheckedArray<int16_t, 16> HiddenGangTiles{};
+    plat::CheckedArray<uint8_t, 16> HiddenGangSides{};
     uint8_t HiddenGangCount = 0;
 
     // Byte 17 of the next claim packet.

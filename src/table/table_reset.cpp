@@ -1,6 +1,7 @@
 #include "table/table_reset.h"
 
 #include "client/client.h"
+#include "connection/helpers.h"
 #include "table/tile_model.h"
 #include "table/wall_layout.h"
 #include "window/sound.h"
@@ -166,4 +167,11 @@ void ResetSeats(Client& c) {
     t.WinnerSide = -1;
     c.dispatch.HandEndCount = 0;
     c.dispatch.GameRunning = 0;
+}
+
+void ResetForComingHand(Client& c) {
+    ResetHand(c);
+    ClearTable(c);
+    ResetSeats(c);
+    c.dispatch.HandResetDone = On;
 }

@@ -121,7 +121,7 @@ TEST_P(DealFlow, RoundsOfDiscardsReachTheirPoolsAtTheNextDraw) {
     // The dealer on the right discards; the top seat draws and discards, then the left one.
     h.Discard(3, 0x45);
     const int16_t first = h.table().PendingDiscardImage;
-    EXPECT_EQ(h.now() - start, 50) << "the blocking pause of an announced discard";
+    EXPECT_EQ(h.now() - start, test::Seconds(0.05)) << "the blocking pause of an announced discard";
     const test::SceneItem middle = h.scene()[static_cast<size_t>(first)];
     EXPECT_TRUE(middle.visible);
     EXPECT_EQ(middle.picture, h.picture(TilePicture(3, 0x45)));
@@ -135,7 +135,8 @@ TEST_P(DealFlow, RoundsOfDiscardsReachTheirPoolsAtTheNextDraw) {
 
     const plat::Millis beforeDraw = h.now();
     h.Draw(2);
-    EXPECT_EQ(h.now() - beforeDraw, 400) << "the blocking pause before the discard is laid";
+    EXPECT_EQ(h.now() - beforeDraw, test::Seconds(0.4))
+        << "the blocking pause before the discard is laid";
     const test::SceneItem laid = h.scene()[static_cast<size_t>(first)];
     EXPECT_EQ(laid.left, h.seat(3).DiscardRowX);
     EXPECT_EQ(laid.top, h.seat(3).DiscardRowY);
@@ -402,7 +403,7 @@ TEST(DealEnd, TheOwnHandTurnsOverForASecondOnceItIsComplete) {
             h.Draw(0, 0x45);
         const plat::Millis start = h.now();
         h.Draw(0, 0x44);
-        EXPECT_EQ(h.now() - start, k.turns ? 1000 : 0) << k.what;
+        EXPECT_EQ(h.now() - start, k.turns ? test::Seconds(1) : 0) << k.what;
         const SeatRecord& own = h.seat(0);
         const int16_t last = own.Slot[own.FirstConcealed + own.ConcealedCount - 1].Code;
         EXPECT_EQ(last, k.turns ? 0x11 : 0x44) << k.what << ": sorted or not";

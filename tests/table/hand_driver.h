@@ -10,12 +10,12 @@
 #include "connection/helpers.h"
 #include "platform/sound/recording_sound.h"
 #include "support/scene.h"
+#include "support/table_client.h"
 #include "table/draw_tiles.h"
 #include "table/new_hand.h"
 #include "table/show_discard.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
-#include "window/table_fixture.h"
 
 namespace tabletest {
 
@@ -152,8 +152,11 @@ class HandDriver {
 // The table client of the table tests, on a screen of a given size, with the controls and the
 // recorded sounds at hand.
 struct TableOwner {
-    TableOwner(int screenWidth, int screenHeight) : t(screenWidth, screenHeight) {}
-    tablewin::TableClient t;
+    TableOwner(int screenWidth, int screenHeight)
+        : t({.stage = test::Stage::Started,
+             .screenWidth = screenWidth,
+             .screenHeight = screenHeight}) {}
+    test::TableClient t;
 };
 
 class Hand : public TableOwner, public HandDriver {

@@ -138,7 +138,7 @@ TEST_P(RollDiceTest, TwoThrowsOf21To25FramesEndOnTheirFacesAndStandBeforeTheyGo)
 
     RollDice(h.c(), 2, dice);
 
-    EXPECT_EQ(h.now() - start, 2 * Frames(f) + 3 * 600);
+    EXPECT_EQ(h.now() - start, 2 * Frames(f) + 3 * test::Seconds(0.6));
     EXPECT_EQ(random.taken, 2 * (1 + 2 * f)) << "one count and two frames per step";
     EXPECT_EQ(dice, (std::array<int16_t, 4>{3, 4, 2, 6}));
     for (int i = 0; i < 2; ++i) {
@@ -235,7 +235,7 @@ TEST(SeatWinds, FourBacksInTheMiddleAndOneTurnsUpTheOwnWind) {
         h.forgetSounds();
         const plat::Millis start = h.now();
         DrawSeatWinds(h.c(), k.own);
-        EXPECT_EQ(h.now() - start, 1000);
+        EXPECT_EQ(h.now() - start, test::Seconds(1));
         EXPECT_EQ(h.sounds(), std::vector<std::string>{h.c().win.SoundTable[3]});
         const auto tiles = h.scene();
         const float w = h.table().TileWidth[0], ht = h.table().TileHeight[0];

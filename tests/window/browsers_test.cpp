@@ -4,10 +4,14 @@
 
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/anigif/test_http_server.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using anigif::testing::TestHttpServer;
@@ -32,7 +36,7 @@ class Browsers : public ::testing::Test {
         t.world.Loop().DoEvents();
     }
 
-    TableClient t;
+    TableClient t{{.stage = Stage::Started}};
     TestHttpServer web;
 };
 
@@ -56,7 +60,7 @@ TEST_F(Browsers, AFailedPageClosesTheSmallBrowserForGood) {
     MainForm& m = t.m();
     const std::string failures[] = {Page("", "404 Not Found"), ""};
     for (const std::string& response : failures) {
-        TableClient fresh;
+        TableClient fresh({.stage = Stage::Started});
         TestHttpServer server(fresh.world.Loop());
         server.SetResponse(response);
         MainForm& f = fresh.m();
@@ -104,7 +108,7 @@ TEST_F(Browsers, CaptionCyclesEveryThreeHundredMilliseconds) {
     m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
     std::vector<std::string> seen = {m.LblShuffle.Caption()};
     for (int tick = 0; tick < 6; ++tick) {
-        t.world.Advance(300);
+        t.AdvanceTicks(6);
         seen.push_back(m.LblShuffle.Caption());
     }
     const auto& k = c.win.ShuffleCaptions;

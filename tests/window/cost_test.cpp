@@ -17,11 +17,15 @@
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "support/screenshots.h"
+#include "support/table_client.h"
 #include "table/hand_driver.h"
-#include "table_fixture.h"
 #include "window/pictures.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using test::kOptimised;
@@ -99,7 +103,7 @@ void FillTheTable(Client& c) {
 }
 
 TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     FillTheTable(t.c());
     plat::render::HeadlessPresenter presenter(*t.tc->app);
     plat::render::Compositor& compositor = presenter.GetCompositor();
@@ -119,7 +123,7 @@ TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
 // What holding every picture at once adds to a running client: the 144 tiles showing, every
 // numbered picture of the program in an image and a composed frame of the table.
 double MbForEveryPicture() {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     double before = ResidentMb("self");
     FillTheTable(t.c());
     std::vector<std::unique_ptr<plat::Image>> held;

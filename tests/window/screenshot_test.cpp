@@ -9,10 +9,14 @@
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "support/screenshots.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/pictures.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using plat::render::Rect;
@@ -40,7 +44,11 @@ std::filesystem::path ShotPath(const Screen& s) {
 
 class Screenshot : public ::testing::TestWithParam<Screen> {
   protected:
-    Screenshot() : t(GetParam().width, GetParam().height), presenter(*t.tc->app) {}
+    Screenshot()
+        : t({.stage = Stage::Started,
+             .screenWidth = GetParam().width,
+             .screenHeight = GetParam().height}),
+          presenter(*t.tc->app) {}
 
     void SetUp() override {
         // What the table shows once players are seated: heads, names, coins and levels.
