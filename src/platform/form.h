@@ -12,6 +12,8 @@
 
 namespace plat {
 
+class Timer;
+
 // Window messages and commands the client and the lobby exchange.
 constexpr int32_t kWmSysCommand = 0x0112;
 constexpr int32_t kWmClose = 0x0010;
@@ -69,8 +71,8 @@ class Form : public Container {
     // Changing the state raises Resize.
     void SetWindowState(WindowState s);
 
-    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form and
-    // drops it from the window registry.
+    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form,
+    // stops its timers and drops it from the window registry.
     bool Loaded() const { return loaded_; }
     void Load();
     void Unload();
@@ -142,6 +144,8 @@ class Form : public Container {
     void Touch() { ++generation_; }
 
   private:
+    friend class Timer;  // a timer on the form enters and leaves timers_
+
     App* app_;
     std::string name_;
     std::string caption_;
@@ -162,6 +166,7 @@ class Form : public Container {
     int32_t handle_ = 0;
     WndProc wndProc_;
     uint64_t generation_ = 1;
+    std::vector<Timer*> timers_;
 };
 
 }  // namespace plat
