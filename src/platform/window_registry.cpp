@@ -234,7 +234,7 @@ bool WindowRegistry::Post(int32_t handle, int32_t msg, int32_t wParam, int32_t l
                     h(msg, wParam, lParam, false);
                 }
             },
-            it->second.owner);
+            it->second.owner, lifetime_);
         return true;
     }
     return Deliver(handle, 'P', msg, wParam, lParam).has_value();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/lifetime.h"
 #include "platform/loop.h"
 
 namespace plat {
@@ -72,6 +73,7 @@ class WindowRegistry {
     std::string namespaceTag_;
     int32_t nextSerial_ = 1;
     std::map<int32_t, Local> local_;
+    Lifetime lifetime_;
 };
 
 }  // namespace plat
