@@ -4,31 +4,44 @@
 
 namespace plat {
 
-CurlTransfer::CurlTransfer(EventLoop& loop, EventLoop::Owner owner) : loop_(&loop), owner_(owner) {
-    // libcurl's one-time set-up; since 7.84 it is safe to run from any thread.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-    multi_ = curl_multi_init();
-    easy_ = curl_easy_init();
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlTransfer::OnSocket);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimeout);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+CurlTransfer::CurlTransfer(EventLoop& loop, EventLoop::Owner owner)
+    : curl_(Curl()), loop_(&loop), owner_(owner) {
+    if (!curl_) return;
+    multi_ = curl_->multi_init();
+    easy_ = curl_->easy_init();
+    if (!multi_ || !easy_) return;
+    curl_->multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlTransfer::OnSocket);
+    curl_->multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_->multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlTransfer::OnTimeout);
+    curl_->multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    Set(CURLOPT_NOSIGNAL, 1L);
     // Removing a transfer whose name is still being looked up leaves the look-up thread to
     // finish by itself instead of waiting for it.
-    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_);
+    Set(CURLOPT_QUICK_EXIT, 1L);
+    Set(CURLOPT_PROXY, "");
+    Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_ERRORBUFFER, error_);
 }
 
 CurlTransfer::~CurlTransfer() {
     Stop();
-    curl_easy_cleanup(easy_);
-    curl_multi_cleanup(multi_);
+    if (easy_) curl_->easy_cleanup(easy_);
+    if (multi_) curl_->multi_cleanup(multi_);
     Release();
+}
+
+long CurlTransfer::ResponseCode() const {
+    long status = 0;
+    if (easy_) curl_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+std::string CurlTransfer::Describe(CURLcode result) const {
+    if (!curl_) return "libcurl cannot be loaded";
+    std::string text = curl_->easy_strerror(result);
+    if (error_[0] != 0) text += std::string(": ") + error_;
+    return text;
 }
 
 void CurlTransfer::Start(std::function<void(CURLcode)> done) {
@@ -36,15 +49,19 @@ void CurlTransfer::Start(std::function<void(CURLcode)> done) {
     done_ = std::move(done);
     error_[0] = 0;
     running_ = true;
+    if (!multi_ || !easy_) {
+        loop_->Post([this] { Finish(CURLE_FAILED_INIT); }, owner_, lifetime_);
+        return;
+    }
     // libcurl asks for its first timeout from here; the work starts when that timer runs.
-    curl_multi_add_handle(multi_, easy_);
+    curl_->multi_add_handle(multi_, easy_);
 }
 
 void CurlTransfer::Stop() {
     done_ = nullptr;
     if (running_) {
         running_ = false;
-        curl_multi_remove_handle(multi_, easy_);
+        if (multi_ && easy_) curl_->multi_remove_handle(multi_, easy_);
     }
     Release();
 }
@@ -100,17 +117,21 @@ int CurlTransfer::OnTimeout(CURLM*, long ms, void* self) {
 void CurlTransfer::Act(curl_socket_t fd, int events) {
     if (!running_) return;
     int stillRunning = 0;
-    curl_multi_socket_action(multi_, fd, events, &stillRunning);
+    curl_->multi_socket_action(multi_, fd, events, &stillRunning);
     std::optional<CURLcode> result;
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* m = curl_->multi_info_read(multi_, &left)) {
         if (m->msg == CURLMSG_DONE && m->easy_handle == easy_) result = m->data.result;
     }
-    if (!result) return;
+    if (result) Finish(*result);
+}
+
+void CurlTransfer::Finish(CURLcode result) {
+    if (!running_) return;
     std::function<void(CURLcode)> done = std::move(done_);
     Stop();
     // The callee may destroy this transfer: nothing of it is touched afterwards.
-    if (done) done(*result);
+    if (done) done(result);
 }
 
 }  // namespace plat

@@ -5,12 +5,13 @@
 // a descriptor; removing a transfer never waits for that thread.
 //
 // Every transfer has a multi handle of its own. Defaults: http and https only (redirects too),
-// no proxy, no signals.
-#include <curl/curl.h>
-
+// no proxy, no signals. Without libcurl every transfer fails.
 #include <functional>
 #include <set>
+#include <string>
 
+#include "platform/curl_library.h"
+#include "platform/lifetime.h"
 #include "platform/loop.h"
 
 namespace plat {
@@ -22,10 +23,15 @@ class CurlTransfer {
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    // The easy handle, for the options of the transfer; valid until destruction.
-    CURL* Easy() const { return easy_; }
-    // libcurl's message for the last failure, when it gave one.
-    const char* ErrorText() const { return error_; }
+    // Sets an option of the transfer (a long, a pointer or a callback, as the option takes).
+    template <class T>
+    void Set(CURLoption option, T value) {
+        if (easy_) curl_->easy_setopt(easy_, option, value);
+    }
+    // The status code of the last response, 0 when none arrived.
+    long ResponseCode() const;
+    // Why a transfer failed, in words.
+    std::string Describe(CURLcode result) const;
 
     // Starts the transfer. `done` runs once with libcurl's result, from the loop and never
     // inside Start, unless the transfer is stopped or destroyed first; it may destroy the
@@ -38,8 +44,10 @@ class CurlTransfer {
     static int OnSocket(CURL* easy, curl_socket_t fd, int what, void* self, void* socketData);
     static int OnTimeout(CURLM* multi, long ms, void* self);
     void Act(curl_socket_t fd, int events);
+    void Finish(CURLcode result);
     void Release();
 
+    const CurlLibrary* curl_;
     EventLoop* loop_;
     EventLoop::Owner owner_;
     CURLM* multi_ = nullptr;
@@ -49,6 +57,7 @@ class CurlTransfer {
     std::set<curl_socket_t> watched_;
     EventLoop::TimerId timer_ = 0;
     char error_[CURL_ERROR_SIZE] = {};
+    Lifetime lifetime_;
 };
 
 }  // namespace plat

@@ -7,16 +7,22 @@ namespace {
 
 // Whether url is a well-formed http:// or https:// address.
 bool FetchableUrl(const std::string& url) {
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = Curl();
+    if (!curl) {
+        // Without libcurl the download fails later, as an event of its own.
+        return strncasecmp(url.c_str(), "http://", 7) == 0 ||
+               strncasecmp(url.c_str(), "https://", 8) == 0;
+    }
+    CURLU* parsed = curl->url();
     bool ok = false;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (parsed && curl->url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+        if (curl->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
             ok = strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0;
         }
-        curl_free(scheme);
+        curl->free(scheme);
     }
-    curl_url_cleanup(parsed);
+    if (parsed) curl->url_cleanup(parsed);
     return ok;
 }
 
@@ -37,16 +43,16 @@ HttpFetch::HttpFetch(Key, EventLoop& loop, EventLoop::Owner owner, const std::st
       done_(std::move(done)),
       options_(std::move(options)),
       transfer_(loop, owner) {
-    CURL* easy = transfer_.Easy();
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFetch::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    transfer_.Set(CURLOPT_URL, url_.c_str());
+    transfer_.Set(CURLOPT_FOLLOWLOCATION, 1L);
+    transfer_.Set(CURLOPT_MAXREDIRS, 10L);
+    transfer_.Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
+    transfer_.Set(CURLOPT_WRITEFUNCTION, &HttpFetch::Write);
+    transfer_.Set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     if (!options_.trustedCertificates.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, options_.trustedCertificates.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        // The file name is copied by libcurl.
+        transfer_.Set(CURLOPT_CAINFO, options_.trustedCertificates.c_str());
+        transfer_.Set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
     // The whole download has a limit on the loop's clock (libcurl's own would run on the real
     // one).
@@ -90,8 +96,7 @@ size_t HttpFetch::Write(char* data, size_t size, size_t count, void* self) {
 
 void HttpFetch::Transferred(CURLcode result) {
     HttpResponse response;
-    long status = 0;
-    curl_easy_getinfo(transfer_.Easy(), CURLINFO_RESPONSE_CODE, &status);
+    long status = transfer_.ResponseCode();
     response.status = static_cast<int>(status);
     if (result == CURLE_OK) {
         response.ok = status >= 200 && status < 300;
@@ -100,9 +105,7 @@ void HttpFetch::Transferred(CURLcode result) {
     } else if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
         response.error = "response too large";
     } else {
-        response.error = curl_easy_strerror(result);
-        if (transfer_.ErrorText()[0] != 0)
-            response.error += std::string(": ") + transfer_.ErrorText();
+        response.error = transfer_.Describe(result);
     }
     Finish(std::move(response));
 }

@@ -34,11 +34,10 @@ class CurlLookup : public NameResolver::Lookup {
             return;
         }
         url_ = "http://" + host + "/";
-        CURL* easy = transfer_.Easy();
-        curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlLookup::TakeAddress);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+        transfer_.Set(CURLOPT_URL, url_.c_str());
+        transfer_.Set(CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+        transfer_.Set(CURLOPT_OPENSOCKETFUNCTION, &CurlLookup::TakeAddress);
+        transfer_.Set(CURLOPT_OPENSOCKETDATA, static_cast<void*>(this));
         loop.BeginOutsideWait();
         waiting_ = true;
         transfer_.Start([this](CURLcode) { Finish(); });
