@@ -310,7 +310,7 @@ std::optional<int32_t> WindowRegistry::Deliver(int32_t handle, char kind, int32_
     if (!CaptionOf(handle)) return std::nullopt;
     ClosesFd sock{::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
     if (sock.fd < 0) return std::nullopt;
-    Clock::time_point deadline = Clock::now() + kSendWaitMs;
+    Clock::time_point deadline = Clock::now() + kSendWait;
     sockaddr_un addr;
     socklen_t len = AbstractAddress(SocketName(handle), addr);
     // A local connection is made at once or refused; a window whose queue of connections is

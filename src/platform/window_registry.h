@@ -4,7 +4,7 @@
 // Every registered window owns a listening Unix-domain socket (in the abstract namespace) and a
 // small file in the registry folder naming its process and caption. Finding a window reads the
 // files; posting connects and writes one line; sending waits for the reply line, at most
-// kSendWaitMs. Windows of this process are reached directly, without a socket, as a window thread
+// kSendWait. Windows of this process are reached directly, without a socket, as a window thread
 // reaches its own windows.
 //
 // Only processes of the same user reach a window, and only windows of the same user are reached
@@ -37,7 +37,7 @@ class WindowRegistry {
 
     // The longest a message to a window of another process waits, in real time, for the
     // connection, the writing and (when sent) the answer.
-    static constexpr std::chrono::milliseconds kSendWaitMs{500};
+    static constexpr std::chrono::milliseconds kSendWait{500};
     // The longest an accepted connection may take to deliver its message line.
     static constexpr Millis kLineWaitMs = 1000;
     static constexpr size_t kMaxPendingConnections = 16;

@@ -16,6 +16,18 @@
 
 namespace {
 
+// Runs the world's loop for another process until it exits; its wait status.
+int ServeUntilExit(test::World& w, pid_t child) {
+    int status = -1;
+    for (int i = 0; i < 500; ++i) {
+        w.Loop().DoEvents();
+        if (::waitpid(child, &status, WNOHANG) == child) break;
+        ::usleep(10000);
+    }
+    w.Loop().DoEvents();
+    return status;
+}
+
 TEST(Registry, FindPostAndSendWithinTheProcess) {
     test::World w;
     std::vector<std::pair<int32_t, bool>> got;
@@ -69,14 +81,7 @@ TEST(Registry, AnotherProcessFindsSendsAndPosts) {
         auto answer = reg.Send(found, plat::kWmSysCommand, plat::kScRestore, 0);
         ::_exit(ok && answer == 7 ? 0 : 1);
     }
-    // Serve the other process until it is done.
-    int status = -1;
-    for (int i = 0; i < 500; ++i) {
-        w.Loop().DoEvents();
-        if (::waitpid(child, &status, WNOHANG) == child) break;
-        ::usleep(10000);
-    }
-    w.Loop().DoEvents();
+    int status = ServeUntilExit(w, child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ASSERT_EQ(got.size(), 2u);
@@ -155,13 +160,7 @@ TEST(Registry, OnlyProcessesOfTheSameUserReachAWindow) {
             ssize_t n = ::recv(sent, reply, sizeof reply - 1, 0);
             ::_exit(n > 0 && std::string(reply) == "R 9\n" ? 0 : 1);
         }
-        int status = -1;
-        for (int i = 0; i < 500; ++i) {
-            w.Loop().DoEvents();
-            if (::waitpid(child, &status, WNOHANG) == child) break;
-            ::usleep(10000);
-        }
-        w.Loop().DoEvents();
+        int status = ServeUntilExit(w, child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.reached ? 0 : 1);  // answered, or closed unanswered
         EXPECT_EQ(calls, c.reached ? 2 : 0);
@@ -238,8 +237,8 @@ TEST(Registry, ASendToAWindowThatNeverAnswersGivesUpInTime) {
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(answer, 0);  // delivered, unanswered
-    EXPECT_GE(waited, plat::WindowRegistry::kSendWaitMs);
-    EXPECT_LT(waited, plat::WindowRegistry::kSendWaitMs * 3);
+    EXPECT_GE(waited, plat::WindowRegistry::kSendWait);
+    EXPECT_LT(waited, plat::WindowRegistry::kSendWait * 3);
 }
 
 TEST(Registry, InstanceLockIsHeldOnce) {

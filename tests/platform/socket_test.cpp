@@ -161,7 +161,6 @@ struct Doomed {
 TEST_F(SocketFixture, AControlMayBeDestroyedByItsOwnEvent) {
     plat::TableResolver& names = UseTable(tc);
     names.Add("here.example", "127.0.0.1");
-    int refused = server.Port();
     test::ScriptedServer other(world.Loop());
     other.StopListening();
     struct Case {
@@ -172,7 +171,7 @@ TEST_F(SocketFixture, AControlMayBeDestroyedByItsOwnEvent) {
     const Case cases[] = {
         {"Connect", "127.0.0.1", server.Port()},     {"Connect", "here.example", server.Port()},
         {"DataArrival", "127.0.0.1", server.Port()}, {"Close", "127.0.0.1", server.Port()},
-        {"Error", "127.0.0.1", other.Port()},        {"Error", "nowhere.example", refused},
+        {"Error", "127.0.0.1", other.Port()},        {"Error", "nowhere.example", server.Port()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + c.host);
