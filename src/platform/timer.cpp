@@ -51,8 +51,8 @@ void Timer::Fire() {
     // that switches the timer off or on again replaces it.
     Arm();
     if (running_ || !OnTimer) return;  // a wait inside the handler let this tick come round again
-    // The handler may destroy this timer: it runs from a copy held here, and once the timer has
-    // gone nothing of it is touched.
+    // The handler may destroy this timer: it is moved out of the timer for the call, and once
+    // the timer has gone nothing of it is touched.
     running_ = true;
     struct Restore {
         Timer& timer;

@@ -353,6 +353,9 @@ void WindowRegistry::OnAccept(int32_t handle) {
             loop_->Now() + kLineWaitMs, [this, fd] { DropIncoming(fd); }, owner);
         loop_->WatchFd(
             fd, true, false, [this, fd](bool, bool, bool) { OnIncoming(fd); }, owner);
+        // A line that is there already is taken at once, so that messages keep the order in
+        // which their connections came.
+        OnIncoming(fd);
     }
 }
 
