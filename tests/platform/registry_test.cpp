@@ -151,13 +151,15 @@ TEST(Registry, OnlyProcessesOfTheSameUserReachAWindow) {
         if (child == 0) {
             // The peer's credentials are those of connect(): the user changes first.
             if (c.user != ::geteuid() && ::setuid(c.user) != 0) ::_exit(2);
+            // A refused connection may be closed before its line is written.
             int posted = ConnectRaw(name);
-            if (posted < 0 || !WriteText(posted, "P 16 0 0\n")) ::_exit(3);
+            if (posted < 0) ::_exit(3);
+            WriteText(posted, "P 16 0 0\n");
             ::close(posted);
             int sent = ConnectRaw(name);
-            if (sent < 0 || !WriteText(sent, "S 5 0 0\n")) ::_exit(3);
+            if (sent < 0) ::_exit(3);
             char reply[16] = {};
-            ssize_t n = ::recv(sent, reply, sizeof reply - 1, 0);
+            ssize_t n = WriteText(sent, "S 5 0 0\n") ? ::recv(sent, reply, sizeof reply - 1, 0) : 0;
             ::_exit(n > 0 && std::string(reply) == "R 9\n" ? 0 : 1);
         }
         int status = ServeUntilExit(w, child);
