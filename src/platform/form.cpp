@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/presenter.h"
 #include "platform/text.h"
+#include "platform/timer.h"
 #include "platform/window_registry.h"
 
 namespace plat {
@@ -101,6 +102,8 @@ void Form::Unload() {
     loaded_ = false;
     visible_ = false;
     focus_ = nullptr;
+    for (Timer* t : timers_)
+        t->SetEnabled(false);
     if (handle_ != 0) {
         app_->Registry().Unregister(handle_);
         handle_ = 0;

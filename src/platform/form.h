@@ -12,6 +12,8 @@
 
 namespace plat {
 
+class Timer;
+
 // Window messages and commands the client and the lobby exchange.
 constexpr int32_t kWmSysCommand = 0x0112;
 constexpr int32_t kWmClose = 0x0010;
@@ -70,8 +72,8 @@ class Form : public Container, public ControlHost {
     // Changing the state raises Resize.
     void SetWindowState(WindowState s);
 
-    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form and
-    // drops it from the window registry.
+    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form,
+    // stops its timers and drops it from the window registry.
     bool Loaded() const { return loaded_; }
     void Load();
     void Unload();
@@ -150,6 +152,8 @@ class Form : public Container, public ControlHost {
     bool LoadedHost() const override { return loaded_; }
 
   private:
+    friend class Timer;  // a timer on the form enters and leaves timers_
+
     App* app_;
     std::string name_;
     std::string caption_;
@@ -170,6 +174,7 @@ class Form : public Container, public ControlHost {
     int32_t handle_ = 0;
     WndProc wndProc_;
     uint64_t generation_ = 1;
+    std::vector<Timer*> timers_;
 };
 
 }  // namespace plat
