@@ -5,7 +5,6 @@
 #include "platform/app.h"
 #include "platform/presenter.h"
 #include "platform/text.h"
-#include "platform/timer.h"
 #include "platform/window_registry.h"
 
 namespace plat {
@@ -102,8 +101,8 @@ void Form::Unload() {
     loaded_ = false;
     visible_ = false;
     focus_ = nullptr;
-    for (Timer* t : timers_)
-        t->SetEnabled(false);
+    for (UnloadHook* hook : unloadHooks_)
+        hook->FormUnloaded();
     if (handle_ != 0) {
         app_->Registry().Unregister(handle_);
         handle_ = 0;

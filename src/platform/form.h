@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/unload_hook.h"
 
 namespace plat {
-
-class Timer;
 
 // Window messages and commands the client and the lobby exchange.
 constexpr int32_t kWmSysCommand = 0x0112;
@@ -77,6 +76,9 @@ class Form : public Container, public ControlHost {
     bool Loaded() const { return loaded_; }
     void Load();
     void Unload();
+    // What unloading stops (the timers placed on the form): added when placed, removed when gone.
+    void AddUnloadHook(UnloadHook* hook) { unloadHooks_.push_back(hook); }
+    void RemoveUnloadHook(UnloadHook* hook) { std::erase(unloadHooks_, hook); }
 
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
@@ -152,8 +154,6 @@ class Form : public Container, public ControlHost {
     bool LoadedHost() const override { return loaded_; }
 
   private:
-    friend class Timer;  // a timer on the form enters and leaves timers_
-
     App* app_;
     std::string name_;
     std::string caption_;
@@ -174,7 +174,7 @@ class Form : public Container, public ControlHost {
     int32_t handle_ = 0;
     WndProc wndProc_;
     uint64_t generation_ = 1;
-    std::vector<Timer*> timers_;
+    std::vector<UnloadHook*> unloadHooks_;
 };
 
 }  // namespace plat

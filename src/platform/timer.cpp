@@ -7,14 +7,14 @@ namespace plat {
 
 Timer::Timer(Form& form, std::string name)
     : app_(&form.GetApp()), form_(&form), name_(std::move(name)) {
-    form_->timers_.push_back(this);
+    form_->AddUnloadHook(this);
 }
 
 Timer::Timer(App& app, std::string name) : app_(&app), name_(std::move(name)) {}
 
 Timer::~Timer() {
     Disarm();
-    if (form_) std::erase(form_->timers_, this);
+    if (form_) form_->RemoveUnloadHook(this);
 }
 
 void Timer::SetInterval(int ms) {

@@ -8,13 +8,14 @@
 
 #include "platform/lifetime.h"
 #include "platform/loop.h"
+#include "platform/unload_hook.h"
 
 namespace plat {
 
 class App;
 class Form;
 
-class Timer {
+class Timer : private UnloadHook {
   public:
     // A timer placed on a form; the form must outlive it (as a member of the form does).
     Timer(Form& form, std::string name);
@@ -33,6 +34,7 @@ class Timer {
     std::function<void()> OnTimer;
 
   private:
+    void FormUnloaded() override { SetEnabled(false); }
     void Arm();
     void Disarm();
     void Fire();

@@ -21,20 +21,25 @@
 #include "connection/lobby_link.h"
 #include "platform/resolver.h"
 #include "platform/timer.h"
-#include "support/world.h"
+#include "support/table_client.h"
 
 namespace {
 
 // A client whose names are answered by the test's table, and a timer of the test that shows
 // whether the loop goes on.
 struct SlowNames {
-    test::TestClient& Start(const std::string& commandLine) {
-        test::TestClient& tc = world.Start({commandLine, 1280, 1024, false});
-        auto table = std::make_unique<plat::TableResolver>(world.Loop(), tc.app.get());
-        names = table.get();
+    explicit SlowNames(std::function<std::string(int)> commandLine)
+        : table({test::Stage::Created, "player1", 1280, 1024, std::move(commandLine)}),
+          world(table.world),
+          server(table.server),
+          lobby(table.lobby) {}
+    test::TestClient& Start() {
+        test::TestClient& tc = *table.tc;
+        auto resolver = std::make_unique<plat::TableResolver>(world.Loop(), tc.app.get());
+        names = resolver.get();
         names->Silence("game.example");
         names->Silence("proxy.example");
-        tc.app->SetResolver(std::move(table));
+        tc.app->SetResolver(std::move(resolver));
         clock = std::make_unique<plat::Timer>(*tc.app, "clock");
         clock->OnTimer = [this] { ++ticks; };
         clock->SetInterval(50);
@@ -45,25 +50,31 @@ struct SlowNames {
         }
         return tc;
     }
-    static std::string Direct(const std::string& host, int port) {
-        return "player1$TICKET$" + host + "$" + std::to_string(port) +
-               "$一号桌$0$$0$$$1$Lobby$Table$0$0$";
+    static std::function<std::string(int)> Direct(const std::string& host) {
+        return [host](int port) {
+            return "player1$TICKET$" + host + "$" + std::to_string(port) +
+                   "$一号桌$0$$0$$$1$Lobby$Table$0$0$";
+        };
     }
-    static std::string ThroughProxy(const std::string& proxyHost) {
-        return "player1$TICKET$10.0.0.5$7000$一号桌$5$" + proxyHost + "$1080$$$1$Lobby$Table$0$0$";
+    static std::function<std::string(int)> ThroughProxy(const std::string& proxyHost) {
+        return [proxyHost](int) {
+            return "player1$TICKET$10.0.0.5$7000$一号桌$5$" + proxyHost +
+                   "$1080$$$1$Lobby$Table$0$0$";
+        };
     }
 
-    test::World world;
-    test::ScriptedServer server{world.Loop()};
-    test::FakeLobby lobby{world.Registry(), "Lobby"};
+    test::TableClient table;
+    test::World& world;
+    test::ScriptedServer& server;
+    test::FakeLobby& lobby;
     plat::TableResolver* names = nullptr;
     std::unique_ptr<plat::Timer> clock;
     int ticks = 0;
 };
 
 TEST(SlowNames, TheTableRunsWhileTheServersNameIsLookedUp) {
-    SlowNames t;
-    test::TestClient& tc = t.Start(SlowNames::Direct("game.example", t.server.Port()));
+    SlowNames t(SlowNames::Direct("game.example"));
+    test::TestClient& tc = t.Start();
     t.world.Advance(10000);
     EXPECT_TRUE(tc->main.Visible());
     EXPECT_EQ(tc->main.Sysmsg[0].List(0), "正在连接服务器...");
@@ -72,16 +83,15 @@ TEST(SlowNames, TheTableRunsWhileTheServersNameIsLookedUp) {
     EXPECT_GE(t.lobby.CountPosted(LobbyMsgReconnect), 45);
     EXPECT_EQ(t.server.ConnectionCount(), 0u);
     t.names->Answer("game.example", "127.0.0.1");
-    ASSERT_TRUE(t.world.RunUntil([&] {
-        return t.server.ConnectionCount() == 1 && !t.server.Last().PacketsWithCommand(18).empty();
-    }));
+    ASSERT_TRUE(t.world.RunUntil(
+        [&] { return t.server.ConnectionCount() == 1 && !t.table.Sent(CmdLogin).empty(); }));
     EXPECT_EQ(t.names->LookupsOf("game.example"), 1);
     EXPECT_FALSE(tc.Ended());
 }
 
 TEST(SlowNames, AServerNameThatDoesNotResolveLeavesTheClientWaitingForTheLobby) {
-    SlowNames t;
-    test::TestClient& tc = t.Start(SlowNames::Direct("gone.example", t.server.Port()));
+    SlowNames t(SlowNames::Direct("gone.example"));
+    test::TestClient& tc = t.Start();
     t.world.Advance(5000);
     EXPECT_EQ(tc->main.Winsock1.State(), plat::Winsock::kError);
     EXPECT_EQ(t.ticks, 100);
@@ -102,9 +112,9 @@ TEST(SlowNames, AProxyNameFailsTheWayAProxyThatCannotBeReachedFails) {
     const Case cases[] = {{"proxy.example", 10000, 10100, 199}, {"unknown.example", 0, 100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
-        SlowNames t;
+        SlowNames t(SlowNames::ThroughProxy(c.host));
         plat::Millis start = t.world.Loop().Now();
-        test::TestClient& tc = t.Start(SlowNames::ThroughProxy(c.host));
+        test::TestClient& tc = t.Start();
         plat::Millis waited = t.world.Loop().Now() - start;
         EXPECT_GE(waited, c.waitsAtLeast);
         EXPECT_LE(waited, c.waitsAtMost);
