@@ -95,12 +95,12 @@ TEST_F(LoopFixture, YieldingWaitRunsOtherEventsBlockingSleepDoesNot) {
 
 TEST(RealClockLoop, ABlockingSleepPresentsTheWindowFirstAndRunsNothing) {
     plat::EventLoop loop{plat::EventLoop::ClockKind::Real};
-    int pumps = 0, posted = 0;
+    int pumps = 0, ticks = 0;
     loop.SetPump([&] { ++pumps; }, 10);
-    loop.Post([&] { ++posted; }, nullptr);
+    loop.ScheduleAt(loop.Now(), [&] { ++ticks; }, nullptr);
     loop.SleepBlocking(5);
     EXPECT_EQ(pumps, 1);
-    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(ticks, 0) << "a due timer waits for the end of the sleep";
     loop.SetPump(nullptr, 0);
 }
 
