@@ -120,6 +120,8 @@ TEST_F(DISABLED_PracticeHandsWithTheClient, AHandWithFlowersAPengAGangAndAHu) {
     EXPECT_TRUE(claimed("gang"));
     EXPECT_TRUE(claimed("added gang"));
     EXPECT_TRUE(claimed("hu"));
+    EXPECT_FALSE(ServerLines("received 1 2 ").empty()) << "the client's discards";
+    EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
     EXPECT_TRUE(ServerLines("refused").empty());
     for (const std::string& l : lobby.Lines())
         EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
