@@ -423,6 +423,17 @@ TEST(PracticePace, AClientThatTakesNothingIsNeverSentMoreThanItsRingHolds) {
     EXPECT_GT(peer.packets.size(), held + 10);
 }
 
+TEST(PracticePace, AClientThatNeverTakesItsPacketsIsLetGoAndABotTakesTheSeat) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.keepsAlive = false;
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("error 1 the client takes no packets")));
+    EXPECT_TRUE(w.Logged("table 1: a bot plays seat 0"));
+    EXPECT_LT(peer.packets.size(), 128u);
+    EXPECT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player stayed away")));
+}
+
 // --- Bad input ---------------------------------------------------------------------------------
 
 using Packets = std::vector<Packet>;
