@@ -29,6 +29,11 @@ void RestoreLobbyWindow(Client& c) {
     SendSysCommand(c, plat::kScRestore, "restore");
 }
 
+void EndAfterRuntimeError(Client& c, const std::string& procedure, const plat::RuntimeError& e) {
+    RestoreLobbyWindow(c);
+    EndProgram(c, "run-time error in " + procedure + ": " + e.what(), 1);
+}
+
 void MinimizeLobbyWindow(Client& c) {
     SendSysCommand(c, plat::kScMinimize, "minimise");
 }

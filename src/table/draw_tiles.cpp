@@ -4,6 +4,7 @@
 #include "connection/helpers.h"
 #include "connection/lobby_link.h"
 #include "platform/convert.h"
+#include "table/hand_row.h"
 #include "table/sort_hand.h"
 #include "table/tile_model.h"
 
@@ -189,40 +190,6 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
     }
 }
 
-// Where slot k of another seat's concealed row stands.
-struct RowPlace {
-    float left, top;
-};
-
-RowPlace RowPosition(const Client& c, int side, int k) {
-    const SeatRecord& seat = c.table.custom[side];
-    const float sx = c.win.ScreenScaleX;
-    const float hx = seat.HandX, hy = seat.HandY;
-    const float w = c.table.TileWidth[side];
-    const int f = c.table.FullFlaggedGangs[side];
-    switch (side) {
-        case 1:
-            return {hx - 5 * sx * k - 3 * sx * (f % 2), hy + (k - f) * w / 2};
-        case 2:
-            return {hx - (k - f) * w, hy};
-        default:
-            return {hx - 5 * sx * (k + 1) - 3 * sx * (f % 2), hy - (k + 1 - f) * w / 2};
-    }
-}
-
-// Lays a tile of another seat's row: its back, its place, its stacking (the left seat's come to
-// the front, the right seat's go to the back) and its slot.
-void LayOtherTile(Client& c, int side, int k, int16_t image, const RowPlace& at) {
-    SeatRecord& seat = c.table.custom[side];
-    plat::Image& tile = Tile(c, image);
-    tile.Move(at.left, at.top, c.table.TileWidth[side], c.table.TileHeight[side]);
-    SetTilePicture(c, image, StandingBack(side));
-    if (side == 1) tile.ZOrder(0);
-    if (side == 3) tile.ZOrder(1);
-    seat.Slot[k].SlotState = SlotConcealed;
-    seat.Slot[k].ImageIndex = image;
-}
-
 // Another seat: its tiles are not known and stand with their backs to the table.
 void DrawOther(Client& c, int side, int k, uint8_t n) {
     TableState& t = c.table;
@@ -231,17 +198,13 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
 
     if (n == 1 && t.DrawFromFront == 0) {
         BeforeBack(t);
-        RowPlace at = RowPosition(c, side, k);
-        if (side == 1) at.top += 10 * sy;
-        if (side == 2) at.left -= 10 * sx;
-        if (side == 3) at.top -= 10 * sy;
-        LayOtherTile(c, side, k, t.WallBack, at);
+        LayHiddenTile(c, side, k, t.WallBack, DrawnTilePosition(c, side, k));
         AfterBack(t);
     } else {
         const bool apart = n == 1 && (c.dispatch.SpecialTile > 0 || seat.ConcealedCount == 14);
         for (int i = 0; i < n; ++i) {
             BeforeFront(t);
-            RowPlace at = RowPosition(c, side, k);
+            RowPlace at = HandRowPosition(c, side, k);
             if (apart) {
                 if (side == 1) at.top += 10 * sy;
                 if (side == 2) {
@@ -253,7 +216,7 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
                     at.top -= 10 * sy;
                 }
             }
-            LayOtherTile(c, side, k, t.WallFront, at);
+            LayHiddenTile(c, side, k, t.WallFront, at);
             AfterFront(t);
             ++k;
         }
@@ -278,7 +241,7 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& va
     t.DiscardTaken = 0;
     t.LastDrawSide = static_cast<int16_t>(side);
     StoreTileSizes(c, TileSize::Hand);
-    try {
+    RunGuarded(c, "DrawTiles", [&] {
         SeatRecord& seat = t.custom[side];
         const int k = seat.FirstConcealed + seat.ConcealedCount;
         seat.ConcealedCount = plat::ToInt16(seat.ConcealedCount + n);
@@ -288,8 +251,5 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& va
             DrawOther(c, side, k, n);
         }
         t.DrawFromFront = -1;
-    } catch (const plat::RuntimeError& e) {
-        RestoreLobbyWindow(c);
-        EndProgram(c, std::string("run-time error in DrawTiles: ") + e.what(), 1);
-    }
+    });
 }

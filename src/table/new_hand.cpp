@@ -49,7 +49,7 @@ void ShowDice(Client& c, bool visible) {
 void AnimateWall(Client& c) {
     MainForm& m = c.main;
     TableState& t = c.table;
-    try {
+    RunGuarded(c, "AnimateWall", [&] {
         Effect(c, 4);
         // The first stack of each wall gets the wall backs of its side.
         const int firsts[4][2] = {{1, 0}, {37, 36}, {73, 72}, {108, 109}};
@@ -86,10 +86,7 @@ void AnimateWall(Client& c) {
         c.dispatch.WallPeekTiles.fill(0);
         c.dispatch.WallPeekImages.fill(0);
         c.dispatch.WallPeekCount = 0;
-    } catch (const plat::RuntimeError& e) {
-        RestoreLobbyWindow(c);
-        EndProgram(c, std::string("run-time error in AnimateWall: ") + e.what(), 1);
-    }
+    });
 }
 
 void RollDice(Client& c, int16_t, std::array<int16_t, 4>& values) {

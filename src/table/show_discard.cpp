@@ -15,7 +15,7 @@ void ShowDiscard(Client& c, uint8_t seatBit, int16_t code, int16_t) {
     SleepSeconds(c, 0.05f);
     if (c.win.ActionSoundOn != 0) PlaySound(c, TileVoiceFile(c, side, code), false);
     t.DiscarderSide = static_cast<uint8_t>(side);
-    try {
+    RunGuarded(c, "ShowDiscard", [&] {
         if (side == 0) {
             t.JustPenged = 0;
             return;
@@ -39,8 +39,5 @@ void ShowDiscard(Client& c, uint8_t seatBit, int16_t code, int16_t) {
                   t.TileWidth[side], t.TileHeight[side]);
         tile.ZOrder(side == 3 ? 1 : 0);
         --seat.ConcealedCount;
-    } catch (const plat::RuntimeError& e) {
-        RestoreLobbyWindow(c);
-        EndProgram(c, std::string("run-time error in ShowDiscard: ") + e.what(), 1);
-    }
+    });
 }
