@@ -175,7 +175,10 @@ MainForm::MainForm(plat::App& app)
     // ---- Claim word, bubbles, the win animation and its disc.
     Pic1.Add(Words);
     for (int i = 0; i < 4; ++i) {
-        Speak.Define(i).SetVisible(false);
+        plat::Image& bubble = Speak.Define(i);
+        // The claim bubbles of view sides 1-3; the claim word is shown over them.
+        if (i < 3) WithArt(bubble, "Speak" + std::to_string(i), false);
+        bubble.SetVisible(false);
         tsSpeak.Define(i).SetVisible(false);
     }
     Pic1.Add(Img_bg);

@@ -7,7 +7,7 @@
 #include "platform/timer.h"
 #include "platform/winsock.h"
 #include "video/controls.h"
-#include "window/win_animation.h"
+#include "window/anigif/uc_ani_gif.h"
 
 // Mouse pointers a control can show.
 constexpr int kPointerDefault = 0;
@@ -78,7 +78,7 @@ class MainForm : public plat::Form {
     plat::ControlArray<plat::Image> Speak{"Speak", Pic1};
     plat::ControlArray<plat::Image> tsSpeak{"tsSpeak", Pic1};
     plat::Image Img_bg{"Img_bg"};
-    WinAnimation bombPlayer{"bombPlayer"};
+    anigif::ucAniGIF bombPlayer{"bombPlayer"};
     plat::ControlArray<plat::Image> imgKoupai{"imgKoupai", Pic1};
 
     // Hanging sign, table-information panel, bank and props text.

@@ -7,6 +7,7 @@
 #include "connection/packet.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "window/resources.h"
 
 namespace {
 
@@ -535,13 +536,25 @@ TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
         c.main.Move(1500, 900);
         if (minimised) c.main.SetWindowState(plat::WindowState::Minimized);
         c.Score.Hide();
+        // A win animation of 16 frames of 80 ms, played once.
+        anigif::ucAniGIF& animation = c.main.bombPlayer;
+        ASSERT_TRUE(animation.LoadAnimatedGIF_Array(*FindResource("GIF", 580)));
+        animation.SetLoops(1);
+        animation.SetVisible(true);
         c.main.Img_bg.SetVisible(true);
-        c.main.bombPlayer.SetAction(1);
         c.settle.ScoreAfterAnimation = -1;
         cc.AdvanceTicks(4);
+        EXPECT_EQ(animation.Action(), 1);
         EXPECT_TRUE(c.main.Img_bg.Visible());
         EXPECT_FALSE(c.Score.Visible());
-        c.main.bombPlayer.SetAction(0);
+        int ticks = 4;
+        while (animation.Action() != 0 && ticks < 100) {
+            EXPECT_TRUE(c.main.Img_bg.Visible());
+            cc.AdvanceTicks(1);
+            ++ticks;
+        }
+        EXPECT_EQ(animation.Action(), 0);
+        EXPECT_LE(ticks, 27) << "20 ms of decoding and 16 frames of 80 ms";
         cc.AdvanceTicks(1);
         EXPECT_FALSE(c.main.Img_bg.Visible());
         EXPECT_EQ(c.settle.ScoreAfterAnimation, 0);

@@ -7,6 +7,7 @@
 
 #include "hand_driver.h"
 #include "table/tile_model.h"
+#include "window/resources.h"
 
 namespace tabletest {
 namespace {
@@ -190,7 +191,11 @@ TEST(TableReset, HidesWhatAHandLeavesOnTheTableAndShowsTheBankInFront) {
     for (plat::Control* mark : marks)
         mark->SetVisible(true);
     m.lblDifen.SetCaption("4");
-    m.bombPlayer.SetAnimatedGIF(m.Bank.GetPicture());
+    // A win animation in the middle of its run.
+    ASSERT_TRUE(m.bombPlayer.LoadAnimatedGIF_Array(*FindResource("GIF", 584)));
+    m.bombPlayer.SetLoops(1);
+    h.t.AdvanceSeconds(0.5);
+    ASSERT_EQ(m.bombPlayer.Action(), 1);
     m.Bank.SetVisible(false);
     m.Bank.ZOrder(1);
     c.table.JustPenged = -1;
@@ -209,9 +214,14 @@ TEST(TableReset, HidesWhatAHandLeavesOnTheTableAndShowsTheBankInFront) {
         EXPECT_FALSE(mark->Visible()) << mark->Name() << "(" << mark->Index() << ")";
     EXPECT_EQ(m.lblDifen.Caption(), "1");
     EXPECT_TRUE(m.bombPlayer.AnimatedGIF().Empty());
-    EXPECT_FLOAT_EQ(m.bombPlayer.Width(), 225 * 0.78125f);
-    EXPECT_FLOAT_EQ(m.bombPlayer.Height(), 225 * 0.78125f);
-    EXPECT_FLOAT_EQ(m.Img_bg.Width(), 225 * 0.78125f);
+    EXPECT_EQ(m.bombPlayer.Action(), 0);
+    EXPECT_EQ(m.bombPlayer.FrameCount(), 0);
+    // The control measures whole pixels and fits the animation it still holds into the new
+    // box before it lets it go; the disc behind it takes its size.
+    EXPECT_FLOAT_EQ(m.bombPlayer.Width(), std::round(225 * 0.78125f));
+    EXPECT_LE(m.bombPlayer.Height(), 225 * 0.78125f);
+    EXPECT_FLOAT_EQ(m.Img_bg.Width(), m.bombPlayer.Width());
+    EXPECT_FLOAT_EQ(m.Img_bg.Height(), m.bombPlayer.Height());
     EXPECT_TRUE(m.Bank.Visible());
     EXPECT_EQ(m.Pic1.Children().back(), &m.Bank);
     EXPECT_TRUE(c.Talk.Loaded());
