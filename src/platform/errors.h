@@ -22,6 +22,7 @@ class RuntimeError : public std::runtime_error {
     static constexpr int kTypeMismatch = 13;
     static constexpr int kFileNotFound = 53;
     static constexpr int kPathNotFound = 76;
+    static constexpr int kResourceNotFound = 326;
     static constexpr int kWrongSocketState = 40006;
 
   private:

@@ -22,6 +22,17 @@ enum SlotStates : int16_t {
     SlotAddedGang = 6,
 };
 
+// What a claim is: the value of command 7 both ways, and the bits of an offer.
+enum ClaimAction : int16_t {
+    ClaimPass = 1,
+    ClaimTing = 4,
+    ClaimPeng = 8,
+    ClaimExposedGang = 16,
+    ClaimConcealedGang = 32,
+    ClaimAddedGang = 64,
+    ClaimHu = 128,
+};
+
 struct TileSlot {
     int16_t SlotState = SlotEmpty;
     int16_t Code = 0;         // tile code, 0 when not known

@@ -1,18 +1,25 @@
 #pragma once
 // Table tests call the table procedures in the order the dispatcher calls them for the server's
 // commands: the resets of a new table, the hand start with its dice and wall break, the deal,
-// the draws and the discards. Seats are given by view side.
+// the draws and the discards, the claims, the flowers replaced and the tiles revealed at the end.
+// The commands that carry a packet make it the current message first, as the scheduler does
+// before it dispatches. Seats are given by view side.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "connection/codec.h"
 #include "connection/helpers.h"
 #include "platform/sound/recording_sound.h"
+#include "support/packets.h"
 #include "support/scene.h"
 #include "support/table_client.h"
+#include "table/apply_claim.h"
 #include "table/draw_tiles.h"
+#include "table/flower_replacement.h"
 #include "table/new_hand.h"
+#include "table/reveal_tiles.h"
 #include "table/show_discard.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
@@ -100,6 +107,78 @@ class HandDriver {
         tile.ZOrder(0);
         --own.ConcealedCount;
         Discard(0, code);
+    }
+    // The players' voices: set 27 and part 10, 20, 30, 40 by side; the left and the right player
+    // with sex byte 1 and voice byte 3, the others with 0 and 2.
+    void GiveVoices() {
+        for (int side = 0; side < 4; ++side) {
+            PlayerRecord& p = c().dispatch.PlayerInfo[side];
+            p.VoiceSet = "27";
+            p.VoicePart = std::to_string(10 * (side + 1));
+            p.Sex = side % 2 ? 1 : 0;
+            p.VoiceSexCode = side % 2 ? 3 : 2;
+        }
+    }
+    // The voice file of a side with that voice, ending in `code` (as "02.wav").
+    std::string Voice(int side, const std::string& code) {
+        return c().win.SoundFolder + "v27" + std::to_string(10 * (side + 1)) +
+               (side % 2 ? "13" : "02") + code;
+    }
+    // A server packet becomes the current message.
+    void Receive(const Packet& p) {
+        c().net.Msg = p;
+        c().net.info = DecodeMessage(p);
+    }
+    // Command 7: a claim announced for a seat, the action in value 0 and the three tiles in values
+    // 1-3. The scheduler's timer is off while the dispatcher runs, as in its tick.
+    void Claim(int side, int16_t action, std::array<int16_t, 3> tiles = {}, uint8_t flagged = 0) {
+        Receive(test::Cmd(CmdClaim)
+                    .Seat(bit(side))
+                    .Values({action, tiles[0], tiles[1], tiles[2]})
+                    .Byte(kClaimFlaggedAt, flagged));
+        const MessageRecord& info = c().net.info;
+        std::array<int16_t, 3> values{info.value[1], info.value[2], info.value[3]};
+        plat::Timer& tick = c().main.TimerBong;
+        const bool ticking = tick.Enabled();
+        tick.SetEnabled(false);
+        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt]);
+        tick.SetEnabled(ticking);
+    }
+    // A hu announced for a seat, its kind in packet bytes 13 (value 2), 14 and 15 (value 3).
+    void Hu(int side, uint8_t b13 = 0, uint8_t b14 = 0, uint8_t b15 = 0) {
+        Claim(side, ClaimHu, {0, b13, static_cast<int16_t>(b14 << 8 | b15)});
+    }
+    // What the own peng request stages before the server announces the peng back: the first two
+    // own concealed tiles of the code and the pending discard in the next meld's slots.
+    void StageOwnPeng(int16_t tile) {
+        SeatRecord& own = seat(0);
+        const int m = own.MeldCursor;
+        int first = 0;
+        for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j)
+            if (own.Slot[j].Code == tile) {
+                first = j;
+                break;
+            }
+        own.Slot[m - 2] = own.Slot[first];
+        own.Slot[m - 1] = own.Slot[first + 1];
+        own.Slot[m] = TileSlot{SlotPeng, tile, table().PendingDiscardImage};
+        own.Slot[m - 2].SlotState = own.Slot[m - 1].SlotState = SlotPeng;
+    }
+    // Command 8: a seat replaced a flower (byte 8 the seat, 13 the flower, 15 the replacement
+    // tile, 16 1 for a flower gang); the procedure gets a copy of the packet.
+    void FlowerReplaced(int side, uint8_t flower, uint8_t replacement = 0, bool gang = false) {
+        Receive(test::Cmd(CmdFlowerReplaced)
+                    .Seat(bit(side))
+                    .Values({static_cast<int16_t>(bit(side) << 8), 0, flower, replacement})
+                    .Byte(16, gang ? 1 : 0));
+        const Packet copy = c().net.Msg;
+        OnFlowerReplaced(c(), copy);
+    }
+    // Command 15: up to four tiles of a seat made known, taken from value 3 down.
+    void Reveal(int side, std::array<int16_t, 4> values) {
+        Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
+        std::array<int16_t, 4> v = c().net.info.value;
+        RevealSeatTiles(c(), c().net.info.seat & 15, v);
     }
     // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
     // rounds of four tiles, one more tile each, and the dealer's fourteenth. The own seat gets

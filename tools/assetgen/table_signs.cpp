@@ -1,4 +1,5 @@
 // Signs on the table: dice and their rolling frames, claim words, speech bubbles and the compass.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -37,26 +38,35 @@ Bitmap ClaimWord(plat::render::TextPainter& text, int w, int h, const std::strin
     return b;
 }
 
-// A speech bubble whose tail points to the seat it belongs to (1 left, 2 top, 3 right).
+// The right seat's bubbles stand this far from the table's right edge, so their bubble is drawn
+// in that part of the picture.
+constexpr int kRightBubbleRoom = 88;
+
+// A speech bubble whose tail points to the seat it belongs to (1 left, 2 top, 3 right), with a
+// word, or empty for a word shown over it.
 Bitmap Bubble(plat::render::TextPainter& text, int w, int h, int side, const std::string& word) {
     Bitmap b(w, h, kClear);
     Painter p(b, text);
     const uint32_t rim = Argb(90, 90, 90), body = Argb(255, 255, 250);
-    double bx = 14, by = 14, bw = w - 28, bh = h - 28;
+    const int room = side == 3 ? std::min(w, kRightBubbleRoom) : w;
+    double bx = 14, by = 14, bw = room - 28, bh = h - 28;
     std::vector<Pt> tail;
     if (side == 1) tail = {{1, h * 0.5}, {bx + 4, h * 0.38}, {bx + 4, h * 0.6}};
-    if (side == 2) tail = {{w * 0.5, 1}, {w * 0.4, by + 4}, {w * 0.6, by + 4}};
-    if (side == 3) tail = {{w - 1.0, h * 0.5}, {bx + bw - 4, h * 0.38}, {bx + bw - 4, h * 0.6}};
+    if (side == 2) tail = {{room * 0.5, 1}, {room * 0.4, by + 4}, {room * 0.6, by + 4}};
+    if (side == 3) tail = {{room - 1.0, h * 0.5}, {bx + bw - 4, h * 0.38}, {bx + bw - 4, h * 0.6}};
     p.Polygon(tail, rim);
-    p.Ellipse(w / 2.0, h / 2.0, bw / 2, bh / 2, rim);
+    p.Ellipse(room / 2.0, h / 2.0, bw / 2, bh / 2, rim);
     std::vector<Pt> inner = tail;
     for (Pt& q : inner) {
-        q.x += (w / 2.0 - q.x) * 0.12;
+        q.x += (room / 2.0 - q.x) * 0.12;
         q.y += (h / 2.0 - q.y) * 0.12;
     }
     p.Polygon(inner, body);
-    p.Ellipse(w / 2.0, h / 2.0, bw / 2 - 2, bh / 2 - 2, body);
-    p.Text(word, w / 2.0, h / 2.0, p.FitPoints(word, bw - 20, 22, true), Argb(200, 20, 20), true);
+    p.Ellipse(room / 2.0, h / 2.0, bw / 2 - 2, bh / 2 - 2, body);
+    if (!word.empty()) {
+        p.Text(word, room / 2.0, h / 2.0, p.FitPoints(word, bw - 20, 22, true), Argb(200, 20, 20),
+               true);
+    }
     return b;
 }
 
@@ -143,8 +153,10 @@ void DrawTableSigns(Output& out, plat::render::TextPainter& text) {
     out.Picture(189, ClaimWord(text, 78, 38, "开杠"));
     out.Picture(190, ClaimWord(text, 43, 32, "胡"));
 
-    // Bubbles for view sides 1-3.
+    // Bubbles for view sides 1-3: the claim bubbles that the claim word is shown over, and the
+    // bubbles that carry their word.
     for (int side = 1; side <= 3; ++side) {
+        out.Stored("frmMain", "Speak" + std::to_string(side - 1), Bubble(text, 100, 106, side, ""));
         out.Picture(417 + side, Bubble(text, 131, 102, side, "罚分"));
         int w = side == 3 ? 129 : 131, h = side == 3 ? 100 : 102;
         out.Picture(561 + side, Bubble(text, w, h, side, "补花"));

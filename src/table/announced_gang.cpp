@@ -1,0 +1,3 @@
+#include "table/announced_gang.h"
+
+void ApplyGang(Client&, const AnnouncedClaim&) {}

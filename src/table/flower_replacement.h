@@ -1,0 +1,30 @@
+#pragma once
+// A flower replaced (command 8): the flower, or a dragon, laid open in its seat's flower area,
+// the seat's bubble and voice, and the replacement tile drawn from the back of the wall.
+#include <cstdint>
+
+#include "connection/packet_format.h"
+
+struct Client;
+
+// The flower numbers: 1-8 the flowers, 9-11 the dragons 中 发 白; 0 a code that is neither.
+constexpr int16_t kFlowerRedDragon = 9;
+constexpr int16_t kFlowerWhiteDragon = 11;
+// The kind PlaceFlower is given when the flower comes out of the hand.
+constexpr int16_t kFlowerFromHand = 2;
+
+// The flower number of a tile code: a flower 0x01-0x08 its rank, a dragon 0x15-0x17 9-11, any
+// other code 0.
+int16_t FlowerNumber(uint8_t code);
+
+// Handles the announcement, a copy of the received packet: byte 8 the seat bit, byte 13 the
+// flower, byte 15 the replacement tile, byte 16 1 for a flower gang. A run-time error restores
+// the lobby window and ends the client. A seat byte that is not a seat bit changes nothing.
+void OnFlowerReplaced(Client& c, const Packet& packet);
+// Shows the bubble of view side 1-3 (补花, or 花杠 when byte 16 of the current packet is 1),
+// plays the side's flower voice and sets the flower sizes; with kind kFlowerFromHand it then
+// takes the flower out of the side's row (for the own seat the first matching tile, for another
+// the last tile) and lays it at the side's next place in the flower area. A number that is no
+// flower gets no picture; an own flower that is not in the hand, or another seat without a
+// concealed tile, lays and counts nothing.
+void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower);
