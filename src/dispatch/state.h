@@ -14,6 +14,18 @@ struct PlayerRecord {
     std::string VoicePart;
     uint8_t VoiceSexCode = 0;
     double PlayerNumber = 0;
+    double Points = 0;
+    double Coins = 0;
+    std::string LevelName;
+    int32_t WinCount = 0;
+    int32_t LossCount = 0;
+};
+
+// Name and head-picture index (as text) of a seat of the current table, for the result board and
+// the result history.
+struct RoundSeat {
+    std::string name;
+    std::string PicIndex;
 };
 
 struct DispatchState {
@@ -42,6 +54,12 @@ struct DispatchState {
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
     std::array<int32_t, 4> SeatWealth{};
+    std::array<RoundSeat, 4> RoundSeats{};
+    // Doublings of the hand: by the dice (non-zero on) and by the table's wealth (0 none), with
+    // the wealth factor as the settlement shows it.
+    int16_t DiceMultiplier = 0;
+    int32_t WealthMultiplier = 0;
+    std::string WealthFactorText;
     std::array<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
 

@@ -213,6 +213,13 @@ std::string Trim(std::string_view s) {
     return TrimLeft(TrimRight(s));
 }
 
+std::string FoldCase(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

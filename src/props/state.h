@@ -23,8 +23,10 @@ struct PropsState {
 
     // The hand's prop results.
     std::vector<std::string> PropResultTexts;
-    std::vector<int32_t> PropSeatGold;
+    std::vector<double> PropSeatGold;
     std::vector<std::string> PropPrizeTexts;
+    // The pieces of one result or prize text, split at "|".
+    std::vector<std::string> PropPrizeLines;
 
     // Treasure chests.
     int16_t ChestCountdownOn = 0;

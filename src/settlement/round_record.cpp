@@ -1,6 +1,10 @@
 #include "settlement/round_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/client.h"
 #include "platform/convert.h"
@@ -10,17 +14,35 @@
 
 namespace {
 
-// Runs one step; a step that fails is skipped and the next one runs.
-template <class Step>
-void Skipping(Step&& step) {
-    try {
-        step();
-    } catch (const plat::RuntimeError&) {
-    }
+// More rows than the longest result list a hand can make (every pattern, gang and penalty
+// line at the largest counts a settlement can carry comes to under 1,400); a stored count
+// beyond it is taken as this.
+constexpr int kMostListRows = 2048;
+
+classIniFile History(const Client& c) {
+    classIniFile history;
+    history.SetINIFileName(c.app.ProgramPath() + "/info.wq");
+    return history;
+}
+
+std::string Section(int16_t n) {
+    return "juNum:" + std::to_string(n);
+}
+
+std::string Seat(const char* what, int i) {
+    return std::string(what) + "( " + std::to_string(i) + " )";
 }
 
 std::string Count(int i) {
     return "count( " + std::to_string(i) + " )";
+}
+
+std::string Row(int i, int j) {
+    return Count(i) + "( " + std::to_string(j) + " )";
+}
+
+std::string Colour(int i) {
+    return Count(i) + " ForeColor";
 }
 
 // Makes the list hold exactly `rows` rows: blank rows added, rows removed from the end.
@@ -31,47 +53,71 @@ void SizeList(plat::ListBox& list, int rows) {
         list.RemoveItem(list.ListCount() - 1);
 }
 
+// The head picture of a stored index; the first head for an index that is no number or none
+// of the heads.
+int16_t HeadPicture(const Client& c, const std::string& stored) {
+    const auto& heads = c.win.AvatarPictureIds;
+    auto n = plat::ParseNumber(stored);
+    double index = n ? plat::RoundHalfEven(*n) : 0;
+    if (!(index >= 0 && index < static_cast<double>(heads.size()))) index = 0;
+    return heads[static_cast<size_t>(index)];
+}
+
 }  // namespace
+
+void SaveRoundRecord(Client& c, int16_t n) {
+    const ScoreForm& s = c.Score;
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int i = 0; i < 4; ++i) {
+        const RoundSeat& seat = c.dispatch.RoundSeats[static_cast<size_t>(i)];
+        keys.emplace_back(Seat("name", i), seat.name);
+        keys.emplace_back(Seat("PicIndex", i), seat.PicIndex);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const plat::ListBox& list = s.State[i];
+        keys.emplace_back(Count(i), std::to_string(list.ListCount()));
+        for (int j = 0; j < list.ListCount(); ++j)
+            keys.emplace_back(Row(i, j), list.List(j));
+    }
+    for (int i = 0; i < 4; ++i)
+        keys.emplace_back(Colour(i), std::to_string(s.State[i].ForeColor()));
+    History(c).WriteIniSection(Section(n), keys);
+}
 
 void LoadRoundRecord(Client& c, int16_t n) {
     if (n < 1) return;
-    classIniFile history;
-    history.SetINIFileName(c.app.ProgramPath() + "/info.wq");
-    const std::string section = "juNum:" + std::to_string(n);
+    const IniSection hand = History(c).GetIniSection(Section(n));
     ScoreForm& s = c.Score;
     s.Load();
 
     for (int i = 0; i < 4; ++i) {
-        const std::string seat = "( " + std::to_string(i) + " )";
-        Skipping([&] { s.ID[i].SetCaption(history.GetIniKey(section, "name" + seat)); });
-        Skipping([&] {
-            std::string head = history.GetIniKey(section, "PicIndex" + seat);
-            if (head.empty()) return;
-            int16_t entry = plat::ToInt16(head);
-            plat::CheckIndex(entry, 0, static_cast<int>(c.win.AvatarPictureIds.size()) - 1,
-                             "head picture");
-            LoadGifResource(c, c.win.AvatarPictureIds[static_cast<size_t>(entry)], "GIF", s.Tou[i]);
-        });
+        s.ID[i].SetCaption(hand.Get(Seat("name", i)));
+        std::string head = hand.Get(Seat("PicIndex", i));
+        if (!head.empty()) LoadGifResource(c, HeadPicture(c, head), "GIF", s.Tou[i]);
     }
     for (int i = 0; i < 8; ++i) {
-        std::string count = history.GetIniKey(section, Count(i));
-        if (count.empty()) break;
-        Skipping([&] {
-            int16_t rows = plat::ToInt16(count);
-            if (rows < 0) return;
-            plat::ListBox& list = s.State[i];
-            SizeList(list, rows);
-            for (int j = 0; j < rows; ++j) {
-                std::string line =
-                    history.GetIniKey(section, Count(i) + "( " + std::to_string(j) + " )");
-                list.SetList(j, line.empty() ? " " : line);
-            }
-        });
+        std::string count = hand.Get(Count(i));
+        // A hand stored without this list ends the reading: the rest of the board stays.
+        if (count.empty()) return;
+        auto stored = plat::ParseNumber(count);
+        if (!stored) continue;
+        int rows = static_cast<int>(std::clamp(std::floor(*stored), 0.0, double{kMostListRows}));
+        plat::ListBox& list = s.State[i];
+        SizeList(list, rows);
+        for (int j = 0; j < rows; ++j) {
+            std::string line = hand.Get(Row(i, j));
+            list.SetList(j, line.empty() ? " " : line);
+        }
     }
+    // A colour that is missing or no number repeats the one read before it (black at first).
+    plat::OleColor colour = 0;
     for (int i = 0; i < 4; ++i) {
-        Skipping([&] {
-            s.State[i].SetForeColor(static_cast<plat::OleColor>(
-                plat::ToInt32(history.GetIniKey(section, Count(i) + " ForeColor"))));
-        });
+        if (auto stored = plat::ParseNumber(hand.Get(Colour(i)))) {
+            try {
+                colour = static_cast<plat::OleColor>(plat::ToInt32(*stored));
+            } catch (const plat::RuntimeError&) {
+            }
+        }
+        s.State[i].SetForeColor(colour);
     }
 }

@@ -1,6 +1,287 @@
 #include "settlement/settlement.h"
 
-#include "client/client.h"
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
-// The settlement view comes with the settlement subsystem.
-void ShowSettlement(Client&) {}
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "platform/convert.h"
+#include "platform/text.h"
+#include "props/prop_host.h"
+#include "settlement/hu_breakdown.h"
+#include "settlement/round_record.h"
+#include "window/pictures.h"
+#include "window/record_window_style.h"
+
+namespace {
+
+constexpr plat::OleColor kBlack = 0;
+constexpr plat::OleColor kGreen = 65280;
+constexpr plat::OleColor kLargestColour = 16777215;
+// Characters at the end of a plug-in result piece that give its colour.
+constexpr size_t kColourDigits = 8;
+constexpr int16_t kReadySeconds = 15;
+
+int Field(const Client& c, int side, int k) {
+    return c.settle.Field(side, k);
+}
+
+// A number as the board writes it: plain digits, a "-" when negative, never "-0".
+std::string Text(double v) {
+    return plat::NumberText(v + 0.0);
+}
+
+std::string Unit(const Client& c, int side) {
+    return (Field(c, side, AmountUnit) & 0xFF) == 1 ? "金币" : "金条";
+}
+
+// The unsigned 64-bit little-endian score of the row, negated when its sign field says so.
+double HandScoreOf(const Client& c, int side) {
+    double v = Field(c, side, ScoreBytes + 7);
+    for (int k = 6; k >= 0; --k)
+        v = v * 256 + Field(c, side, ScoreBytes + k);
+    return Field(c, side, ScoreSign) == 2 ? 0.0 - v : v;
+}
+
+// The level title: GBK pairs up to the first zero lead byte. A pair whose lead byte is below
+// 0x80 shows the one-byte characters it holds.
+std::string LevelNameOf(const Client& c, int side) {
+    std::string name;
+    for (int k = 0; k < 8; ++k) {
+        int lead = Field(c, side, LevelTitle + 2 * k);
+        int trail = Field(c, side, LevelTitle + 2 * k + 1);
+        if (lead == 0) break;
+        if (lead >= 0x80) {
+            name += plat::CharFromGbkCode(lead * 256 + trail);
+        } else {
+            name += static_cast<char>(lead);
+            if (trail != 0) name += plat::CharFromGbkCode(trail);
+        }
+    }
+    return name;
+}
+
+// A text read as a whole number; 0 when it is none or does not fit 32 bits.
+int32_t WholeNumber(const std::string& text) {
+    try {
+        return plat::ToInt32(text);
+    } catch (const plat::RuntimeError&) {
+        return 0;
+    }
+}
+
+void Increase(int32_t& count) {
+    if (count < INT32_MAX) ++count;
+}
+
+// The subtotal line: the hand's amount before the doublings, when a doubling applies.
+void AddSubtotal(Client& c, int side, plat::ListBox& list) {
+    DispatchState& d = c.dispatch;
+    int32_t w = WholeNumber(d.WealthFactorText);
+    int32_t dice = WholeNumber(c.main.lblDifen.Caption());
+    double amount = c.table.custom[side].HandAmount;
+    double quotient;
+    if (w != 0 && dice != 0 && d.WealthMultiplier != 0 && d.DiceMultiplier != 0) {
+        quotient = amount / w / dice;
+    } else if (w != 0 && d.WealthMultiplier != 0) {
+        quotient = amount / w;
+    } else if (dice != 0 && d.DiceMultiplier != 0) {
+        quotient = amount / dice;
+    } else {
+        return;
+    }
+    list.AddItem("小计:" + Text(plat::RoundHalfEven(quotient)) + "金币");
+}
+
+// The plug-in's results of the side: its pieces in their colours, and its gold booked.
+void AddPluginResults(Client& c, int side, plat::ListBox& list) {
+    PropsState& p = c.props;
+    auto at = static_cast<size_t>(side);
+    if (at >= p.PropResultTexts.size() || p.PropResultTexts[at].empty()) return;
+    p.PropPrizeLines.clear();
+    const std::string& text = p.PropResultTexts[at];
+    for (size_t from = 0;;) {
+        size_t bar = text.find('|', from);
+        p.PropPrizeLines.push_back(text.substr(from, bar == std::string::npos ? bar : bar - from));
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    list.AddItem("");
+    for (std::string piece : p.PropPrizeLines) {
+        size_t chars = plat::CharCount(piece);
+        size_t textChars = chars >= kColourDigits ? chars - kColourDigits : 0;
+        if (auto colour = plat::ParseNumber(plat::MidChars(piece, textChars))) {
+            if (*colour >= 0 && *colour <= kLargestColour)
+                list.SetForeColor(static_cast<plat::OleColor>(plat::RoundHalfEven(*colour)));
+        }
+        if (chars >= kColourDigits) piece = plat::LeftChars(piece, textChars);
+        list.AddItem(piece);
+    }
+    list.AddItem("");
+    double gold = at < p.PropSeatGold.size() ? p.PropSeatGold[at] : 0;
+    c.settle.HandScore[at] += gold;
+    c.dispatch.PlayerInfo[at].Coins += gold;
+    c.settle.SessionScore[at] += gold;
+    if (at < p.PropSeatGold.size()) p.PropSeatGold[at] = 0;
+    p.PropResultTexts[at].clear();
+    p.PropPrizeTexts.clear();
+}
+
+// The head picture of a seat: its index 0-19, or the first head when the index is none of them.
+int16_t HeadPicture(const Client& c, int side) {
+    auto n = plat::ParseNumber(c.dispatch.RoundSeats[static_cast<size_t>(side)].PicIndex);
+    if (!n) return c.win.AvatarPictureIds[0];
+    double index = plat::RoundHalfEven(*n);
+    if (index < 0 || index >= static_cast<double>(c.win.AvatarPictureIds.size())) index = 0;
+    return c.win.AvatarPictureIds[static_cast<size_t>(index)];
+}
+
+void ArmNextHand(Client& c) {
+    MainForm& m = c.main;
+    DispatchState& d = c.dispatch;
+    m.Sysmsg[0].Clear();
+    m.Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
+    c.win.ButtonDisabled[2] = 0;
+    d.GameRunning = 0;
+    d.HandResetDone = 0;
+    c.net.TickFlag[6] = 0;
+    m.Sysmsg[1].Clear();
+    m.Sysmsg[1].AddItem("游戏将在15秒内开始");
+    if (c.net.SpectatorMode != 0) return;
+    c.net.TickFlag[7] = -1;
+    c.net.TickCount[7] = 0;
+    d.ActionCountdown = kReadySeconds;
+    m.Number.SetCaption(std::to_string(kReadySeconds));
+    m.Number.SetForeColor(kGreen);
+    m.Number.SetVisible(true);
+    m.Time_Img.SetVisible(true);
+    m.Time_Img.ZOrder(0);
+    m.Number.ZOrder(0);
+}
+
+}  // namespace
+
+void ShowSettlement(Client& c) {
+    ScoreForm& score = c.Score;
+    HeroForm& hero = c.Hero;
+    SettleState& s = c.settle;
+    DispatchState& d = c.dispatch;
+    score.Load();
+    hero.Load();
+
+    bool noCoins = true;
+    for (const SeatRecord& seat : c.table.custom)
+        noCoins = noCoins && seat.HandAmount == 0;
+    int longest = -1;
+    std::array<int, 4> blockLength{};
+
+    for (int side = 0; side < 4; ++side) {
+        s.HandScore[side] = HandScoreOf(c, side);
+        s.SessionScore[side] += s.HandScore[side];
+        d.PlayerInfo[side].LevelName = LevelNameOf(c, side);
+        c.main.Level[side].SetCaption(d.PlayerInfo[side].LevelName);
+    }
+    hero.Num.AddItem(PadLeft(std::to_string(d.juNum), 12));
+
+    for (int side = 0; side < 4; ++side) {
+        plat::ListBox& list = score.State[side];
+        int dealer = Field(c, side, DealerAndCap);
+        list.AddItem("   初始：" + Text(d.PlayerInfo[side].Coins));
+        list.AddItem(" -------------------  ");
+        list.AddItem("");
+        list.AddItem("   房间底金:  " + std::to_string(Field(c, side, BaseStake)));
+        list.AddItem(" ");
+        list.AddItem(dealer == 1 || dealer == 3 ? "      庄家" : " ");
+    }
+    ShowHuBreakdown(c);
+    for (int side = 0; side < 4; ++side)
+        score.State[side].AddItem("------------------------------");
+    for (int side = 0; side < 4; ++side)
+        score.State[side].AddItem(" ");
+
+    bool discardWin = false;
+    for (int side = 0; side < 4; ++side)
+        discardWin = discardWin || Field(c, side, WinWay) == 3;
+
+    for (int side = 0; side < 4; ++side) {
+        PlayerRecord& player = d.PlayerInfo[side];
+        plat::ListBox& list = score.State[side];
+        double handScore = s.HandScore[side];
+        player.Coins = std::max(0.0, player.Coins + handScore);
+        if (discardWin) {
+            if (Field(c, side, WinWay) == 3) {
+                Increase(player.LossCount);
+            } else if (side == c.table.WinnerSide) {
+                Increase(player.WinCount);
+            }
+        } else if (handScore > 0) {
+            Increase(player.WinCount);
+        } else if (handScore < 0) {
+            Increase(player.LossCount);
+        }
+        player.Points += handScore;
+        if (player.Points < 0) player.Points = 1;
+        if (!noCoins) {
+            AddSubtotal(c, side, list);
+            if (d.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
+            if (d.WealthMultiplier != 0) list.AddItem("财富加倍 ×" + d.WealthFactorText);
+        }
+        blockLength[side] = list.ListCount();
+        longest = std::max(longest, blockLength[side]);
+        list.AddItem("胡牌总分：" + std::to_string(c.table.custom[side].HandAmount) +
+                     Unit(c, side));
+        list.AddItem("");
+        int cap = Field(c, side, DealerAndCap);
+        list.AddItem(cap == 2 || cap == 3 ? "封顶" : "");
+    }
+
+    if (c.net.Msg[13] == 1) {
+        // The note's padding NUL characters are not text.
+        std::string note = s.SettlementNote.substr(0, s.SettlementNote.find('\0'));
+        for (int side = 0; side < 4; ++side)
+            if (s.HandScore[side] > 0) score.State[side].AddItem(note);
+    }
+
+    for (int side = 0; side < 4; ++side) {
+        plat::ListBox& list = score.State[side];
+        const std::string unit = Unit(c, side);
+        if (side != c.table.WinnerSide && s.HandScore[side] <= 0) list.AddItem("    ");
+        list.AddItem("最终分：" + Text(s.HandScore[side]) + unit);
+        list.SetForeColor(kBlack);
+        AddPluginResults(c, side, list);
+        c.main.Cash[side].SetCaption(Text(d.PlayerInfo[side].Coins) + unit);
+        score.State[side + 4].AddItem("最终分：" + Text(s.HandScore[side]) + unit);
+        hero.Grade[side].AddItem(PadLeft(Text(s.HandScore[side]), 9) + unit);
+        hero.sumScore[side].SetCaption(Text(s.SessionScore[side]) + unit);
+        for (int k = 0; k < longest - blockLength[side] + 1; ++k)
+            list.AddItem("", blockLength[side] - 1 + k);
+    }
+
+    for (int side = 0; side < 4; ++side) {
+        LoadGifResource(c, HeadPicture(c, side), "GIF", score.Tou[side]);
+        score.ID[side].SetCaption(d.RoundSeats[side].name);
+    }
+
+    if (c.main.bombPlayer.Action() != 0) {
+        s.ScoreAfterAnimation = -1;
+    } else if (c.win.BossKeyUsed == 0) {
+        records::CentreOver(score, c.main);
+        score.Show();
+        score.ZOrder(0);
+    }
+    ArmNextHand(c);
+    SaveRoundRecord(c, d.juNum);
+
+    PropsState& p = c.props;
+    if (p.PropExitAfterSettlement == -1) {
+        if (p.Prop_GameDllState > 0) {
+            int16_t flag = 0;
+            ExitProp(c, flag);
+        }
+        p.PropSettlementPhase = 0;
+    } else {
+        p.PropSettlementPhase = 2;
+    }
+}

@@ -8,8 +8,24 @@
 struct SeatRecord {
     std::string name;
     uint8_t seat = 0;  // one-hot seat bit, 0 while not assigned
+    // The side's coin result of the hand.
+    int32_t HandAmount = 0;
     int16_t FirstConcealed = 4;
     int16_t ConcealedCount = 0;
+};
+
+// One gang of the hand: its tile, the kind for each view side (1 exposed, 2 added, 3 concealed,
+// 0 for the sides that did not make it) and the side that discarded its tile.
+struct GangRecord {
+    std::array<int16_t, 4> Kind{};
+    int16_t Tile = 0;
+    int16_t DiscarderSide = 0;
+};
+
+// The gangs of the hand in the order they were announced.
+struct GangListRecord {
+    int16_t Count = 0;
+    std::array<GangRecord, 16> Entry{};
 };
 
 struct TableState {
@@ -19,4 +35,7 @@ struct TableState {
     int16_t DiscardBlinkCount = 0;
     uint8_t ClaimFlaggedCount = 0;
     int16_t BubbleSide = 0;
+    GangListRecord GangList;
+    // View side of the hand's first hu, -1 while nobody has won.
+    int16_t WinnerSide = -1;
 };

@@ -238,7 +238,7 @@ class KeyPlugin : public test::NullPlugin {
         packet = item.packet;
         geometry = item.geometry;
     }
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>& gold,
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<double>& gold,
                          std::vector<std::string>& prizes) override {
         gold = scoreGold;
         prizes = scorePrizes;
@@ -258,7 +258,7 @@ class KeyPlugin : public test::NullPlugin {
     };
     std::vector<Item> items;
     int32_t scoreReady = 0;
-    std::vector<int32_t> scoreGold;
+    std::vector<double> scoreGold;
     std::vector<std::string> scorePrizes;
     int showNext = 0;
 };
@@ -506,7 +506,7 @@ TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
 
 TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
     struct ChestCase {
-        std::vector<int32_t> gold;
+        std::vector<double> gold;
         std::vector<std::string> prizes;
         int secondsUntilStop;
         const char* text;

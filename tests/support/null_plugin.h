@@ -10,7 +10,8 @@ class NullPlugin : public PropPluginApi {
     int32_t CheckSendBuff() override { return 0; }
     void GetSendBuff(std::string&, std::string&, std::vector<uint8_t>&, int32_t&,
                      std::vector<int32_t>&, std::vector<int32_t>&) override {}
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
+    void InitShowEnd() override {}
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<double>&,
                          std::vector<std::string>&) override {
         return 0;
     }

@@ -29,7 +29,8 @@ class RecordingPlugin : public PropPluginApi {
         text = keyRequests.front();
         keyRequests.erase(keyRequests.begin());
     }
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>&,
+    void InitShowEnd() override {}
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<double>&,
                          std::vector<std::string>&) override {
         return 0;
     }

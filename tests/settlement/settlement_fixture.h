@@ -1,0 +1,126 @@
+#pragma once
+// A welcomed table client with four players seated, and what a settled hand needs: each side's
+// settlement message built from its fields and delivered through the packet decoder, each side's
+// coin amount as the end of the hand leaves it, and the lines of the result board by side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "connection/packet.h"
+#include "settlement/settlement_table.h"
+#include "support/connected.h"
+
+namespace settle {
+
+// Seat bits by view side, the own seat being bit 1.
+constexpr uint8_t kSeatBits[4] = {1, 8, 4, 2};
+constexpr double kCoinsBefore = 1000;
+constexpr double kPointsBefore = 100;
+
+// One line of each of the four lists of the result board, by side.
+using Lines = std::array<std::string, 4>;
+
+inline Lines All(const std::string& line) {
+    return {line, line, line, line};
+}
+// The line in the side's list, an empty line in the others.
+inline Lines Only(int side, const std::string& line) {
+    Lines l;
+    l[static_cast<size_t>(side)] = line;
+    return l;
+}
+// One line for the side, another for each other side.
+inline Lines Own(int side, const std::string& own, const std::string& others) {
+    Lines l = All(others);
+    l[static_cast<size_t>(side)] = own;
+    return l;
+}
+inline std::string Hyphens(int n) {
+    return std::string(static_cast<size_t>(n), '-');
+}
+
+// One side's part of a settled hand.
+struct Side {
+    std::vector<std::pair<int, int>> fields;  // settlement fields by index
+    int64_t score = 0;                        // the hand's score
+    int32_t amount = 0;                       // the coin amount of the hand
+    int16_t unit = 1;                         // AmountUnit: 1 金币, else 金条
+};
+
+// The settlement message of a side: stake words 1 and 244 (a stake of 500), the note flag in
+// byte 13, the note's bytes from byte 235.
+inline Packet SettlementPacket(int side, const Side& s, uint8_t noteFlag = 0,
+                               const std::vector<uint8_t>& note = {}) {
+    Packet p = test::MakePacket(17, kSeatBits[side], {1, 244, noteFlag, s.unit});
+    for (const auto& [k, v] : s.fields)
+        p[static_cast<size_t>(k + 14)] = static_cast<uint8_t>(v);
+    uint64_t magnitude = static_cast<uint64_t>(s.score < 0 ? -s.score : s.score);
+    for (int b = 0; b < 8; ++b)
+        p[static_cast<size_t>(36 + b)] = static_cast<uint8_t>(magnitude >> (8 * b));
+    p[44] = s.score < 0 ? 2 : 0;
+    for (size_t i = 0; i < note.size() && 235 + i < 260; ++i)
+        p[235 + i] = note[i];
+    return p;
+}
+
+class SettlementTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(cc.connected);
+        Client& k = c();
+        for (int side = 0; side < 4; ++side) {
+            k.table.custom[side].seat = kSeatBits[side];
+            k.table.custom[side].name = "player" + std::to_string(side + 1);
+            k.dispatch.PlayerInfo[side].Coins = kCoinsBefore;
+            k.dispatch.PlayerInfo[side].Points = kPointsBefore;
+            k.dispatch.RoundSeats[side] = {"玩家" + std::to_string(side + 1),
+                                           std::to_string(3 * side)};
+        }
+        // A hand is being played.
+        k.dispatch.juNum = 1;
+        k.dispatch.GameRunning = -1;
+        k.net.TickFlag[6] = -1;
+    }
+
+    Client& c() { return cc.c(); }
+
+    // The packet arrives in the receive ring and is decoded into the current message; then the
+    // handler of command 17 takes it, as the dispatcher's branch for the command does.
+    void Deliver(const Packet& p) {
+        AppendToReceiveRing(c(), p);
+        ReadPacket(c());
+        OnSettlementRow(c());
+    }
+
+    // The end of a hand: each side's coin amount with its lists of the board cleared, as the
+    // hand's end message leaves them, then the four settlement messages in side order.
+    void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
+                const std::vector<uint8_t>& note = {}) {
+        c().Score.Load();
+        for (int side = 0; side < 4; ++side) {
+            c().table.custom[side].HandAmount = sides[static_cast<size_t>(side)].amount;
+            c().Score.State[side].Clear();
+            c().Score.State[side + 4].Clear();
+        }
+        for (int side = 0; side < 4; ++side)
+            Deliver(SettlementPacket(side, sides[static_cast<size_t>(side)], noteFlag, note));
+    }
+
+    // Adds a gang of the hand as the claims leave it.
+    void Gang(int tile, int side, int kind, int discarder = 0) {
+        GangListRecord& g = c().table.GangList;
+        GangRecord& e = g.Entry[static_cast<size_t>(g.Count++)];
+        e.Tile = static_cast<int16_t>(tile);
+        e.Kind[static_cast<size_t>(side)] = static_cast<int16_t>(kind);
+        e.DiscarderSide = static_cast<int16_t>(discarder);
+    }
+
+    std::vector<std::string> Items(int list) { return c().Score.State[list].Items(); }
+
+    test::WelcomedClient cc;
+};
+
+}  // namespace settle
