@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +121,13 @@ class SettlementTest : public ::testing::Test {
     }
 
     std::vector<std::string> Items(int list) { return c().Score.State[list].Items(); }
+
+    std::string HistoryPath() { return c().app.ProgramPath() + "/info.wq"; }
+    // The bytes of the history file.
+    std::string HistoryBytes() {
+        std::ifstream in(HistoryPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     test::WelcomedClient cc;
 };

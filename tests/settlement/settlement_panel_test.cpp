@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "platform/text.h"
 #include "settlement/settlement.h"
 #include "settlement_fixture.h"
 #include "support/null_plugin.h"
@@ -364,6 +365,218 @@ TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, SettlementPanel, ::testing::ValuesIn(kCases));
+
+// Where a control stands among its container's children, back to front.
+size_t StackPosition(const plat::Control& ctl) {
+    const auto& children = ctl.Parent()->Children();
+    return static_cast<size_t>(std::find(children.begin(), children.end(), &ctl) -
+                               children.begin());
+}
+
+TEST_F(SettlementTest, AHandNobodyWonTurnsEveryListAndNameBlack) {
+    ScoreForm& score = c().Score;
+    score.Load();
+    for (int i = 0; i < 8; ++i)
+        score.State[i].SetForeColor(plat::Rgb(255, 0, 0));
+    Settle({Side{}, Side{}, Side{}, Side{}});
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(score.State[i].ForeColor(), 0u) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(score.ID[i].ForeColor(), 0u) << i;
+}
+
+TEST_F(SettlementTest, BlocksOfDifferentLengthsAreAlignedOnTheLongest) {
+    // Lines left over in lists 1 and 2 (their sides' end of hand did not clear them) make the
+    // blocks 13, 15, 14 and 13 lines long.
+    Settle({Side{}, Side{}, Side{}, Side{}});
+    ScoreForm& score = c().Score;
+    for (int side = 0; side < 4; ++side) {
+        score.State[side].Clear();
+        score.State[side + 4].Clear();
+    }
+    score.State[1].AddItem("a");
+    score.State[1].AddItem("b");
+    score.State[2].AddItem("c");
+    c().dispatch.juNum = 2;
+    for (int side = 0; side < 4; ++side)
+        Deliver(SettlementPacket(side, Side{}));
+    const int blocks[] = {13, 15, 14, 13};
+    const int inserted[] = {3, 1, 2, 3};
+    for (int side = 0; side < 4; ++side) {
+        const std::vector<std::string> list = Items(side);
+        ASSERT_GT(list.size(), 17u);
+        for (int k = 0; k < inserted[side]; ++k)
+            EXPECT_EQ(list[static_cast<size_t>(blocks[side] - 1 + k)], "") << side << " " << k;
+        EXPECT_EQ(list[15], " ") << side;  // the block's last line
+        EXPECT_EQ(list[16], "胡牌总分：0金币") << side;
+    }
+}
+
+TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBossKey) {
+    struct ShowCase {
+        int animation;
+        int16_t bossKey;
+        bool shown;
+        int16_t afterAnimation;
+    };
+    const ShowCase cases[] = {
+        {0, 0, true, 0}, {1, 0, false, -1}, {0, -1, false, 0}, {1, -1, false, -1}};
+    for (const ShowCase& k : cases) {
+        SCOPED_TRACE("animation " + std::to_string(k.animation) + " boss key " +
+                     std::to_string(k.bossKey));
+        test::WelcomedClient fresh;
+        ASSERT_TRUE(fresh.connected);
+        Client& f = fresh.c();
+        MainForm& m = f.main;
+        m.Move(3000, 1500);
+        m.bombPlayer.SetAction(k.animation);
+        m.Img_bg.SetVisible(k.animation != 0);
+        f.win.BossKeyUsed = k.bossKey;
+        for (int side = 0; side < 4; ++side) {
+            AppendToReceiveRing(f, SettlementPacket(side, Side{}));
+            ReadPacket(f);
+            OnSettlementRow(f);
+        }
+        ScoreForm& score = f.Score;
+        EXPECT_EQ(score.Visible(), k.shown);
+        EXPECT_EQ(f.settle.ScoreAfterAnimation, k.afterAnimation);
+        if (k.shown) {
+            EXPECT_FLOAT_EQ(score.Left(), 3000 + (m.Width() - score.Width()) / 2);
+            EXPECT_FLOAT_EQ(score.Top(), 1500 + (m.Height() - score.Height()) / 2);
+        }
+        if (k.animation == 0) continue;
+        // Once the animation stops the next tick shows the board.
+        m.bombPlayer.SetAction(0);
+        fresh.world.Advance(100);
+        EXPECT_TRUE(score.Visible());
+        EXPECT_EQ(f.settle.ScoreAfterAnimation, 0);
+    }
+}
+
+TEST_F(SettlementTest, TheNextHandIsPromptedAndCountedDown) {
+    MainForm& m = c().main;
+    Settle({Side{}, Side{}, Side{}, Side{}});
+    EXPECT_EQ(m.Sysmsg[0].Items(), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
+    EXPECT_EQ(m.Sysmsg[1].Items(), std::vector<std::string>{"游戏将在15秒内开始"});
+    EXPECT_EQ(c().win.ButtonDisabled[2], 0);
+    EXPECT_EQ(c().dispatch.GameRunning, 0);
+    EXPECT_EQ(c().dispatch.HandResetDone, 0);
+    EXPECT_EQ(c().net.TickFlag[6], 0);
+    EXPECT_EQ(c().net.TickFlag[7], -1);
+    EXPECT_EQ(c().dispatch.ActionCountdown, 15);
+    EXPECT_EQ(m.Number.Caption(), "15");
+    EXPECT_EQ(m.Number.ForeColor(), plat::Rgb(0, 255, 0));
+    EXPECT_TRUE(m.Number.Visible());
+    EXPECT_TRUE(m.Time_Img.Visible());
+    EXPECT_GT(StackPosition(m.Number), StackPosition(m.Time_Img));
+
+    // The countdown runs on the clock and, at its end, the client tells the server it is ready.
+    const size_t before = cc.conn().PacketsWithCommand(16).size();
+    cc.world.Advance(10'000);
+    EXPECT_EQ(m.Number.Caption(), "5");
+    EXPECT_EQ(m.Number.ForeColor(), plat::Rgb(255, 0, 0));
+    cc.world.Advance(6'500);
+    std::vector<Packet> ready = cc.conn().PacketsWithCommand(16);
+    ASSERT_EQ(ready.size(), before + 1);
+    EXPECT_EQ(ready.back()[6], kSeatBits[0]);
+    EXPECT_EQ(ready.back()[15], 1);
+    EXPECT_FALSE(m.Number.Visible());
+}
+
+TEST_F(SettlementTest, AWatcherSeesThePromptButNoCountdown) {
+    c().net.SpectatorMode = -1;
+    MainForm& m = c().main;
+    m.Number.SetCaption("7");
+    Settle({Side{}, Side{}, Side{}, Side{}});
+    EXPECT_EQ(m.Sysmsg[0].Items(), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
+    EXPECT_EQ(m.Sysmsg[1].Items(), std::vector<std::string>{"游戏将在15秒内开始"});
+    EXPECT_EQ(c().net.TickFlag[7], 0);
+    EXPECT_EQ(m.Number.Caption(), "7");
+    EXPECT_FALSE(m.Number.Visible());
+    EXPECT_FALSE(m.Time_Img.Visible());
+}
+
+TEST_F(SettlementTest, ThePluginsResultsFollowTheFinalScoreInTheirColours) {
+    PropsState& p = c().props;
+    p.PropResultTexts = {"", "", "宝箱金币00000000|再来一局00000255", "短|xyz不是一个颜色数字"};
+    p.PropSeatGold = {0, 0, 40, 5};
+    p.PropPrizeTexts = {"奖"};
+    c().table.WinnerSide = 2;
+    Settle({Side{{}, -100, -100}, Side{{}, -100, -100}, Side{{{HuPattern, 1}}, 300, 300},
+            Side{{}, -100, -100}});
+    const std::vector<std::string> two = Items(2);
+    ASSERT_GE(two.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(two.end() - 5, two.end()),
+              (std::vector<std::string>{"最终分：300金币", "", "宝箱金币", "再来一局", ""}));
+    EXPECT_EQ(c().Score.State[2].ForeColor(), 255u);
+    // A piece shorter than eight characters stays whole; a colour that is no number is none.
+    const std::vector<std::string> three = Items(3);
+    EXPECT_EQ(std::vector<std::string>(three.end() - 5, three.end()),
+              (std::vector<std::string>{"最终分：-100金币", "", "短", "xyz", ""}));
+    EXPECT_EQ(c().Score.State[3].ForeColor(), 0u);
+    // The gold counts in everything written after the main list's final score.
+    EXPECT_EQ(c().settle.HandScore[2], 340);
+    EXPECT_EQ(c().settle.SessionScore[2], 340);
+    EXPECT_EQ(c().dispatch.PlayerInfo[2].Coins, 1340);
+    EXPECT_EQ(c().main.Cash[2].Caption(), "1340金币");
+    EXPECT_EQ(Items(6), std::vector<std::string>{"最终分：340金币"});
+    EXPECT_EQ(c().Hero.Grade[2].Items(), std::vector<std::string>{"      340金币"});
+    EXPECT_EQ(c().Hero.sumScore[3].Caption(), "-95金币");
+    // Taken over and cleared.
+    EXPECT_EQ(p.PropSeatGold, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(p.PropResultTexts, (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_TRUE(p.PropPrizeTexts.empty());
+}
+
+TEST_F(SettlementTest, AnUnloadOfThePluginWaitsForTheEndOfTheSettlement) {
+    struct UnloadCase {
+        int16_t exitAfter;
+        int16_t state, phase;
+    };
+    for (const UnloadCase& k : {UnloadCase{-1, 0, 0}, UnloadCase{0, 1, 2}}) {
+        test::WelcomedClient fresh;
+        ASSERT_TRUE(fresh.connected);
+        Client& f = fresh.c();
+        f.props.PropPlugin = std::make_unique<test::NullPlugin>();
+        f.props.Prop_GameDllState = 1;
+        f.props.PropExitAfterSettlement = k.exitAfter;
+        ShowSettlement(f);
+        EXPECT_EQ(f.props.Prop_GameDllState, k.state) << k.exitAfter;
+        EXPECT_EQ(f.props.PropSettlementPhase, k.phase) << k.exitAfter;
+    }
+}
+
+TEST_F(SettlementTest, HeadsLevelsAndCountsOfTheSeats) {
+    DispatchState& d = c().dispatch;
+    // A head index that is none of the twenty heads shows the first.
+    const char* heads[] = {"4", "", "25", "x"};
+    for (int side = 0; side < 4; ++side)
+        d.RoundSeats[side].PicIndex = heads[side];
+    d.PlayerInfo[1].WinCount = INT32_MAX;
+    d.PlayerInfo[2].LossCount = INT32_MAX;
+    std::vector<uint8_t> title = plat::Utf8ToGbk("雀圣");
+    Side own{{{LevelTitle, title[0]},
+              {LevelTitle + 1, title[1]},
+              {LevelTitle + 2, title[2]},
+              {LevelTitle + 3, title[3]}}};
+    Side oneByte{{{LevelTitle, 'A'}, {LevelTitle + 1, 'B'}, {LevelTitle + 2, 'C'}}, 100, 100};
+    Side empty{{{LevelTitle + 1, 0xA1}}, -100, -100};
+    c().main.Level[3].SetCaption("old");
+    Settle({own, oneByte, empty, Side{}});
+    const int shown[] = {4, 0, 0, 0};
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_EQ(c().Score.Tou[side].GetPicture().Source(),
+                  ResourceLabel("GIF", c().win.AvatarPictureIds[shown[side]]))
+            << side;
+    }
+    EXPECT_EQ(c().main.Level[0].Caption(), "雀圣");
+    EXPECT_EQ(d.PlayerInfo[0].LevelName, "雀圣");
+    EXPECT_EQ(c().main.Level[1].Caption(), "ABC");
+    EXPECT_EQ(c().main.Level[2].Caption(), "");
+    EXPECT_EQ(c().main.Level[3].Caption(), "");
+    EXPECT_EQ(d.PlayerInfo[1].WinCount, INT32_MAX);
+    EXPECT_EQ(d.PlayerInfo[2].LossCount, INT32_MAX);
+}
 
 }  // namespace
 }  // namespace settle
