@@ -1,12 +1,15 @@
 #include "platform/profile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,21 +25,45 @@ std::string TrimBlanks(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The lines of the file as stored, in the GBK code page, without their line ends. Only the
-// lines that are looked at are converted, so that a large file costs little more than its
-// reading.
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+// The whole file as stored, in the GBK code page; empty when it is missing or cannot be read
+// (a folder of that name among them reads as far as it went).
+std::string ReadFile(const std::filesystem::path& file) {
+    std::string bytes;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
     }
-    return lines;
+    ::close(fd);
+    return bytes;
 }
 
-std::string Decode(const std::string& stored) {
+// One line of the file: where it starts, its text without the line end, and where the next
+// line starts.
+struct Line {
+    size_t start = 0;
+    std::string_view text;
+    size_t next = 0;
+};
+
+// The line that starts at `at`.
+Line LineAt(std::string_view bytes, size_t at) {
+    size_t end = bytes.find('\n', at);
+    Line l;
+    l.start = at;
+    l.next = end == std::string_view::npos ? bytes.size() : end + 1;
+    l.text = bytes.substr(at, (end == std::string_view::npos ? bytes.size() : end) - at);
+    if (!l.text.empty() && l.text.back() == '\r') l.text.remove_suffix(1);
+    return l;
+}
+
+std::string Decode(std::string_view stored) {
     return GbkToUtf8(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()));
 }
@@ -48,18 +75,18 @@ std::string Encode(const std::string& utf8) {
 
 // The section name of a header line, or nullopt. A header starts with '[' after blanks, which
 // no second byte of a double-byte character can be.
-std::optional<std::string> SectionOf(const std::string& stored) {
+std::optional<std::string> SectionOf(std::string_view stored) {
     size_t b = stored.find_first_not_of(" \t");
-    if (b == std::string::npos || stored[b] != '[') return std::nullopt;
+    if (b == std::string_view::npos || stored[b] != '[') return std::nullopt;
     std::string t = TrimBlanks(Decode(stored));
     size_t close = t.find(']');
     std::string name = t.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     return TrimBlanks(name);
 }
 
-bool IsBlankOrComment(const std::string& stored) {
+bool IsBlankOrComment(std::string_view stored) {
     size_t b = stored.find_first_not_of(" \t");
-    return b == std::string::npos || stored[b] == ';';
+    return b == std::string_view::npos || stored[b] == ';';
 }
 
 // The key of a key line (text before '=', trimmed); a line without '=' is a key with no value.
@@ -78,30 +105,33 @@ std::string ValueOf(const std::string& line) {
     return v;
 }
 
-// Where the first section of the name lies: its header line and the index after its last key
-// line (blank and comment lines at its end do not count), with the first line of each key.
+// The first section of the name: where its last key line ends (blank and comment lines at its
+// end do not count), and the first line of each of its keys. Only header lines and the
+// section's own lines are decoded, so that a large file costs little more than its reading.
 struct Section {
     bool found = false;
-    size_t end = 0;
-    std::unordered_map<std::string, size_t> keyLines;  // by folded key
-    std::vector<size_t> keyOrder;                      // those lines in file order
+    Line last;                                      // the header, or the last key line
+    std::unordered_map<std::string, size_t> byKey;  // index into keys, by folded key
+    std::vector<Line> keys;                         // in file order
 };
 
-Section Find(const std::vector<std::string>& lines, const std::string& section) {
+Section Find(std::string_view bytes, const std::string& section) {
     Section s;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = SectionOf(lines[i])) {
+    for (size_t at = 0; at < bytes.size();) {
+        Line l = LineAt(bytes, at);
+        at = l.next;
+        if (auto name = SectionOf(l.text)) {
             if (s.found) break;  // the first matching section is the one that counts
             if (EqualsNoCase(*name, section)) {
                 s.found = true;
-                s.end = i + 1;
+                s.last = l;
             }
             continue;
         }
-        if (!s.found || IsBlankOrComment(lines[i])) continue;
-        s.end = i + 1;
-        if (s.keyLines.emplace(FoldCase(KeyOf(Decode(lines[i]))), i).second)
-            s.keyOrder.push_back(i);
+        if (!s.found || IsBlankOrComment(l.text)) continue;
+        s.last = l;
+        if (s.byKey.emplace(FoldCase(KeyOf(Decode(l.text))), s.keys.size()).second)
+            s.keys.push_back(l);
     }
     return s;
 }
@@ -122,30 +152,92 @@ std::string Cut(const std::string& value, size_t maxBytes) {
     return GbkToUtf8(gbk);
 }
 
-bool WriteAllBytes(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+// Writes bytes to a file through a small buffer.
+class FileWriter {
+  public:
+    explicit FileWriter(int fd) : fd_(fd) {}
+    void Put(std::string_view bytes) {
+        if (bytes.empty()) return;
+        endsLine_ = bytes.back() == '\n';
+        if (used_ + bytes.size() > sizeof buf_) Flush();
+        if (bytes.size() > sizeof buf_) {
+            ok_ = ok_ && WriteAll(bytes.data(), bytes.size());
+            return;
+        }
+        std::memcpy(buf_ + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
     }
-    return true;
-}
+    // Whether what was put so far ends with a line end (or is nothing).
+    bool EndsLine() const { return endsLine_; }
+    // False when a write failed.
+    bool Flush() {
+        if (ok_ && used_ > 0) ok_ = WriteAll(buf_, used_);
+        used_ = 0;
+        return ok_;
+    }
 
-// Replaces the file with the lines at once: they are written beside it, to the disk, and then
-// renamed into its place, so that a failed or interrupted write leaves the file as it was.
-bool Replace(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) {
-        out += l;
-        out += "\r\n";
+  private:
+    bool WriteAll(const char* data, size_t size) {
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = ::write(fd_, data + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
     }
+
+    int fd_;
+    bool ok_ = true;
+    bool endsLine_ = true;
+    char buf_[65536];
+    size_t used_ = 0;
+};
+
+// What a write changes in the file: lines replaced (in file order) and lines inserted at one
+// place, each line given without its line end.
+struct Edit {
+    std::vector<std::pair<Line, std::string>> replaced;
+    size_t insertAt = 0;
+    std::vector<std::string> inserted;
+};
+
+// Replaces the file with its edited bytes at once: they are written beside it, to the disk,
+// and then renamed into its place, so that a failed or interrupted write leaves the file as it
+// was. Lines the edit does not touch keep their bytes.
+bool Replace(const std::filesystem::path& file, std::string_view bytes, const Edit& edit) {
     std::filesystem::path tmp = file;
     tmp += ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    bool ok = WriteAllBytes(fd, out) && ::fsync(fd) == 0;
+    auto out = std::make_unique<FileWriter>(fd);
+    size_t from = 0;
+    auto copyUpTo = [&](size_t to) {
+        out->Put(bytes.substr(from, to - from));
+        from = to;
+    };
+    bool insertedYet = false;
+    auto insert = [&] {
+        copyUpTo(edit.insertAt);
+        // A last line without its line end gets one before the lines that follow it.
+        if (!out->EndsLine() && !edit.inserted.empty()) out->Put("\r\n");
+        for (const std::string& l : edit.inserted) {
+            out->Put(l);
+            out->Put("\r\n");
+        }
+        insertedYet = true;
+    };
+    for (const auto& [line, text] : edit.replaced) {
+        if (!insertedYet && edit.insertAt <= line.start) insert();
+        copyUpTo(line.start);
+        out->Put(text);
+        out->Put("\r\n");
+        from = line.next;
+    }
+    if (!insertedYet) insert();
+    copyUpTo(bytes.size());
+    bool ok = out->Flush() && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     std::error_code ec;
     if (ok) {
@@ -161,22 +253,21 @@ bool Replace(const std::filesystem::path& file, const std::vector<std::string>& 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue,
                                     const std::filesystem::path& file, size_t maxBytes) {
-    std::vector<std::string> lines = ReadLines(file);
-    Section s = Find(lines, section);
-    auto at = s.keyLines.find(FoldCase(key));
+    std::string bytes = ReadFile(file);
+    Section s = Find(bytes, section);
+    auto at = s.byKey.find(FoldCase(key));
     std::string value =
-        at != s.keyLines.end() ? ValueOf(Decode(lines[at->second])) : TrimBlanks(defaultValue);
+        at != s.byKey.end() ? ValueOf(Decode(s.keys[at->second].text)) : TrimBlanks(defaultValue);
     return Cut(value, maxBytes);
 }
 
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
     const std::string& section, const std::filesystem::path& file, size_t maxBytes) {
-    std::vector<std::string> lines = ReadLines(file);
-    Section s = Find(lines, section);
+    std::string bytes = ReadFile(file);
+    Section s = Find(bytes, section);
     std::vector<std::pair<std::string, std::string>> out;
-    if (!s.found) return out;
-    for (size_t line : s.keyOrder) {
-        std::string text = Decode(lines[line]);
+    for (const Line& l : s.keys) {
+        std::string text = Decode(l.text);
         out.emplace_back(KeyOf(text), Cut(ValueOf(text), maxBytes));
     }
     return out;
@@ -191,30 +282,36 @@ bool WritePrivateProfileKeys(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& keys,
                              const std::filesystem::path& file) {
     if (keys.empty()) return true;
-    std::vector<std::string> lines = ReadLines(file);
-    Section s = Find(lines, section);
+    std::string bytes = ReadFile(file);
+    Section s = Find(bytes, section);
+    // The new text of each key line of the section that is written, in file order.
+    std::vector<std::optional<std::string>> replacement(s.keys.size());
     // Keys the section does not have yet go after its last key, in the order written.
-    std::vector<std::string> added;
-    std::unordered_map<std::string, size_t> addedLines;
+    Edit edit;
+    std::unordered_map<std::string, size_t> added;
     for (const auto& [key, value] : keys) {
         std::string folded = FoldCase(key);
-        if (auto at = s.keyLines.find(folded); at != s.keyLines.end()) {
-            std::string& line = lines[at->second];
-            line = Encode(KeyOf(Decode(line)) + "=" + value);
-        } else if (auto a = addedLines.find(folded); a != addedLines.end()) {
-            std::string& line = added[a->second];
-            line = Encode(KeyOf(Decode(line)) + "=" + value);
+        if (auto at = s.byKey.find(folded); at != s.byKey.end()) {
+            replacement[at->second] = KeyOf(Decode(s.keys[at->second].text)) + "=" + value;
+        } else if (auto a = added.find(folded); a != added.end()) {
+            std::string& line = edit.inserted[a->second];
+            line = KeyOf(line) + "=" + value;
         } else {
-            addedLines.emplace(folded, added.size());
-            added.push_back(Encode(key + "=" + value));
+            added.emplace(folded, edit.inserted.size());
+            edit.inserted.push_back(key + "=" + value);
         }
     }
-    if (!s.found) {
-        lines.push_back(Encode("[" + section + "]"));
-        s.end = lines.size();
+    for (size_t k = 0; k < s.keys.size(); ++k)
+        if (replacement[k]) edit.replaced.emplace_back(s.keys[k], Encode(*replacement[k]));
+    for (std::string& l : edit.inserted)
+        l = Encode(l);
+    if (s.found) {
+        edit.insertAt = s.last.next;
+    } else {
+        edit.insertAt = bytes.size();
+        edit.inserted.insert(edit.inserted.begin(), Encode("[" + section + "]"));
     }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(s.end), added.begin(), added.end());
-    return Replace(file, lines);
+    return Replace(file, bytes, edit);
 }
 
 }  // namespace plat
