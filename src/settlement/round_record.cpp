@@ -53,17 +53,15 @@ void SizeList(plat::ListBox& list, int rows) {
         list.RemoveItem(list.ListCount() - 1);
 }
 
-// The head picture of a stored index; the first head for an index that is no number or none
-// of the heads.
-int16_t HeadPicture(const Client& c, const std::string& stored) {
-    const auto& heads = c.win.AvatarPictureIds;
-    auto n = plat::ParseNumber(stored);
-    double index = n ? plat::RoundHalfEven(*n) : 0;
-    if (!(index >= 0 && index < static_cast<double>(heads.size()))) index = 0;
-    return heads[static_cast<size_t>(index)];
-}
-
 }  // namespace
+
+int16_t HeadPicture(const Client& c, const std::string& index) {
+    const auto& heads = c.win.AvatarPictureIds;
+    auto n = plat::ParseNumber(index);
+    double at = n ? plat::RoundHalfEven(*n) : 0;
+    if (!(at >= 0 && at < static_cast<double>(heads.size()))) at = 0;
+    return heads[static_cast<size_t>(at)];
+}
 
 void SaveRoundRecord(Client& c, int16_t n) {
     const ScoreForm& s = c.Score;

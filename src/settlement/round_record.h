@@ -3,8 +3,13 @@
 // ("juNum:" and the hand number) holding the result board as it was shown, so that any hand
 // played at this table can be shown again.
 #include <cstdint>
+#include <string>
 
 struct Client;
+
+// The picture number of a seat's head from its index as text: the index's head among the
+// twenty, the first for an index that is no number or none of them.
+int16_t HeadPicture(const Client& c, const std::string& index);
 
 // Stores the result board as hand n: the seats' names and heads, the rows of every result list
 // and the colours of the first four. The section is written whole in one replacement of the

@@ -129,15 +129,6 @@ void AddPluginResults(Client& c, int side, plat::ListBox& list) {
     p.PropPrizeTexts.clear();
 }
 
-// The head picture of a seat: its index 0-19, or the first head when the index is none of them.
-int16_t HeadPicture(const Client& c, int side) {
-    auto n = plat::ParseNumber(c.dispatch.RoundSeats[static_cast<size_t>(side)].PicIndex);
-    if (!n) return c.win.AvatarPictureIds[0];
-    double index = plat::RoundHalfEven(*n);
-    if (index < 0 || index >= static_cast<double>(c.win.AvatarPictureIds.size())) index = 0;
-    return c.win.AvatarPictureIds[static_cast<size_t>(index)];
-}
-
 void ArmNextHand(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
@@ -237,7 +228,7 @@ void ShowSettlement(Client& c) {
         list.AddItem(cap == 2 || cap == 3 ? "封顶" : "");
     }
 
-    if (c.net.Msg[13] == 1) {
+    if (s.SettlementNoteFlag == 1) {
         // The note's padding NUL characters are not text.
         std::string note = s.SettlementNote.substr(0, s.SettlementNote.find('\0'));
         for (int side = 0; side < 4; ++side)
@@ -260,7 +251,7 @@ void ShowSettlement(Client& c) {
     }
 
     for (int side = 0; side < 4; ++side) {
-        LoadGifResource(c, HeadPicture(c, side), "GIF", score.Tou[side]);
+        LoadGifResource(c, HeadPicture(c, d.RoundSeats[side].PicIndex), "GIF", score.Tou[side]);
         score.ID[side].SetCaption(d.RoundSeats[side].name);
     }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kFirstBodyField = 2;
 constexpr int kFirstBodyByte = 16;
+constexpr int kNoteFlagByte = 13;
 constexpr int kNoteStart = 235;
 constexpr int kNoteEnd = 255;  // a character may start at 254 and take this byte as its second
 
@@ -49,6 +50,7 @@ void OnSettlementRow(Client& c) {
 
     if (s.SettlementCount < 4) return;
     s.SettlementCount = 0;
+    s.SettlementNoteFlag = msg[kNoteFlagByte];
     c.dispatch.PropHandEnded = -1;
     PropsState& p = c.props;
     if (p.Prop_GameDllState <= 0) {

@@ -51,8 +51,10 @@ struct SettleState {
     }
     // Settlement messages received since the last reset (0-3 between messages).
     int16_t SettlementCount = 0;
-    // The note text of the latest settlement message.
+    // The note text of the latest settlement message, and whether the board shows it (1): the
+    // note flag of the hand's fourth message, kept for a settlement shown later.
     std::string SettlementNote;
+    uint8_t SettlementNoteFlag = 0;
 
     // -1: show the result window once the win animation has stopped.
     int16_t ScoreAfterAnimation = 0;

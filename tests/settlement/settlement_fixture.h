@@ -68,6 +68,20 @@ inline Packet SettlementPacket(int side, const Side& s, uint8_t noteFlag = 0,
     return p;
 }
 
+// The packet arrives in the receive ring and is decoded into the current message; then the
+// handler of command 17 takes it, as the dispatcher's branch for the command does.
+inline void Deliver(Client& c, const Packet& p) {
+    AppendToReceiveRing(c, p);
+    ReadPacket(c);
+    OnSettlementRow(c);
+}
+
+// The four settlement messages of a hand that moved nothing, in side order.
+inline void SettleNothing(Client& c) {
+    for (int side = 0; side < 4; ++side)
+        Deliver(c, SettlementPacket(side, Side{}));
+}
+
 class SettlementTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -89,13 +103,7 @@ class SettlementTest : public ::testing::Test {
 
     Client& c() { return cc.c(); }
 
-    // The packet arrives in the receive ring and is decoded into the current message; then the
-    // handler of command 17 takes it, as the dispatcher's branch for the command does.
-    void Deliver(const Packet& p) {
-        AppendToReceiveRing(c(), p);
-        ReadPacket(c());
-        OnSettlementRow(c());
-    }
+    void Deliver(const Packet& p) { settle::Deliver(c(), p); }
 
     // The end of a hand: each side's coin amount with its lists of the board cleared, as the
     // hand's end message leaves them, then the four settlement messages in side order.

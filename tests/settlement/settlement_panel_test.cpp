@@ -432,11 +432,7 @@ TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBos
         m.bombPlayer.SetAction(k.animation);
         m.Img_bg.SetVisible(k.animation != 0);
         f.win.BossKeyUsed = k.bossKey;
-        for (int side = 0; side < 4; ++side) {
-            AppendToReceiveRing(f, SettlementPacket(side, Side{}));
-            ReadPacket(f);
-            OnSettlementRow(f);
-        }
+        SettleNothing(f);
         ScoreForm& score = f.Score;
         EXPECT_EQ(score.Visible(), k.shown);
         EXPECT_EQ(f.settle.ScoreAfterAnimation, k.afterAnimation);
@@ -576,6 +572,32 @@ TEST_F(SettlementTest, HeadsLevelsAndCountsOfTheSeats) {
     EXPECT_EQ(c().main.Level[3].Caption(), "");
     EXPECT_EQ(d.PlayerInfo[1].WinCount, INT32_MAX);
     EXPECT_EQ(d.PlayerInfo[2].LossCount, INT32_MAX);
+}
+
+TEST_F(SettlementTest, CountsBeyondWhatAHandHoldsAreHeldToTheLimits) {
+    // Twenty gangs counted for a list of sixteen; 25 penalties for twenty slots; a flower total
+    // beyond 16 bits.
+    for (int n = 0; n < 16; ++n)
+        Gang(0x11, 2, 3);
+    Side many{{{ConcealedGangs, 20},
+               {FollowCount, 25},
+               {FourthCount, 21},
+               {TotalFlowersHigh, 200},
+               {TotalFlowersLow, 10}}};
+    for (int i = 0; i < kPenaltySlots; ++i) {
+        many.fields.emplace_back(FollowTiles + i, 0x21);
+        many.fields.emplace_back(FourthTiles + i, 0x49);
+    }
+    Settle({Side{}, Side{}, many, Side{}});
+    EXPECT_EQ(c().table.GangList.Count, 16);
+    const std::vector<std::string> list = Items(2);
+    auto count = [&](const std::string& line) {
+        return std::count(list.begin(), list.end(), line);
+    };
+    EXPECT_EQ(count(" 东风暗杠     18花"), 16);
+    EXPECT_EQ(count(" 1 条跟打    -30花"), 20);
+    EXPECT_EQ(count(" 9 万打四    -30花"), 20);
+    EXPECT_EQ(count("胡牌总花数 :    51210花"), 1);
 }
 
 }  // namespace

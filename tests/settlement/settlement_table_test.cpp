@@ -148,11 +148,7 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
         f.props.PropSeatGold = {5, 6, 7, 8};
         f.props.PropResultTexts = {"a", "b", "c", "d"};
         f.props.PropPrizeTexts = {"x"};
-        for (int side = 0; side < 4; ++side) {
-            AppendToReceiveRing(f, SettlementPacket(side, Side{}));
-            ReadPacket(f);
-            OnSettlementRow(f);
-        }
+        SettleNothing(f);
         EXPECT_EQ(f.Score.Visible(), k.shownAtOnce) << k.state;
         EXPECT_EQ(f.dispatch.PropHandEnded, -1) << k.state;
         if (k.shownAtOnce) continue;
@@ -162,6 +158,22 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
         EXPECT_TRUE(f.props.PropResultTexts.empty());
         EXPECT_TRUE(f.props.PropPrizeTexts.empty());
     }
+}
+
+TEST_F(SettlementTest, ASettlementShownLaterKeepsTheNoteFlagOfTheFourthMessage) {
+    c().props.PropPlugin = std::make_unique<EndOfHandPlugin>();
+    c().props.Prop_GameDllState = 1;
+    c().props.PropPluginReady = -1;
+    c().table.WinnerSide = 1;
+    Settle({Side{{}, -100}, Side{{{HuPattern, 1}}, 100}, Side{}, Side{}}, 1, Gbk("恭喜"));
+    EXPECT_FALSE(c().Score.Visible());
+    // Another packet is the current message by the time the plug-in lets the board show.
+    AppendToReceiveRing(c(), test::MakePacket(24, kSeatBits[2]));
+    ReadPacket(c());
+    cc.world.Advance(100);
+    ASSERT_TRUE(c().Score.Visible());
+    const std::vector<std::string> winner = Items(1);
+    EXPECT_NE(std::find(winner.begin(), winner.end(), "恭喜"), winner.end());
 }
 
 }  // namespace
