@@ -14,9 +14,9 @@
 
 namespace {
 
-// More rows than the longest result list a hand can make (every pattern, gang and penalty
-// line at the largest counts a settlement can carry comes to under 1,400); a stored count
-// beyond it is taken as this.
+// More rows than the longest result list a hand can make: with every pattern, gang and penalty
+// line at the largest counts a settlement can carry it comes to about 1,350, a plug-in's few
+// result lines aside. A stored count beyond it is taken as this.
 constexpr int kMostListRows = 2048;
 
 classIniFile History(const Client& c) {

@@ -1,6 +1,7 @@
 #include "settlement/settlement.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -129,6 +130,137 @@ void AddPluginResults(Client& c, int side, plat::ListBox& list) {
     p.PropPrizeTexts.clear();
 }
 
+// Each side's score of the hand from its row, its running sum and its level title.
+void ScoreTheHand(Client& c) {
+    for (int side = 0; side < 4; ++side) {
+        c.settle.HandScore[side] = HandScoreOf(c, side);
+        c.settle.SessionScore[side] += c.settle.HandScore[side];
+        PlayerRecord& player = c.dispatch.PlayerInfo[side];
+        player.LevelName = LevelNameOf(c, side);
+        c.main.Level[side].SetCaption(player.LevelName);
+    }
+}
+
+void AddHeadLines(Client& c) {
+    for (int side = 0; side < 4; ++side) {
+        plat::ListBox& list = c.Score.State[side];
+        int dealer = Field(c, side, DealerAndCap);
+        list.AddItem("   初始：" + Text(c.dispatch.PlayerInfo[side].Coins));
+        list.AddItem(" -------------------  ");
+        list.AddItem("");
+        list.AddItem("   房间底金:  " + std::to_string(Field(c, side, BaseStake)));
+        list.AddItem(" ");
+        list.AddItem(dealer == 1 || dealer == 3 ? "      庄家" : " ");
+    }
+}
+
+// A side's win or loss: with a win on a discard only the feeder loses and the first winner
+// wins; otherwise the sign of the score decides.
+void CountWinOrLoss(Client& c, int side, bool discardWin) {
+    PlayerRecord& player = c.dispatch.PlayerInfo[side];
+    double score = c.settle.HandScore[side];
+    if (discardWin) {
+        if (Field(c, side, WinWay) == 3) {
+            Increase(player.LossCount);
+        } else if (side == c.table.WinnerSide) {
+            Increase(player.WinCount);
+        }
+    } else if (score > 0) {
+        Increase(player.WinCount);
+    } else if (score < 0) {
+        Increase(player.LossCount);
+    }
+}
+
+// The players' coins, points and counts, and each side's coin lines down to the cap line; the
+// block of each list ends before its hand total. Returns the block lengths.
+std::array<int, 4> AddCoinLines(Client& c) {
+    DispatchState& d = c.dispatch;
+    bool noCoins = true;
+    for (const SeatRecord& seat : c.table.custom)
+        noCoins = noCoins && seat.HandAmount == 0;
+    bool discardWin = false;
+    for (int side = 0; side < 4; ++side)
+        discardWin = discardWin || Field(c, side, WinWay) == 3;
+
+    std::array<int, 4> block{};
+    for (int side = 0; side < 4; ++side) {
+        PlayerRecord& player = d.PlayerInfo[side];
+        plat::ListBox& list = c.Score.State[side];
+        double score = c.settle.HandScore[side];
+        player.Coins = std::max(0.0, player.Coins + score);
+        CountWinOrLoss(c, side, discardWin);
+        player.Points += score;
+        if (player.Points < 0) player.Points = 1;
+        if (!noCoins) {
+            AddSubtotal(c, side, list);
+            if (d.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
+            if (d.WealthMultiplier != 0) list.AddItem("财富加倍 ×" + d.WealthFactorText);
+        }
+        block[static_cast<size_t>(side)] = list.ListCount();
+        list.AddItem("胡牌总分：" + std::to_string(c.table.custom[side].HandAmount) +
+                     Unit(c, side));
+        list.AddItem("");
+        int cap = Field(c, side, DealerAndCap);
+        list.AddItem(cap == 2 || cap == 3 ? "封顶" : "");
+    }
+    return block;
+}
+
+// The note for the sides that gained, when the hand's messages asked for it.
+void AddNote(Client& c) {
+    SettleState& s = c.settle;
+    if (s.SettlementNoteFlag != 1) return;
+    // The note's padding NUL characters are not text.
+    std::string note = s.SettlementNote.substr(0, s.SettlementNote.find('\0'));
+    for (int side = 0; side < 4; ++side)
+        if (s.HandScore[side] > 0) c.Score.State[side].AddItem(note);
+}
+
+// Each side's final score with the plug-in's results, its figures on the table and in the
+// record board, and the empty lines that put every list's hand total on the same row.
+void AddFinalLines(Client& c, const std::array<int, 4>& block) {
+    SettleState& s = c.settle;
+    HeroForm& hero = c.Hero;
+    int longest = *std::max_element(block.begin(), block.end());
+    for (int side = 0; side < 4; ++side) {
+        plat::ListBox& list = c.Score.State[side];
+        const std::string unit = Unit(c, side);
+        if (side != c.table.WinnerSide && s.HandScore[side] <= 0) list.AddItem("    ");
+        list.AddItem("最终分：" + Text(s.HandScore[side]) + unit);
+        list.SetForeColor(kBlack);
+        AddPluginResults(c, side, list);
+        c.main.Cash[side].SetCaption(Text(c.dispatch.PlayerInfo[side].Coins) + unit);
+        c.Score.State[side + 4].AddItem("最终分：" + Text(s.HandScore[side]) + unit);
+        hero.Grade[side].AddItem(PadLeft(Text(s.HandScore[side]), 9) + unit);
+        hero.sumScore[side].SetCaption(Text(s.SessionScore[side]) + unit);
+        int own = block[static_cast<size_t>(side)];
+        for (int k = 0; k < longest - own + 1; ++k)
+            list.AddItem("", own - 1 + k);
+    }
+}
+
+void ShowHeads(Client& c) {
+    for (int side = 0; side < 4; ++side) {
+        const RoundSeat& seat = c.dispatch.RoundSeats[side];
+        LoadGifResource(c, HeadPicture(c, seat.PicIndex), "GIF", c.Score.Tou[side]);
+        c.Score.ID[side].SetCaption(seat.name);
+    }
+}
+
+// Over the table, unless the win animation still plays (the scheduler shows it once it stops)
+// or the boss key has hidden the game.
+void ShowBoard(Client& c) {
+    if (c.main.bombPlayer.Action() != 0) {
+        c.settle.ScoreAfterAnimation = -1;
+    } else if (c.win.BossKeyUsed == 0) {
+        records::CentreOver(c.Score, c.main);
+        c.Score.Show();
+        c.Score.ZOrder(0);
+    }
+}
+
+// The prompt to continue and, for a player, the ready countdown.
 void ArmNextHand(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
@@ -152,127 +284,39 @@ void ArmNextHand(Client& c) {
     m.Number.ZOrder(0);
 }
 
+// The plug-in's unload put off until the settlement has been shown.
+void EndPluginSettlement(Client& c) {
+    PropsState& p = c.props;
+    if (p.PropExitAfterSettlement != -1) {
+        p.PropSettlementPhase = 2;
+        return;
+    }
+    if (p.Prop_GameDllState > 0) {
+        int16_t flag = 0;
+        ExitProp(c, flag);
+    }
+    p.PropSettlementPhase = 0;
+}
+
 }  // namespace
 
 void ShowSettlement(Client& c) {
-    ScoreForm& score = c.Score;
-    HeroForm& hero = c.Hero;
-    SettleState& s = c.settle;
-    DispatchState& d = c.dispatch;
-    score.Load();
-    hero.Load();
-
-    bool noCoins = true;
-    for (const SeatRecord& seat : c.table.custom)
-        noCoins = noCoins && seat.HandAmount == 0;
-    int longest = -1;
-    std::array<int, 4> blockLength{};
-
-    for (int side = 0; side < 4; ++side) {
-        s.HandScore[side] = HandScoreOf(c, side);
-        s.SessionScore[side] += s.HandScore[side];
-        d.PlayerInfo[side].LevelName = LevelNameOf(c, side);
-        c.main.Level[side].SetCaption(d.PlayerInfo[side].LevelName);
-    }
-    hero.Num.AddItem(PadLeft(std::to_string(d.juNum), 12));
-
-    for (int side = 0; side < 4; ++side) {
-        plat::ListBox& list = score.State[side];
-        int dealer = Field(c, side, DealerAndCap);
-        list.AddItem("   初始：" + Text(d.PlayerInfo[side].Coins));
-        list.AddItem(" -------------------  ");
-        list.AddItem("");
-        list.AddItem("   房间底金:  " + std::to_string(Field(c, side, BaseStake)));
-        list.AddItem(" ");
-        list.AddItem(dealer == 1 || dealer == 3 ? "      庄家" : " ");
-    }
+    c.Score.Load();
+    c.Hero.Load();
+    ScoreTheHand(c);
+    c.Hero.Num.AddItem(PadLeft(std::to_string(c.dispatch.juNum), 12));
+    AddHeadLines(c);
     ShowHuBreakdown(c);
     for (int side = 0; side < 4; ++side)
-        score.State[side].AddItem("------------------------------");
+        c.Score.State[side].AddItem("------------------------------");
     for (int side = 0; side < 4; ++side)
-        score.State[side].AddItem(" ");
-
-    bool discardWin = false;
-    for (int side = 0; side < 4; ++side)
-        discardWin = discardWin || Field(c, side, WinWay) == 3;
-
-    for (int side = 0; side < 4; ++side) {
-        PlayerRecord& player = d.PlayerInfo[side];
-        plat::ListBox& list = score.State[side];
-        double handScore = s.HandScore[side];
-        player.Coins = std::max(0.0, player.Coins + handScore);
-        if (discardWin) {
-            if (Field(c, side, WinWay) == 3) {
-                Increase(player.LossCount);
-            } else if (side == c.table.WinnerSide) {
-                Increase(player.WinCount);
-            }
-        } else if (handScore > 0) {
-            Increase(player.WinCount);
-        } else if (handScore < 0) {
-            Increase(player.LossCount);
-        }
-        player.Points += handScore;
-        if (player.Points < 0) player.Points = 1;
-        if (!noCoins) {
-            AddSubtotal(c, side, list);
-            if (d.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
-            if (d.WealthMultiplier != 0) list.AddItem("财富加倍 ×" + d.WealthFactorText);
-        }
-        blockLength[side] = list.ListCount();
-        longest = std::max(longest, blockLength[side]);
-        list.AddItem("胡牌总分：" + std::to_string(c.table.custom[side].HandAmount) +
-                     Unit(c, side));
-        list.AddItem("");
-        int cap = Field(c, side, DealerAndCap);
-        list.AddItem(cap == 2 || cap == 3 ? "封顶" : "");
-    }
-
-    if (s.SettlementNoteFlag == 1) {
-        // The note's padding NUL characters are not text.
-        std::string note = s.SettlementNote.substr(0, s.SettlementNote.find('\0'));
-        for (int side = 0; side < 4; ++side)
-            if (s.HandScore[side] > 0) score.State[side].AddItem(note);
-    }
-
-    for (int side = 0; side < 4; ++side) {
-        plat::ListBox& list = score.State[side];
-        const std::string unit = Unit(c, side);
-        if (side != c.table.WinnerSide && s.HandScore[side] <= 0) list.AddItem("    ");
-        list.AddItem("最终分：" + Text(s.HandScore[side]) + unit);
-        list.SetForeColor(kBlack);
-        AddPluginResults(c, side, list);
-        c.main.Cash[side].SetCaption(Text(d.PlayerInfo[side].Coins) + unit);
-        score.State[side + 4].AddItem("最终分：" + Text(s.HandScore[side]) + unit);
-        hero.Grade[side].AddItem(PadLeft(Text(s.HandScore[side]), 9) + unit);
-        hero.sumScore[side].SetCaption(Text(s.SessionScore[side]) + unit);
-        for (int k = 0; k < longest - blockLength[side] + 1; ++k)
-            list.AddItem("", blockLength[side] - 1 + k);
-    }
-
-    for (int side = 0; side < 4; ++side) {
-        LoadGifResource(c, HeadPicture(c, d.RoundSeats[side].PicIndex), "GIF", score.Tou[side]);
-        score.ID[side].SetCaption(d.RoundSeats[side].name);
-    }
-
-    if (c.main.bombPlayer.Action() != 0) {
-        s.ScoreAfterAnimation = -1;
-    } else if (c.win.BossKeyUsed == 0) {
-        records::CentreOver(score, c.main);
-        score.Show();
-        score.ZOrder(0);
-    }
+        c.Score.State[side].AddItem(" ");
+    std::array<int, 4> block = AddCoinLines(c);
+    AddNote(c);
+    AddFinalLines(c, block);
+    ShowHeads(c);
+    ShowBoard(c);
     ArmNextHand(c);
-    SaveRoundRecord(c, d.juNum);
-
-    PropsState& p = c.props;
-    if (p.PropExitAfterSettlement == -1) {
-        if (p.Prop_GameDllState > 0) {
-            int16_t flag = 0;
-            ExitProp(c, flag);
-        }
-        p.PropSettlementPhase = 0;
-    } else {
-        p.PropSettlementPhase = 2;
-    }
+    SaveRoundRecord(c, c.dispatch.juNum);
+    EndPluginSettlement(c);
 }
