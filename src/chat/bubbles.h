@@ -1,7 +1,10 @@
 #pragma once
-// Speech bubbles beside the seats.
+// Speech bubbles beside the seats: one window per side, captioned "speakbox".
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/form.h"
 
 struct Client;
 
@@ -10,3 +13,7 @@ void CreateSpeakBox(Client& c, int side);
 // Shows a phrase in the side's bubble with a fade in, a hold and a fade out.
 void ShowSpeakBubble(Client& c, int side, const std::string& phrase, int16_t perc, int16_t fadeIn,
                      int16_t fadeOut, int32_t showTime);
+// Runs fn for every loaded window whose caption is "speakbox".
+void ForEachSpeechBubble(Client& c, const std::function<void(plat::Form&)>& fn);
+// Unloads every speech-bubble window.
+void UnloadSpeechBubbles(Client& c);

@@ -1,9 +1,10 @@
 #include "chat/chat_box.h"
 
 #include "client/client.h"
+#include "connection/helpers.h"
 
 void Chat_GotFocus(Client& c) {
-    c.chat.ChatHasFocus = -1;
+    c.chat.ChatHasFocus = On;
 }
 
 void Chat_LostFocus(Client& c) {

@@ -1,8 +1,9 @@
 #pragma once
 // State of chat and the speech bubbles.
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/checked_array.h"
 
 struct ChatState {
     int16_t ChatMaySend = 0;
@@ -11,5 +12,5 @@ struct ChatState {
     // The whisper being typed: the prefix put into the chat box ("" when none) and its seat.
     std::string WhisperPrefix;
     int16_t WhisperSeat = 0;
-    std::array<int16_t, 2> AltCKeyState{};
+    plat::CheckedArray<int16_t, 2> AltCKeyState{};
 };

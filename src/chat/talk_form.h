@@ -11,3 +11,8 @@ class TalkForm : public plat::Form {
     }
     plat::ListBox Text1{"Text1"};
 };
+
+struct Client;
+
+// Shows the chat history window topmost over the lower part of the table.
+void ShowTalkOverTable(Client& c);

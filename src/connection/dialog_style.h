@@ -23,6 +23,3 @@ inline void StyleDialogLabel(plat::Label& l, float size, bool bold, plat::OleCol
     l.SetForeColor(color);
     l.SetBackStyle(0);
 }
-
-// The custom mouse pointer of the dialogs' image buttons.
-inline constexpr int kCustomPointer = 99;

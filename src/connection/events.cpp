@@ -2,8 +2,8 @@
 
 #include "client/client.h"
 #include "connection/lifecycle.h"
-#include "connection/packet.h"
 #include "connection/scheduler.h"
+#include "connection/socket_events.h"
 #include "connection/startup.h"
 
 void BindConnectionEvents(Client& c) {

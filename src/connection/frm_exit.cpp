@@ -4,13 +4,16 @@
 #include "connection/dialog_style.h"
 #include "connection/helpers.h"
 #include "connection/leave.h"
-#include "table/table_reset.h"
+#include "connection/lobby_link.h"
+#include "props/prop_host.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 
 namespace {
 
 constexpr plat::OleColor kLabelColor = plat::Rgb(255, 255, 192);
+// The time the props plug-in is given to save the player's props before the table is left.
+constexpr float kPluginSaveSeconds = 0.25f;
 
 }  // namespace
 
@@ -30,9 +33,18 @@ FrmExit::FrmExit(plat::App& app) : Form(app, "frmExit") {
     Label1.SetCaption("您真的要退出吗？");
     StyleDialogLabel(Label1, 14.25f, true, kLabelColor);
     pbCloseMe.Move(48, 112, 70, 29);
-    pbCloseMe.SetMousePointer(kCustomPointer);
+    pbCloseMe.SetMousePointer(kPointerCustom);
     pbCancel.Move(184, 112, 70, 29);
-    pbCancel.SetMousePointer(kCustomPointer);
+    pbCancel.SetMousePointer(kPointerCustom);
+}
+
+void ShowExitDialog(Client& c) {
+    FrmExit& e = c.frmExit;
+    const MainForm& m = c.main;
+    e.Load();
+    e.Move((m.Width() - e.Width()) / 2 + m.Left(), (m.Height() - e.Height()) / 2 + m.Top());
+    e.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !IsOn(c.net.SpectatorMode));
+    e.Show();
 }
 
 namespace frmExit {
@@ -42,26 +54,22 @@ void Form_Load(Client& c) {
     MakeDialogTranslucent(f);
     LoadGifResource(c, c.win.DialogButtonPictureIds[0], "GIF", f.pbCloseMe);
     LoadGifResource(c, c.win.DialogButtonPictureIds[2], "GIF", f.pbCancel);
-    f.Label2.SetVisible(c.dispatch.GameRunning != 0 && c.net.SpectatorMode == 0);
+    f.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !IsOn(c.net.SpectatorMode));
     // Each load starts from the window's own face, as a freshly loaded window does.
     f.SetPicture(c.win.ShuffleShown != 0 ? plat::Picture() : StoredPicture("frmExit", "Picture"));
 }
 
 void pbCloseMe_Click(Client& c) {
-    if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) {
+    if (PropPluginRuns(c)) {
         c.props.PropPlugin->UpdataMyProp(false);
-        WaitSeconds(c, 0.25f);
+        WaitSeconds(c, kPluginSaveSeconds);
     }
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        c.net.TickFlag[5] = 0;
-        c.net.TickCount[5] = 0;
+        c.net.TickFlag[SlotConnectionWatch] = 0;
+        c.net.TickCount[SlotConnectionWatch] = 0;
         LeaveTable(c);
     }
-    c.dispatch.HandResetDone = 0;
-    ResetSession(c);
-    ResetSeats(c);
-    c.dispatch.MeatBunChoice = 0;
-    ClearTable(c);
+    ResetForNextTable(c, BunChoice::Clear);
     c.frmExit.Unload();
     GiveScreenToLobby(c);
 }

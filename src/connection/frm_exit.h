@@ -16,6 +16,10 @@ class FrmExit : public plat::Form {
 
 struct Client;
 
+// Places the dialog over the main window, with its warning shown only during a running hand
+// outside spectator mode, and shows it.
+void ShowExitDialog(Client& c);
+
 namespace frmExit {
 void Form_Load(Client& c);
 // Leave the table.

@@ -2,8 +2,9 @@
 
 #include "client/client.h"
 #include "connection/dialog_style.h"
+#include "connection/helpers.h"
 #include "connection/leave.h"
-#include "table/table_reset.h"
+#include "connection/lobby_link.h"
 #include "window/resources.h"
 
 FrmOtherExit::FrmOtherExit(plat::App& app) : Form(app, "frmOtherExit") {
@@ -18,10 +19,10 @@ FrmOtherExit::FrmOtherExit(plat::App& app) : Form(app, "frmOtherExit") {
     imgOK.Move(76, 124, 70, 29);
     imgOK.SetStretch(true);
     imgOK.SetPicture(StoredPicture("frmOtherExit", "imgOK"));
-    imgOK.SetMousePointer(kCustomPointer);
+    imgOK.SetMousePointer(kPointerCustom);
     imgCancel.Move(180, 124, 70, 29);
     imgCancel.SetPicture(StoredPicture("frmOtherExit", "imgCancel"));
-    imgCancel.SetMousePointer(kCustomPointer);
+    imgCancel.SetMousePointer(kPointerCustom);
 }
 
 namespace frmOtherExit {
@@ -37,19 +38,15 @@ void Form_Load(Client& c) {
 
 void imgOK_Click(Client& c) {
     // What the server is told is the dispatcher's business, before the window is shown.
-    c.dispatch.HandResetDone = 0;
-    ResetSession(c);
-    ResetSeats(c);
-    c.dispatch.MeatBunChoice = 0;
-    ClearTable(c);
+    ResetForNextTable(c, BunChoice::Clear);
     c.frmOtherExit.Unload();
     GiveScreenToLobby(c);
 }
 
 void imgCancel_Click(Client& c) {
-    c.dispatch.TableClosed = -1;
+    c.dispatch.TableClosed = On;
     c.dispatch.GameRunning = 0;
-    c.net.TickFlag[5] = 0;
+    c.net.TickFlag[SlotConnectionWatch] = 0;
     c.dispatch.MeatBunChoice = 0;
     c.main.SetWindowState(plat::WindowState::Normal);
     c.frmOtherExit.Unload();

@@ -8,7 +8,6 @@
 #include "connection/leave.h"
 #include "connection/lobby_link.h"
 #include "connection/reconnect.h"
-#include "table/table_reset.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 
@@ -38,8 +37,8 @@ void StartAttempts(FrmReconnect& f) {
 
 FrmReconnect::FrmReconnect(plat::App& app)
     : Form(app, "frmReconnect"),
-      TimerReconnect(app, "TimerReconnect"),
-      TimerCount(app, "TimerCount") {
+      TimerReconnect(*this, "TimerReconnect"),
+      TimerCount(*this, "TimerCount") {
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, Tw(277), Tw(200));
     SetPicture(StoredPicture("frmReconnect", "Picture"));
@@ -110,10 +109,7 @@ void pbCancel_Click(Client& c) {
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.main.SetWindowState(plat::WindowState::Minimized);
         RestoreLobbyWindow(c);
-        c.dispatch.HandResetDone = 0;
-        ResetSession(c);
-        ResetSeats(c);
-        ClearTable(c);
+        ResetForNextTable(c);
     }
     c.frmReconnect.Unload();
 }

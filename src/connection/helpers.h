@@ -8,6 +8,12 @@
 
 struct Client;
 
+// A flag that the system stores as a 16-bit number: -1 on, 0 off; any non-zero value reads as on.
+constexpr int16_t On = -1;
+constexpr bool IsOn(int16_t flag) {
+    return flag != 0;
+}
+
 // Index of the highest set bit: 0 for 0 and 1, 1 for 2, 2 for 4, 3 for 8.
 uint8_t BitIndex(uint8_t b);
 // 2^n for n >= 1, 1 for n <= 0 (n up to 14).

@@ -2,21 +2,21 @@
 
 #include <filesystem>
 
+#include "chat/bubbles.h"
 #include "client/client.h"
+#include "connection/codec.h"
 #include "connection/helpers.h"
-#include "connection/lobby_link.h"
-#include "connection/speech_bubbles.h"
-#include "platform/window_registry.h"
 #include "props/prop_host.h"
+#include "table/table_reset.h"
 
 namespace {
 
-bool IsOn(int16_t flag) {
-    return flag != 0;
-}
-
 // The longest ResetSession waits for the closed socket to stop reporting connected.
 constexpr plat::Millis kCloseWaitLimitMs = 2000;
+// How long LeaveTable lets the leave packet travel before the bubbles go: longer after a
+// reconnect.
+constexpr float kLeaveWaitSeconds = 0.4f;
+constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
 
 // The own camera and the three peers' channels go down; the peers' names go with them.
 void TearDownVideo(Client& c) {
@@ -44,6 +44,18 @@ void TearDownVideo(Client& c) {
     for (auto& frame : v.LastVideoFrame)
         frame.clear();
     m.P2PSocket1.Logout();
+}
+
+// Every working slot of the scheduler off, and both of its timers stopped.
+void StopScheduler(Client& c) {
+    NetState& n = c.net;
+    for (TickSlot slot : {SlotSend, SlotReceive, SlotConnect, SlotBlink, SlotConnectionWatch,
+                          SlotActionCountdown, SlotReadyCountdown, SlotClaimWord}) {
+        n.TickFlag[slot] = 0;
+    }
+    n.TickCount[SlotConnectionWatch] = 0;
+    c.main.TimerBong.SetEnabled(false);
+    c.main.TimerKeepAlive.SetEnabled(false);
 }
 
 void ClearSeatPanels(Client& c) {
@@ -84,10 +96,10 @@ void ClearResultWindows(Client& c) {
 }  // namespace
 
 Packet LeavePacket(const Client& c) {
-    Packet p{};
-    p[3] = 16;
-    p[6] = c.table.custom[0].seat;
-    return p;
+    MessageRecord leave;
+    leave.cmd = CmdContinue;
+    leave.seat = c.table.custom[0].seat;
+    return EncodeMessage(leave);
 }
 
 void LeaveTable(Client& c) {
@@ -95,18 +107,14 @@ void LeaveTable(Client& c) {
     MainForm& m = c.main;
     Packet leave = LeavePacket(c);
     if (IsOn(c.video.VideoEnabled)) TearDownVideo(c);
-    for (int slot : {0, 1, 2, 3, 5, 6, 7})
-        n.TickFlag[slot] = 0;
-    n.TickFlag[9] = 0;
-    n.TickCount[5] = 0;
-    m.TimerBong.SetEnabled(false);
-    m.TimerKeepAlive.SetEnabled(false);
+    StopScheduler(c);
     // While the proxy handshake runs the server is not reached yet, and the proxy must see no
     // game packet.
     if (m.Winsock1.State() == plat::Winsock::kConnected && n.StreamMode != 0) {
         m.Winsock1.SendData(leave);
     }
-    WaitSeconds(c, IsOn(c.dispatch.Reconnecting) ? 0.8f : 0.4f);
+    WaitSeconds(
+        c, IsOn(c.dispatch.Reconnecting) ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     UnloadSpeechBubbles(c);
     n.g_bCanRecon = 0;
     m.LblShuffle.SetVisible(false);
@@ -126,14 +134,8 @@ void ResetSession(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
     d.GameRunning = 0;
-    n.TickFlag[5] = 0;
-    c.win.ButtonDisabled[2] = -1;
-    for (int slot : {0, 1, 2, 3, 6, 7})
-        n.TickFlag[slot] = 0;
-    n.TickCount[5] = 0;
-    n.TickFlag[9] = 0;
-    m.TimerBong.SetEnabled(false);
-    m.TimerKeepAlive.SetEnabled(false);
+    c.win.ButtonDisabled[2] = On;
+    StopScheduler(c);
     // Attempts to win back the connection belong to the table being left: they stop with it.
     c.frmReconnect.Unload();
     m.Sysmsg[0].Clear();
@@ -162,7 +164,7 @@ void ResetSession(Client& c) {
     m.imgKoupai[0].SetVisible(false);
     m.imgKoupai[1].SetVisible(false);
     d.TimeoutCount = 0;
-    d.StartEnabled = -1;
+    d.StartEnabled = On;
 
     std::error_code ec;
     std::filesystem::path history = std::filesystem::path(c.app.ProgramPath()) / "info.wq";
@@ -183,9 +185,10 @@ void ResetSession(Client& c) {
     }
 }
 
-void GiveScreenToLobby(Client& c) {
-    c.net.LobbyWindow = c.app.Registry().Find(c.net.LobbyCaption);
-    if (c.net.LobbyWindow == 0) EndProgram(c, "left the table and the lobby window is gone");
-    c.main.SetWindowState(plat::WindowState::Minimized);
-    RestoreLobbyWindow(c);
+void ResetForNextTable(Client& c, BunChoice bun) {
+    c.dispatch.HandResetDone = 0;
+    ResetSession(c);
+    ResetSeats(c);
+    if (bun == BunChoice::Clear) c.dispatch.MeatBunChoice = 0;
+    ClearTable(c);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Leaving the table: telling the server and stopping the table's live parts, then resetting
 // every per-table record and window.
-#include "connection/message.h"
+#include "connection/packet_format.h"
 
 struct Client;
 
@@ -12,6 +12,9 @@ Packet LeavePacket(const Client& c);
 void LeaveTable(Client& c);
 // Resets every per-table record and window, closes the socket and minimises the window.
 void ResetSession(Client& c);
-// The last step of leaving by a dialog: the lobby window found, the window is minimised and the
-// lobby restored; not found, the client ends.
-void GiveScreenToLobby(Client& c);
+// Whether the leave dialogs forget the bun animation of the last hand before the table view is
+// drawn again.
+enum class BunChoice { Keep, Clear };
+// What every way out of a table ends with: the session reset, then the seats and the table view
+// of a new table, with the hand's reset still to come.
+void ResetForNextTable(Client& c, BunChoice bun = BunChoice::Keep);

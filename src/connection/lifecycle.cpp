@@ -1,28 +1,20 @@
 #include "connection/lifecycle.h"
 
+#include "chat/bubbles.h"
 #include "client/client.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
-#include "connection/speech_bubbles.h"
 #include "platform/errors.h"
 #include "props/prop_host.h"
 #include "window/sound.h"
 
 namespace {
 
-// Runs one step of the restore; a step that fails is skipped and the next one runs.
-template <class Step>
-void Guarded(Step&& step) {
-    try {
-        step();
-    } catch (const plat::RuntimeError&) {
-    }
-}
-
 void Minimised(Client& c) {
     // The enlarged video windows come with the video panels.
-    if (c.win.ActionSoundOn == -1) {
+    if (c.win.ActionSoundOn == On) {
         c.win.ActionSoundOn = 0;
-        c.net.MinimizeMutedSound = -1;
+        c.net.MinimizeMutedSound = On;
     }
     c.main.bombPlayer.SetVisible(false);
     c.main.Img_bg.SetVisible(false);
@@ -39,19 +31,19 @@ void Restored(Client& c) {
         c.dispatch.CountdownDefault = 8;
         c.win.BossKeyUsed = 0;
     }
-    Guarded([&] {
-        if (c.net.MinimizeMutedSound == -1) {
-            c.win.ActionSoundOn = -1;
+    plat::SkipIfFails([&] {
+        if (c.net.MinimizeMutedSound == On) {
+            c.win.ActionSoundOn = On;
             c.net.MinimizeMutedSound = 0;
         }
     });
-    Guarded([&] { m.Chat.SetFocus(); });
-    Guarded([&] { MinimizeLobbyWindow(c); });
-    Guarded([&] { c.dispatch.TimeoutCount = 0; });
-    Guarded([&] {
-        if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) c.props.PropPlugin->FixBuffPos();
+    plat::SkipIfFails([&] { m.Chat.SetFocus(); });
+    plat::SkipIfFails([&] { MinimizeLobbyWindow(c); });
+    plat::SkipIfFails([&] { c.dispatch.TimeoutCount = 0; });
+    plat::SkipIfFails([&] {
+        if (PropPluginRuns(c)) c.props.PropPlugin->FixBuffPos();
     });
-    Guarded([&] {
+    plat::SkipIfFails([&] {
         if (c.dispatch.juNum > 0) {
             // The bubbles' own fade stops when they are hidden.
             ForEachSpeechBubble(c, [](plat::Form& f) {
@@ -84,7 +76,7 @@ void Form_Unload(Client& c) {
     }
     c.props.PropPlugin.reset();
     m.P2PSocket1.Logout();
-    if (c.video.CameraPresent == -1) {
+    if (c.video.CameraPresent == On) {
         m.vcap1.StopCapture();
         m.vcap1.CloseCaptureDevice();
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The link with the lobby window: found by its caption, told about the client's state, restored
-// and minimised; its messages reach the client through the main window's procedure.
+// and minimised.
 #include <cstdint>
 
 struct Client;
@@ -12,6 +12,8 @@ constexpr int32_t LobbyMsgInGame = 1125;
 constexpr int32_t LobbyMsgLoggingIn = 1126;
 constexpr int32_t LobbyMsgHandStarted = 1127;
 
+// Looks the lobby window up by its caption (LobbyWindow, 0 when it is gone) and returns it.
+int32_t FindLobbyWindow(Client& c);
 // Restores the lobby window; nothing when the caption is empty; ends the client when the window
 // is gone.
 void RestoreLobbyWindow(Client& c);
@@ -20,6 +22,6 @@ void RestoreLobbyWindow(Client& c);
 void MinimizeLobbyWindow(Client& c);
 // Posts msg to the lobby window when it exists.
 void NotifyLobby(Client& c, int32_t msg);
-// The main window's procedure while the client runs: the lobby's status query, close request,
-// forced close and reconnect request; every other message goes to the previous procedure.
-int32_t LobbyWndProc(Client& c, int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam);
+// The last step of leaving the table: the lobby window found, the table window is minimised and
+// the lobby restored; not found, the client ends.
+void GiveScreenToLobby(Client& c);

@@ -1,11 +1,13 @@
 #include "connection/packet.h"
 
+#include "chat/chat_display.h"
+#include "chat/chat_packet.h"
 #include "client/client.h"
-#include "connection/chat_display.h"
+#include "connection/codec.h"
 #include "connection/helpers.h"
 #include "connection/lobby_link.h"
-#include "connection/socks5.h"
-#include "platform/text.h"
+#include "dispatch/roster_name.h"
+#include "table/claim_count.h"
 
 namespace {
 
@@ -22,21 +24,8 @@ void AppendToSendRing(Client& c, const Packet& p) {
             n.SendWriteIndex = (n.SendWriteIndex + 1) % RingSize;
         }
     }
-    n.TickFlag[0] = -1;
-    n.TickCount[0] = 0;
-}
-
-void WriteValues(Packet& p, const MessageRecord& rec) {
-    p[2] = static_cast<uint8_t>((static_cast<uint16_t>(rec.cmd) >> 8) & 255);
-    p[3] = static_cast<uint8_t>(rec.cmd & 255);
-    p[5] = rec.param1;
-    p[6] = rec.seat;
-    p[7] = rec.param2;
-    for (int i = 0; i < 4; ++i) {
-        auto v = static_cast<uint16_t>(rec.value[i]);
-        p[8 + 2 * i] = static_cast<uint8_t>(v >> 8);
-        p[9 + 2 * i] = static_cast<uint8_t>(v & 255);
-    }
+    n.TickFlag[SlotSend] = On;
+    n.TickCount[SlotSend] = 0;
 }
 
 }  // namespace
@@ -53,40 +42,16 @@ void ResetRings(Client& c) {
     c.net.SendOverflow.clear();
 }
 
+void RingOverflow(Client& c, const char* ring) {
+    RestoreLobbyWindow(c);
+    EndProgram(c, std::string(ring) + " ring overflow");
+}
+
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
     NetState& n = c.net;
-    for (uint8_t b : data) {
-        n.ReceiveRing[n.ReceiveWriteIndex] = b;
-        n.ReceiveWriteIndex = (n.ReceiveWriteIndex + 1) % RingSize;
-        if (n.ReceiveWriteIndex == n.ReceiveReadIndex) {
-            RestoreLobbyWindow(c);
-            EndProgram(c, "receive ring overflow");
-        }
-    }
-    n.TickFlag[1] = -1;
-    n.TickCount[1] = 0;
-}
-
-void Winsock1_DataArrival(Client& c, int32_t /*bytesTotal*/) {
-    std::vector<uint8_t> data = c.main.Winsock1.GetData();
-    NetState& n = c.net;
-    if (n.StreamMode != 0) {
-        AppendToReceiveRing(c, data);
-        return;
-    }
-    for (uint8_t b : data) {
-        n.ProxyRing[n.ProxyWriteIndex] = b;
-        n.ProxyWriteIndex = (n.ProxyWriteIndex + 1) % ProxyRingSize;
-        if (n.ProxyWriteIndex == n.ProxyReadIndex) {
-            RestoreLobbyWindow(c);
-            EndProgram(c, "proxy ring overflow");
-        }
-    }
-    ProxyReceive(c);
-}
-
-void Winsock1_Close(Client& c) {
-    c.main.Winsock1.Close();
+    AppendToRing(c, data, n.ReceiveRing, n.ReceiveWriteIndex, n.ReceiveReadIndex, "receive");
+    n.TickFlag[SlotReceive] = On;
+    n.TickCount[SlotReceive] = 0;
 }
 
 void ReadPacket(Client& c) {
@@ -94,18 +59,7 @@ void ReadPacket(Client& c) {
     int32_t start = n.ReceiveReadIndex;
     for (int i = 0; i < kPacketSize; ++i)
         n.Msg[i] = n.ReceiveRing[(start + i) % RingSize];
-    const Packet& m = n.Msg;
-    n.info.cmd = m[3];
-    n.info.param1 = m[5];
-    n.info.seat = m[6] & 15;
-    n.info.param2 = m[7];
-    bool signedValues = n.info.cmd == 15 || n.info.cmd == 17;
-    for (int i = 0; i < 4; ++i) {
-        int hi = m[8 + 2 * i];
-        int lo = m[9 + 2 * i];
-        n.info.value[i] = signedValues ? static_cast<int16_t>(static_cast<uint16_t>(hi * 256 + lo))
-                                       : static_cast<int16_t>(lo);
-    }
+    n.info = DecodeMessage(n.Msg);
     // Whatever happens below, exactly one packet is consumed.
     struct Advance {
         NetState& n;
@@ -113,50 +67,28 @@ void ReadPacket(Client& c) {
         ~Advance() { n.ReceiveReadIndex = (start + kPacketSize) % RingSize; }
     } advance{n, start};
 
-    if (n.info.cmd == 3) {
-        std::string& entry = c.table.RosterNames[BitIndex(n.info.seat)];
-        for (int i = 16; i < 32 && m[i] != 0; ++i)
-            entry += plat::CharFromByte(m[i]);
-    } else if (n.info.cmd == 19) {
-        uint32_t marker = (static_cast<uint32_t>(m[236]) << 24) |
-                          (static_cast<uint32_t>(m[237]) << 16) |
-                          (static_cast<uint32_t>(m[238]) << 8) | m[239];
-        if (marker == 272 || marker == 260) {
-            if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) {
-                c.props.PropPlugin->Rec_MSG(n.Msg);
-            }
-        } else {
-            ShowChatLine(c);
-        }
+    switch (n.info.cmd) {
+        case CmdSeatName:
+            AppendRosterName(c);
+            break;
+        case CmdChat:
+            ReceiveChatPacket(c);
+            break;
+        default:
+            break;
     }
 }
 
 void SendCommand(Client& c, MessageRecord& rec) {
-    Packet p{};
-    WriteValues(p, rec);
-    if (p[3] == 19) {
-        if (c.chat.ChatSendText.empty()) return;
-        std::string text = plat::LeftChars(c.chat.ChatSendText, 100);
-        size_t at = 16;
-        for (const std::string& ch : plat::SplitChars(text)) {
-            int code = plat::GbkCode(ch);
-            if (code > 255) p[at++] = static_cast<uint8_t>(code >> 8);
-            p[at++] = static_cast<uint8_t>(code & 255);
-        }
-        c.chat.ChatSendText.clear();
-    }
-    if (p[3] == 7) {
-        p[17] = c.table.ClaimFlaggedCount;
-        c.table.ClaimFlaggedCount = 0;
-    }
-    p[260] = c.net.EchoToken[0];
-    p[261] = c.net.EchoToken[1];
+    Packet p = EncodeMessage(rec);
+    if (p[kCommandAt] == CmdChat && !TakeChatSendText(c, p)) return;
+    if (p[kCommandAt] == CmdClaim) TakeClaimFlaggedCount(c, p);
+    StampEchoToken(p, c.net.EchoToken);
     AppendToSendRing(c, p);
 }
 
 void QueuePacket(Client& c, Packet& packet) {
-    packet[260] = c.net.EchoToken[0];
-    packet[261] = c.net.EchoToken[1];
+    StampEchoToken(packet, c.net.EchoToken);
     AppendToSendRing(c, packet);
 }
 

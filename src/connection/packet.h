@@ -1,15 +1,29 @@
 #pragma once
-// The packet codec and the two rings between the socket and the scheduler.
+// The two rings between the socket and the scheduler, and the procedures that fill and drain
+// them: ReadPacket takes one received packet, SendCommand and QueuePacket queue one to send.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "connection/message.h"
+#include "connection/packet_format.h"
+#include "platform/checked_array.h"
 
 struct Client;
 
-// Socket events of Winsock1.
-void Winsock1_DataArrival(Client& c, int32_t bytesTotal);
-void Winsock1_Close(Client& c);
+// Ends the client after restoring the lobby window: a ring has filled up.
+[[noreturn]] void RingOverflow(Client& c, const char* ring);
+// Appends bytes at a ring's write index, which wraps around; a ring that fills up (the write
+// index reaching the read index) ends the client.
+template <std::size_t N>
+void AppendToRing(Client& c, std::span<const uint8_t> data, plat::CheckedArray<uint8_t, N>& ring,
+                  int32_t& writeIndex, int32_t readIndex, const char* name) {
+    for (uint8_t b : data) {
+        ring[writeIndex] = b;
+        writeIndex = (writeIndex + 1) % static_cast<int32_t>(N);
+        if (writeIndex == readIndex) RingOverflow(c, name);
+    }
+}
+
 // Appends bytes of the game stream to the receive ring and switches the receive slot on; an
 // overflowing ring restores the lobby window and ends the client.
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data);
@@ -18,9 +32,11 @@ void AppendToReceiveRing(Client& c, std::span<const uint8_t> data);
 void ResetRings(Client& c);
 // Bytes waiting between a ring's read and write index.
 int32_t WaitingBytes(int32_t writeIndex, int32_t readIndex);
-// Takes one packet out of the receive ring into info and Msg.
+// Takes one packet out of the receive ring into info and Msg, then does what a roster name
+// (command 3) or a chat packet (command 19) needs before dispatch.
 void ReadPacket(Client& c);
-// Encodes a record into a packet and queues it.
+// Encodes a record into a packet and queues it; a chat command takes the chat text along (and
+// queues nothing without one), a claim the count of flagged tiles.
 void SendCommand(Client& c, MessageRecord& rec);
 // Stamps the echo token into a complete packet and queues it.
 void QueuePacket(Client& c, Packet& packet);

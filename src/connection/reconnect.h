@@ -1,6 +1,6 @@
 #pragma once
 // Winning back a lost connection.
-#include "connection/message.h"
+#include "connection/packet_format.h"
 
 struct Client;
 

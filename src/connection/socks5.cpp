@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "platform/errors.h"
@@ -109,7 +110,7 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
     for (int32_t k = replyLength; k < waiting; ++k)
         early.push_back(ProxyByte(n, k));
     ResetProxyRing(c);
-    n.StreamMode = -1;
+    n.StreamMode = On;
     if (!early.empty()) AppendToReceiveRing(c, early);
     NotifyLobby(c, LobbyMsgEntered);
     c.main.Sysmsg[0].Clear();
@@ -119,6 +120,11 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
 }
 
 }  // namespace
+
+void AppendToProxyRing(Client& c, std::span<const uint8_t> data) {
+    NetState& n = c.net;
+    AppendToRing(c, data, n.ProxyRing, n.ProxyWriteIndex, n.ProxyReadIndex, "proxy");
+}
 
 void ResetProxyRing(Client& c) {
     c.net.ProxyWriteIndex = 0;
@@ -136,11 +142,8 @@ void ProxyConnect(Client& c) {
     if (sock.State() != plat::Winsock::kClosed) sock.Close();
     sock.SetRemoteHost(n.ProxyHost);
     sock.SetRemotePort(n.ProxyPort);
-    try {
-        sock.Connect();
-    } catch (const plat::RuntimeError&) {
-        // The socket is left in its error state and reported below.
-    }
+    // A connect that fails leaves the socket in its error state, reported below.
+    plat::SkipIfFails([&] { sock.Connect(); });
 
     // Wait for the connection, letting other events run, but not for ever.
     uint32_t serial = ++n.proxyConnectSerial;
@@ -156,13 +159,12 @@ void ProxyConnect(Client& c) {
         if (sock.State() != plat::Winsock::kClosed) ProxyFailure(c, kProxyRefused);
         return;
     }
-    n.LoginPending = -1;
-    n.ProxyState = ProxyIdle;
+    n.LoginPending = On;
     ResetProxyRing(c);
     n.ProxyState = ProxyGreetingDue;
     ProxySend(c, n.ProxyState);
-    n.TickFlag[5] = -1;
-    n.TickCount[5] = 0;
+    n.TickFlag[SlotConnectionWatch] = On;
+    n.TickCount[SlotConnectionWatch] = 0;
 }
 
 void ProxySend(Client& c, uint8_t& state) {
@@ -193,11 +195,8 @@ void ProxySend(Client& c, uint8_t& state) {
     }
     ++state;
     ResetProxyRing(c);
-    try {
-        c.main.Winsock1.SendData(request);
-    } catch (const plat::RuntimeError&) {
-        // A socket that is no longer connected takes nothing; the connection watch sees it.
-    }
+    // A socket that is no longer connected takes nothing; the connection watch sees it.
+    plat::SkipIfFails([&] { c.main.Winsock1.SendData(request); });
 }
 
 void ProxyReceive(Client& c) {

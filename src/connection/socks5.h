@@ -2,6 +2,7 @@
 // Connecting through a SOCKS5 proxy: the greeting, the user/password check and the CONNECT, run
 // as a small state machine on the arrivals of Winsock1, then the hand-over to the game stream.
 #include <cstdint>
+#include <span>
 
 struct Client;
 
@@ -17,6 +18,9 @@ constexpr uint8_t ProxyConnectSent = 6;
 // How long ProxyConnect waits for the TCP connection to the proxy.
 constexpr int32_t ProxyConnectLimitMs = 10000;
 
+// Appends the bytes of a handshake reply to ProxyRing; an overflowing ring restores the lobby
+// window and ends the client.
+void AppendToProxyRing(Client& c, std::span<const uint8_t> data);
 // Both indexes of ProxyRing back to 0, so that the next reply lands at index 0.
 void ResetProxyRing(Client& c);
 // Connects Winsock1 to the proxy, waits for the connection and sends the greeting.

@@ -3,7 +3,10 @@
 #include <filesystem>
 
 #include "client/client.h"
+#include "connection/codec.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
+#include "connection/lobby_requests.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
 #include "platform/convert.h"
@@ -16,6 +19,9 @@
 namespace {
 
 constexpr const char* kWarningTitle = "警告";
+// The action countdown's default length, and its length when the lobby names the window.
+constexpr int16_t kCountdownSeconds = 8;
+constexpr int16_t kCountdownSecondsWithCaption = 10;
 
 // A port field: a whole number 0-65535 (a run-time error otherwise).
 int32_t ToPort(const std::string& field) {
@@ -32,7 +38,8 @@ uint8_t ByteLength(const std::string& field) {
     return static_cast<uint8_t>(n);
 }
 
-// Step 4 and 5: the window's size from the screen, and the frame when there is room for it.
+// The window's size from the screen, with the skinned frame where there is room for it, and the
+// scale of every layout.
 void FitWindowToScreen(Client& c) {
     MainForm& m = c.main;
     int screenH = c.app.ScreenHeightTwips() / 15;
@@ -61,7 +68,7 @@ void FitWindowToScreen(Client& c) {
         m.Pic1.SetWidth(m.Width());
         m.Pic1.SetLeft(0);
     }
-    // Step 6: the screen scale.
+    // The screen scale: below 1024 x 768 the small layout, an 800 x 600 design.
     if (screenH >= 768 && screenW >= 1024) {
         c.win.ScreenScaleX = 1.0f;
         c.win.ScreenScaleY = 1.0f;
@@ -78,26 +85,29 @@ void FitWindowToScreen(Client& c) {
 }
 
 void InitialiseState(Client& c) {
-    // Step 7.
+    // Every slot of the scheduler off, chat allowed, every sound on.
     c.win.Browser1Closed = 0;
-    for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9})
-        c.net.TickFlag[i] = 0;
-    c.net.TickCount[5] = 0;
-    c.net.TickCount[8] = 0;
-    c.chat.ChatMaySend = -1;
+    for (TickSlot slot : {SlotSend, SlotReceive, SlotConnect, SlotBlink, SlotConnectionWatch,
+                          SlotActionCountdown, SlotReadyCountdown, SlotNeverOn, SlotClaimWord}) {
+        c.net.TickFlag[slot] = 0;
+    }
+    c.net.TickCount[SlotConnectionWatch] = 0;
+    c.net.TickCount[SlotNeverOn] = 0;
+    c.chat.ChatMaySend = On;
     c.net.LoginPending = 0;
-    c.win.MusicOn = -1;
-    c.win.SystemSoundOn = -1;
-    c.win.ActionSoundOn = -1;
+    c.win.MusicOn = On;
+    c.win.SystemSoundOn = On;
+    c.win.ActionSoundOn = On;
 
-    // Step 8: the table's background loop.
+    // The table's background loop.
     BuildSoundTable(c);
     InitSound(c);
     StopSound(c);
-    PlaySound(c, c.win.SoundTable[1], true);
+    PlaySound(c, c.win.SoundTable[kSoundBackgroundLoop], true);
     SetSoundVolume(c, 3000);
 
-    // Step 9.
+    // The per-table state: no reconnecting yet, no seat change, no camera switch, no hand; then
+    // the pictures and the table's layout.
     c.net.g_bCanRecon = 0;
     c.dispatch.PreviousTableNames = {"", "", ""};
     c.dispatch.ChangedSeatCount = 0;
@@ -109,7 +119,7 @@ void InitialiseState(Client& c) {
     c.win.ShuffleShown = 0;
     c.win.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
                              "正在随机换座中....."};
-    c.video.VideoAllowed = -1;
+    c.video.VideoAllowed = On;
     c.video.OwnCameraSwitchTicks = 0;
     c.video.OwnCameraSwitchPending = 0;
     c.video.VideoGuards = {0, 0, 0, 0};
@@ -127,7 +137,7 @@ void InitialiseState(Client& c) {
     c.net.CaptionMode = 0;
 }
 
-// Step 11: the video switch from vidiosetting.ini, created with "1" when it is missing.
+// The video switch from vidiosetting.ini, created with "1" when it is missing.
 void ReadVideoSwitch(Client& c) {
     std::string path = c.app.ProgramPath() + "/vidiosetting.ini";
     bool on = true;
@@ -137,29 +147,28 @@ void ReadVideoSwitch(Client& c) {
     } else {
         c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
     }
-    c.video.VideoEnabled = on ? -1 : 0;
-    c.video.VideoStarted = 0;
+    c.video.VideoEnabled = on ? On : 0;
+    c.video.VideoStarted = on ? On : 0;
     if (on) {
-        c.video.VideoStarted = -1;
         c.main.P2PSocket1.VideoServerHost = c.net.ServerHost;
         c.main.P2PSocket1.VideoServerPort = 8888;
         c.main.P2PSocket1.PeerCount = 3;
     }
 }
 
-// Step 14: the connection by mode.
+// The connection: direct, through the proxy (whose handshake sends the log-in), or none.
 void StartConnection(Client& c) {
     switch (c.net.ConnectMode) {
-        case 0:
+        case ConnectDirect:
             c.main.Winsock1.SetRemoteHost(c.net.ServerHost);
             c.main.Winsock1.SetRemotePort(c.net.ServerPort);
             c.main.Winsock1.Connect();
             c.main.TimerBong.SetEnabled(true);
-            c.net.TickFlag[2] = -1;
-            c.net.TickCount[2] = 0;
+            c.net.TickFlag[SlotConnect] = On;
+            c.net.TickCount[SlotConnect] = 0;
             break;
-        case 5:
-            c.net.TickFlag[2] = 0;
+        case ConnectThroughProxy:
+            c.net.TickFlag[SlotConnect] = 0;
             ProxyConnect(c);
             break;
         default:
@@ -169,16 +178,16 @@ void StartConnection(Client& c) {
 
 void RunStartup(Client& c) {
     MainForm& m = c.main;
-    // Step 3.
-    c.dispatch.StartEnabled = -1;
-    c.dispatch.CountdownDefault = 8;
+    // The start button may start, the countdown has its default, the title bar is idle.
+    c.dispatch.StartEnabled = On;
+    c.dispatch.CountdownDefault = kCountdownSeconds;
     m.WebBrowser2.SetVisible(false);
-    c.win.TitleButtonsIdle = -1;
+    c.win.TitleButtonsIdle = On;
 
     FitWindowToScreen(c);
     InitialiseState(c);
 
-    // Step 10: the command line.
+    // The command line.
     std::string line = plat::Trim(c.app.CommandLine());
     if (line.empty()) {
         c.app.MessageBox("本游戏需从游戏大厅中启动！", kWarningTitle);
@@ -190,39 +199,40 @@ void RunStartup(Client& c) {
 
     ReadVideoSwitch(c);
 
-    // Step 12.
+    // The connecting message.
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem("正在连接服务器...");
+    // The scheduler stays off until the connection starts it.
     m.TimerBong.SetEnabled(false);
-    c.net.StreamMode = -1;
+    c.net.StreamMode = On;
 
-    // Step 13.
+    // The log-in packet.
     BuildLoginPacket(c, ticket);
     ticket.clear();
 
     StartConnection(c);
 
-    // Step 15.
+    // The window shows and the lobby steps back.
     m.P2PSocket1.SetVisible(false);
     RestoreLobbyWindow(c);
     m.RegisterTopLevel();
     m.Show();
 
-    // Step 16.
+    // The window's caption from the command line, or the lobby found by its fixed caption.
     if (c.net.CaptionMode != 0) {
         m.SetCaption(c.net.WindowCaption);
-        c.dispatch.CountdownDefault = 10;
+        c.dispatch.CountdownDefault = kCountdownSecondsWithCaption;
     } else {
         c.net.LobbyCaption = "沃丘山庄";
     }
 
-    // Step 17.
+    // The panels of the seats, and no own seat yet.
     LayoutPanels(c);
     c.table.custom[0].seat = 0;
     c.dispatch.Reconnecting = 0;
     c.dispatch.TableClosed = 0;
 
-    // Step 18: the lobby's messages reach the client from here on.
+    // The lobby's messages reach the client from here on.
     Client* client = &c;
     c.net.OldWndProc = m.SetWndProc([client](int32_t h, int32_t msg, int32_t w, int32_t l) {
         return LobbyWndProc(*client, h, msg, w, l);
@@ -247,7 +257,7 @@ bool Is_File_Exist(const std::string& path, const std::string& fileName) {
 
 void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
     NetState& n = c.net;
-    n.SpectatorMode = line.empty() || line.back() != '$' ? -1 : 0;
+    n.SpectatorMode = line.empty() || line.back() != '$' ? On : 0;
     std::string rest = line;
     for (int k = 1; k <= 15; ++k) {
         size_t d = rest.find('$');
@@ -296,7 +306,7 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 n.ProxyPassword = field;
                 break;
             case 11:
-                n.CaptionMode = plat::LeadingNumber(field) == 1 ? -1 : 0;
+                n.CaptionMode = plat::LeadingNumber(field) == 1 ? On : 0;
                 break;
             case 12:
                 n.LobbyCaption = field;
@@ -305,21 +315,21 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 n.WindowCaption = field;
                 break;
             case 14:
-                n.Prop_swicth = plat::ToInt16(field);
+                c.props.Prop_swicth = plat::ToInt16(field);
                 break;
             case 15:
-                n.PropInitParam = plat::ToInt16(field);
+                c.props.PropInitParam = plat::ToInt16(field);
                 break;
         }
     }
 }
 
 void BuildLoginPacket(Client& c, const std::string& ticket) {
+    MessageRecord login;
+    login.cmd = CmdLogin;
     Packet& p = c.net.LoginPacket;
-    p.fill(0);
-    p[2] = 0;
-    p[3] = 18;
-    p[14] = 1;
+    p = EncodeMessage(login);
+    p[kLoginFlagAt] = 1;
     auto put = [&p](const std::string& text, size_t at, size_t limit, const char* what) {
         std::vector<std::string> chars = plat::SplitChars(text);
         if (chars.size() > limit) {
@@ -335,8 +345,9 @@ void BuildLoginPacket(Client& c, const std::string& ticket) {
             p[at + i] = static_cast<uint8_t>(code);
         }
     };
-    put(c.net.AccountName, 16, 256, "account");
-    put(ticket, 32, 240, "ticket");
+    // The account first: a long one runs on into the ticket's bytes, which the ticket overwrites.
+    put(c.net.AccountName, kLoginAccountAt, kPacketSize - kLoginAccountAt, "account");
+    put(ticket, kLoginTicketAt, kPacketSize - kLoginTicketAt, "ticket");
 }
 
 void Form_Load(Client& c) {

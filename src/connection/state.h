@@ -1,28 +1,47 @@
 #pragma once
 // State of the connection and main loop: rings, the current message, the scheduler slots, the
 // command line, the log-in packet, the proxy handshake and the lobby link.
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 
-#include "connection/message.h"
+#include "connection/packet_format.h"
+#include "platform/checked_array.h"
 #include "platform/form.h"
 
 constexpr int32_t RingSize = 34816;  // 128 packets
 constexpr int32_t ProxyRingSize = 1024;
 
+// The scheduler's slots (the index of TickFlag and TickCount), by their work.
+enum TickSlot : int {
+    SlotSend = 0,             // send one queued packet
+    SlotReceive = 1,          // the silence watchdog, then receive and dispatch one packet
+    SlotConnect = 2,          // connect and log in
+    SlotBlink = 3,            // blink the latest discard and the chat button
+    SlotCountOnly = 4,        // no work: its counter only counts
+    SlotConnectionWatch = 5,  // notice a lost connection
+    SlotActionCountdown = 6,  // the action countdown, once a second
+    SlotReadyCountdown = 7,   // the ready countdown, once a second
+    SlotNeverOn = 8,          // no work: nothing switches it on
+    SlotClaimWord = 9,        // hide the claim word and the bubbles
+};
+constexpr int kTickSlots = 10;
+
+// Connection modes of the command line.
+constexpr int16_t ConnectDirect = 0;
+constexpr int16_t ConnectThroughProxy = 5;
+
 struct NetState {
     // Current received message and its raw bytes.
     MessageRecord info;
     Packet Msg{};
-    std::array<uint8_t, 2> EchoToken{};
+    EchoBytes EchoToken{};
 
     // Rings between the socket and the scheduler.
-    std::array<uint8_t, RingSize> ReceiveRing{};
+    plat::CheckedArray<uint8_t, RingSize> ReceiveRing{};
     int32_t ReceiveReadIndex = 0;
     int32_t ReceiveWriteIndex = 0;
-    std::array<uint8_t, RingSize> SendRing{};
+    plat::CheckedArray<uint8_t, RingSize> SendRing{};
     int32_t SendReadIndex = 0;
     int32_t SendWriteIndex = 0;
     // Packets queued while SendRing already holds all it can; they move into the ring, in
@@ -32,17 +51,16 @@ struct NetState {
     // Where arriving bytes go: -1 the game stream, 0 the proxy handshake.
     int16_t StreamMode = 0;
     uint8_t ProxyState = 0;
-    std::array<uint8_t, ProxyRingSize> ProxyRing{};
+    plat::CheckedArray<uint8_t, ProxyRingSize> ProxyRing{};
     int32_t ProxyWriteIndex = 0;
     int32_t ProxyReadIndex = 0;
 
     // Scheduler slots: enable flags (-1 on) and tick counters.
-    std::array<int16_t, 10> TickFlag{};
-    std::array<int32_t, 10> TickCount{};
+    plat::CheckedArray<int16_t, kTickSlots> TickFlag{};
+    plat::CheckedArray<int32_t, kTickSlots> TickCount{};
     int32_t SilentTicks = 0;
     int16_t ChatBlinkCount = 0;
     int16_t BlinkImage = -1;
-    int16_t ChestTick = 0;
     // Seconds of the monotonic clock at the last run of the two countdown slots.
     double ActionSecondMark = 0;
     double ReadySecondMark = 0;
@@ -62,8 +80,6 @@ struct NetState {
     int16_t CaptionMode = 0;
     std::string LobbyCaption;
     std::string WindowCaption;
-    int16_t Prop_swicth = 0;
-    int16_t PropInitParam = 0;
     int16_t SpectatorMode = 0;
 
     Packet LoginPacket{};

@@ -6,15 +6,15 @@
 
 void DispatchCommand(Client& c, MessageRecord& rec) {
     try {
-        if (c.net.Msg[3] != 29) {
-            c.net.EchoToken[0] = c.net.Msg[260];
-            c.net.EchoToken[1] = c.net.Msg[261];
+        if (c.net.Msg[kCommandAt] != CmdReconnectResult) {
+            c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
+            c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];
         }
         switch (rec.cmd) {
-            case 18:
+            case CmdLogin:
                 HandleLoginReply(c);
                 break;
-            case 29:
+            case CmdReconnectResult:
                 HandleReconnectResult(c);
                 break;
             default:

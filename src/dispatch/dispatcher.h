@@ -1,6 +1,6 @@
 #pragma once
 // The dispatcher of received commands.
-#include "connection/message.h"
+#include "connection/packet_format.h"
 
 struct Client;
 

@@ -2,12 +2,24 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
+#include "connection/codec.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "props/prop_host.h"
 
 namespace {
+
+// The welcome: the action countdown in the low four bits of value(1), the time-out limit in the
+// low byte of value(0), the advertisement address in bytes 16-115.
+constexpr int16_t kCountdownBits = 15;
+constexpr int kTimeoutLimitAt = ValueAt(0) + 1;
+constexpr int kAdUrlAt = kBodyAt;
+constexpr int kAdUrlEnd = 116;
+// The log-in reply's verdict, value(3).
+constexpr int16_t kLoginWelcome = 1;
+constexpr int16_t kLoginTableGone = 2;
 
 void ShowStatus(Client& c, const std::string& line0, const std::string& line1 = "") {
     c.main.Sysmsg[0].Clear();
@@ -16,32 +28,21 @@ void ShowStatus(Client& c, const std::string& line0, const std::string& line1 = 
     if (!line1.empty()) c.main.Sysmsg[1].AddItem(line1);
 }
 
-// Runs one statement of the welcome's browser part; a failing one is skipped.
-template <class Step>
-void Skipping(Step&& step) {
-    try {
-        step();
-    } catch (const plat::RuntimeError&) {
-    }
-}
-
 void Welcome(Client& c) {
     DispatchState& d = c.dispatch;
     const Packet& m = c.net.Msg;
-    d.LoggedIn = -1;
+    d.LoggedIn = On;
     ShowStatus(c, "连接服务器成功！", "欢迎来到岱澜麻将！");
     NotifyLobby(c, LobbyMsgEntered);
-    d.CountdownDefault = static_cast<int16_t>(c.net.info.value[1] & 15);
-    d.TimeoutLimit = m[9];
-    c.net.g_bCanRecon = -1;
-    d.AdUrl.clear();
-    for (int i = 16; i <= 115 && m[i] != 0; ++i)
-        d.AdUrl += plat::CharFromByte(m[i]);
+    d.CountdownDefault = static_cast<int16_t>(c.net.info.value[1] & kCountdownBits);
+    d.TimeoutLimit = m[kTimeoutLimitAt];
+    c.net.g_bCanRecon = On;
+    d.AdUrl = ReadByteText(m, kAdUrlAt, kAdUrlEnd);
     if (d.AdUrl.empty()) return;
-    Skipping([&] { c.win.GameAdUrl = d.AdUrl + ".gamead"; });
-    Skipping([&] { c.main.WebBrowser1.Navigate(d.AdUrl); });
-    Skipping([&] { c.main.WebBrowser1.ZOrder(0); });
-    Skipping([&] { c.main.WebBrowser1.SetVisible(true); });
+    plat::SkipIfFails([&] { c.win.GameAdUrl = d.AdUrl + ".gamead"; });
+    plat::SkipIfFails([&] { c.main.WebBrowser1.Navigate(d.AdUrl); });
+    plat::SkipIfFails([&] { c.main.WebBrowser1.ZOrder(0); });
+    plat::SkipIfFails([&] { c.main.WebBrowser1.SetVisible(true); });
 }
 
 // The log-in was refused: the lobby is told, the reason shown, and the client ends.
@@ -56,23 +57,24 @@ void Refused(Client& c, const char* reason) {
 
 void HandleLoginReply(Client& c) {
     DispatchState& d = c.dispatch;
+    PropsState& p = c.props;
     d.MeatBunChoice = 0;
-    d.HoldPropPacketA = 0;
-    d.HoldPropPacketB = 0;
-    d.PropReinitPending = 0;
-    d.HeldPropPacketA.fill(0);
-    d.HeldPropPacketB.fill(0);
+    p.HoldPropPacketA = 0;
+    p.HoldPropPacketB = 0;
+    p.PropReinitPending = 0;
+    p.HeldPropPacketA.fill(0);
+    p.HeldPropPacketB.fill(0);
     d.FirstHandStarted = 0;
     c.settle.SessionScore = {0, 0, 0, 0};
     c.main.TimerKeepAlive.SetEnabled(true);
     d.juNum = 0;
-    d.StartEnabled = -1;
+    d.StartEnabled = On;
     c.net.LoginPending = 0;
     switch (c.net.info.value[3]) {
-        case 1:
+        case kLoginWelcome:
             Welcome(c);
             break;
-        case 2:
+        case kLoginTableGone:
             Refused(c, "启动游戏失败，请重新在大厅就座后进入游戏！");
             break;
         default:
@@ -82,15 +84,12 @@ void HandleLoginReply(Client& c) {
 }
 
 void HandleReconnectResult(Client& c) {
-    if (c.net.Msg[15] == 1) {
+    if (c.net.Msg[kReconnectAcceptedAt] == 1) {
         ShowStatus(c, "正在重连服务器，请等待...！");
-        c.dispatch.LoggedIn = -1;
-        c.dispatch.Reconnecting = -1;
-        c.net.TickFlag[0] = -1;
-        if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) {
-            int16_t connected = -1;
-            c.props.PropPlugin->rec_state(3, connected);
-        }
+        c.dispatch.LoggedIn = On;
+        c.dispatch.Reconnecting = On;
+        c.net.TickFlag[SlotSend] = On;
+        TellPluginConnected(c, true);
         return;
     }
     if (c.props.Prop_GameDllState > 0) {

@@ -1,10 +1,9 @@
 #pragma once
 // State kept by the dispatcher of server commands.
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "connection/message.h"
+#include "connection/packet_format.h"
 
 // What the player-information command tells about one player, by relative side.
 struct PlayerRecord {
@@ -53,30 +52,20 @@ struct DispatchState {
     int16_t FirstHandStarted = 0;
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
-    std::array<int32_t, 4> SeatWealth{};
-    std::array<RoundSeat, 4> RoundSeats{};
+    plat::CheckedArray<int32_t, 4> SeatWealth{};
+    plat::CheckedArray<RoundSeat, 4> RoundSeats{};
     // Doublings of the hand: by the dice (non-zero on) and by the table's wealth (0 none), with
     // the wealth factor as the settlement shows it.
     int16_t DiceMultiplier = 0;
     int32_t WealthMultiplier = 0;
     std::string WealthFactorText;
-    std::array<std::string, 3> PreviousTableNames{};
+    plat::CheckedArray<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
-
-    // Props packets held back until the next hand starts.
-    int16_t HoldPropPacketA = 0;
-    int16_t HoldPropPacketB = 0;
-    Packet HeldPropPacketA{};
-    Packet HeldPropPacketB{};
-    int16_t PropHandEnded = 0;
-    int16_t PropScoreWait = 0;
-    // The props plug-in awaits its re-initialisation after a hand start.
-    int16_t PropReinitPending = 0;
 
     // The advertisement address of the log-in welcome.
     std::string AdUrl;
 
-    std::array<PlayerRecord, 4> PlayerInfo{};
+    plat::CheckedArray<PlayerRecord, 4> PlayerInfo{};
     // Each side's VoicePart as the voice assignment made it.
-    std::array<std::string, 4> SavedVoiceParts{};
+    plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "platform/errors.h"
-#include "platform/form.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/window_registry.h"
 
@@ -61,6 +60,7 @@ App::App(EventLoop& loop, WindowRegistry& registry, AppConfig config)
     : loop_(&loop),
       registry_(&registry),
       config_(std::move(config)),
+      resolver_(std::make_unique<SystemResolver>(loop, this)),
       sound_(std::make_unique<RecordingSound>([this](const std::string& l) { Trace(l); })) {}
 
 App::~App() {
@@ -76,13 +76,17 @@ std::string App::ProgramPath() const {
     return p;
 }
 
+void App::SetResolver(std::unique_ptr<NameResolver> resolver) {
+    if (resolver) resolver_ = std::move(resolver);
+}
+
 void App::SetSound(std::unique_ptr<Sound> sound) {
     if (sound) sound_ = std::move(sound);
 }
 
 bool App::PreviousInstanceRunning() {
     if (instanceLockFd_ >= 0) return false;
-    int fd = registry_->TryLock("instance");
+    int fd = registry_->TryLock(config_.instanceLockName);
     if (fd == -1) return true;
     instanceLockFd_ = fd;
     return false;
@@ -132,13 +136,6 @@ void App::AddForm(Form& f) {
 
 void App::RemoveForm(Form& f) {
     std::erase(forms_, &f);
-}
-
-uint64_t App::Generation() const {
-    uint64_t g = 0;
-    for (Form* f : forms_)
-        g += f->Generation();
-    return g;
 }
 
 Picture App::LoadPicture(std::span<const uint8_t> bytes, std::string source) const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/form.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -13,18 +12,22 @@ Control::Control(ControlKind kind, std::string name)
     : kind_(kind), name_(std::move(name)), events_(std::make_shared<ControlEvents>()) {}
 
 Control::~Control() {
-    if (Form* f = OwnerForm()) {
-        if (f->ActiveControl() == this) f->SetFocusTo(nullptr);
+    if (ControlHost* h = OwnerHost()) {
+        if (h->FocusedControl() == this) h->FocusControl(nullptr);
     }
     if (parent_) parent_->Remove(*this);
 }
 
 void Control::Touch() const {
-    if (Form* f = OwnerForm()) f->Touch();
+    if (ControlHost* h = OwnerHost()) h->ControlChanged();
 }
 
 Form* Control::OwnerForm() const {
     return parent_ ? parent_->FindForm() : nullptr;
+}
+
+ControlHost* Control::OwnerHost() const {
+    return parent_ ? parent_->FindHost() : nullptr;
 }
 
 void Control::SetLeft(float v) {
@@ -63,11 +66,11 @@ void Control::SetVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
     if (!v) {
-        if (Form* f = OwnerForm()) {
+        if (ControlHost* h = OwnerHost()) {
             // A hidden control gives up the focus.
-            for (Control* c = f->ActiveControl(); c;) {
+            for (Control* c = h->FocusedControl(); c;) {
                 if (c == this) {
-                    f->SetFocusTo(nullptr);
+                    h->FocusControl(nullptr);
                     break;
                 }
                 Container* p = c->Parent();
@@ -123,8 +126,7 @@ void Control::SetBackColor(OleColor c) {
 bool Control::VisibleOnScreen() const {
     if (!visible_) return false;
     for (Container* p = parent_; p;) {
-        if (Form* f = p->AsForm())
-            return f->Visible() && f->GetWindowState() != WindowState::Minimized;
+        if (ControlHost* h = p->AsHost()) return h->ShowsControls();
         Control* c = p->AsControl();
         if (!c || !c->visible_) return false;
         p = c->parent_;
@@ -133,16 +135,16 @@ bool Control::VisibleOnScreen() const {
 }
 
 void Control::SetFocus() {
-    Form* f = OwnerForm();
-    if (!f || !CanFocus() || !VisibleOnScreen() || !enabled_ || !f->Loaded()) {
+    ControlHost* h = OwnerHost();
+    if (!h || !CanFocus() || !VisibleOnScreen() || !enabled_ || !h->LoadedHost()) {
         throw RuntimeError(RuntimeError::kInvalidCall, name_ + ": cannot take the focus");
     }
-    f->SetFocusTo(this);
+    h->FocusControl(this);
 }
 
 bool Control::HasFocus() const {
-    Form* f = OwnerForm();
-    return f && f->ActiveControl() == this;
+    ControlHost* h = OwnerHost();
+    return h && h->FocusedControl() == this;
 }
 
 void Control::FireClick() {
@@ -197,14 +199,14 @@ void Container::Add(Control& child) {
     if (child.parent_) child.parent_->Remove(child);
     child.parent_ = this;
     children_.push_back(&child);
-    if (Form* f = FindForm()) f->Touch();
+    if (ControlHost* h = FindHost()) h->ControlChanged();
 }
 
 void Container::Remove(Control& child) {
     auto it = std::find(children_.begin(), children_.end(), &child);
     if (it != children_.end()) children_.erase(it);
     child.parent_ = nullptr;
-    if (Form* f = FindForm()) f->Touch();
+    if (ControlHost* h = FindHost()) h->ControlChanged();
 }
 
 void Container::BringToFront(Control& child) {
@@ -221,14 +223,27 @@ void Container::SendToBack(Control& child) {
     children_.insert(children_.begin(), &child);
 }
 
-Form* Container::FindForm() {
-    Container* p = this;
-    while (p) {
-        if (Form* f = p->AsForm()) return f;
+namespace {
+
+// The first container from `from` up through the parents for which `as` gives something.
+template <class T, class As>
+T* Climb(Container* from, As as) {
+    for (Container* p = from; p;) {
+        if (T* found = as(*p)) return found;
         Control* c = p->AsControl();
         p = c ? c->Parent() : nullptr;
     }
     return nullptr;
+}
+
+}  // namespace
+
+Form* Container::FindForm() {
+    return Climb<Form>(this, [](Container& p) { return p.AsForm(); });
+}
+
+ControlHost* Container::FindHost() {
+    return Climb<ControlHost>(this, [](Container& p) { return p.AsHost(); });
 }
 
 // ---------------------------------------------------------------- PictureBox

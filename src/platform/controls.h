@@ -20,7 +20,24 @@ namespace plat {
 
 class App;
 class Container;
+class Control;
 class Form;
+
+// What a control asks of the top-level window that holds it: a redraw, the focus, whether the
+// window shows its controls. The form answers; controls know no more of it.
+class ControlHost {
+  public:
+    // Something the window shows has changed.
+    virtual void ControlChanged() = 0;
+    virtual Control* FocusedControl() const = 0;
+    virtual void FocusControl(Control* c) = 0;
+    // Shown and not minimised.
+    virtual bool ShowsControls() const = 0;
+    virtual bool LoadedHost() const = 0;
+
+  protected:
+    ~ControlHost() = default;
+};
 
 // Colour as the system stores it: 0x00BBGGRR.
 using OleColor = uint32_t;
@@ -130,6 +147,7 @@ class Control {
 
     Container* Parent() const { return parent_; }
     Form* OwnerForm() const;
+    ControlHost* OwnerHost() const;
     // Whether this control and every container up to the form are visible.
     bool VisibleOnScreen() const;
     // Whether the control reacts to the mouse when it is under the pointer.
@@ -201,8 +219,11 @@ class Container {
     void SendToBack(Control& child);
 
     virtual Form* AsForm() { return nullptr; }
+    virtual ControlHost* AsHost() { return nullptr; }
     virtual Control* AsControl() { return nullptr; }
     Form* FindForm();
+    // The top-level window that holds this container, if any.
+    ControlHost* FindHost();
 
   private:
     ScaleMode scaleMode_ = ScaleMode::Pixels;
@@ -342,10 +363,13 @@ class TextBox : public Control {
 };
 
 // A control array. Member 0 is made with the array; Load(k) makes member k a hidden copy of
-// member 0, Unload(k) removes a loaded member. Every index is range-checked.
+// member 0, Unload(k) removes a loaded member. Every index is range-checked; indexes are 16-bit,
+// so none beyond 32767 is ever loaded.
 template <class T>
 class ControlArray {
   public:
+    static constexpr int kMaxIndex = 32767;
+
     ControlArray(std::string name, Container& parent) : name_(std::move(name)), parent_(&parent) {
         events_ = std::make_shared<ControlEvents>();
     }
@@ -368,7 +392,9 @@ class ControlArray {
     }
     // Load a new member as a hidden copy of member 0, in member 0's container.
     T& Load(int index) {
-        if (index < 0) throw RuntimeError(RuntimeError::kSubscriptOutOfRange, name_ + ": index");
+        if (index < 0 || index > kMaxIndex) {
+            throw RuntimeError(RuntimeError::kSubscriptOutOfRange, name_ + ": index");
+        }
         if (Exists(index)) throw RuntimeError(360, name_ + ": object already loaded");
         T& first = (*this)[0];
         std::unique_ptr<Control> copy = first.CloneHidden();

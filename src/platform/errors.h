@@ -35,6 +35,16 @@ struct ProgramEnded {
     int code = 0;
 };
 
+// Runs one step of a procedure that skips its failing steps: a run-time error ends that step
+// only, and the caller goes on with its next one.
+template <class Step>
+void SkipIfFails(Step&& step) {
+    try {
+        step();
+    } catch (const RuntimeError&) {
+    }
+}
+
 // Range check for an index that came from outside (packet, file, command line).
 inline void CheckIndex(long long index, long long lower, long long upper, const char* what) {
     if (index < lower || index > upper) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/unload_hook.h"
 
 namespace plat {
 
@@ -32,7 +33,7 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-class Form : public Container {
+class Form : public Container, public ControlHost {
   public:
     using WndProc =
         std::function<int32_t(int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam)>;
@@ -43,6 +44,7 @@ class Form : public Container {
     App& GetApp() const { return *app_; }
     const std::string& Name() const { return name_; }
     Form* AsForm() override { return this; }
+    ControlHost* AsHost() override { return this; }
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
@@ -69,11 +71,14 @@ class Form : public Container {
     // Changing the state raises Resize.
     void SetWindowState(WindowState s);
 
-    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form and
-    // drops it from the window registry.
+    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form,
+    // stops its timers and drops it from the window registry.
     bool Loaded() const { return loaded_; }
     void Load();
     void Unload();
+    // What unloading stops (the timers placed on the form): added when placed, removed when gone.
+    void AddUnloadHook(UnloadHook* hook) { unloadHooks_.push_back(hook); }
+    void RemoveUnloadHook(UnloadHook* hook) { std::erase(unloadHooks_, hook); }
 
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
@@ -141,6 +146,13 @@ class Form : public Container {
     uint64_t Generation() const { return generation_; }
     void Touch() { ++generation_; }
 
+    // What the form's controls ask of it.
+    void ControlChanged() override { Touch(); }
+    Control* FocusedControl() const override { return focus_; }
+    void FocusControl(Control* c) override { SetFocusTo(c); }
+    bool ShowsControls() const override { return visible_ && state_ != WindowState::Minimized; }
+    bool LoadedHost() const override { return loaded_; }
+
   private:
     App* app_;
     std::string name_;
@@ -162,6 +174,7 @@ class Form : public Container {
     int32_t handle_ = 0;
     WndProc wndProc_;
     uint64_t generation_ = 1;
+    std::vector<UnloadHook*> unloadHooks_;
 };
 
 }  // namespace plat

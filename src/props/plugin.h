@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "connection/message.h"
+#include "connection/packet_format.h"
 
 class PropPluginApi {
   public:

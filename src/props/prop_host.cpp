@@ -1,6 +1,28 @@
 #include "props/prop_host.h"
 
 #include "client/client.h"
+#include "connection/helpers.h"
+
+namespace {
+
+// The kind of rec_state that tells the connection's state.
+constexpr int32_t kConnectionState = 3;
+
+}  // namespace
+
+bool PropPluginRuns(const Client& c) {
+    return c.props.Prop_GameDllState > 0 && c.props.PropPlugin != nullptr;
+}
+
+void TellPluginConnected(Client& c, bool connected) {
+    if (!PropPluginRuns(c)) return;
+    int16_t flag = connected ? On : 0;
+    c.props.PropPlugin->rec_state(kConnectionState, flag);
+}
+
+void PassPacketToPlugin(Client& c, Packet& packet) {
+    if (PropPluginRuns(c)) c.props.PropPlugin->Rec_MSG(packet);
+}
 
 // The props host comes with the props subsystem; until then no plug-in runs.
 void InitProp(Client& c) {
@@ -17,9 +39,3 @@ void ExitProp(Client& c, int16_t&) {
 void AddSystemMessage(Client&, const std::string&) {}
 void ShowPropText(Client&, const std::string&, const std::vector<int32_t>&,
                   const std::vector<int32_t>&) {}
-void StartChestRound(Client& c) {
-    c.props.ChestCountdownOn = -1;
-    c.net.ChestTick = 0;
-    c.props.ChestCountdown = 5;
-}
-void OpenChest(Client&, int16_t) {}

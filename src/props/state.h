@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/packet_format.h"
 #include "props/plugin.h"
 
 struct PropsState {
@@ -12,6 +13,9 @@ struct PropsState {
     int16_t Prop_GameDllState = 0;
     int16_t PropPluginReady = 0;
     std::unique_ptr<PropPluginApi> PropPlugin;
+    // From the command line: the props switch, and the parameter the plug-in starts with.
+    int16_t Prop_swicth = 0;
+    int16_t PropInitParam = 0;
 
     // The plug-in's next outgoing item.
     std::string PropSendPicture;
@@ -21,6 +25,12 @@ struct PropsState {
     std::vector<int32_t> PropTextGeometry;
     std::vector<int32_t> PropTextStyle;
 
+    // The end of a hand in prop mode: the settlement waits for the plug-in's results.
+    int16_t PropHandEnded = 0;
+    int16_t PropScoreWait = 0;
+    // The plug-in awaits its re-initialisation after a hand start.
+    int16_t PropReinitPending = 0;
+
     // The hand's prop results.
     std::vector<std::string> PropResultTexts;
     std::vector<double> PropSeatGold;
@@ -28,9 +38,17 @@ struct PropsState {
     // The pieces of one result or prize text, split at "|".
     std::vector<std::string> PropPrizeLines;
 
-    // Treasure chests.
+    // The plug-in's packets held back until the next hand starts: A for the first one of group
+    // 129, B for the first one of group 386 between hands, each while its flag is set.
+    int16_t HoldPropPacketA = 0;
+    int16_t HoldPropPacketB = 0;
+    Packet HeldPropPacketA{};
+    Packet HeldPropPacketB{};
+
+    // Treasure chests: the countdown in seconds and the ticks within its current second.
     int16_t ChestCountdownOn = 0;
     int16_t ChestCountdown = 0;
+    int16_t ChestTick = 0;
     int16_t ChestPicked = 0;
 
     int16_t PropExitAfterSettlement = 0;

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kRows = 12;
 // One line for each of the four lists, by side.
-using Lines = std::array<std::string, 4>;
+using Lines = plat::CheckedArray<std::string, 4>;
 // The lines of the pattern rows, by side and row.
-using BreakdownRows = std::array<std::array<std::string, kRows>, 4>;
+using BreakdownRows = plat::CheckedArray<plat::CheckedArray<std::string, kRows>, 4>;
 
 struct Hand {
     const SettleState& s;
@@ -61,9 +61,9 @@ std::string Counted(const char* word, int n) {
 }
 
 // The pattern rows of one side.
-std::array<std::string, kRows> RowsOf(const Hand& h, int a) {
+plat::CheckedArray<std::string, kRows> RowsOf(const Hand& h, int a) {
     auto f = [&](int k) { return h.Field(a, k); };
-    std::array<std::string, kRows> r;
+    plat::CheckedArray<std::string, kRows> r;
     if (h.DoubleCounts(a) && h.Won(a)) r[0] = " 比下胡        × 2";
     r[1] =
         Choose(f(WinWay), {{1, " 吃  炮        "}, {2, " 自  摸        "}, {3, " 点  炮        "}});
@@ -98,7 +98,7 @@ class Board {
     explicit Board(ScoreForm& s) : s_(s) {}
     void Add(const Lines& lines) {
         for (int side = 0; side < 4; ++side)
-            s_.State[side].AddItem(lines[static_cast<size_t>(side)]);
+            s_.State[side].AddItem(lines[side]);
     }
     // The same line in every list.
     void AddToAll(const std::string& line) { Add({line, line, line, line}); }
@@ -106,8 +106,7 @@ class Board {
     bool AddRow(const BreakdownRows& rows, int row) {
         Lines lines;
         for (int side = 0; side < 4; ++side)
-            lines[static_cast<size_t>(side)] =
-                rows[static_cast<size_t>(side)][static_cast<size_t>(row)];
+            lines[side] = rows[side][row];
         if (std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); }))
             return false;
         Add(lines);
@@ -121,7 +120,7 @@ class Board {
 // A line for one side (`own`) and another for each other side.
 Lines OneAndOthers(int side, const std::string& own, const std::string& others) {
     Lines l{others, others, others, others};
-    l[static_cast<size_t>(side)] = own;
+    l[side] = own;
     return l;
 }
 
@@ -129,12 +128,11 @@ void AddTotalsAndSeparators(Board& board, const Hand& h, const BreakdownRows& ro
     Lines totals;
     for (int side = 0; side < 4; ++side) {
         int32_t t = h.TotalFlowers(side);
-        totals[static_cast<size_t>(side)] =
-            t != 0 ? "胡牌总花数 :    " + std::to_string(t) + "花" : "";
+        totals[side] = t != 0 ? "胡牌总花数 :    " + std::to_string(t) + "花" : "";
     }
     int first = -1;
     for (int side = 0; side < 4 && first < 0; ++side)
-        if (!rows[static_cast<size_t>(side)][11].empty()) first = side;
+        if (!rows[side][11].empty()) first = side;
     if (first < 0) {
         board.Add({Hyphens(30), Hyphens(29), Hyphens(29), Hyphens(27)});
         board.Add(totals);
@@ -146,7 +144,7 @@ void AddTotalsAndSeparators(Board& board, const Hand& h, const BreakdownRows& ro
     Lines separators;
     const int lengths[] = {27, 30, 29, 29};
     for (int k = 0; k < 4; ++k)
-        separators[static_cast<size_t>((first + k) % 4)] = Hyphens(lengths[k]);
+        separators[(first + k) % 4] = Hyphens(lengths[k]);
     board.Add(separators);
     if (first != winner) return;
     board.Add(totals);
@@ -169,23 +167,23 @@ void AddGangLines(Client& c, Board& board, const Hand& h, const Amounts& a) {
         }
     }
     for (int n = 0; n < gangs.Count; ++n) {
-        const GangRecord& g = gangs.Entry[static_cast<size_t>(n)];
+        const GangRecord& g = gangs.Entry[n];
         for (int t = 0; t < 4; ++t) {
-            if (g.Kind[static_cast<size_t>(t)] != 3) continue;
+            if (g.Kind[t] != 3) continue;
             std::string word = " " + Name(g.Tile) + "暗杠";
             board.Add(OneAndOthers(t, word + "     " + amount(a.concealedMaker),
                                    word + "    -" + amount(a.concealedOther)));
         }
     }
     for (int n = 0; n < gangs.Count; ++n) {
-        const GangRecord& g = gangs.Entry[static_cast<size_t>(n)];
+        const GangRecord& g = gangs.Entry[n];
         for (int t = 0; t < 4; ++t) {
-            int kind = g.Kind[static_cast<size_t>(t)];
+            int kind = g.Kind[t];
             if (kind != 1 && kind != 2) continue;
             Lines l = OneAndOthers(t, " " + Name(g.Tile) + "明杠     " + amount(a.exposed), "");
             int d = g.DiscarderSide;
             if (d >= 0 && d < 4 && d != t)
-                l[static_cast<size_t>(d)] = " 点杠" + Name(g.Tile) + "    -" + amount(a.exposed);
+                l[d] = " 点杠" + Name(g.Tile) + "    -" + amount(a.exposed);
             board.Add(l);
         }
     }
@@ -236,7 +234,7 @@ void ShowHuBreakdown(Client& c) {
     for (int a = 0; a < 4; ++a) {
         int flags = h.Field(a, DoubleFlags);
         c.dispatch.MeatBunChoice = flags == 2 || flags == 3 ? -1 : 0;
-        BreakdownLines[static_cast<size_t>(a)] = RowsOf(h, a);
+        BreakdownLines[a] = RowsOf(h, a);
     }
 
     board.AddRow(BreakdownLines, 0);
@@ -245,7 +243,7 @@ void ShowHuBreakdown(Client& c) {
         const std::string run = " 跑  20       20花";
         Lines l;
         for (int side = 0; side < 4; ++side)
-            l[static_cast<size_t>(side)] = side == winner || h.Won(side) ? run : "";
+            l[side] = side == winner || h.Won(side) ? run : "";
         board.Add(l);
     } else {
         for (int i = 0; i < 8; ++i)
@@ -258,8 +256,7 @@ void ShowHuBreakdown(Client& c) {
     if (earth) {
         Lines l;
         for (int side = 0; side < 4; ++side)
-            l[static_cast<size_t>(side)] =
-                h.Field(side, HeavenEarth) == 3 ? " 地  胡       40花" : "";
+            l[side] = h.Field(side, HeavenEarth) == 3 ? " 地  胡       40花" : "";
         board.Add(l);
     }
     for (int row = 2; row <= 10; ++row)

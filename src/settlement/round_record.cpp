@@ -60,14 +60,14 @@ int16_t HeadPicture(const Client& c, const std::string& index) {
     auto n = plat::ParseNumber(index);
     double at = n ? plat::RoundHalfEven(*n) : 0;
     if (!(at >= 0 && at < static_cast<double>(heads.size()))) at = 0;
-    return heads[static_cast<size_t>(at)];
+    return heads[at];
 }
 
 void SaveRoundRecord(Client& c, int16_t n) {
     const ScoreForm& s = c.Score;
     std::vector<std::pair<std::string, std::string>> keys;
     for (int i = 0; i < 4; ++i) {
-        const RoundSeat& seat = c.dispatch.RoundSeats[static_cast<size_t>(i)];
+        const RoundSeat& seat = c.dispatch.RoundSeats[i];
         keys.emplace_back(Seat("name", i), seat.name);
         keys.emplace_back(Seat("PicIndex", i), seat.PicIndex);
     }

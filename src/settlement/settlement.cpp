@@ -174,7 +174,7 @@ void CountWinOrLoss(Client& c, int side, bool discardWin) {
 
 // The players' coins, points and counts, and each side's coin lines down to the cap line; the
 // block of each list ends before its hand total. Returns the block lengths.
-std::array<int, 4> AddCoinLines(Client& c) {
+plat::CheckedArray<int, 4> AddCoinLines(Client& c) {
     DispatchState& d = c.dispatch;
     bool noCoins = true;
     for (const SeatRecord& seat : c.table.custom)
@@ -183,7 +183,7 @@ std::array<int, 4> AddCoinLines(Client& c) {
     for (int side = 0; side < 4; ++side)
         discardWin = discardWin || Field(c, side, WinWay) == 3;
 
-    std::array<int, 4> block{};
+    plat::CheckedArray<int, 4> block{};
     for (int side = 0; side < 4; ++side) {
         PlayerRecord& player = d.PlayerInfo[side];
         plat::ListBox& list = c.Score.State[side];
@@ -197,7 +197,7 @@ std::array<int, 4> AddCoinLines(Client& c) {
             if (d.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
             if (d.WealthMultiplier != 0) list.AddItem("财富加倍 ×" + d.WealthFactorText);
         }
-        block[static_cast<size_t>(side)] = list.ListCount();
+        block[side] = list.ListCount();
         list.AddItem("胡牌总分：" + std::to_string(c.table.custom[side].HandAmount) +
                      Unit(c, side));
         list.AddItem("");
@@ -219,7 +219,7 @@ void AddNote(Client& c) {
 
 // Each side's final score with the plug-in's results, its figures on the table and in the
 // record board, and the empty lines that put every list's hand total on the same row.
-void AddFinalLines(Client& c, const std::array<int, 4>& block) {
+void AddFinalLines(Client& c, const plat::CheckedArray<int, 4>& block) {
     SettleState& s = c.settle;
     HeroForm& hero = c.Hero;
     int longest = *std::max_element(block.begin(), block.end());
@@ -234,7 +234,7 @@ void AddFinalLines(Client& c, const std::array<int, 4>& block) {
         c.Score.State[side + 4].AddItem("最终分：" + Text(s.HandScore[side]) + unit);
         hero.Grade[side].AddItem(PadLeft(Text(s.HandScore[side]), 9) + unit);
         hero.sumScore[side].SetCaption(Text(s.SessionScore[side]) + unit);
-        int own = block[static_cast<size_t>(side)];
+        int own = block[side];
         for (int k = 0; k < longest - own + 1; ++k)
             list.AddItem("", own - 1 + k);
     }
@@ -252,7 +252,7 @@ void ShowHeads(Client& c) {
 // or the boss key has hidden the game.
 void ShowBoard(Client& c) {
     if (c.main.bombPlayer.Action() != 0) {
-        c.settle.ScoreAfterAnimation = -1;
+        c.settle.ScoreAfterAnimation = On;
     } else if (c.win.BossKeyUsed == 0) {
         records::CentreOver(c.Score, c.main);
         c.Score.Show();
@@ -269,12 +269,12 @@ void ArmNextHand(Client& c) {
     c.win.ButtonDisabled[2] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
-    c.net.TickFlag[6] = 0;
+    c.net.TickFlag[SlotActionCountdown] = 0;
     m.Sysmsg[1].Clear();
     m.Sysmsg[1].AddItem("游戏将在15秒内开始");
     if (c.net.SpectatorMode != 0) return;
-    c.net.TickFlag[7] = -1;
-    c.net.TickCount[7] = 0;
+    c.net.TickFlag[SlotReadyCountdown] = On;
+    c.net.TickCount[SlotReadyCountdown] = 0;
     d.ActionCountdown = kReadySeconds;
     m.Number.SetCaption(std::to_string(kReadySeconds));
     m.Number.SetForeColor(kGreen);
@@ -287,7 +287,7 @@ void ArmNextHand(Client& c) {
 // The plug-in's unload put off until the settlement has been shown.
 void EndPluginSettlement(Client& c) {
     PropsState& p = c.props;
-    if (p.PropExitAfterSettlement != -1) {
+    if (!IsOn(p.PropExitAfterSettlement)) {
         p.PropSettlementPhase = 2;
         return;
     }
@@ -311,7 +311,7 @@ void ShowSettlement(Client& c) {
         c.Score.State[side].AddItem("------------------------------");
     for (int side = 0; side < 4; ++side)
         c.Score.State[side].AddItem(" ");
-    std::array<int, 4> block = AddCoinLines(c);
+    plat::CheckedArray<int, 4> block = AddCoinLines(c);
     AddNote(c);
     AddFinalLines(c, block);
     ShowHeads(c);

@@ -1,7 +1,5 @@
 #include "settlement/settlement_table.h"
 
-#include <vector>
-
 #include "client/client.h"
 #include "connection/helpers.h"
 #include "platform/text.h"
@@ -9,17 +7,14 @@
 
 namespace {
 
+// The first field of a row that comes from the body.
 constexpr int kFirstBodyField = 2;
-constexpr int kFirstBodyByte = 16;
-constexpr int kNoteFlagByte = 13;
-constexpr int kNoteStart = 235;
-constexpr int kNoteEnd = 255;  // a character may start at 254 and take this byte as its second
 
 // The note text: single-byte characters below 0x80 (zero bytes included), double-byte GBK
 // characters from a lead byte of 0x80 or more; trimmed of blanks at both ends.
 std::string ReadNote(const Packet& msg) {
     std::string note;
-    for (int i = kNoteStart; i < kNoteEnd;) {
+    for (int i = kSettlementNoteAt; i < kSettlementNoteEnd;) {
         uint8_t b = msg[i];
         if (b < 0x80) {
             note += static_cast<char>(b);
@@ -39,20 +34,19 @@ void OnSettlementRow(Client& c) {
     const MessageRecord& info = c.net.info;
     const Packet& msg = c.net.Msg;
     int side = RelativeSide(c.table.custom[0].seat, info.seat & 15);
-    std::array<int32_t, kSettlementFields>& row = s.SettlementTable[static_cast<size_t>(side)];
+    auto& row = s.SettlementTable[side];
     row[BaseStake] = int32_t{info.value[0]} * 256 + info.value[1];
     row[AmountUnit] = info.value[3];
     ++s.SettlementCount;
     for (int k = kFirstBodyField; k < kSettlementFields; ++k)
-        row[static_cast<size_t>(k)] =
-            msg[static_cast<size_t>(k - kFirstBodyField + kFirstBodyByte)];
+        row[k] = msg[kSettlementFieldsAt + k - kFirstBodyField];
     s.SettlementNote = ReadNote(msg);
 
     if (s.SettlementCount < 4) return;
     s.SettlementCount = 0;
-    s.SettlementNoteFlag = msg[kNoteFlagByte];
-    c.dispatch.PropHandEnded = -1;
+    s.SettlementNoteFlag = msg[kSettlementNoteFlagAt];
     PropsState& p = c.props;
+    p.PropHandEnded = On;
     if (p.Prop_GameDllState <= 0) {
         ShowSettlement(c);
         return;

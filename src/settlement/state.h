@@ -1,8 +1,9 @@
 #pragma once
 // State of the settlement and the result history.
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/checked_array.h"
 
 // The fields of one side's row of the settlement table, by index. Fields 2-100 hold one packet
 // byte each (0-255); the counts are plain numbers.
@@ -44,11 +45,9 @@ constexpr int kPenaltySlots = 20;
 struct SettleState {
     // One row per relative side, written whole by each settlement message. Kept in 32 bits so
     // that any stake the two words of the message can give fits.
-    std::array<std::array<int32_t, kSettlementFields>, 4> SettlementTable{};
+    plat::CheckedArray<plat::CheckedArray<int32_t, kSettlementFields>, 4> SettlementTable{};
     // Field k of the side's row.
-    int32_t Field(int side, int k) const {
-        return SettlementTable[static_cast<size_t>(side)][static_cast<size_t>(k)];
-    }
+    int32_t Field(int side, int k) const { return SettlementTable[side][k]; }
     // Settlement messages received since the last reset (0-3 between messages).
     int16_t SettlementCount = 0;
     // The note text of the latest settlement message, and whether the board shows it (1): the
@@ -59,6 +58,6 @@ struct SettleState {
     // -1: show the result window once the win animation has stopped.
     int16_t ScoreAfterAnimation = 0;
     // Each side's score of the latest hand, and the sums since the log-in or the last roster.
-    std::array<double, 4> HandScore{};
-    std::array<double, 4> SessionScore{};
+    plat::CheckedArray<double, 4> HandScore{};
+    plat::CheckedArray<double, 4> SessionScore{};
 };

@@ -1,8 +1,9 @@
 #pragma once
 // State of the tile and seat model.
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/checked_array.h"
 
 // One seat of the table, by relative side (0 own, 1 left, 2 top, 3 right).
 struct SeatRecord {
@@ -17,7 +18,7 @@ struct SeatRecord {
 // One gang of the hand: its tile, the kind for each view side (1 exposed, 2 added, 3 concealed,
 // 0 for the sides that did not make it) and the side that discarded its tile.
 struct GangRecord {
-    std::array<int16_t, 4> Kind{};
+    plat::CheckedArray<int16_t, 4> Kind{};
     int16_t Tile = 0;
     int16_t DiscarderSide = 0;
 };
@@ -25,12 +26,12 @@ struct GangRecord {
 // The gangs of the hand in the order they were announced.
 struct GangListRecord {
     int16_t Count = 0;
-    std::array<GangRecord, 16> Entry{};
+    plat::CheckedArray<GangRecord, 16> Entry{};
 };
 
 struct TableState {
-    std::array<SeatRecord, 4> custom{};
-    std::array<std::string, 4> RosterNames{};
+    plat::CheckedArray<SeatRecord, 4> custom{};
+    plat::CheckedArray<std::string, 4> RosterNames{};
     int16_t PendingDiscardImage = -1;
     int16_t DiscardBlinkCount = 0;
     uint8_t ClaimFlaggedCount = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // State of the peer video.
-#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "platform/checked_array.h"
 
 struct VideoState {
     int16_t VideoEnabled = 0;
@@ -10,11 +11,11 @@ struct VideoState {
     int16_t VideoAllowed = 0;
     int16_t VideoServerOk = 0;
     int16_t CameraPresent = 0;
-    std::array<int16_t, 4> VideoGuards{};
-    std::array<int16_t, 3> PeerSendCounter{};
-    std::array<int16_t, 3> PanelBlocked{};
-    std::array<int16_t, 3> PeerPanelShown{};
-    std::array<std::vector<uint8_t>, 3> LastVideoFrame{};
+    plat::CheckedArray<int16_t, 4> VideoGuards{};
+    plat::CheckedArray<int16_t, 3> PeerSendCounter{};
+    plat::CheckedArray<int16_t, 3> PanelBlocked{};
+    plat::CheckedArray<int16_t, 3> PeerPanelShown{};
+    plat::CheckedArray<std::vector<uint8_t>, 3> LastVideoFrame{};
     int16_t OwnCameraSwitchTicks = 0;
     int16_t OwnCameraSwitchPending = 0;
 };

@@ -1,8 +1,12 @@
 #include "window/browsers.h"
 
 #include "client/client.h"
+#include "connection/helpers.h"
 
 namespace {
+
+// How long each caption of the seat-change show stays.
+constexpr int32_t kShuffleCaptionMs = 300;
 
 // Keeps a reference to the browser's current HTML document and answers its context-menu event;
 // the document held before is let go.
@@ -48,6 +52,25 @@ bool M_Dom1_oncontextmenu(Client&) {
 
 bool M_Dom2_oncontextmenu(Client&) {
     return false;
+}
+
+void StartSeatChangeShow(Client& c) {
+    MainForm& m = c.main;
+    for (SeatRecord& seat : c.table.custom)
+        seat.seat = 0;
+    m.ImgShuffle.SetVisible(true);
+    m.ImgShuffle.ZOrder(0);
+    m.LblShuffle.SetVisible(true);
+    m.LblShuffle.ZOrder(0);
+    m.TimerShuffle.SetInterval(kShuffleCaptionMs);
+    m.TimerShuffle.SetEnabled(true);
+    m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
+    m.WebBrowser2.Navigate(c.win.GameAdUrl);
+    m.WebBrowser2.ZOrder(0);
+    m.WebBrowser2.SetVisible(true);
+    c.win.ShuffleStep = 0;
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = On;
 }
 
 void TimerShuffle_Timer(Client& c) {

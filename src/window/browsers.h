@@ -13,6 +13,9 @@ void WebBrowser2_NavigateError(Client& c);
 // The pages' context-menu events: no menu opens.
 bool M_Dom1_oncontextmenu(Client& c);
 bool M_Dom2_oncontextmenu(Client& c);
+// The random seat change: the seats are assigned anew by the server; meanwhile the caption turns
+// and the seat-change page shows.
+void StartSeatChangeShow(Client& c);
 void TimerShuffle_Timer(Client& c);
 
 void BindBrowserEvents(Client& c);

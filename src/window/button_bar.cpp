@@ -3,20 +3,27 @@
 #include <array>
 #include <string>
 
+#include "chat/talk_form.h"
 #include "client/client.h"
+#include "connection/helpers.h"
 #include "connection/leave.h"
+#include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "dispatch/ready_answer.h"
 #include "platform/text.h"
+#include "props/prop_host.h"
 #include "settlement/round_record.h"
 #include "table/table_reset.h"
+#include "window/browsers.h"
 #include "window/hotkeys.h"
 #include "window/pictures.h"
 #include "window/rules_page.h"
 
 namespace {
 
-constexpr int16_t On = -1;
 constexpr int kButtons = 9;
+// The start button's face while it waits for the next hand (a ButtonPictureIds entry).
+constexpr int kStartFaceWaiting = 6;
 
 const std::array<const char*, kButtons> kToolTips = {"发送信息，快捷键为回车键",
                                                      "点击打开聊天窗口",
@@ -27,10 +34,6 @@ const std::array<const char*, kButtons> kToolTips = {"发送信息，快捷键�
                                                      "可以查看本次游戏的所有牌局详细结果",
                                                      "点击这里了解游戏规则",
                                                      "退出游戏"};
-
-bool IsOn(int16_t flag) {
-    return flag != 0;
-}
 
 // ButtonPictureIds entry of a button's plain look; its highlighted look is the entry after it.
 int PlainEntry(const Client& c, int index) {
@@ -47,7 +50,7 @@ void ShowLook(Client& c, int index, int entry) {
 
 // The props plug-in's bank view follows the windows of the bar.
 void TellBank(Client& c) {
-    if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) c.props.PropPlugin->setbankstate(2);
+    if (PropPluginRuns(c)) c.props.PropPlugin->setbankstate(kBankCovered);
 }
 
 void CentreOverMain(Client& c, plat::Form& f) {
@@ -66,7 +69,7 @@ void Toggle(plat::Form& f) {
 void SendChatLine(Client& c) {
     ChatState& chat = c.chat;
     MessageRecord rec;
-    rec.cmd = 19;
+    rec.cmd = CmdChat;
     rec.seat = c.table.custom[0].seat;
     chat.ChatSendText = c.main.Chat.Text();
     if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
@@ -86,60 +89,27 @@ void SendChatLine(Client& c) {
     SendCommand(c, rec);
 }
 
-// The random seat change: the seats are assigned anew by the server; meanwhile the caption
-// turns and the seat-change page shows.
-void StartSeatChangeShow(Client& c) {
-    MainForm& m = c.main;
-    for (SeatRecord& seat : c.table.custom)
-        seat.seat = 0;
-    m.ImgShuffle.SetVisible(true);
-    m.ImgShuffle.ZOrder(0);
-    m.LblShuffle.SetVisible(true);
-    m.LblShuffle.ZOrder(0);
-    m.TimerShuffle.SetInterval(300);
-    m.TimerShuffle.SetEnabled(true);
-    m.WebBrowser2.Navigate(c.win.GameAdUrl);
-    m.WebBrowser2.ZOrder(0);
-    m.WebBrowser2.SetVisible(true);
-    c.win.ShuffleStep = 0;
-    m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
-    c.win.ShufflePending = 0;
-    c.win.ShuffleShown = On;
-}
-
 void Start(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
     c.Hero.Hide();
     c.Score.Hide();
     if (IsOn(d.TableClosed)) {
-        d.HandResetDone = 0;
-        ResetSession(c);
-        ResetSeats(c);
-        ClearTable(c);
+        ResetForNextTable(c);
         GiveScreenToLobby(c);
         return;
     }
     if (c.win.ButtonDisabled[2] != 0) return;
     d.StartEnabled = 0;
-    ShowLook(c, 2, 6);
+    ShowLook(c, 2, kStartFaceWaiting);
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
-    c.net.TickFlag[7] = 0;
+    c.net.TickFlag[SlotReadyCountdown] = 0;
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
     c.win.ButtonDisabled[2] = On;
-    if (d.HandResetDone == 0) {
-        ResetHand(c);
-        ClearTable(c);
-        ResetSeats(c);
-        d.HandResetDone = On;
-    }
-    MessageRecord ready;
-    ready.cmd = 16;
-    ready.seat = c.table.custom[0].seat;
-    ready.value = {0, 0, 0, 1};
-    SendCommand(c, ready);
+    if (d.HandResetDone == 0) ResetForComingHand(c);
+    SendReadyAnswer(c);
     if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
 }
 
@@ -198,28 +168,6 @@ void ExitDialog(Client& c) {
 }
 
 }  // namespace
-
-void ShowTalkOverTable(Client& c) {
-    const MainForm& m = c.main;
-    TalkForm& t = c.Talk;
-    t.Show();
-    t.SetTopmost(true);
-    if (c.win.ScreenScaleY < 1.0f) {
-        t.Move(m.Left() + m.Pic1.Left() + 0.22f * m.Width(),
-               m.Top() + m.Pic1.Top() + 0.6f * m.Height());
-    } else {
-        t.Move(m.Left() + m.Pic1.Left() + 0.3f * m.Pic1.Width(),
-               m.Top() + m.Pic1.Top() + 0.66f * m.Pic1.Height());
-    }
-}
-
-void ShowExitDialog(Client& c) {
-    FrmExit& e = c.frmExit;
-    e.Load();
-    CentreOverMain(c, e);
-    e.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !IsOn(c.net.SpectatorMode));
-    e.Show();
-}
 
 void AnNiu_Click(Client& c, int16_t index) {
     switch (index) {

@@ -11,11 +11,5 @@ void AnNiu_Click(Client& c, int16_t index);
 // Lights the button under the mouse and puts the others back to their plain look.
 void AnNiu_MouseMove(Client& c, int16_t index);
 
-// Shows the chat history window topmost over the lower part of the table.
-void ShowTalkOverTable(Client& c);
-// Places the exit dialog over the main window, with its warning shown only during a running
-// hand outside spectator mode, and shows it.
-void ShowExitDialog(Client& c);
-
 // Binds the buttons' handlers.
 void BindButtonBarEvents(Client& c);

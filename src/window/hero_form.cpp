@@ -23,10 +23,7 @@ constexpr Box kHotSpots[2] = {{608, 8, 17, 17}, {628, 8, 21, 17}};
 
 // Selects row `index` in a list; a row the list does not have is skipped.
 void Select(plat::ListBox& list, int index) {
-    try {
-        list.SetListIndex(index);
-    } catch (const plat::RuntimeError&) {
-    }
+    plat::SkipIfFails([&] { list.SetListIndex(index); });
 }
 
 // Shows a stored hand in the result board, over the table.

@@ -4,14 +4,15 @@
 #include <initializer_list>
 
 #include "chat/chat_box.h"
+#include "chat/talk_form.h"
 #include "client/client.h"
+#include "connection/frm_exit.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
 #include "platform/errors.h"
-#include "window/button_bar.h"
+#include "props/prop_host.h"
 
 namespace {
-
-constexpr int16_t On = -1;
 
 // What a handler does to a window when it carries out the boss key.
 enum class Close { Keep, Hide, Unload };
@@ -36,21 +37,8 @@ constexpr BossKeyPlan kSysmsgPlan{
     Close::Unload, Close::Hide, Close::Hide, Close::Hide,
     Close::Unload, Close::Hide, true,        PluginF1::BeforeMinimise};
 
-bool PluginRuns(const Client& c) {
-    return c.props.Prop_GameDllState > 0 && c.props.PropPlugin != nullptr;
-}
-
-// Each step stands by itself: one that fails is skipped and the next one runs.
-template <class F>
-void Guarded(F&& step) {
-    try {
-        step();
-    } catch (const plat::RuntimeError&) {
-    }
-}
-
 void Apply(Close what, plat::Form& f) {
-    Guarded([&] {
+    plat::SkipIfFails([&] {
         if (what == Close::Hide) f.Hide();
         if (what == Close::Unload) f.Unload();
     });
@@ -58,8 +46,8 @@ void Apply(Close what, plat::Form& f) {
 
 // F1 to the plug-in as the constant it is.
 void PluginF1Key(Client& c) {
-    Guarded([&] {
-        if (!PluginRuns(c)) return;
+    plat::SkipIfFails([&] {
+        if (!PropPluginRuns(c)) return;
         int16_t key = kKeyF1;
         c.props.PropPlugin->SetKeyDown(key);
     });
@@ -67,8 +55,8 @@ void PluginF1Key(Client& c) {
 
 // F1-F6 to the plug-in by reference: the handler goes on with the code the plug-in leaves.
 void PluginFunctionKey(Client& c, int& keyCode) {
-    if (!PluginRuns(c) || keyCode < kKeyF1 || keyCode > kKeyF6) return;
-    Guarded([&] {
+    if (!PropPluginRuns(c) || keyCode < kKeyF1 || keyCode > kKeyF6) return;
+    plat::SkipIfFails([&] {
         int16_t key = static_cast<int16_t>(keyCode);
         c.props.PropPlugin->SetKeyDown(key);
         keyCode = key;
@@ -86,7 +74,7 @@ void BossKey(Client& c, const BossKeyPlan& plan) {
     Apply(plan.records, c.Score);
     if (plan.countdownToZero) c.dispatch.CountdownDefault = 0;
     if (plan.plugin == PluginF1::BeforeMinimise) PluginF1Key(c);
-    Guarded([&] { c.main.SetWindowState(plat::WindowState::Minimized); });
+    plat::SkipIfFails([&] { c.main.SetWindowState(plat::WindowState::Minimized); });
     if (plan.plugin == PluginF1::AfterMinimise) PluginF1Key(c);
     MinimizeLobbyWindow(c);
 }
@@ -103,7 +91,7 @@ void AltThenC(Client& c, int keyCode) {
     }
     if (seen[0] == 1 && seen[1] == 1) {
         seen = {0, 0};
-        Guarded([&] { ShowTalkOverTable(c); });
+        plat::SkipIfFails([&] { ShowTalkOverTable(c); });
     }
 }
 
@@ -112,13 +100,13 @@ void ToggleExitDialog(Client& c) {
         c.frmExit.Hide();
         return;
     }
-    Guarded([&] { ShowExitDialog(c); });
+    plat::SkipIfFails([&] { ShowExitDialog(c); });
 }
 
 void HidePopUps(Client& c) {
     for (plat::Form* f : std::initializer_list<plat::Form*>{&c.Talk, &c.huifu, &c.Score, &c.Hero,
                                                             &c.VosSet, &c.frmExit}) {
-        Guarded([&] { f->Hide(); });
+        plat::SkipIfFails([&] { f->Hide(); });
     }
 }
 
@@ -137,8 +125,8 @@ void Chat_KeyDown(Client& c, int& keyCode, int) {
 void Pic1_KeyDown(Client& c, int& keyCode, int) {
     if (keyCode == kKeyF1) BossKey(c, kPic1Plan);
     if (keyCode == kKeyEsc) {
-        Guarded([&] {
-            if (PluginRuns(c)) c.props.PropPlugin->setbankstate(2);
+        plat::SkipIfFails([&] {
+            if (PropPluginRuns(c)) c.props.PropPlugin->setbankstate(kBankCovered);
         });
         ToggleExitDialog(c);
         return;
@@ -153,7 +141,7 @@ void Pic2_KeyDown(Client& c, int& keyCode, int) {
         return;
     }
     AltThenC(c, keyCode);
-    Guarded([&] { c.main.Chat.SetFocus(); });
+    plat::SkipIfFails([&] { c.main.Chat.SetFocus(); });
 }
 
 void Sysmsg_KeyDown(Client& c, int, int& keyCode, int) {

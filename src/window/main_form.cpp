@@ -39,9 +39,9 @@ plat::Font Face(float size, bool bold = false) {
 MainForm::MainForm(plat::App& app)
     : Form(app, kWindow),
       Winsock1(app, "Winsock1"),
-      TimerBong(app, "TimerBong"),
-      TimerKeepAlive(app, "TimerKeepAlive"),
-      TimerShuffle(app, "TimerShuffle") {
+      TimerBong(*this, "TimerBong"),
+      TimerKeepAlive(*this, "TimerKeepAlive"),
+      TimerShuffle(*this, "TimerShuffle") {
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, 1040 * 15, 796 * 15);

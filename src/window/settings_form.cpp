@@ -4,7 +4,9 @@
 
 #include "client/client.h"
 #include "connection/dialog_style.h"
+#include "connection/helpers.h"
 #include "connection/startup.h"
+#include "props/prop_host.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"
@@ -22,8 +24,8 @@ constexpr int kDialectLook = 7;
 
 constexpr int kMusic = 0, kSystemSound = 1, kActionSound = 2, kDialect = 3, kVideo = 4;
 constexpr float kCaptionTops[5] = {40, 96, 152, 208, 256};
-
-constexpr int16_t On = -1;
+// The kind of rec_state that tells the plug-in the action sound's switch.
+constexpr int32_t kActionSoundState = 1;
 
 void Look(Client& c, int index, int entry) {
     LoadGifResource(c, c.win.DialogButtonPictureIds[static_cast<size_t>(entry)], "GIF",
@@ -39,7 +41,7 @@ bool MandarinVoices(const Client& c) {
 }
 
 void StartMusic(Client& c) {
-    PlaySound(c, c.win.SoundTable[1], true);
+    PlaySound(c, c.win.SoundTable[kSoundBackgroundLoop], true);
     SetSoundVolume(c, 3000);
 }
 
@@ -210,8 +212,8 @@ void Command2_Click(Client& c, int index) {
         case kActionSound:
             w.ActionSoundOn = w.ActionSoundOn == On ? 0 : On;
             OnOffLook(c, kActionSound, w.ActionSoundOn);
-            if (c.props.Prop_GameDllState > 0 && c.props.PropPlugin) {
-                c.props.PropPlugin->rec_state(1, w.ActionSoundOn);
+            if (PropPluginRuns(c)) {
+                c.props.PropPlugin->rec_state(kActionSoundState, w.ActionSoundOn);
             }
             break;
         case kDialect:

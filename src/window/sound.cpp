@@ -73,8 +73,7 @@ std::string VoiceFolderPath(const Client& c) {
 }
 
 std::string VoicePrefix(const Client& c, int side) {
-    plat::CheckIndex(side, 0, 3, "voice side");
-    const PlayerRecord& p = c.dispatch.PlayerInfo[static_cast<size_t>(side)];
+    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
     return c.win.SoundFolder + "v" + p.VoiceSet + p.VoicePart + std::to_string(p.Sex) +
            std::to_string(p.VoiceSexCode);
 }

@@ -9,6 +9,14 @@
 
 struct Client;
 
+// SoundTable entries; entry 0 stays empty.
+constexpr int kSoundBackgroundLoop = 1;
+constexpr int kSoundDiscard = 2;
+constexpr int kSoundDeal = 3;
+constexpr int kSoundWallShuffle = 4;
+constexpr int kSoundDice = 5;
+constexpr int kSoundCountdownWarning = 6;
+
 // Fills SoundTable entries 1-6 and SoundFolder from the program folder.
 void BuildSoundTable(Client& c);
 // Opens the sound device; a failure clears ActionSoundOn, and the client stays silent.

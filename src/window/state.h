@@ -1,12 +1,12 @@
 #pragma once
 // State of the table window, its media and settings.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/browser.h"
+#include "platform/checked_array.h"
 #include "platform/picture.h"
 #include "window/ini_file.h"
 
@@ -17,38 +17,38 @@ struct WindowState {
 
     int16_t TitleButtonsIdle = 0;
     int16_t Browser1Closed = 0;
-    std::array<int16_t, 9> ButtonDisabled{};
-    std::array<int16_t, 9> ButtonHover{};
+    plat::CheckedArray<int16_t, 9> ButtonDisabled{};
+    plat::CheckedArray<int16_t, 9> ButtonHover{};
 
     // Sound switches (-1 on) and the shared sound files.
     int16_t MusicOn = 0;
     int16_t SystemSoundOn = 0;
     int16_t ActionSoundOn = 0;
-    std::array<std::string, 7> SoundTable{};
+    plat::CheckedArray<std::string, 7> SoundTable{};
     std::string SoundFolder;
 
     // Picture tables: picture resource numbers by role, built once at start-up.
-    std::array<int16_t, 20> ButtonPictureIds{};
-    std::array<int16_t, 225> TilePictureTable{};
-    std::array<int16_t, 18> ClaimButtonPictureIds{};
-    std::array<int16_t, 16> DicePictureIds{};
-    std::array<int16_t, 8> ActionWordPictureIds{};
-    std::array<int16_t, 20> AvatarPictureIds{};
+    plat::CheckedArray<int16_t, 20> ButtonPictureIds{};
+    plat::CheckedArray<int16_t, 225> TilePictureTable{};
+    plat::CheckedArray<int16_t, 18> ClaimButtonPictureIds{};
+    plat::CheckedArray<int16_t, 16> DicePictureIds{};
+    plat::CheckedArray<int16_t, 8> ActionWordPictureIds{};
+    plat::CheckedArray<int16_t, 20> AvatarPictureIds{};
     // Dialog buttons: 0 OK, 1 its highlight, 2 Cancel, 3 its highlight, 4 switch off, 5 switch
     // on, 6 and 7 the two voice choices.
-    std::array<int16_t, 8> DialogButtonPictureIds{};
-    std::array<int16_t, 4> CompassPictureIds{};
-    std::array<int16_t, 4> KoupaiPictureIds{};
-    std::array<int16_t, 3> ActionBubblePictureIds{};
-    std::array<int16_t, 3> FlowerBubblePictureIds{};
-    std::array<int16_t, 3> FlowerBubblePictureIdsAlt{};
-    std::array<int16_t, 6> VideoSkinPictureIds{};
-    std::array<int16_t, 13> VideoButtonPictureIds{};
-    std::array<int16_t, 6> SmallDicePictureIds{};
+    plat::CheckedArray<int16_t, 8> DialogButtonPictureIds{};
+    plat::CheckedArray<int16_t, 4> CompassPictureIds{};
+    plat::CheckedArray<int16_t, 4> KoupaiPictureIds{};
+    plat::CheckedArray<int16_t, 3> ActionBubblePictureIds{};
+    plat::CheckedArray<int16_t, 3> FlowerBubblePictureIds{};
+    plat::CheckedArray<int16_t, 3> FlowerBubblePictureIdsAlt{};
+    plat::CheckedArray<int16_t, 6> VideoSkinPictureIds{};
+    plat::CheckedArray<int16_t, 13> VideoButtonPictureIds{};
+    plat::CheckedArray<int16_t, 6> SmallDicePictureIds{};
 
     // Highlights that follow the mouse: the bank button and the two imgKoupai pictures.
     int16_t BankHover = 0;
-    std::array<int16_t, 2> KoupaiHover{};
+    plat::CheckedArray<int16_t, 2> KoupaiHover{};
 
     // Boss key.
     int16_t BossKeyUsed = 0;
@@ -57,7 +57,7 @@ struct WindowState {
     int16_t ShuffleStep = 0;
     int16_t ShufflePending = 0;
     int16_t ShuffleShown = 0;
-    std::array<std::string, 4> ShuffleCaptions{};
+    plat::CheckedArray<std::string, 4> ShuffleCaptions{};
 
     // Embedded browsers: the address of the seat-change page and the documents whose
     // context-menu event the window answers.

@@ -59,7 +59,7 @@ TEST(Helpers, PadLeft) {
 TEST(Helpers, TableWealthIsTheSmallestPositiveEntry) {
     test::World w;
     auto& tc = w.Start({"", 1280, 1024, false});
-    const std::pair<std::array<int32_t, 4>, int32_t> cases[] = {
+    const std::pair<plat::CheckedArray<int32_t, 4>, int32_t> cases[] = {
         {{0, 500, 300, -1}, 300}, {{200, 0, 500, 100}, 100}, {{0, -5, 0, -1}, 0}};
     for (const auto& [seats, expected] : cases) {
         tc->dispatch.SeatWealth = seats;

@@ -7,14 +7,14 @@
 
 #include "connection/leave.h"
 #include "connection/lobby_link.h"
-#include "props/plugin.h"
-#include "support/connected.h"
-#include "support/null_plugin.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::MakePacket;
-using test::WelcomedClient;
+using test::Cmd;
+using test::Stage;
+using test::TableClient;
 
 // A speech-bubble window that records when it is unloaded.
 struct Bubble {
@@ -28,14 +28,6 @@ struct Bubble {
     plat::Millis unloadedAt = -1;
 };
 
-class ExitPlugin : public test::NullPlugin {
-  public:
-    void FixBuffPos() override { ++fixed; }
-    void UpdataMyProp(bool flag) override { updated.push_back(flag); }
-    std::vector<bool> updated;
-    int fixed = 0;
-};
-
 void WriteHistory(Client& c) {
     std::ofstream(c.app.ProgramFolder() / "info.wq") << "[juNum:1]\n";
 }
@@ -43,7 +35,7 @@ void WriteHistory(Client& c) {
 TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
     for (int16_t reconnected : {0, -1}) {
         SCOPED_TRACE(reconnected);
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.table.custom[0].seat = 8;
@@ -59,9 +51,9 @@ TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
         plat::Millis clicked = wc.world.Loop().Now();
         c.frmExit.pbCloseMe.FireClick();
 
-        auto leaves = wc.conn().PacketsWithCommand(16);
+        auto leaves = wc.Sent(16);
         ASSERT_EQ(leaves.size(), 1u);
-        EXPECT_EQ(leaves[0], MakePacket(16, 8));  // no echo token either
+        EXPECT_EQ(leaves[0].bytes, Cmd(16).Seat(8).Build());  // no echo token either
         plat::Millis wait = reconnected ? 800 : 400;
         EXPECT_GE(bubble.unloadedAt - clicked, wait);
         EXPECT_LT(bubble.unloadedAt - clicked, wait + 50);
@@ -77,14 +69,14 @@ TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
         EXPECT_FALSE(std::filesystem::exists(c.app.ProgramFolder() / "info.wq"));
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
         EXPECT_EQ(wc.lobby.Restores(), restores + 1);
-        wc.world.Advance(5000);
-        EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
-        EXPECT_FALSE(wc.tc->Ended());
+        wc.AdvanceSeconds(5);
+        EXPECT_EQ(wc.Sent(16).size(), 1u);
+        EXPECT_FALSE(wc.Ended());
     }
 }
 
 TEST(Leave, WithoutAConnectionNothingIsSentButTheTableIsReset) {
-    test::ConnectedClient cc;  // never welcomed: a lost connection is not won back
+    TableClient cc;  // never welcomed: a lost connection is not won back
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     cc.conn().Close();
@@ -94,11 +86,11 @@ TEST(Leave, WithoutAConnectionNothingIsSentButTheTableIsReset) {
     int restores = cc.lobby.Restores();
     c.frmExit.Show();
     c.frmExit.pbCloseMe.FireClick();
-    EXPECT_TRUE(cc.conn().PacketsWithCommand(16).empty());
+    EXPECT_TRUE(cc.Sent(16).empty());
     EXPECT_EQ(c.table.custom[2].name, "");
     EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
     EXPECT_EQ(cc.lobby.Restores(), restores + 1);
-    EXPECT_FALSE(cc.tc->Ended());
+    EXPECT_FALSE(cc.Ended());
 }
 
 TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
@@ -107,7 +99,7 @@ TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
         bool warned;
     };
     for (const Case& k : {Case{-1, 0, true}, Case{0, 0, false}, Case{-1, -1, false}}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.dispatch.GameRunning = k.running;
@@ -120,7 +112,7 @@ TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
 }
 
 TEST(Leave, TheDialogsShowTheirFacesAndButtons) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     auto size = [](const plat::Picture& p) { return std::pair(p.WidthPx(), p.HeightPx()); };
@@ -148,24 +140,24 @@ TEST(Leave, TheDialogsShowTheirFacesAndButtons) {
 }
 
 TEST(Leave, CancelOnlyClosesTheDialog) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     c.frmExit.Show();
     c.frmExit.pbCancel.FireClick();
     EXPECT_FALSE(c.frmExit.Loaded());
-    wc.world.Advance(1000);
-    EXPECT_TRUE(wc.conn().PacketsWithCommand(16).empty());
+    wc.AdvanceSeconds(1);
+    EXPECT_TRUE(wc.Sent(16).empty());
     EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
     EXPECT_NE(c.main.GetWindowState(), plat::WindowState::Minimized);
 }
 
 TEST(Leave, ThePluginIsToldFirstAndShutDown) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    auto plugin = std::make_unique<ExitPlugin>();
-    ExitPlugin& p = *plugin;
+    auto plugin = std::make_unique<test::RecordingPlugin>();
+    test::RecordingPlugin& p = *plugin;
     c.props.PropPlugin = std::move(plugin);
     c.props.Prop_GameDllState = 1;
     plat::Millis clicked = wc.world.Loop().Now();
@@ -177,7 +169,7 @@ TEST(Leave, ThePluginIsToldFirstAndShutDown) {
 }
 
 TEST(Leave, WithTheLobbyGoneTheClientEnds) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     wc.lobby.Close();
@@ -186,13 +178,13 @@ TEST(Leave, WithTheLobbyGoneTheClientEnds) {
         c.frmExit.pbCloseMe.FireClick();
     } catch (const plat::ProgramEnded&) {
     }
-    EXPECT_TRUE(wc.tc->Ended());
-    EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+    EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Sent(16).size(), 1u);
 }
 
 TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
     {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.frmOtherExit.Label1.SetCaption("玩家bob退出了游戏！游戏结束！");
@@ -200,14 +192,14 @@ TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
         EXPECT_EQ(c.frmOtherExit.imgOK.Height(), 30);
         int restores = wc.lobby.Restores();
         c.frmOtherExit.imgOK.FireClick();
-        EXPECT_TRUE(wc.conn().PacketsWithCommand(16).empty());  // the server was told already
+        EXPECT_TRUE(wc.Sent(16).empty());  // the server was told already
         EXPECT_FALSE(c.frmOtherExit.Loaded());
         EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kClosed);
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
         EXPECT_EQ(wc.lobby.Restores(), restores + 1);
     }
     {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.dispatch.GameRunning = -1;
@@ -219,14 +211,14 @@ TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
         EXPECT_EQ(c.dispatch.TableClosed, -1);
         EXPECT_EQ(c.dispatch.GameRunning, 0);
         EXPECT_EQ(c.dispatch.MeatBunChoice, 0);
-        EXPECT_EQ(c.net.TickFlag[5], 0);
+        EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Normal);
         EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
     }
 }
 
 TEST(Leave, ResetEmptiesThePerTableRecords) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     for (int side = 0; side < 4; ++side) {
@@ -267,7 +259,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
 TEST(Leave, TheVideoPanelsAndTheOthersNamesGoWithTheVideoConnections) {
     for (int16_t video : {0, -1}) {
         SCOPED_TRACE(video);
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         MainForm& m = c.main;

@@ -3,19 +3,13 @@
 
 #include "connection/lobby_link.h"
 #include "connection/reconnect.h"
-#include "props/plugin.h"
-#include "support/connected.h"
-#include "support/null_plugin.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::WelcomedClient;
-
-class FixPlugin : public test::NullPlugin {
-  public:
-    void FixBuffPos() override { ++fixed; }
-    int fixed = 0;
-};
+using test::Stage;
+using test::TableClient;
 
 void Minimise(Client& c) {
     c.main.SetWindowState(plat::WindowState::Minimized);
@@ -26,7 +20,7 @@ void Restore(Client& c) {
 
 TEST(Lifecycle, TheActionSoundIsMutedOnlyWhileMinimised) {
     for (int16_t on : {-1, 0}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.win.ActionSoundOn = on;
@@ -38,7 +32,7 @@ TEST(Lifecycle, TheActionSoundIsMutedOnlyWhileMinimised) {
 }
 
 TEST(Lifecycle, MinimisingPutsTheAnimationAndTheBubblesAway) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     plat::Form bubble(c.app, "frmSpeakBox");
@@ -54,11 +48,11 @@ TEST(Lifecycle, MinimisingPutsTheAnimationAndTheBubblesAway) {
 }
 
 TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    auto plugin = std::make_unique<FixPlugin>();
-    FixPlugin& p = *plugin;
+    auto plugin = std::make_unique<test::RecordingPlugin>();
+    test::RecordingPlugin& p = *plugin;
     c.props.PropPlugin = std::move(plugin);
     c.props.Prop_GameDllState = 1;
     c.dispatch.TimeoutCount = 2;
@@ -81,7 +75,7 @@ TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
 
 TEST(Lifecycle, BubblesAreResetOnRestoreOnlyOnceAHandHasStarted) {
     for (int16_t hands : {0, 1}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.dispatch.juNum = hands;
@@ -98,7 +92,7 @@ TEST(Lifecycle, BubblesAreResetOnRestoreOnlyOnceAHandHasStarted) {
 }
 
 TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     Minimise(c);
@@ -107,12 +101,12 @@ TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
         Restore(c);
     } catch (const plat::ProgramEnded&) {
     }
-    EXPECT_TRUE(wc.tc->Ended());
+    EXPECT_TRUE(wc.Ended());
 }
 
 TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
     for (int16_t camera : {0, -1}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.video.CameraPresent = camera;
@@ -120,17 +114,17 @@ TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
             c.main.Deliver(plat::kWmClose, 0, 0);
         } catch (const plat::ProgramEnded&) {
         }
-        EXPECT_TRUE(wc.tc->Ended());
+        EXPECT_TRUE(wc.Ended());
         EXPECT_TRUE(wc.tc->TraceHas("video logout"));
         EXPECT_EQ(wc.tc->TraceHas("camera stop"), camera != 0);
     }
 }
 
 TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.props.PropPlugin = std::make_unique<FixPlugin>();
+    c.props.PropPlugin = std::make_unique<test::RecordingPlugin>();
     c.props.Prop_GameDllState = 2;
     c.frmExit.Show();
     LoadReconnectWindow(c);
@@ -140,7 +134,7 @@ TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
         c.main.Deliver(plat::kWmClose, 0, 0);
     } catch (const plat::ProgramEnded&) {
     }
-    EXPECT_TRUE(wc.tc->Ended());
+    EXPECT_TRUE(wc.Ended());
     EXPECT_EQ(c.props.Prop_GameDllState, 0);
     EXPECT_EQ(c.props.PropPlugin, nullptr);
     EXPECT_FALSE(c.frmExit.Loaded());

@@ -4,13 +4,13 @@
 
 #include "connection/leave.h"
 #include "connection/lobby_link.h"
-#include "support/connected.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::Bytes;
-using test::MakePacket;
-using test::WelcomedClient;
+using test::Cmd;
+using test::Stage;
+using test::TableClient;
 
 // Whether a call ends the client.
 bool Ends(test::TestClient& tc, const std::function<void()>& call) {
@@ -23,7 +23,7 @@ bool Ends(test::TestClient& tc, const std::function<void()>& call) {
 
 TEST(LobbyLink, StatusQueryAnswersWhetherAHandRuns) {
     for (int16_t running : {0, -1}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         wc.c().dispatch.GameRunning = running;
         wc.LobbySays(LobbyMsgInGame);
@@ -50,27 +50,27 @@ TEST(LobbyLink, CloseRequestInEachState) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.table.custom[0].seat = 4;
         if (!k.connected) {
             c.main.Winsock1.Close();
-            c.net.TickFlag[5] = 0;
+            c.net.TickFlag[SlotConnectionWatch] = 0;
         }
         c.net.LoginPending = k.loginPending;
         c.dispatch.GameRunning = k.gameRunning;
         int restores = wc.lobby.Restores();
         wc.LobbySays(LobbyMsgEntered);
-        wc.world.Advance(100);
+        wc.AdvanceTicks(2);
         for (int32_t msg : {LobbyMsgLoggingIn, LobbyMsgInGame, LobbyMsgIdle}) {
             EXPECT_EQ(wc.lobby.CountPosted(msg), msg == k.reply ? 1 : 0) << msg;
         }
-        auto leaves = wc.conn().PacketsWithCommand(16);
+        auto leaves = wc.Sent(16);
         if (k.leaves) {
             if (k.connected) {
                 ASSERT_EQ(leaves.size(), 1u);
-                EXPECT_EQ(leaves[0], MakePacket(16, 4));
+                EXPECT_EQ(leaves[0].bytes, Cmd(16).Seat(4).Build());
             } else {
                 EXPECT_TRUE(leaves.empty());
             }
@@ -83,44 +83,44 @@ TEST(LobbyLink, CloseRequestInEachState) {
             EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
         }
         EXPECT_EQ(wc.lobby.Restores(), restores);  // the lobby restores itself
-        EXPECT_FALSE(wc.tc->Ended());
+        EXPECT_FALSE(wc.Ended());
     }
 }
 
 TEST(LobbyLink, IdleReplyFollowsTheLeavePacketAndItsWait) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     plat::Millis start = wc.world.Loop().Now();
     wc.LobbySays(LobbyMsgEntered);
     EXPECT_GE(wc.world.Loop().Now() - start, 400);
-    EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+    EXPECT_EQ(wc.Sent(16).size(), 1u);
     EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgIdle), 1);
 }
 
 TEST(LobbyLink, RequestsAreIgnoredWhileTheLobbyCannotBeFound) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     c.net.LobbyCaption = "Somebody Else";
     wc.LobbySays(LobbyMsgInGame);
     wc.LobbySays(LobbyMsgEntered);
-    wc.world.Advance(1000);
+    wc.AdvanceSeconds(1);
     EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
-    EXPECT_TRUE(wc.conn().PacketsWithCommand(16).empty());
-    EXPECT_FALSE(wc.tc->Ended());
+    EXPECT_TRUE(wc.Sent(16).empty());
+    EXPECT_FALSE(wc.Ended());
 }
 
 TEST(LobbyLink, ForcedCloseLeavesWhateverTheStateAndAnswersNothing) {
     for (int16_t pending : {0, -1}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.net.LoginPending = pending;
         c.dispatch.GameRunning = -1;
         size_t before = wc.lobby.Messages().size();
         wc.LobbySays(LobbyMsgIdle);
-        wc.world.Advance(100);
-        EXPECT_EQ(wc.conn().PacketsWithCommand(16).size(), 1u);
+        wc.AdvanceTicks(2);
+        EXPECT_EQ(wc.Sent(16).size(), 1u);
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
         EXPECT_EQ(c.dispatch.GameRunning, 0);
         EXPECT_EQ(c.net.LoginPending, 0);
@@ -129,7 +129,7 @@ TEST(LobbyLink, ForcedCloseLeavesWhateverTheStateAndAnswersNothing) {
 }
 
 TEST(LobbyLink, ReconnectRequestStartsTheNextTableWithALogIn) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     wc.LobbySays(LobbyMsgEntered);  // leave the table first
@@ -145,12 +145,12 @@ TEST(LobbyLink, ReconnectRequestStartsTheNextTableWithALogIn) {
     EXPECT_TRUE(c.main.TimerBong.Enabled());
     ASSERT_TRUE(wc.world.RunUntil(
         [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
-    EXPECT_EQ(wc.conn().Packets()[0][3], 18);
-    EXPECT_EQ(c.net.TickFlag[5], -1);  // watching the new connection
+    EXPECT_EQ(wc.Sent()[0].rec.cmd, 18);
+    EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], -1);  // watching the new connection
 }
 
 TEST(LobbyLink, ReconnectRequestWhileConnectedReopensTheSocket) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     wc.LobbySays(LobbyMsgReconnect);
     ASSERT_TRUE(wc.world.RunUntil(
@@ -159,7 +159,7 @@ TEST(LobbyLink, ReconnectRequestWhileConnectedReopensTheSocket) {
 }
 
 TEST(LobbyLink, OtherMessagesTakeTheWindowsOwnPath) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     c.main.Deliver(plat::kWmSysCommand, plat::kScMinimize, 0);
@@ -188,7 +188,7 @@ TEST(LobbyLink, RestoreMinimiseAndNotifyByCaption) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         for (int call = 0; call < 3; ++call) {
-            WelcomedClient wc;
+            TableClient wc({.stage = Stage::Welcomed});
             ASSERT_TRUE(wc.connected);
             Client& c = wc.c();
             c.net.LobbyCaption = k.caption;

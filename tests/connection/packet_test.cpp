@@ -1,19 +1,19 @@
-// The packet codec and the rings: arrivals split and merged anywhere, decoding of the header and
-// the pre-processed commands, encoding, the echo token and the overflow paths.
+// The rings and the per-command steps of reading and queueing packets: arrivals split and merged
+// anywhere, decoding through the client, the roster name and the chat packet before dispatch,
+// encoding with the chat text and the claim count, the echo token and the overflow paths.
 #include <gtest/gtest.h>
 
 #include "connection/packet.h"
-#include "props/plugin.h"
-#include "support/connected.h"
-#include "support/null_plugin.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 
 namespace {
 
 using test::Bytes;
-using test::MakePacket;
+using test::Cmd;
 
 // A connected client whose scheduler is stopped, so that the test takes packets itself.
-struct ConnectedClient : test::ConnectedClient {
+struct ConnectedClient : test::TableClient {
     ConnectedClient() {
         if (connected) c().main.TimerBong.SetEnabled(false);
     }
@@ -30,10 +30,10 @@ TEST(Packets, ArrivalsSplitAnywhereAreReassembledByCount) {
     for (const auto& parts : splits) {
         ConnectedClient cc;
         ASSERT_TRUE(cc.connected);
-        std::vector<uint8_t> bytes = Bytes(MakePacket(15, 2, {-200, 300, 5, 7}, 9, 8));
+        std::vector<uint8_t> bytes = Cmd(15).Seat(2).Values({-200, 300, 5, 7}).Echo(9, 8).Raw();
         size_t at = 0;
         for (size_t n : parts) {
-            cc.Deliver(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + n));
+            cc.SendBytes(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + n));
             at += n;
         }
         ASSERT_EQ(ReceiveWaiting(cc.c()), 272);
@@ -49,12 +49,12 @@ TEST(Packets, MergedArrivalLeavesTheTailWaiting) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     std::vector<uint8_t> bytes;
-    for (uint8_t cmd : {4, 5, 6}) {
-        auto b = Bytes(MakePacket(cmd));
+    for (int16_t cmd : {4, 5, 6}) {
+        auto b = Cmd(cmd).Raw();
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
     bytes.resize(2 * 272 + 13);
-    cc.Deliver(bytes);
+    cc.SendBytes(bytes);
     EXPECT_EQ(ReceiveWaiting(cc.c()), 2 * 272 + 13);
     ReadPacket(cc.c());
     EXPECT_EQ(cc.c().net.info.cmd, 4);
@@ -64,7 +64,7 @@ TEST(Packets, MergedArrivalLeavesTheTailWaiting) {
 }
 
 struct ValueCase {
-    uint8_t cmd;
+    int16_t cmd;
     int16_t expected;
 };
 
@@ -73,11 +73,8 @@ TEST(Packets, ValueWordsAreSignedOnlyForCommands15And17) {
     for (const auto& vc : cases) {
         ConnectedClient cc;
         ASSERT_TRUE(cc.connected);
-        Packet p = MakePacket(vc.cmd);
-        p[8] = 0xFF;
-        p[9] = 0x38;
-        p[6] = 0x21;  // only the low four bits of the seat count
-        cc.Deliver(Bytes(p));
+        // Only the low four bits of the seat count.
+        cc.Send(Cmd(vc.cmd).Byte(8, 0xFF).Byte(9, 0x38).Byte(6, 0x21));
         ReadPacket(cc.c());
         EXPECT_EQ(cc.c().net.info.value[0], vc.expected) << int(vc.cmd);
         EXPECT_EQ(cc.c().net.info.seat, 1);
@@ -89,29 +86,18 @@ TEST(Packets, RosterNameStopsAtTheFirstZeroAndAppends) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.table.RosterNames[2] = "x";
-    Packet p = MakePacket(3, 4);
-    p[16] = 'A';
-    p[17] = 'B';
-    p[18] = 0;
-    p[19] = 'C';
-    cc.Deliver(Bytes(p));
+    cc.Send(Cmd(3).Seat(4).Bytes(16, {'A', 'B', 0, 'C'}));
     ReadPacket(c);
     EXPECT_EQ(c.table.RosterNames[2], "xAB");
     // A name filling all sixteen bytes is taken whole.
-    Packet full = MakePacket(3, 1);
+    test::PacketBuilder full = Cmd(3).Seat(1);
     for (int i = 16; i < 32; ++i)
-        full[i] = static_cast<uint8_t>('a' + i - 16);
-    full[32] = 'Z';
-    cc.Deliver(Bytes(full));
+        full.Byte(i, static_cast<uint8_t>('a' + i - 16));
+    full.Byte(32, 'Z');
+    cc.Send(full);
     ReadPacket(c);
     EXPECT_EQ(c.table.RosterNames[0], "abcdefghijklmnop");
 }
-
-class RecordingPlugin : public test::NullPlugin {
-  public:
-    std::vector<Packet> received;
-    void Rec_MSG(Packet& packet) override { received.push_back(packet); }
-};
 
 TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
     for (uint32_t marker : {272u, 260u}) {
@@ -119,15 +105,16 @@ TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
             ConnectedClient cc;
             ASSERT_TRUE(cc.connected);
             Client& c = cc.c();
-            auto plugin = std::make_unique<RecordingPlugin>();
-            RecordingPlugin* seen = plugin.get();
+            auto plugin = std::make_unique<test::RecordingPlugin>();
+            test::RecordingPlugin* seen = plugin.get();
             c.props.PropPlugin = std::move(plugin);
             c.props.Prop_GameDllState = state;
-            Packet p = MakePacket(19, 1);
-            p[16] = 'h';
-            p[238] = static_cast<uint8_t>(marker >> 8);
-            p[239] = static_cast<uint8_t>(marker & 255);
-            cc.Deliver(Bytes(p));
+            Packet p = Cmd(19)
+                           .Seat(1)
+                           .Byte(16, 'h')
+                           .Byte(238, static_cast<uint8_t>(marker >> 8))
+                           .Byte(239, static_cast<uint8_t>(marker & 255));
+            cc.Send(p);
             ReadPacket(c);
             EXPECT_EQ(seen->received.size(), state > 0 ? 1u : 0u);
             if (state > 0) {
@@ -139,10 +126,7 @@ TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
     // Any other marker is a chat line.
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
-    Packet p = MakePacket(19, 1);
-    p[16] = 'h';
-    p[239] = 1;
-    cc.Deliver(Bytes(p));
+    cc.Send(Cmd(19).Seat(1).Byte(16, 'h').Byte(239, 1));
     ReadPacket(cc.c());
     EXPECT_EQ(cc.c().Talk.Text1.ListCount(), 1);
 }
@@ -172,8 +156,8 @@ TEST(Packets, SendCommandEncodesTheRecordAndTheEchoToken) {
     expected[260] = 0xAB;
     expected[261] = 0xCD;
     EXPECT_EQ(p, expected);
-    EXPECT_EQ(c.net.TickFlag[0], -1);
-    EXPECT_EQ(c.net.TickCount[0], 0);
+    EXPECT_EQ(c.net.TickFlag[SlotSend], -1);
+    EXPECT_EQ(c.net.TickCount[SlotSend], 0);
 }
 
 TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
@@ -183,10 +167,10 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     MessageRecord rec;
     rec.cmd = 19;
     // An empty text queues nothing and leaves the send slot alone.
-    c.net.TickFlag[0] = 0;
+    c.net.TickFlag[SlotSend] = 0;
     SendCommand(c, rec);
     EXPECT_EQ(WaitingBytes(c.net.SendWriteIndex, c.net.SendReadIndex), 0);
-    EXPECT_EQ(c.net.TickFlag[0], 0);
+    EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
 
     std::string text;
     for (int i = 0; i < 75; ++i)
@@ -226,8 +210,7 @@ TEST(Packets, QueuePacketStampsTheCallersArray) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.net.EchoToken = {1, 2};
-    Packet p = MakePacket(45);
-    p[100] = 77;
+    Packet p = Cmd(45).Byte(100, 77);
     QueuePacket(c, p);
     EXPECT_EQ(p[260], 1);
     EXPECT_EQ(p[261], 2);
@@ -261,12 +244,12 @@ TEST(Packets, ReceiveRingOverflowRestoresTheLobbyAndEnds) {
     Client& c = cc.c();
     int restoresBefore = cc.lobby.Restores();
     // 34,815 unread bytes fit.
-    cc.Deliver(std::vector<uint8_t>(RingSize - 1, 0));
-    ASSERT_FALSE(cc.tc->Ended());
+    cc.SendBytes(std::vector<uint8_t>(RingSize - 1, 0));
+    ASSERT_FALSE(cc.Ended());
     EXPECT_EQ(ReceiveWaiting(c), RingSize - 1);
     // The next byte ends the client after restoring the lobby.
-    cc.Deliver(std::vector<uint8_t>(1, 0));
-    EXPECT_TRUE(cc.tc->Ended());
+    cc.SendBytes(std::vector<uint8_t>(1, 0));
+    EXPECT_TRUE(cc.Ended());
     EXPECT_EQ(cc.lobby.Restores(), restoresBefore + 1);
 }
 
@@ -274,10 +257,10 @@ TEST(Packets, ArrivalRestartsTheReceiveSlotsWait) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.TickCount[1] = 7;
-    cc.Deliver({1, 2, 3});
-    EXPECT_EQ(c.net.TickFlag[1], -1);
-    EXPECT_EQ(c.net.TickCount[1], 0);
+    c.net.TickCount[SlotReceive] = 7;
+    cc.SendBytes({1, 2, 3});
+    EXPECT_EQ(c.net.TickFlag[SlotReceive], -1);
+    EXPECT_EQ(c.net.TickCount[SlotReceive], 0);
 }
 
 }  // namespace

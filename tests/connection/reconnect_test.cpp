@@ -6,37 +6,38 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/reconnect.h"
-#include "support/connected.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::Bytes;
-using test::MakePacket;
-using test::WelcomedClient;
+using test::Cmd;
+using test::Seconds;
+using test::Stage;
+using test::TableClient;
+using test::Ticks;
 
 // The server goes away and the client notices; returns false when the window did not load.
-bool LoseTheServer(WelcomedClient& wc) {
+bool LoseTheServer(TableClient& wc) {
     wc.server.StopListening();
     wc.conn().Close();
-    return wc.world.RunUntil([&] { return wc.c().frmReconnect.Loaded(); }, 1000, 5);
+    return wc.world.RunUntil([&] { return wc.c().frmReconnect.Loaded(); }, Seconds(1), 5);
 }
 
-Packet Accepted(uint8_t echo0 = 0, uint8_t echo1 = 0) {
-    Packet p = MakePacket(29, 0, {0, 0, 0, 1}, echo0, echo1);
-    return p;
+test::PacketBuilder Accepted(uint8_t echo0 = 0, uint8_t echo1 = 0) {
+    return Cmd(29).Values({0, 0, 0, 1}).Echo(echo0, echo1);
 }
 
 TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     c.net.ReconnectId = 384;
-    wc.Deliver(Bytes(MakePacket(40, 0, {}, 7, 8)));
-    wc.world.Advance(200);
+    wc.Send(Cmd(40).Echo(7, 8));
+    wc.AdvanceTicks(4);
     ASSERT_EQ(c.net.EchoToken[0], 7);
     // Part of a packet is still waiting when the connection goes.
-    Packet junk = MakePacket(40, 0, {}, 0x55, 0x55);
-    wc.Deliver(std::vector<uint8_t>(junk.begin(), junk.begin() + 100));
+    std::vector<uint8_t> junk = Cmd(40).Echo(0x55, 0x55).Raw();
+    wc.SendBytes(std::vector<uint8_t>(junk.begin(), junk.begin() + 100));
 
     ASSERT_TRUE(LoseTheServer(wc));
     EXPECT_FALSE(c.frmReconnect.Visible());
@@ -44,7 +45,7 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     EXPECT_EQ(c.frmReconnect.GetPicture().WidthPx(), 277);
     EXPECT_EQ(c.frmReconnect.GetPicture().HeightPx(), 200);
     EXPECT_EQ(c.dispatch.LoggedIn, 0);
-    EXPECT_EQ(c.net.TickFlag[5], 0);
+    EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
     plat::Millis loaded = wc.world.Loop().Now();
     MessageRecord queued;
     queued.cmd = 40;
@@ -52,10 +53,10 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     ASSERT_TRUE(wc.server.ListenAgain());
 
     // The first attempt comes one second of countdown and one 3-second period after the load.
-    wc.world.Advance(3900);
+    wc.world.Advance(Seconds(4) - Ticks(2));
     EXPECT_EQ(wc.server.ConnectionCount(), 1u);
     ASSERT_TRUE(wc.world.RunUntil([&] { return wc.server.ConnectionCount() == 2; }));
-    EXPECT_LE(wc.world.Loop().Now() - loaded, 4100);
+    EXPECT_LE(wc.world.Loop().Now() - loaded, Seconds(4) + Ticks(2));
     // Queued the moment the socket connects, before the request has gone out.
     SendCommand(c, queued);
     ASSERT_TRUE(wc.world.RunUntil([&] { return wc.conn().Received().size() >= 272; }));
@@ -69,31 +70,31 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     expected[269] = 0x01;
     expected[270] = 0;
     expected[271] = 0;
-    ASSERT_FALSE(wc.conn().Packets().empty());
-    EXPECT_EQ(wc.conn().Packets()[0], expected);
+    ASSERT_FALSE(wc.Sent().empty());
+    EXPECT_EQ(wc.Sent()[0].bytes, expected);
 
-    wc.Deliver(Bytes(Accepted(9, 9)));
+    wc.Send(Accepted(9, 9));
     ASSERT_TRUE(wc.world.RunUntil([&] { return c.dispatch.LoggedIn == -1; }));
     EXPECT_EQ(c.dispatch.Reconnecting, -1);
     EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
     EXPECT_EQ(c.net.EchoToken[0], 7);  // a reconnect result keeps the token
 
     // The packets queued during the loss and the reconnection follow the request.
-    ASSERT_TRUE(wc.world.RunUntil([&] { return wc.conn().Packets().size() >= 3; }));
-    EXPECT_EQ(wc.conn().PacketsWithCommand(40).size(), 2u);
+    ASSERT_TRUE(wc.world.RunUntil([&] { return wc.Sent().size() >= 3; }));
+    EXPECT_EQ(wc.Sent(40).size(), 2u);
 
     // The window unloads itself at its next tick; the new stream is framed from its start.
-    wc.world.Advance(3000);
+    wc.AdvanceSeconds(3);
     EXPECT_FALSE(c.frmReconnect.Loaded());
-    wc.Deliver(Bytes(MakePacket(40, 0, {}, 5, 6)));
-    wc.world.Advance(200);
+    wc.Send(Cmd(40).Echo(5, 6));
+    wc.AdvanceTicks(4);
     EXPECT_EQ(c.net.EchoToken[0], 5);
     EXPECT_EQ(c.net.EchoToken[1], 6);
-    EXPECT_FALSE(wc.tc->Ended());
+    EXPECT_FALSE(wc.Ended());
 }
 
 TEST(Reconnect, AttemptsEveryThreeSecondsThenGivesUp) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     ASSERT_TRUE(LoseTheServer(wc));
@@ -108,9 +109,9 @@ TEST(Reconnect, AttemptsEveryThreeSecondsThenGivesUp) {
         EXPECT_EQ(c.frmReconnect.ReconnectAttempts, attempts) << ms;
     }
     EXPECT_FALSE(c.frmReconnect.Visible());
-    EXPECT_FALSE(wc.tc->Ended());
+    EXPECT_FALSE(wc.Ended());
     at(52100);
-    EXPECT_TRUE(wc.tc->Ended());
+    EXPECT_TRUE(wc.Ended());
     EXPECT_TRUE(wc.tc->TraceHas("msgbox 岱澜麻将: 重连失败，请检查您的网络！"));
     EXPECT_EQ(wc.lobby.Restores(), restores + 1);
 }
@@ -122,7 +123,7 @@ TEST(Reconnect, RequestCarriesTheReconnectNumberLeastSignificantByteFirst) {
         {-2, {0xFE, 0xFF, 0xFF, 0xFF}},
     };
     for (auto [id, bytes] : cases) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         c.net.ReconnectId = id;
@@ -141,60 +142,61 @@ TEST(Reconnect, RequestCarriesTheReconnectNumberLeastSignificantByteFirst) {
 }
 
 TEST(Reconnect, TheLobbysRequestAfterAFailedAttemptSendsALogIn) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     c.net.ReconnectId = 384;
     c.net.EchoToken = {3, 4};
     ASSERT_TRUE(LoseTheServer(wc));
-    wc.world.Advance(4500);  // the first attempt finds nobody
+    wc.AdvanceSeconds(4.5);  // the first attempt finds nobody
     ASSERT_EQ(c.frmReconnect.ReconnectAttempts, 1);
     ASSERT_TRUE(wc.server.ListenAgain());
     wc.LobbySays(LobbyMsgReconnect);
     ASSERT_TRUE(wc.world.RunUntil(
         [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
-    Packet login = wc.conn().Packets()[0];
+    Packet login = wc.Sent()[0].bytes;
     EXPECT_EQ(login[3], 18);
     EXPECT_EQ(login[260], 3);  // what the attempt wrote stays
     EXPECT_EQ(login[268], 0x80);
     EXPECT_EQ(login[269], 0x01);
-    wc.world.Advance(3000);
+    wc.AdvanceSeconds(3);
     EXPECT_FALSE(c.frmReconnect.Loaded());  // connected: the attempts end
     EXPECT_EQ(wc.server.ConnectionCount(), 2u);
 }
 
 TEST(Reconnect, NotAfterTheTableWasLeft) {
-    WelcomedClient wc;
+    TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
     wc.LobbySays(LobbyMsgEntered);  // leave
     wc.LobbySays(LobbyMsgReconnect);
-    ASSERT_TRUE(wc.world.RunUntil(
-        [&] { return wc.server.ConnectionCount() == 2 && c.net.TickFlag[5] == -1; }));
+    ASSERT_TRUE(wc.world.RunUntil([&] {
+        return wc.server.ConnectionCount() == 2 && c.net.TickFlag[SlotConnectionWatch] == -1;
+    }));
     EXPECT_EQ(c.net.g_bCanRecon, 0);
     wc.conn().Close();  // lost before the next welcome
-    wc.world.Advance(10000);
+    wc.AdvanceSeconds(10);
     EXPECT_FALSE(c.frmReconnect.Loaded());
-    EXPECT_EQ(c.net.TickFlag[5], -1);  // the watch goes on watching
-    EXPECT_FALSE(wc.tc->Ended());
+    EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], -1);  // the watch goes on watching
+    EXPECT_FALSE(wc.Ended());
 }
 
 TEST(Reconnect, TheAttemptsStopWhenTheLobbyClosesTheTable) {
     for (int32_t request : {LobbyMsgEntered, LobbyMsgIdle}) {
         SCOPED_TRACE(request);
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         ASSERT_TRUE(LoseTheServer(wc));
-        wc.world.Advance(4500);  // the first attempt finds nobody
+        wc.AdvanceSeconds(4.5);  // the first attempt finds nobody
         ASSERT_EQ(c.frmReconnect.ReconnectAttempts, 1);
         ASSERT_TRUE(wc.server.ListenAgain());
         wc.LobbySays(request);
         EXPECT_FALSE(c.frmReconnect.Loaded());
         // Neither a later attempt nor the give-up comes: the client waits for the lobby.
-        wc.world.Advance(60000);
+        wc.AdvanceSeconds(60);
         EXPECT_EQ(wc.server.ConnectionCount(), 1u);
-        EXPECT_FALSE(wc.tc->Ended());
+        EXPECT_FALSE(wc.Ended());
         EXPECT_FALSE(wc.tc->TraceHas("重连失败"));
     }
 }
@@ -202,7 +204,7 @@ TEST(Reconnect, TheAttemptsStopWhenTheLobbyClosesTheTable) {
 TEST(Reconnect, TheWindowsButtons) {
     // The window stays hidden, so its buttons are never seen; their handlers still work.
     {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         LoadReconnectWindow(c);
@@ -212,7 +214,7 @@ TEST(Reconnect, TheWindowsButtons) {
         EXPECT_EQ(c.frmReconnect.lbTime.Caption(), "1 秒后自动重连");
     }
     for (bool connected : {true, false}) {
-        WelcomedClient wc;
+        TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         if (!connected) c.main.Winsock1.Close();

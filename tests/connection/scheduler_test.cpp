@@ -5,15 +5,16 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "props/plugin.h"
-#include "support/connected.h"
-#include "support/null_plugin.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::Bytes;
-using test::ConnectedClient;
-using test::MakePacket;
+using test::Cmd;
+using test::RecordingPlugin;
+using test::Seconds;
+using test::TableClient;
+using test::Ticks;
 
 MessageRecord Record(int16_t cmd, int16_t v0 = 0) {
     MessageRecord r;
@@ -22,21 +23,21 @@ MessageRecord Record(int16_t cmd, int16_t v0 = 0) {
     return r;
 }
 
-size_t SentCount(ConnectedClient& cc) {
-    return cc.conn().Packets().size() - 1;
+size_t SentCount(TableClient& cc) {
+    return cc.Sent().size() - 1;
 }  // minus log-in
 
 TEST(Scheduler, LogInGoesOutOnceConnectedAndTellsTheLobby) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     EXPECT_GE(cc.lobby.CountPosted(LobbyMsgReconnect), 1);
     EXPECT_EQ(cc.lobby.CountPosted(LobbyMsgEntered), 1);
     EXPECT_EQ(c.net.LoginPending, -1);
-    EXPECT_EQ(c.net.TickFlag[2], 0);
-    EXPECT_EQ(c.net.TickFlag[5], -1);
-    cc.world.Advance(2000);
-    EXPECT_EQ(cc.conn().PacketsWithCommand(18).size(), 1u);
+    EXPECT_EQ(c.net.TickFlag[SlotConnect], 0);
+    EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], -1);
+    cc.AdvanceSeconds(2);
+    EXPECT_EQ(cc.Sent(CmdLogin).size(), 1u);
 }
 
 TEST(Scheduler, ConnectSlotNotifiesEveryRunUntilTheSocketConnects) {
@@ -48,235 +49,188 @@ TEST(Scheduler, ConnectSlotNotifiesEveryRunUntilTheSocketConnects) {
     server.StopListening();
     auto& tc = w.Start({test::CommandLine(port)});
     ASSERT_FALSE(tc.Ended());
-    w.Advance(1000);  // five runs of the connect slot, every 200 ms
+    w.Advance(Ticks(20));  // five runs of the connect slot, every fourth tick
     EXPECT_EQ(lobby.CountPosted(LobbyMsgReconnect), 5);
     EXPECT_EQ(lobby.CountPosted(LobbyMsgEntered), 0);
-    EXPECT_EQ(tc->net.TickFlag[2], -1);
+    EXPECT_EQ(tc->net.TickFlag[SlotConnect], -1);
 }
 
 TEST(Scheduler, OnePacketLeavesPerTickInOrder) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     for (int16_t i = 0; i < 3; ++i) {
         MessageRecord r = Record(40, i);
         SendCommand(c, r);
     }
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(SentCount(cc), 1u);
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(SentCount(cc), 2u);
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(SentCount(cc), 3u);
-    auto sent = cc.conn().PacketsWithCommand(40);
+    auto sent = cc.Sent(40);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(sent[i][9], i);
-    cc.world.Advance(50);
-    EXPECT_EQ(c.net.TickFlag[0], 0);  // ring empty: the slot switches itself off
+        EXPECT_EQ(sent[i].rec.value[0], i);
+    cc.AdvanceTicks(1);
+    EXPECT_EQ(c.net.TickFlag[SlotSend], 0);  // ring empty: the slot switches itself off
 }
 
 TEST(Scheduler, PartialPacketInTheSendRingSendsNothing) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.net.SendWriteIndex = (c.net.SendReadIndex + 271) % RingSize;
-    c.net.TickFlag[0] = -1;
-    cc.world.Advance(100);
+    c.net.TickFlag[SlotSend] = -1;
+    cc.AdvanceTicks(2);
     EXPECT_EQ(SentCount(cc), 0u);
-    EXPECT_EQ(c.net.TickFlag[0], 0);
+    EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
 }
 
 TEST(Scheduler, PacketsWaitWhileTheSocketIsDown) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.main.Winsock1.Close();
     MessageRecord r = Record(40);
     SendCommand(c, r);
-    cc.world.Advance(100);
-    EXPECT_EQ(c.net.TickFlag[0], 0);
+    cc.AdvanceTicks(2);
+    EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
     EXPECT_EQ(WaitingBytes(c.net.SendWriteIndex, c.net.SendReadIndex), 272);
 }
 
 TEST(Scheduler, WaitingPacketsAreDispatchedOnePerTickThenEverySecondTick) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     std::vector<uint8_t> three;
     for (uint8_t i = 1; i <= 3; ++i) {
-        auto b = Bytes(MakePacket(40, 0, {}, i, 0));
+        auto b = Cmd(40).Echo(i, 0).Raw();
         three.insert(three.end(), b.begin(), b.end());
     }
-    cc.Deliver(three);
+    cc.SendBytes(three);
     auto waiting = [&] { return WaitingBytes(c.net.ReceiveWriteIndex, c.net.ReceiveReadIndex); };
     // The arrival restarts the slot's two-tick wait.
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(waiting(), 3 * 272);
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(waiting(), 2 * 272);
     EXPECT_EQ(c.net.EchoToken[0], 1);
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(waiting(), 272);
     EXPECT_EQ(c.net.EchoToken[0], 2);
-    cc.world.Advance(50);
+    cc.AdvanceTicks(1);
     EXPECT_EQ(waiting(), 0);
     EXPECT_EQ(c.net.EchoToken[0], 3);
-    EXPECT_EQ(c.net.TickCount[1], 0);  // back to every second tick
+    EXPECT_EQ(c.net.TickCount[SlotReceive], 0);  // back to every second tick
 }
 
 TEST(Scheduler, ReconnectResultKeepsTheEchoToken) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    cc.Deliver(Bytes(MakePacket(40, 0, {}, 7, 8)));
-    cc.Deliver(Bytes(MakePacket(29, 0, {}, 9, 9)));
-    cc.world.Advance(300);
+    cc.Send(Cmd(40).Echo(7, 8));
+    cc.Send(Cmd(29).Echo(9, 9));
+    cc.AdvanceTicks(6);
     EXPECT_EQ(c.net.EchoToken[0], 7);
     EXPECT_EQ(c.net.EchoToken[1], 8);
 }
 
 TEST(Scheduler, KeepAliveEveryFiveSeconds) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.table.custom[0].seat = 4;
     c.main.TimerKeepAlive.SetEnabled(true);
-    cc.world.Advance(4990);
-    EXPECT_EQ(cc.conn().PacketsWithCommand(24).size(), 0u);
-    cc.world.Advance(15100);
-    auto keep = cc.conn().PacketsWithCommand(24);
+    cc.world.Advance(Seconds(5) - Ticks(1));
+    EXPECT_EQ(cc.Sent(CmdKeepAlive).size(), 0u);
+    cc.world.Advance(Seconds(15) + Ticks(3));
+    auto keep = cc.Sent(CmdKeepAlive);
     ASSERT_EQ(keep.size(), 4u);
-    Packet expected = MakePacket(24, 4);
-    EXPECT_EQ(keep[0], expected);
+    Packet expected = Cmd(24).Seat(4);
+    EXPECT_EQ(keep[0].bytes, expected);
 }
 
 TEST(Scheduler, SilenceDuringAHandLeavesTheTableAfter5000Runs) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.GameRunning = -1;
-    c.net.TickFlag[1] = -1;
+    c.net.TickFlag[SlotReceive] = -1;
     c.net.SilentTicks = 0;
     int restores = cc.lobby.Restores();
     // The slot runs every second tick: 4999 runs take about 500 s.
     plat::Millis start = cc.world.Loop().Now();
-    ASSERT_TRUE(cc.world.RunUntil([&] { return c.net.SilentTicks == 4999; }, 600000, 50));
+    ASSERT_TRUE(
+        cc.world.RunUntil([&] { return c.net.SilentTicks == 4999; }, Seconds(600), Ticks(1)));
     EXPECT_NEAR(cc.world.Loop().Now() - start, 499900, 100);
     EXPECT_EQ(cc.lobby.Restores(), restores);
-    cc.world.Advance(100);
+    cc.AdvanceTicks(2);
     EXPECT_EQ(c.net.SilentTicks, 0);
     EXPECT_EQ(c.main.Sysmsg[0].List(0), "已经与服务器断开连接，请重新入座！");
     EXPECT_EQ(cc.lobby.Restores(), restores + 1);
     EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
-    EXPECT_FALSE(cc.tc->Ended());
+    EXPECT_FALSE(cc.Ended());
 }
 
 TEST(Scheduler, SilenceWithoutAHandIsNoLoss) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.GameRunning = 0;
-    c.net.TickFlag[1] = -1;
-    cc.world.Advance(600000);
+    c.net.TickFlag[SlotReceive] = -1;
+    cc.AdvanceSeconds(600);
     EXPECT_EQ(c.net.SilentTicks, 0);
     EXPECT_NE(c.main.GetWindowState(), plat::WindowState::Minimized);
 }
 
 TEST(Scheduler, SilenceWithTheLobbyGoneEndsTheClient) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.GameRunning = -1;
-    c.net.TickFlag[1] = -1;
+    c.net.TickFlag[SlotReceive] = -1;
     c.net.SilentTicks = 4998;
     cc.lobby.Close();
-    cc.world.Advance(300);
-    EXPECT_TRUE(cc.tc->Ended());
+    cc.AdvanceTicks(6);
+    EXPECT_TRUE(cc.Ended());
 }
 
 TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
     {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.net.g_bCanRecon = -1;
         c.dispatch.LoggedIn = -1;
         cc.conn().Close();
-        cc.world.Advance(200);
+        cc.AdvanceTicks(4);
         EXPECT_EQ(c.dispatch.LoggedIn, 0);
-        EXPECT_EQ(c.net.TickFlag[5], 0);
-        EXPECT_FALSE(cc.tc->Ended());
+        EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
+        EXPECT_FALSE(cc.Ended());
     }
     {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         cc.conn().Close();
-        cc.world.Advance(1000);
-        EXPECT_EQ(c.net.TickFlag[5], -1);  // without reconnecting it keeps watching
-        EXPECT_FALSE(cc.tc->Ended());
+        cc.AdvanceSeconds(1);
+        EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch],
+                  -1);  // without reconnecting it keeps watching
+        EXPECT_FALSE(cc.Ended());
         cc.lobby.Close();
-        cc.world.Advance(100);
-        EXPECT_TRUE(cc.tc->Ended());
+        cc.AdvanceTicks(2);
+        EXPECT_TRUE(cc.Ended());
     }
 }
 
-class KeyPlugin : public test::NullPlugin {
-  public:
-    std::vector<int16_t> keys;
-    int16_t lastState = 99;
-    int32_t CheckSendBuff() override { return static_cast<int32_t>(items.size()); }
-    void GetSendBuff(std::string& picture, std::string& text, std::vector<uint8_t>& packet,
-                     int32_t& kind, std::vector<int32_t>& geometry,
-                     std::vector<int32_t>&) override {
-        (void)picture;
-        if (items.empty()) return;
-        auto item = items.front();
-        items.erase(items.begin());
-        kind = item.kind;
-        text = item.text;
-        packet = item.packet;
-        geometry = item.geometry;
-    }
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<double>& gold,
-                         std::vector<std::string>& prizes) override {
-        gold = scoreGold;
-        prizes = scorePrizes;
-        return scoreReady;
-    }
-    void InitShowNext(bool) override { ++showNext; }
-    void rec_state(int32_t kind, int16_t& flag) override {
-        if (kind == 3) lastState = flag;
-    }
-    void SetKeyDown(int16_t& key) override { keys.push_back(key); }
-
-    struct Item {
-        int32_t kind;
-        std::string text;
-        std::vector<uint8_t> packet;
-        std::vector<int32_t> geometry;
-    };
-    std::vector<Item> items;
-    int32_t scoreReady = 0;
-    std::vector<double> scoreGold;
-    std::vector<std::string> scorePrizes;
-    int showNext = 0;
-};
-
-KeyPlugin& InstallPlugin(Client& c, int16_t state = 1) {
-    auto p = std::make_unique<KeyPlugin>();
-    KeyPlugin& ref = *p;
-    c.props.PropPlugin = std::move(p);
-    c.props.Prop_GameDllState = state;
-    c.props.PropPluginReady = -1;
-    return ref;
-}
+using test::InstallPlugin;
 
 TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    KeyPlugin& plugin = InstallPlugin(c);
+    RecordingPlugin& plugin = InstallPlugin(c);
     c.dispatch.LoggedIn = -1;
     c.dispatch.TimeoutLimit = 2;
     c.dispatch.CountdownDefault = 8;
@@ -284,9 +238,9 @@ TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
         c.dispatch.ActionCountdown = 3;
         c.dispatch.OwnTurnCountdown = -1;
         c.dispatch.ActionState = 0;
-        c.net.TickFlag[6] = -1;
-        cc.world.Advance(5000);
-        EXPECT_EQ(c.net.TickFlag[6], 0);
+        c.net.TickFlag[SlotActionCountdown] = -1;
+        cc.AdvanceSeconds(5);
+        EXPECT_EQ(c.net.TickFlag[SlotActionCountdown], 0);
         EXPECT_EQ(c.dispatch.ActionState, 3);
         EXPECT_EQ(c.dispatch.TimeoutCount, round);
         // The boss key of the second round leaves the countdowns starting from 0.
@@ -299,50 +253,50 @@ TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
 }
 
 TEST(Scheduler, TimeoutLimitZeroNeverPressesTheBossKey) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    KeyPlugin& plugin = InstallPlugin(c);
+    RecordingPlugin& plugin = InstallPlugin(c);
     c.dispatch.LoggedIn = -1;
     c.dispatch.TimeoutLimit = 0;
     for (int round = 0; round < 4; ++round) {
         c.dispatch.ActionCountdown = 0;
         c.dispatch.OwnTurnCountdown = -1;
         c.dispatch.ActionState = 1;
-        c.net.TickFlag[6] = -1;
-        cc.world.Advance(1100);
+        c.net.TickFlag[SlotActionCountdown] = -1;
+        cc.world.Advance(Seconds(1) + Ticks(2));
     }
     EXPECT_EQ(c.dispatch.TimeoutCount, 4);
     EXPECT_TRUE(plugin.keys.empty());
 }
 
 TEST(Scheduler, AnotherSeatsCountdownHidesTheClockAtZero) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
     c.dispatch.CountdownDefault = 8;
     c.dispatch.ActionCountdown = 7;
     c.dispatch.OwnTurnCountdown = 0;
-    c.net.TickFlag[6] = -1;
+    c.net.TickFlag[SlotActionCountdown] = -1;
     c.main.Number.SetVisible(true);
     c.main.Time_Img.SetVisible(true);
-    cc.world.Advance(1020);
+    cc.world.Advance(Seconds(1) + Ticks(1));
     EXPECT_EQ(c.main.Number.Caption(), "6");
     EXPECT_EQ(c.main.Number.ForeColor(), plat::Rgb(0, 255, 0));
-    cc.world.Advance(1000);
+    cc.AdvanceSeconds(1);
     EXPECT_EQ(c.main.Number.Caption(), "5");
     EXPECT_EQ(c.main.Number.ForeColor(), plat::Rgb(255, 0, 0));
-    cc.world.Advance(6000);
+    cc.AdvanceSeconds(6);
     EXPECT_FALSE(c.main.Number.Visible());
     EXPECT_FALSE(c.main.Time_Img.Visible());
-    EXPECT_EQ(c.net.TickFlag[6], 0);
+    EXPECT_EQ(c.net.TickFlag[SlotActionCountdown], 0);
     EXPECT_EQ(c.dispatch.ActionCountdown, 8);
     EXPECT_EQ(c.dispatch.TimeoutCount, 0);
 }
 
 TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     std::tm tm{};
@@ -357,13 +311,13 @@ TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
     c.dispatch.LoggedIn = -1;
     c.dispatch.ActionCountdown = 10;
     c.dispatch.OwnTurnCountdown = 0;
-    c.net.TickFlag[6] = -1;
-    cc.world.Advance(5050);
+    c.net.TickFlag[SlotActionCountdown] = -1;
+    cc.world.Advance(Seconds(5) + Ticks(1));
     EXPECT_EQ(c.dispatch.ActionCountdown, 5);
 }
 
 TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
@@ -372,19 +326,19 @@ TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
         c.dispatch.HandResetDone = resetDone;
         c.win.ButtonDisabled[2] = 0;
         c.dispatch.ActionCountdown = 1;
-        c.net.TickFlag[7] = -1;
-        cc.world.Advance(2100);
-        EXPECT_EQ(c.net.TickFlag[7], 0);
+        c.net.TickFlag[SlotReadyCountdown] = -1;
+        cc.world.Advance(Seconds(2) + Ticks(2));
+        EXPECT_EQ(c.net.TickFlag[SlotReadyCountdown], 0);
         EXPECT_EQ(c.dispatch.HandResetDone, -1);
         EXPECT_EQ(c.win.ButtonDisabled[2], resetDone == 0 ? -1 : 0);
     }
-    auto ready = cc.conn().PacketsWithCommand(16);
+    auto ready = cc.Sent(16);
     ASSERT_EQ(ready.size(), 2u);
-    EXPECT_EQ(ready[0], MakePacket(16, 2, {0, 0, 0, 1}));
+    EXPECT_EQ(ready[0].bytes, Cmd(16).Seat(2).Values({0, 0, 0, 1}).Build());
 }
 
 TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
@@ -394,8 +348,8 @@ TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
     c.win.ShuffleCaptions[0] = "正在随机换座中..";
     c.table.custom[1].seat = 4;
     c.dispatch.ActionCountdown = 0;
-    c.net.TickFlag[7] = -1;
-    cc.world.Advance(1100);
+    c.net.TickFlag[SlotReadyCountdown] = -1;
+    cc.world.Advance(Seconds(1) + Ticks(2));
     EXPECT_EQ(c.table.custom[1].seat, 0);
     EXPECT_TRUE(c.main.LblShuffle.Visible());
     EXPECT_EQ(c.main.LblShuffle.Caption(), "正在随机换座中..");
@@ -424,32 +378,32 @@ TEST(Scheduler, PropsPacketsAreHeldBackAsTheHandRequires) {
         {-32768 + 1032, -1, -1, 0, false, "byte 8 of 128 or more"},
     };
     for (const auto& hc : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.dispatch.HoldPropPacketA = hc.holdA;
-        c.dispatch.HoldPropPacketB = hc.holdB;
+        c.props.HoldPropPacketA = hc.holdA;
+        c.props.HoldPropPacketB = hc.holdB;
         c.dispatch.GameRunning = hc.gameRunning;
         MessageRecord r = Record(45, hc.value0);
         SendCommand(c, r);
         SendCommand(c, r);  // only the first matching packet is held
-        cc.world.Advance(200);
-        size_t sent = cc.conn().PacketsWithCommand(45).size();
+        cc.AdvanceTicks(4);
+        size_t sent = cc.Sent(45).size();
         EXPECT_EQ(sent, hc.held ? 1u : 2u) << hc.why;
         if (hc.held) {
-            const Packet& held = hc.holdA ? c.dispatch.HeldPropPacketA : c.dispatch.HeldPropPacketB;
+            const Packet& held = hc.holdA ? c.props.HeldPropPacketA : c.props.HeldPropPacketB;
             EXPECT_EQ(held[3], 45) << hc.why;
         }
     }
 }
 
 TEST(Scheduler, PluginItemsAreRelayedByKind) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    KeyPlugin& plugin = InstallPlugin(c);
+    RecordingPlugin& plugin = InstallPlugin(c);
     c.net.EchoToken = {5, 6};
-    Packet out = MakePacket(45, 1, {3, 0, 0, 0});
+    Packet out = Cmd(45).Seat(1).Values({3, 0, 0, 0});
     plugin.items = {
         {2, "", std::vector<uint8_t>(out.begin(), out.end()), {}},
         {2, "", std::vector<uint8_t>(100, 1), {}},  // not a whole packet: dropped
@@ -458,13 +412,13 @@ TEST(Scheduler, PluginItemsAreRelayedByKind) {
         {3, "2.6", {}, {}},
         {9, "", {}, {}},
     };
-    cc.world.Advance(200);
+    cc.AdvanceTicks(4);
     EXPECT_TRUE(plugin.items.empty());
-    auto sent = cc.conn().PacketsWithCommand(45);
+    auto sent = cc.Sent(45);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][260], 5);
-    EXPECT_EQ(sent[0][261], 6);
-    EXPECT_FALSE(cc.tc->Ended());
+    EXPECT_EQ(sent[0].bytes[260], 5);
+    EXPECT_EQ(sent[0].bytes[261], 6);
+    EXPECT_FALSE(cc.Ended());
 }
 
 // A key item's text is read as a number and rounded; a text that is no number reads as key 0,
@@ -475,32 +429,32 @@ TEST(Scheduler, PluginKeyItemsReadTheirTextAsARoundedKeyCode) {
         {"abc", false}, {"", false},     {"99999", false}, {"-70000", false}, {"1e400", false},
     };
     for (const auto& [text, bossKey] : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        KeyPlugin& plugin = InstallPlugin(c);
+        RecordingPlugin& plugin = InstallPlugin(c);
         // Seat items with texts no seat can have go through the same reading without effect.
         plugin.items = {{4, text, {}, {}}, {3, text, {}, {}}, {5, text, {}, {}}};
-        cc.world.Advance(100);
+        cc.AdvanceTicks(2);
         EXPECT_TRUE(plugin.items.empty()) << text;
         EXPECT_EQ(c.main.GetWindowState() == plat::WindowState::Minimized, bossKey) << text;
-        EXPECT_FALSE(cc.tc->Ended()) << text;
+        EXPECT_FALSE(cc.Ended()) << text;
     }
 }
 
 TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    KeyPlugin& plugin = InstallPlugin(c, 1);
-    c.dispatch.PropHandEnded = -1;
-    c.dispatch.PropScoreWait = -1;
-    cc.world.Advance(200);
-    EXPECT_EQ(c.dispatch.PropHandEnded, -1);  // still waiting
+    RecordingPlugin& plugin = InstallPlugin(c, 1);
+    c.props.PropHandEnded = -1;
+    c.props.PropScoreWait = -1;
+    cc.AdvanceTicks(4);
+    EXPECT_EQ(c.props.PropHandEnded, -1);  // still waiting
     plugin.scoreReady = 1;
-    cc.world.Advance(100);
-    EXPECT_EQ(c.dispatch.PropHandEnded, 0);
-    EXPECT_EQ(c.dispatch.PropScoreWait, 0);
+    cc.AdvanceTicks(2);
+    EXPECT_EQ(c.props.PropHandEnded, 0);
+    EXPECT_EQ(c.props.PropScoreWait, 0);
     EXPECT_EQ(plugin.showNext, 1);
 }
 
@@ -517,7 +471,7 @@ TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
         {{0, 0, 0, 0}, {"", ""}, 3, "请等待玩家打开宝箱"},
     };
     for (const auto& cs : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         InstallPlugin(c, 2);
@@ -525,46 +479,46 @@ TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
         c.props.PropPrizeTexts = cs.prizes;
         c.props.ChestCountdownOn = -1;
         c.props.ChestCountdown = 5;
-        c.net.ChestTick = 0;
-        cc.world.Advance(cs.secondsUntilStop * 1000 - 200);
+        c.props.ChestTick = 0;
+        cc.world.Advance(Seconds(cs.secondsUntilStop) - Ticks(4));
         EXPECT_EQ(c.props.ChestCountdownOn, -1) << cs.text;
         EXPECT_NE(c.main.LbProp.Caption().find(cs.text), std::string::npos);
-        cc.world.Advance(400);
+        cc.AdvanceTicks(8);
         EXPECT_EQ(c.props.ChestCountdownOn, 0) << cs.text;
     }
 }
 
 TEST(Scheduler, ClaimWordHidesEveryTwoSecondsUntilSwitchedOff) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.table.BubbleSide = 2;
-    c.net.TickFlag[9] = -1;
-    c.net.TickCount[9] = 0;
+    c.net.TickFlag[SlotClaimWord] = -1;
+    c.net.TickCount[SlotClaimWord] = 0;
     c.main.Words.SetVisible(true);
     c.main.Speak[2].SetVisible(true);
-    cc.world.Advance(1950);
+    cc.AdvanceTicks(39);
     EXPECT_TRUE(c.main.Words.Visible());
-    cc.world.Advance(100);
+    cc.AdvanceTicks(2);
     EXPECT_FALSE(c.main.Words.Visible());
     EXPECT_FALSE(c.main.Speak[2].Visible());
     c.main.Words.SetVisible(true);
-    cc.world.Advance(2000);
+    cc.AdvanceTicks(40);
     EXPECT_FALSE(c.main.Words.Visible());
-    EXPECT_EQ(c.net.TickFlag[9], -1);
+    EXPECT_EQ(c.net.TickFlag[SlotClaimWord], -1);
 }
 
 TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.main.MJ_Image[5].SetVisible(true);  // the layout loads all 144 tiles
     c.table.PendingDiscardImage = 5;
     c.table.DiscardBlinkCount = 3;
-    c.net.TickFlag[3] = -1;
+    c.net.TickFlag[SlotBlink] = -1;
     std::vector<bool> seen;
     for (int i = 0; i < 4; ++i) {
-        cc.world.Advance(400);
+        cc.AdvanceTicks(8);
         seen.push_back(c.main.MJ_Image[5].Visible());
     }
     EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
@@ -575,7 +529,7 @@ TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
 // background and shows the result window centred over the table window (not while minimised).
 TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
     for (bool minimised : {false, true}) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.main.Move(1500, 900);
@@ -584,11 +538,11 @@ TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
         c.main.Img_bg.SetVisible(true);
         c.main.bombPlayer.SetAction(1);
         c.settle.ScoreAfterAnimation = -1;
-        cc.world.Advance(200);
+        cc.AdvanceTicks(4);
         EXPECT_TRUE(c.main.Img_bg.Visible());
         EXPECT_FALSE(c.Score.Visible());
         c.main.bombPlayer.SetAction(0);
-        cc.world.Advance(50);
+        cc.AdvanceTicks(1);
         EXPECT_FALSE(c.main.Img_bg.Visible());
         EXPECT_EQ(c.settle.ScoreAfterAnimation, 0);
         EXPECT_EQ(c.Score.Visible(), !minimised);
@@ -600,7 +554,7 @@ TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
 }
 
 TEST(Scheduler, OwnCameraSwitchWaitsFourTicks) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.video.OwnCameraSwitchPending = -1;
@@ -619,26 +573,26 @@ TEST(Scheduler, OwnCameraSwitchWaitsFourTicks) {
 
 // More than a ring's worth of packets queued at once all reach the server, in order, one a tick.
 TEST(Scheduler, PacketsQueuedBeyondTheRingAllLeaveInOrder) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     for (int16_t i = 0; i < 200; ++i) {
         MessageRecord r = Record(40, i);
         SendCommand(c, r);
     }
-    cc.world.Advance(200 * 50 + 100);
-    auto sent = cc.conn().PacketsWithCommand(40);
+    cc.AdvanceTicks(200 + 2);
+    auto sent = cc.Sent(40);
     ASSERT_EQ(sent.size(), 200u);
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(sent[i][8] * 256 + sent[i][9], i);
+        EXPECT_EQ(sent[i].rec.value[0], i);
 }
 
 TEST(Scheduler, TickSwitchesItselfOffWhileItRuns) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     EXPECT_TRUE(c.main.TimerBong.Enabled());
-    cc.world.Advance(500);
+    cc.AdvanceTicks(10);
     EXPECT_TRUE(c.main.TimerBong.Enabled());
 }
 

@@ -9,12 +9,12 @@
 #include "connection/packet.h"
 #include "support/microsocks.h"
 #include "support/raw_listener.h"
-#include "support/world.h"
+#include "support/table_client.h"
 
 namespace {
 
 using test::Bytes;
-using test::MakePacket;
+using test::Cmd;
 using Raw = std::vector<uint8_t>;
 
 Raw Concat(std::initializer_list<Raw> parts) {
@@ -29,25 +29,28 @@ Raw Text(const std::string& s) {
 }
 
 Packet LoginPacket(const std::string& account, const std::string& ticket) {
-    Packet p{};
-    p[3] = 18;
-    p[14] = 1;
-    std::copy(account.begin(), account.end(), p.begin() + 16);
-    std::copy(ticket.begin(), ticket.end(), p.begin() + 32);
-    return p;
+    return Cmd(CmdLogin).Byte(14, 1).Bytes(16, Text(account)).Bytes(32, Text(ticket));
 }
 
 const Raw kGreeting = {0x05, 0x02, 0x00, 0x02};
 const Raw kIpv4Reply = {0x05, 0x00, 0x00, 0x01, 127, 0, 0, 1, 0x1F, 0x90};
-const Raw kWelcome = Bytes(MakePacket(18, 0, {3, 8, 0, 1}, 0x11, 0x22));
+const Raw kWelcome = Cmd(18).Values({3, 8, 0, 1}).Echo(0x11, 0x22).Raw();
 
-// A client started in connection mode 5 against a proxy scripted by the test.
+// A client started in connection mode 5 against a proxy scripted by the test: the table's
+// scripted server plays the proxy.
 struct ScriptedProxy {
     explicit ScriptedProxy(const std::string& serverHost = "10.0.0.5", int serverPort = 7000,
-                           const std::string& user = "usr", const std::string& password = "pw") {
-        tc = &world.Start(
-            {test::ProxyCommandLine(proxy.Port(), serverHost, serverPort, user, password)});
-    }
+                           const std::string& user = "usr", const std::string& password = "pw")
+        : table({.stage = test::Stage::Started,
+                 .commandLine =
+                     [&](int port) {
+                         return test::ProxyCommandLine(port, serverHost, serverPort, user,
+                                                       password);
+                     }}),
+          world(table.world),
+          proxy(table.server),
+          lobby(table.lobby),
+          tc(table.tc) {}
     Client& c() { return **tc; }
     test::ServerConnection& conn() { return proxy.Last(); }
     size_t Sent() { return proxy.ConnectionCount() == 0 ? 0 : conn().Received().size(); }
@@ -75,10 +78,11 @@ struct ScriptedProxy {
         return tc->TraceHas("msgbox 岱澜麻将: " + text);
     }
 
-    test::World world;
-    test::ScriptedServer proxy{world.Loop()};
-    test::FakeLobby lobby{world.Registry(), "Lobby"};
-    test::TestClient* tc = nullptr;
+    test::TableClient table;
+    test::World& world;
+    test::ScriptedServer& proxy;
+    test::FakeLobby& lobby;
+    test::TestClient* tc;
 };
 
 TEST(Socks5, HandshakeWithCredentialsThenTheLogInOnTheGameStream) {
@@ -104,18 +108,18 @@ TEST(Socks5, HandshakeWithCredentialsThenTheLogInOnTheGameStream) {
     EXPECT_EQ(c.net.StreamMode, -1);
     EXPECT_EQ(c.main.Sysmsg[0].List(0), "连接代理服务器成功！");
     EXPECT_TRUE(c.main.TimerBong.Enabled());
-    EXPECT_EQ(c.net.TickFlag[5], -1);
+    EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], -1);
     sp.world.Loop().DoEvents();
     EXPECT_EQ(sp.lobby.CountPosted(LobbyMsgEntered), 1);
 
     // The server's first bytes land in the receive ring and are dispatched.
     sp.Answer(kWelcome);
     EXPECT_EQ(WaitingBytes(c.net.ReceiveWriteIndex, c.net.ReceiveReadIndex), 272);
-    sp.world.Advance(2000);
+    sp.table.AdvanceSeconds(2);
     EXPECT_EQ(c.dispatch.LoggedIn, -1);
     EXPECT_EQ(c.net.EchoToken[0], 0x11);
-    EXPECT_EQ(sp.conn().PacketsWithCommand(18).size(), 0u);  // offsets are shifted by 22
-    EXPECT_EQ(sp.Sent(), 22u + 272u);                        // the log-in went out once
+    EXPECT_EQ(test::Decoded(sp.conn().Packets(), CmdLogin).size(), 0u);  // shifted by 22 bytes
+    EXPECT_EQ(sp.Sent(), 22u + 272u);                                    // the log-in went out once
 }
 
 TEST(Socks5, MethodNoneGoesStraightToTheConnect) {
@@ -186,7 +190,7 @@ TEST(Socks5, AServerNameNoRequestCanCarryFailsTheConnect) {
         sp.Answer({0x05, 0x00});
         EXPECT_TRUE(sp.BoxShown("通过代理连接主站失败！"));
         EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
-        sp.world.Advance(100);
+        sp.table.AdvanceTicks(2);
         EXPECT_EQ(sp.Sent(), 4u);
     }
 }
@@ -217,7 +221,7 @@ TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
         }
         EXPECT_TRUE(sp.BoxShown(k.box));
         EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
-        sp.world.Advance(5000);
+        sp.table.AdvanceSeconds(5);
         EXPECT_TRUE(sp.conn().Closed());
         EXPECT_EQ(sp.Sent(), sent);  // no log-in
         EXPECT_FALSE(sp.c().main.TimerBong.Enabled());
@@ -252,7 +256,7 @@ TEST(Socks5, AReplyTheProxyRingCannotHoldEndsTheClient) {
 TEST(Socks5, ConnectReplyIsTakenWholeHoweverItArrives) {
     const Raw domainReply = Concat({{5, 0, 0, 3, 13}, Text("relay.example"), {0x1F, 0x90}});
     const Raw ipv6Reply = Concat({{5, 0, 0, 4}, Raw(16, 0xAB), {0x1F, 0x90}});
-    const Raw game = Bytes(MakePacket(40, 0, {}, 0x33, 0x44));
+    const Raw game = Cmd(40).Echo(0x33, 0x44).Raw();
     struct Case {
         const char* what;
         Raw reply;
@@ -294,7 +298,7 @@ TEST(Socks5, ConnectReplyIsTakenWholeHoweverItArrives) {
         int32_t waiting = WaitingBytes(c.net.ReceiveWriteIndex, c.net.ReceiveReadIndex);
         EXPECT_EQ(waiting, k.withGame ? 272 : 0);
         if (k.withGame) {
-            sp.world.Advance(200);
+            sp.table.AdvanceTicks(4);
             EXPECT_EQ(c.net.EchoToken[0], 0x33);  // framed from the packet's first byte
             EXPECT_EQ(c.net.EchoToken[1], 0x44);
         }
@@ -348,7 +352,7 @@ TEST(Socks5, AProxyThatNeverAcceptsIsGivenTenSeconds) {
 TEST(Socks5, AProxyThatNeverAnswersLeavesTheClientToTheLobby) {
     ScriptedProxy sp;
     ASSERT_TRUE(sp.WaitSent(4));
-    sp.world.Advance(60000);
+    sp.table.AdvanceSeconds(60);
     EXPECT_EQ(sp.Sent(), 4u);
     EXPECT_FALSE(sp.tc->Ended());
     // A status query is still answered.
@@ -372,14 +376,14 @@ TEST(Socks5, NoGamePacketEntersTheHandshakeOfAReconnect) {
     SendCommand(c, chat);  // queued while the connection is down
     ASSERT_TRUE(sp.world.RunUntil([&] { return sp.proxy.ConnectionCount() == 2; }, 5000));
     ASSERT_TRUE(sp.WaitSent(4));
-    sp.world.Advance(500);
+    sp.table.AdvanceTicks(10);
     SendCommand(c, chat);  // and during the handshake, with the scheduler running
-    sp.world.Advance(500);
+    sp.table.AdvanceTicks(10);
     EXPECT_EQ(sp.SentFrom(0), kGreeting);
 
     sp.Answer({0x05, 0x00});
     ASSERT_TRUE(sp.WaitSent(14));
-    sp.world.Advance(500);
+    sp.table.AdvanceTicks(10);
     EXPECT_EQ(sp.Sent(), 14u);
     sp.Answer(kIpv4Reply);
     ASSERT_TRUE(sp.WaitSent(14 + 272));
@@ -398,7 +402,7 @@ TEST(Socks5, ALeaveDuringTheHandshakeSendsTheProxyNoGamePacket) {
     ASSERT_TRUE(sp.WaitSent(4));
     c.table.custom[0].seat = 4;
     c.main.Deliver(LobbyMsgIdle, 0, 0);  // the lobby's forced close
-    sp.world.Advance(1000);
+    sp.table.AdvanceSeconds(1);
     EXPECT_EQ(sp.Sent(), 4u);  // the greeting only
     EXPECT_TRUE(sp.conn().Closed());
     EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
@@ -442,7 +446,7 @@ TEST_P(ThroughMicrosocks, TheGameServerReceivesTheExactLogIn) {
         [&] { return server.ConnectionCount() == 1 && server.Last().Received().size() >= 272; }));
     EXPECT_EQ(server.Last().Received(), Bytes(LoginPacket("bob", "T1")));
     EXPECT_EQ(tc->main.Sysmsg[0].List(0), "连接代理服务器成功！");
-    server.Last().Send(MakePacket(18, 0, {3, 8, 0, 1}));
+    server.Last().Send(Cmd(18).Values({3, 8, 0, 1}));
     EXPECT_TRUE(w.RunUntilReal([&] { return tc->dispatch.LoggedIn == -1; }));
 }
 

@@ -87,8 +87,8 @@ TEST(Startup, FieldsOfAFifteenFieldLine) {
     EXPECT_EQ(n.WindowCaption, "我的桌");
     EXPECT_EQ(tc->main.Caption(), "我的桌");
     EXPECT_EQ(tc->dispatch.CountdownDefault, 10);
-    EXPECT_EQ(n.Prop_swicth, 3);
-    EXPECT_EQ(n.PropInitParam, -2);
+    EXPECT_EQ(tc->props.Prop_swicth, 3);
+    EXPECT_EQ(tc->props.PropInitParam, -2);
     EXPECT_EQ(n.SpectatorMode, 0);
     // Mode 7 starts no connection and leaves the scheduler off.
     EXPECT_FALSE(tc->main.TimerBong.Enabled());
@@ -101,8 +101,8 @@ TEST(Startup, TwelveFieldLineLeavesTheRestAtStartValues) {
     auto& tc = w.Start({"acc$tk$127.0.0.1$1$loc$9$$0$$$1$Hall$"});
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     EXPECT_EQ(tc->net.WindowCaption, "");
-    EXPECT_EQ(tc->net.Prop_swicth, 0);
-    EXPECT_EQ(tc->net.PropInitParam, 0);
+    EXPECT_EQ(tc->props.Prop_swicth, 0);
+    EXPECT_EQ(tc->props.PropInitParam, 0);
     EXPECT_EQ(tc->net.LobbyCaption, "Hall");
 }
 
@@ -243,9 +243,10 @@ TEST(Startup, EmptyCommandLineShowsItsMessageAndEnds) {
 TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
     World w;
     FakeLobby lobby(w.Registry(), "Lobby");
-    auto& first = w.Start({test::CommandLine(1)});
+    // Two copies of one program: the same single-instance lock.
+    auto& first = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
     ASSERT_FALSE(first.Ended());
-    auto& second = w.Start({test::CommandLine(1)});
+    auto& second = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
     EXPECT_TRUE(second.Ended());
     EXPECT_TRUE(second.TraceHas("msgbox 警告: 岱澜麻将游戏已经运行！"));
     EXPECT_EQ(lobby.Restores(), 1);  // only the first copy restored the lobby

@@ -2,27 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
-#include "support/connected.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::Bytes;
-using test::ConnectedClient;
-using test::MakePacket;
+using test::Cmd;
+using test::TableClient;
 
-Packet LoginReply(uint8_t byte14, uint8_t byte15, uint8_t countdown = 8, uint8_t limit = 3) {
-    Packet p = MakePacket(18);
-    p[9] = limit;
-    p[11] = countdown;
-    p[14] = byte14;
-    p[15] = byte15;
-    return p;
+test::PacketBuilder LoginReply(uint8_t byte14, uint8_t byte15, uint8_t countdown = 8,
+                               uint8_t limit = 3) {
+    return Cmd(18).Byte(9, limit).Byte(11, countdown).Byte(14, byte14).Byte(15, byte15);
 }
 
 // Delivers a packet and lets the scheduler dispatch it.
-void Dispatch(ConnectedClient& cc, const Packet& p) {
-    cc.Deliver(Bytes(p));
-    cc.world.Advance(150);
+void Dispatch(TableClient& cc, const Packet& p) {
+    cc.Send(p);
+    cc.AdvanceTicks(3);
 }
 
 TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
@@ -39,7 +34,7 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(int(k.byte15));
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         int restores = cc.lobby.Restores();
@@ -53,12 +48,12 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
             EXPECT_EQ(c.main.Sysmsg[0].List(0), "连接服务器成功！");
             EXPECT_EQ(c.main.Sysmsg[1].ListCount(), 1);
             EXPECT_EQ(cc.lobby.CountPosted(LobbyMsgEntered), entered + 1);
-            EXPECT_FALSE(cc.tc->Ended());
+            EXPECT_FALSE(cc.Ended());
         } else {
             EXPECT_EQ(c.main.Sysmsg[0].List(0), k.refusal);
             EXPECT_GT(cc.lobby.CountPosted(LobbyMsgReconnect), 0);
             EXPECT_EQ(cc.lobby.Restores(), restores + 1);
-            EXPECT_TRUE(cc.tc->Ended());
+            EXPECT_TRUE(cc.Ended());
         }
     }
 }
@@ -66,7 +61,7 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
 TEST(LoginReply, CountdownAndTimeOutLimit) {
     const std::array<uint8_t, 4> cases[] = {{0x1A, 5, 10, 5}, {0, 0, 0, 0}, {0xFF, 255, 15, 255}};
     for (auto [byte11, byte9, countdown, limit] : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Dispatch(cc, LoginReply(0, 1, byte11, byte9));
         EXPECT_EQ(cc.c().dispatch.CountdownDefault, countdown);
@@ -83,14 +78,14 @@ TEST(LoginReply, AdvertisementAddress) {
     const Case cases[] = {
         {"", ""}, {"http://ads.example/x", "http://ads.example/x"}, {longUrl, longUrl}};
     for (const Case& k : cases) {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.win.GameAdUrl = "before";
-        Packet p = LoginReply(0, 1);
-        std::copy(k.url.begin(), k.url.end(), p.begin() + 16);
-        p[116] = 'Z';                    // never read
-        if (k.url.empty()) p[17] = 'q';  // after the first zero byte
+        test::PacketBuilder p = LoginReply(0, 1);
+        p.Bytes(16, std::vector<uint8_t>(k.url.begin(), k.url.end()));
+        p.Byte(116, 'Z');                    // never read
+        if (k.url.empty()) p.Byte(17, 'q');  // after the first zero byte
         Dispatch(cc, p);
         EXPECT_EQ(c.dispatch.AdUrl, k.shown);
         EXPECT_EQ(c.win.GameAdUrl, k.shown.empty() ? "before" : k.shown + ".gamead");
@@ -104,48 +99,48 @@ TEST(LoginReply, AdvertisementAddress) {
 }
 
 TEST(LoginReply, ASecondWelcomeResetsTheCountersAgain) {
-    ConnectedClient cc;
+    TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     Dispatch(cc, LoginReply(0, 1));
     c.dispatch.juNum = 4;
     c.dispatch.FirstHandStarted = 1;
     c.settle.SessionScore[2] = 12.5;
-    c.dispatch.HoldPropPacketA = -1;
-    c.dispatch.HeldPropPacketB[3] = 45;
+    c.props.HoldPropPacketA = -1;
+    c.props.HeldPropPacketB[3] = 45;
     int entered = cc.lobby.CountPosted(LobbyMsgEntered);
     Dispatch(cc, LoginReply(0, 1));
     EXPECT_EQ(c.dispatch.juNum, 0);
     EXPECT_EQ(c.dispatch.FirstHandStarted, 0);
     EXPECT_EQ(c.settle.SessionScore[2], 0);
-    EXPECT_EQ(c.dispatch.HoldPropPacketA, 0);
-    EXPECT_EQ(c.dispatch.HeldPropPacketB[3], 0);
+    EXPECT_EQ(c.props.HoldPropPacketA, 0);
+    EXPECT_EQ(c.props.HeldPropPacketB[3], 0);
     EXPECT_EQ(cc.lobby.CountPosted(LobbyMsgEntered), entered + 1);
 }
 
 TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
     {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.net.EchoToken = {1, 2};
-        Packet accepted = MakePacket(29, 0, {0, 0, 0, 1}, 9, 9);
+        Packet accepted = Cmd(29).Values({0, 0, 0, 1}).Echo(9, 9);
         Dispatch(cc, accepted);
         EXPECT_EQ(c.dispatch.LoggedIn, -1);
         EXPECT_EQ(c.dispatch.Reconnecting, -1);
         EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
         EXPECT_EQ(c.net.EchoToken[0], 1);
         EXPECT_EQ(c.net.LoginPending, -1);  // untouched
-        EXPECT_FALSE(cc.tc->Ended());
+        EXPECT_FALSE(cc.Ended());
     }
     {
-        ConnectedClient cc;
+        TableClient cc;
         ASSERT_TRUE(cc.connected);
         int restores = cc.lobby.Restores();
-        Dispatch(cc, MakePacket(29, 0, {0, 0, 0, 2}));
+        Dispatch(cc, Cmd(29).Values({0, 0, 0, 2}));
         EXPECT_TRUE(cc.tc->TraceHas("msgbox 岱澜麻将: 重连服务器失败，退出后请重新入座！"));
         EXPECT_EQ(cc.lobby.Restores(), restores + 1);
-        EXPECT_TRUE(cc.tc->Ended());
+        EXPECT_TRUE(cc.Ended());
     }
 }
 

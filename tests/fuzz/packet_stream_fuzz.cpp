@@ -7,20 +7,21 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/connected.h"
+#include "support/table_client.h"
 
 namespace {
 
 constexpr size_t kMaxPackets = 16;
 
-std::unique_ptr<test::WelcomedClient> client;
+std::unique_ptr<test::TableClient> client;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!client || client->tc->Ended()) {
+    if (!client || client->Ended()) {
         client.reset();
-        client = std::make_unique<test::WelcomedClient>();
+        client =
+            std::make_unique<test::TableClient>(test::TableOptions{.stage = test::Stage::Welcomed});
         if (!client->connected) {
             std::fprintf(stderr, "packet stream: the client did not log in\n");
             std::abort();
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size = std::min(size, kMaxPackets * kPacketSize);
     client->conn().Send(std::vector<uint8_t>(data, data + size));
     // Time enough for every whole packet to be taken, one a tick, and for a tick more.
-    client->world.Advance(static_cast<plat::Millis>(size / kPacketSize + 2) * 100);
-    if (client->tc->Ended()) {
+    client->AdvanceTicks(2 * static_cast<int>(size / kPacketSize + 2));
+    if (client->Ended()) {
         const std::string& reason = client->tc->app->EndReason();
         if (reason.rfind("unhandled run-time error", 0) == 0) {
             std::fprintf(stderr, "packet stream: %s\n", reason.c_str());

@@ -2,6 +2,7 @@
 // container, members share their events, and every index is range-checked.
 #include <gtest/gtest.h>
 
+#include "platform/checked_array.h"
 #include "platform/controls.h"
 
 namespace {
@@ -69,6 +70,34 @@ TEST(ControlArrays, IndexesOutsideTheLoadedMembersAreRunTimeErrors) {
     EXPECT_EQ(ErrorCode([&] { tiles.Load(1); }), 360);  // already loaded
     EXPECT_EQ(ErrorCode([&] { tiles.Unload(0); }), RuntimeError::kSubscriptOutOfRange);
     EXPECT_EQ(ErrorCode([&] { tiles.Unload(7); }), RuntimeError::kSubscriptOutOfRange);
+}
+
+// An index is a 16-bit number: a member beyond 32767 is never made, however far a packet or a
+// file asks for it.
+TEST(ControlArrays, LoadRefusesIndexesBeyond32767) {
+    PictureBox form("frm");
+    ControlArray<Image> tiles("MJ_Image", form);
+    tiles.Define(0);
+    EXPECT_EQ(ErrorCode([&] { tiles.Load(40000); }), RuntimeError::kSubscriptOutOfRange);
+    EXPECT_EQ(ErrorCode([&] { tiles.Load(32768); }), RuntimeError::kSubscriptOutOfRange);
+    EXPECT_FALSE(tiles.Exists(40000));
+    EXPECT_EQ(tiles.UBound(), 0);
+    EXPECT_EQ(form.Children().size(), 1u);
+    tiles.Load(32767);
+    EXPECT_TRUE(tiles.Exists(32767));
+}
+
+TEST(CheckedArrays, AnIndexOutsideTheArrayIsASubscriptError) {
+    plat::CheckedArray<int16_t, 4> seats{1, 2, 3, 4};
+    for (long long index : {-1LL, 4LL, 255LL, -32768LL, 1LL << 40}) {
+        EXPECT_EQ(ErrorCode([&] { seats[index] = 9; }), RuntimeError::kSubscriptOutOfRange)
+            << index;
+    }
+    EXPECT_EQ(seats, (plat::CheckedArray<int16_t, 4>{1, 2, 3, 4}));
+    const auto& view = seats;
+    EXPECT_EQ(ErrorCode([&] { (void)view.at(4); }), RuntimeError::kSubscriptOutOfRange);
+    seats[uint8_t{3}] = 7;
+    EXPECT_EQ(view[3], 7);
 }
 
 TEST(ZOrder, ZeroBringsToTheFrontOneSendsToTheBack) {

@@ -38,11 +38,11 @@ class History : public SettlementTest {
         ScoreForm& s = c().Score;
         Board b;
         for (int i = 0; i < 8; ++i)
-            b.lists[static_cast<size_t>(i)] = s.State[i].Items();
+            b.lists[i] = s.State[i].Items();
         for (int i = 0; i < 4; ++i) {
-            b.names[static_cast<size_t>(i)] = s.ID[i].Caption();
-            b.colours[static_cast<size_t>(i)] = s.State[i].ForeColor();
-            b.heads[static_cast<size_t>(i)] = s.Tou[i].GetPicture().Source();
+            b.names[i] = s.ID[i].Caption();
+            b.colours[i] = s.State[i].ForeColor();
+            b.heads[i] = s.Tou[i].GetPicture().Source();
         }
         return b;
     }
@@ -107,7 +107,7 @@ TEST_F(History, HandsAreShownAgainAsTheyWereStored) {
     for (int16_t n : {2, 1, 3}) {
         Scribble();
         LoadRoundRecord(c(), n);
-        EXPECT_EQ(Shown(), AsReadBack(boards[static_cast<size_t>(n - 1)])) << "hand " << n;
+        EXPECT_EQ(Shown(), AsReadBack(boards[n - 1])) << "hand " << n;
     }
 }
 

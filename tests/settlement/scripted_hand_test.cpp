@@ -24,8 +24,8 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     EXPECT_EQ(Items(4), std::vector<std::string>{"最终分：1200金币"});
 
     // The ready countdown runs out: the client says it is ready.
-    cc.world.Advance(16'500);
-    EXPECT_EQ(cc.conn().PacketsWithCommand(16).size(), 1u);
+    AdvanceSeconds(16.5);
+    EXPECT_EQ(Sent(CmdContinue).size(), 1u);
 
     // Hand 2: the seat on the top wins on the own seat's discard.
     c().dispatch.juNum = 2;

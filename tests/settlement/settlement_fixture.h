@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "connection/helpers.h"
 #include "connection/packet.h"
 #include "settlement/settlement_table.h"
-#include "support/connected.h"
+#include "support/table_client.h"
 
 namespace settle {
 
@@ -31,13 +32,13 @@ inline Lines All(const std::string& line) {
 // The line in the side's list, an empty line in the others.
 inline Lines Only(int side, const std::string& line) {
     Lines l;
-    l[static_cast<size_t>(side)] = line;
+    l[side] = line;
     return l;
 }
 // One line for the side, another for each other side.
 inline Lines Own(int side, const std::string& own, const std::string& others) {
     Lines l = All(others);
-    l[static_cast<size_t>(side)] = own;
+    l[side] = own;
     return l;
 }
 inline std::string Hyphens(int n) {
@@ -53,18 +54,19 @@ struct Side {
 };
 
 // The settlement message of a side: stake words 1 and 244 (a stake of 500), the note flag in
-// byte 13, the note's bytes from byte 235.
+// the low byte of value 2, the note's bytes from its place.
 inline Packet SettlementPacket(int side, const Side& s, uint8_t noteFlag = 0,
                                const std::vector<uint8_t>& note = {}) {
-    Packet p = test::MakePacket(17, kSeatBits[side], {1, 244, noteFlag, s.unit});
+    test::PacketBuilder p =
+        test::Cmd(CmdSettlement).Seat(kSeatBits[side]).Values({1, 244, noteFlag, s.unit});
     for (const auto& [k, v] : s.fields)
-        p[static_cast<size_t>(k + 14)] = static_cast<uint8_t>(v);
+        p.Byte(kSettlementFieldsAt + k - 2, static_cast<uint8_t>(v));
     uint64_t magnitude = static_cast<uint64_t>(s.score < 0 ? -s.score : s.score);
     for (int b = 0; b < 8; ++b)
-        p[static_cast<size_t>(36 + b)] = static_cast<uint8_t>(magnitude >> (8 * b));
-    p[44] = s.score < 0 ? 2 : 0;
-    for (size_t i = 0; i < note.size() && 235 + i < 260; ++i)
-        p[235 + i] = note[i];
+        p.Byte(kSettlementFieldsAt + ScoreBytes - 2 + b,
+               static_cast<uint8_t>(magnitude >> (8 * b)));
+    p.Byte(kSettlementFieldsAt + ScoreSign - 2, s.score < 0 ? 2 : 0);
+    p.Bytes(kSettlementNoteAt, note);
     return p;
 }
 
@@ -82,10 +84,13 @@ inline void SettleNothing(Client& c) {
         Deliver(c, SettlementPacket(side, Side{}));
 }
 
-class SettlementTest : public ::testing::Test {
+// A welcomed client at a table of four.
+class SettlementTest : public ::testing::Test, public test::TableClient {
   protected:
+    SettlementTest() : TableClient({.stage = test::Stage::Welcomed}) {}
+
     void SetUp() override {
-        ASSERT_TRUE(cc.connected);
+        ASSERT_TRUE(connected);
         Client& k = c();
         for (int side = 0; side < 4; ++side) {
             k.table.custom[side].seat = kSeatBits[side];
@@ -97,11 +102,9 @@ class SettlementTest : public ::testing::Test {
         }
         // A hand is being played.
         k.dispatch.juNum = 1;
-        k.dispatch.GameRunning = -1;
-        k.net.TickFlag[6] = -1;
+        k.dispatch.GameRunning = On;
+        k.net.TickFlag[SlotActionCountdown] = On;
     }
-
-    Client& c() { return cc.c(); }
 
     void Deliver(const Packet& p) { settle::Deliver(c(), p); }
 
@@ -111,20 +114,20 @@ class SettlementTest : public ::testing::Test {
                 const std::vector<uint8_t>& note = {}) {
         c().Score.Load();
         for (int side = 0; side < 4; ++side) {
-            c().table.custom[side].HandAmount = sides[static_cast<size_t>(side)].amount;
+            c().table.custom[side].HandAmount = sides[side].amount;
             c().Score.State[side].Clear();
             c().Score.State[side + 4].Clear();
         }
         for (int side = 0; side < 4; ++side)
-            Deliver(SettlementPacket(side, sides[static_cast<size_t>(side)], noteFlag, note));
+            Deliver(SettlementPacket(side, sides[side], noteFlag, note));
     }
 
     // Adds a gang of the hand as the claims leave it.
     void Gang(int tile, int side, int kind, int discarder = 0) {
         GangListRecord& g = c().table.GangList;
-        GangRecord& e = g.Entry[static_cast<size_t>(g.Count++)];
+        GangRecord& e = g.Entry[g.Count++];
         e.Tile = static_cast<int16_t>(tile);
-        e.Kind[static_cast<size_t>(side)] = static_cast<int16_t>(kind);
+        e.Kind[side] = static_cast<int16_t>(kind);
         e.DiscarderSide = static_cast<int16_t>(discarder);
     }
 
@@ -136,8 +139,6 @@ class SettlementTest : public ::testing::Test {
         std::ifstream in(HistoryPath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-    test::WelcomedClient cc;
 };
 
 }  // namespace settle

@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "settlement/settlement.h"
 #include "settlement_fixture.h"
-#include "support/null_plugin.h"
+#include "support/recording_plugin.h"
 #include "window/pictures.h"
 
 namespace settle {
@@ -329,7 +329,7 @@ TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
     EXPECT_EQ(hero.Num.Items(), std::vector<std::string>{"           1"});
     for (int side = 0; side < 4; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
-        const Side& s = k.sides[static_cast<size_t>(side)];
+        const Side& s = k.sides[side];
         int dealer = FieldOf(s, DealerAndCap);
         std::vector<std::string> expected = {"   初始：1000",
                                              " -------------------  ",
@@ -338,13 +338,13 @@ TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
                                              " ",
                                              dealer == 1 || dealer == 3 ? "      庄家" : " "};
         for (const Lines& l : k.breakdown)
-            expected.push_back(l[static_cast<size_t>(side)]);
-        const std::vector<std::string>& coins = k.coins[static_cast<size_t>(side)];
+            expected.push_back(l[side]);
+        const std::vector<std::string>& coins = k.coins[side];
         expected.insert(expected.end(), coins.begin(), coins.end());
         EXPECT_EQ(Items(side), expected);
         EXPECT_EQ(Items(side + 4), std::vector<std::string>{coins.back()});
 
-        const Figures& f = k.figures[static_cast<size_t>(side)];
+        const Figures& f = k.figures[side];
         const PlayerRecord& player = d.PlayerInfo[side];
         EXPECT_EQ(player.Coins, f.coins);
         EXPECT_EQ(player.Points, f.points);
@@ -424,7 +424,7 @@ TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBos
     for (const ShowCase& k : cases) {
         SCOPED_TRACE("animation " + std::to_string(k.animation) + " boss key " +
                      std::to_string(k.bossKey));
-        test::WelcomedClient fresh;
+        test::TableClient fresh({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(fresh.connected);
         Client& f = fresh.c();
         MainForm& m = f.main;
@@ -443,7 +443,7 @@ TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBos
         if (k.animation == 0) continue;
         // Once the animation stops the next tick shows the board.
         m.bombPlayer.SetAction(0);
-        fresh.world.Advance(100);
+        fresh.AdvanceTicks(2);
         EXPECT_TRUE(score.Visible());
         EXPECT_EQ(f.settle.ScoreAfterAnimation, 0);
     }
@@ -457,8 +457,8 @@ TEST_F(SettlementTest, TheNextHandIsPromptedAndCountedDown) {
     EXPECT_EQ(c().win.ButtonDisabled[2], 0);
     EXPECT_EQ(c().dispatch.GameRunning, 0);
     EXPECT_EQ(c().dispatch.HandResetDone, 0);
-    EXPECT_EQ(c().net.TickFlag[6], 0);
-    EXPECT_EQ(c().net.TickFlag[7], -1);
+    EXPECT_EQ(c().net.TickFlag[SlotActionCountdown], 0);
+    EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
     EXPECT_EQ(c().dispatch.ActionCountdown, 15);
     EXPECT_EQ(m.Number.Caption(), "15");
     EXPECT_EQ(m.Number.ForeColor(), plat::Rgb(0, 255, 0));
@@ -467,15 +467,15 @@ TEST_F(SettlementTest, TheNextHandIsPromptedAndCountedDown) {
     EXPECT_GT(StackPosition(m.Number), StackPosition(m.Time_Img));
 
     // The countdown runs on the clock and, at its end, the client tells the server it is ready.
-    const size_t before = cc.conn().PacketsWithCommand(16).size();
-    cc.world.Advance(10'000);
+    const size_t before = Sent(CmdContinue).size();
+    AdvanceSeconds(10);
     EXPECT_EQ(m.Number.Caption(), "5");
     EXPECT_EQ(m.Number.ForeColor(), plat::Rgb(255, 0, 0));
-    cc.world.Advance(6'500);
-    std::vector<Packet> ready = cc.conn().PacketsWithCommand(16);
+    AdvanceSeconds(6.5);
+    std::vector<test::SentPacket> ready = Sent(CmdContinue);
     ASSERT_EQ(ready.size(), before + 1);
-    EXPECT_EQ(ready.back()[6], kSeatBits[0]);
-    EXPECT_EQ(ready.back()[15], 1);
+    EXPECT_EQ(ready.back().rec.seat, kSeatBits[0]);
+    EXPECT_EQ(ready.back().rec.value, (std::array<int16_t, 4>{0, 0, 0, 1}));
     EXPECT_FALSE(m.Number.Visible());
 }
 
@@ -486,7 +486,7 @@ TEST_F(SettlementTest, AWatcherSeesThePromptButNoCountdown) {
     Settle({Side{}, Side{}, Side{}, Side{}});
     EXPECT_EQ(m.Sysmsg[0].Items(), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
     EXPECT_EQ(m.Sysmsg[1].Items(), std::vector<std::string>{"游戏将在15秒内开始"});
-    EXPECT_EQ(c().net.TickFlag[7], 0);
+    EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], 0);
     EXPECT_EQ(m.Number.Caption(), "7");
     EXPECT_FALSE(m.Number.Visible());
     EXPECT_FALSE(m.Time_Img.Visible());
@@ -530,11 +530,10 @@ TEST_F(SettlementTest, AnUnloadOfThePluginWaitsForTheEndOfTheSettlement) {
         int16_t state, phase;
     };
     for (const UnloadCase& k : {UnloadCase{-1, 0, 0}, UnloadCase{0, 1, 2}}) {
-        test::WelcomedClient fresh;
+        test::TableClient fresh({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(fresh.connected);
         Client& f = fresh.c();
-        f.props.PropPlugin = std::make_unique<test::NullPlugin>();
-        f.props.Prop_GameDllState = 1;
+        test::InstallPlugin(f, 1);
         f.props.PropExitAfterSettlement = k.exitAfter;
         ShowSettlement(f);
         EXPECT_EQ(f.props.Prop_GameDllState, k.state) << k.exitAfter;

@@ -4,17 +4,10 @@
 
 #include "platform/text.h"
 #include "settlement_fixture.h"
-#include "support/null_plugin.h"
+#include "support/recording_plugin.h"
 
 namespace settle {
 namespace {
-
-// A props plug-in that counts the end-of-hand calls.
-class EndOfHandPlugin : public test::NullPlugin {
-  public:
-    void InitShowEnd() override { ++showEnds; }
-    int showEnds = 0;
-};
 
 std::vector<uint8_t> Gbk(const std::string& utf8) {
     return plat::Utf8ToGbk(utf8);
@@ -36,7 +29,7 @@ TEST_F(SettlementTest, FourMessagesFillFourRowsAndTheFourthStartsTheSettlement) 
     EXPECT_EQ(c().Hero.Num.ListCount(), 0);
     Deliver(packets[3]);
     EXPECT_EQ(c().settle.SettlementCount, 0);
-    EXPECT_EQ(c().dispatch.PropHandEnded, -1);
+    EXPECT_EQ(c().props.PropHandEnded, -1);
     EXPECT_TRUE(c().Score.Visible());
     EXPECT_EQ(c().Hero.Num.ListCount(), 1);
     for (int side = 0; side < 4; ++side) {
@@ -65,7 +58,7 @@ TEST_F(SettlementTest, TheStakeOfTheTwoWordsIsKeptWhole) {
         // Each the first message of a hand.
         c().settle.SettlementCount = 0;
         Packet p = SettlementPacket(2, Side{});
-        Packet words = test::MakePacket(17, kSeatBits[2], {k.high, k.low, 0, 258});
+        Packet words = test::Cmd(CmdSettlement).Seat(kSeatBits[2]).Values({k.high, k.low, 0, 258});
         std::copy(words.begin() + 8, words.begin() + 16, p.begin() + 8);
         Deliver(p);
         EXPECT_EQ(c().settle.Field(2, BaseStake), k.stake) << k.high << " " << k.low;
@@ -138,19 +131,16 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
         bool shownAtOnce;
     };
     for (const PluginCase& k : {PluginCase{1, false}, PluginCase{2, false}, PluginCase{-1, true}}) {
-        test::WelcomedClient fresh;
+        test::TableClient fresh({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(fresh.connected);
         Client& f = fresh.c();
-        auto plugin = std::make_unique<EndOfHandPlugin>();
-        EndOfHandPlugin& p = *plugin;
-        f.props.PropPlugin = std::move(plugin);
-        f.props.Prop_GameDllState = k.state;
+        test::RecordingPlugin& p = test::InstallPlugin(f, k.state);
         f.props.PropSeatGold = {5, 6, 7, 8};
         f.props.PropResultTexts = {"a", "b", "c", "d"};
         f.props.PropPrizeTexts = {"x"};
         SettleNothing(f);
         EXPECT_EQ(f.Score.Visible(), k.shownAtOnce) << k.state;
-        EXPECT_EQ(f.dispatch.PropHandEnded, -1) << k.state;
+        EXPECT_EQ(f.props.PropHandEnded, -1) << k.state;
         if (k.shownAtOnce) continue;
         EXPECT_EQ(p.showEnds, 1) << k.state;
         EXPECT_EQ(f.props.PropSettlementPhase, 1) << k.state;
@@ -161,16 +151,14 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
 }
 
 TEST_F(SettlementTest, ASettlementShownLaterKeepsTheNoteFlagOfTheFourthMessage) {
-    c().props.PropPlugin = std::make_unique<EndOfHandPlugin>();
-    c().props.Prop_GameDllState = 1;
-    c().props.PropPluginReady = -1;
+    test::InstallPlugin(c(), 1);
     c().table.WinnerSide = 1;
     Settle({Side{{}, -100}, Side{{{HuPattern, 1}}, 100}, Side{}, Side{}}, 1, Gbk("恭喜"));
     EXPECT_FALSE(c().Score.Visible());
     // Another packet is the current message by the time the plug-in lets the board show.
-    AppendToReceiveRing(c(), test::MakePacket(24, kSeatBits[2]));
+    AppendToReceiveRing(c(), test::Cmd(CmdKeepAlive).Seat(kSeatBits[2]).Build());
     ReadPacket(c());
-    cc.world.Advance(100);
+    AdvanceTicks(2);
     ASSERT_TRUE(c().Score.Visible());
     const std::vector<std::string> winner = Items(1);
     EXPECT_NE(std::find(winner.begin(), winner.end(), "恭喜"), winner.end());

@@ -52,14 +52,6 @@ std::vector<Packet> ServerConnection::Packets() const {
     return out;
 }
 
-std::vector<Packet> ServerConnection::PacketsWithCommand(uint8_t cmd) const {
-    std::vector<Packet> out;
-    for (const Packet& p : Packets()) {
-        if (p[3] == cmd) out.push_back(p);
-    }
-    return out;
-}
-
 void ServerConnection::Send(const std::vector<uint8_t>& bytes) {
     stream_.Send(bytes);
 }
@@ -173,6 +165,8 @@ TestClient& World::Start(const ClientOptions& options) {
     config.headless = true;
     config.screenWidthPx = options.screenWidth;
     config.screenHeightPx = options.screenHeight;
+    config.instanceLockName =
+        options.instanceLock.value_or("instance-" + std::to_string(++started_));
     tc->app = std::make_unique<plat::App>(loop_, *registry_, config);
     // The program's GIF loader, as the real program installs it.
     tc->app->SetGifDecoder(
@@ -224,25 +218,6 @@ std::string ProxyCommandLine(int proxyPort, const std::string& serverHost, int s
     return account + "$" + ticket + "$" + serverHost + "$" + std::to_string(serverPort) +
            "$一号桌$5$127.0.0.1$" + std::to_string(proxyPort) + "$" + user + "$" + password +
            "$1$Lobby$Table$0$0$";
-}
-
-Packet MakePacket(uint8_t cmd, uint8_t seat, std::array<int16_t, 4> values, uint8_t echo0,
-                  uint8_t echo1) {
-    Packet p{};
-    p[3] = cmd;
-    p[6] = seat;
-    for (int i = 0; i < 4; ++i) {
-        auto v = static_cast<uint16_t>(values[i]);
-        p[8 + 2 * i] = static_cast<uint8_t>(v >> 8);
-        p[9 + 2 * i] = static_cast<uint8_t>(v & 255);
-    }
-    p[260] = echo0;
-    p[261] = echo1;
-    return p;
-}
-
-std::vector<uint8_t> Bytes(const Packet& p) {
-    return std::vector<uint8_t>(p.begin(), p.end());
 }
 
 }  // namespace test

@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/client.h"
-#include "connection/message.h"
+#include "connection/packet_format.h"
 #include "platform/app.h"
 #include "platform/loop.h"
 #include "platform/tcp.h"
 #include "platform/window_registry.h"
+#include "support/packets.h"
 
 namespace test {
 
@@ -39,8 +41,6 @@ class ServerConnection {
     const std::vector<uint8_t>& Received() const { return received_; }
     // The whole packets received so far (a partial one at the end is left out).
     std::vector<Packet> Packets() const;
-    // Packets received with the given command byte.
-    std::vector<Packet> PacketsWithCommand(uint8_t cmd) const;
     void Send(const std::vector<uint8_t>& bytes);
     void Send(const Packet& p);
     void Close();
@@ -103,6 +103,9 @@ struct ClientOptions {
     int screenWidth = 1280;
     int screenHeight = 1024;
     bool load = true;  // run Form_Load at once
+    // The single-instance lock; by default each client has one of its own, so that several
+    // clients can run in one world. Clients given the same name are copies of one program.
+    std::optional<std::string> instanceLock{};
 };
 
 // A client on the world's loop with its own program folder.
@@ -144,6 +147,7 @@ class World {
     plat::EventLoop loop_;
     std::unique_ptr<plat::WindowRegistry> registry_;
     std::vector<std::unique_ptr<TestClient>> clients_;
+    int started_ = 0;
 };
 
 // A fifteen-field command line for a direct connection to 127.0.0.1:port.
@@ -157,11 +161,5 @@ std::string ProxyCommandLine(int proxyPort, const std::string& serverHost, int s
                              const std::string& user = "", const std::string& password = "",
                              const std::string& account = "player1",
                              const std::string& ticket = "TICKET");
-
-// A packet as the server sends it.
-Packet MakePacket(uint8_t cmd, uint8_t seat = 0, std::array<int16_t, 4> values = {},
-                  uint8_t echo0 = 0, uint8_t echo1 = 0);
-// The bytes of a packet, for splitting and merging arrivals.
-std::vector<uint8_t> Bytes(const Packet& p);
 
 }  // namespace test

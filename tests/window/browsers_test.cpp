@@ -4,10 +4,14 @@
 
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/anigif/test_http_server.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using anigif::testing::TestHttpServer;
@@ -32,7 +36,7 @@ class Browsers : public ::testing::Test {
         t.world.Loop().DoEvents();
     }
 
-    TableClient t;
+    TableClient t{{.stage = Stage::Started}};
     TestHttpServer web;
 };
 
@@ -56,7 +60,7 @@ TEST_F(Browsers, AFailedPageClosesTheSmallBrowserForGood) {
     MainForm& m = t.m();
     const std::string failures[] = {Page("", "404 Not Found"), ""};
     for (const std::string& response : failures) {
-        TableClient fresh;
+        TableClient fresh({.stage = Stage::Started});
         TestHttpServer server(fresh.world.Loop());
         server.SetResponse(response);
         MainForm& f = fresh.m();
@@ -104,7 +108,7 @@ TEST_F(Browsers, CaptionCyclesEveryThreeHundredMilliseconds) {
     m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
     std::vector<std::string> seen = {m.LblShuffle.Caption()};
     for (int tick = 0; tick < 6; ++tick) {
-        t.world.Advance(300);
+        t.AdvanceTicks(6);
         seen.push_back(m.LblShuffle.Caption());
     }
     const auto& k = c.win.ShuffleCaptions;
@@ -130,6 +134,42 @@ TEST_F(Browsers, RightClickOnALoadedPageOpensNoMenu) {
     Visit(m.WebBrowser2, web.Url("/ad.gamead"));
     EXPECT_FALSE(m.WebBrowser2.ContextMenu());
     EXPECT_EQ(m.WebBrowser2.ContextMenusOpened(), 0);
+}
+
+TEST_F(Browsers, TheAdvertisementPageMayBeServedOverHttpsBehindARedirect) {
+    anigif::testing::TestCertificate cert;
+    ASSERT_TRUE(cert.Made());
+    TestHttpServer secure(t.world.Loop(), &cert);
+    secure.SetResponse(Page(kAdvert));
+    web.SetResponse("/ad", TestHttpServer::Redirect(secure.Url("/ad")));
+    MainForm& m = t.m();
+    // Checked against the system's certificates, the test's own server is refused.
+    m.WebBrowser2.SetVisible(true);
+    Visit(m.WebBrowser2, secure.Url("/ad"));
+    EXPECT_FALSE(m.WebBrowser2.Visible());
+    EXPECT_EQ(m.WebBrowser2.Document()->Url(), plat::kNavigateErrorPage);
+    EXPECT_TRUE(secure.Requests().empty());
+    plat::HttpFetchOptions trust;
+    trust.trustedCertificates = cert.Cert();
+    t.tc->app->SetDownloadOptions(trust);
+    Visit(m.WebBrowser1, web.Url("/ad"));
+    EXPECT_TRUE(m.WebBrowser1.Visible());
+    ASSERT_TRUE(m.WebBrowser1.Document());
+    EXPECT_EQ(m.WebBrowser1.Document()->Title(), "广告");
+    EXPECT_EQ(secure.Paths(), (std::vector<std::string>{"/ad"}));
+}
+
+TEST_F(Browsers, ANavigationStartedWhenAPageCompletesIsNotDropped) {
+    plat::WebBrowser& b = t.m().WebBrowser2;
+    std::vector<std::string> completed;
+    b.OnDocumentComplete = [&](const std::string& url) {
+        completed.push_back(url);
+        if (completed.size() == 1) b.Navigate(web.Url("/next"));
+    };
+    b.Navigate(web.Url("/first"));
+    ASSERT_TRUE(t.world.RunUntil([&] { return completed.size() == 2; }, 5000, 1));
+    EXPECT_EQ(web.Paths(), (std::vector<std::string>{"/first", "/next"}));
+    EXPECT_FALSE(b.Busy());
 }
 
 TEST_F(Browsers, ADocumentThatIsNotHtmlGivesNoDocumentReference) {

@@ -3,17 +3,27 @@
 // under the mouse.
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
-#include "table_fixture.h"
+#include "form_state.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 #include "window/button_bar.h"
 #include "window/pictures.h"
 #include "window/rules_page.h"
 
-namespace bar {
 namespace {
+
+using test::RecordingPlugin;
+using test::StateOf;
+using test::TableTest;
 
 class ButtonBar : public TableTest {
   protected:
+    // The packets of a command that the server has received once the send slot has had its
+    // ticks.
+    std::vector<test::SentPacket> Flushed(int16_t command) {
+        AdvanceTicks(6);
+        return Sent(command);
+    }
     void Click(int k) { m().AnNiu[k].FireClick(); }
     void Type(const std::string& text) { m().Chat.SetText(text); }
     std::string LookOf(int k) { return m().AnNiu[k].GetPicture().Source(); }
@@ -55,12 +65,12 @@ TEST_F(ButtonBar, SendButtonSendsTheChatLineOrNothing) {
     c().dispatch.PlayerInfo[0].name = "张三";
     c().table.custom[0].seat = 4;
     for (const SendCase& k : cases) {
-        size_t before = Sent(19).size();
+        size_t before = Flushed(19).size();
         c().chat.WhisperPrefix = k.whisperPrefix;
         c().chat.WhisperSeat = 1;
         Type(k.box);
         Click(0);
-        std::vector<Packet> sent = Sent(19);
+        std::vector<test::SentPacket> sent = Flushed(19);
         EXPECT_EQ(m().Chat.Text(), k.boxAfter) << k.why;
         if (!k.sent) {
             EXPECT_EQ(sent.size(), before) << k.why;
@@ -68,10 +78,10 @@ TEST_F(ButtonBar, SendButtonSendsTheChatLineOrNothing) {
             continue;
         }
         ASSERT_EQ(sent.size(), before + 1) << k.why;
-        const Packet& p = sent.back();
-        EXPECT_EQ(ChatText(p), k.text) << k.why;
-        EXPECT_EQ(p[6], 4) << k.why;
-        EXPECT_EQ(Value(p, 1), k.whisperSeat) << k.why;
+        const test::SentPacket& p = sent.back();
+        EXPECT_EQ(p.ChatText(), k.text) << k.why;
+        EXPECT_EQ(p.rec.seat, 4) << k.why;
+        EXPECT_EQ(p.rec.value[1], k.whisperSeat) << k.why;
         EXPECT_EQ(c().chat.WhisperPrefix, "") << k.why;
     }
 }
@@ -81,7 +91,7 @@ TEST_F(ButtonBar, SendButtonIgnoresTheFloodGuardAndSpectatorMode) {
     c().net.SpectatorMode = -1;
     Type("hi");
     Click(0);
-    ASSERT_EQ(Sent(19).size(), 1u);
+    ASSERT_EQ(Flushed(19).size(), 1u);
     EXPECT_EQ(c().chat.ChatMaySend, 0);
 }
 
@@ -100,7 +110,7 @@ TEST_F(ButtonBar, ChatButtonTogglesTheHistoryOverTheTable) {
 }
 
 TEST(ButtonBarSmall, ChatButtonPlacesTheHistoryByTheWindowOnASmallScreen) {
-    tablewin::TableClient t(800, 600);
+    test::TableClient t({.stage = test::Stage::Started, .screenWidth = 800, .screenHeight = 600});
     MainForm& m = t.m();
     ASSERT_LT(t.c().win.ScreenScaleY, 1.0f);
     m.AnNiu[1].FireClick();
@@ -114,22 +124,22 @@ TEST_F(ButtonBar, StartSendsReadyOnceAndShowsTheContinueFace) {
     c().table.custom[0].seat = 2;
     c().win.ButtonDisabled[2] = 0;
     c().dispatch.StartEnabled = -1;
-    c().net.TickFlag[7] = -1;
+    c().net.TickFlag[SlotReadyCountdown] = -1;
     for (plat::Control* shown :
          {static_cast<plat::Control*>(&m().Time_Img), static_cast<plat::Control*>(&m().Number)})
         shown->SetVisible(true);
     c().Score.Show();
     c().Hero.Show();
     Click(2);
-    std::vector<Packet> ready = Sent(16);
+    std::vector<test::SentPacket> ready = Flushed(16);
     ASSERT_EQ(ready.size(), 1u);
-    EXPECT_EQ(ready[0][6], 2);
+    EXPECT_EQ(ready[0].rec.seat, 2);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Value(ready[0], i), i == 3 ? 1 : 0) << i;
+        EXPECT_EQ(ready[0].rec.value[i], i == 3 ? 1 : 0) << i;
     EXPECT_EQ(c().dispatch.StartEnabled, 0);
     EXPECT_EQ(LookOf(2), Entry(6));
     EXPECT_TRUE(m().OK[0].Visible());
-    EXPECT_EQ(c().net.TickFlag[7], 0);
+    EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], 0);
     EXPECT_FALSE(m().Time_Img.Visible());
     EXPECT_FALSE(m().Number.Visible());
     EXPECT_EQ(c().win.ButtonDisabled[2], -1);
@@ -139,7 +149,7 @@ TEST_F(ButtonBar, StartSendsReadyOnceAndShowsTheContinueFace) {
 
     // Pressed again before the next hand enables it: nothing more is sent.
     Click(2);
-    EXPECT_EQ(Sent(16).size(), 1u);
+    EXPECT_EQ(Flushed(16).size(), 1u);
 }
 
 TEST_F(ButtonBar, StartWhileDisabledOnlyHidesTheResultWindows) {
@@ -147,7 +157,7 @@ TEST_F(ButtonBar, StartWhileDisabledOnlyHidesTheResultWindows) {
     c().Score.Show();
     c().Hero.Show();
     Click(2);
-    EXPECT_TRUE(Sent(16).empty());
+    EXPECT_TRUE(Flushed(16).empty());
     EXPECT_FALSE(c().Score.Visible());
     EXPECT_FALSE(c().Hero.Visible());
     EXPECT_EQ(c().dispatch.StartEnabled, -1);
@@ -157,7 +167,7 @@ TEST_F(ButtonBar, StartAfterTheTableWasResetForTheHandSendsWithoutResettingAgain
     c().win.ButtonDisabled[2] = 0;
     c().dispatch.HandResetDone = -1;
     Click(2);
-    EXPECT_EQ(Sent(16).size(), 1u);
+    EXPECT_EQ(Flushed(16).size(), 1u);
     EXPECT_EQ(c().dispatch.HandResetDone, -1);
 }
 
@@ -165,30 +175,30 @@ TEST_F(ButtonBar, StartOnAClosedTableLeavesItEvenWhenDisabled) {
     c().dispatch.TableClosed = -1;
     c().win.ButtonDisabled[2] = -1;
     c().dispatch.HandResetDone = -1;
-    int restores = cc.lobby.Restores();
+    int restores = lobby.Restores();
     Click(2);
-    EXPECT_TRUE(Sent(16).empty());
+    EXPECT_TRUE(Flushed(16).empty());
     EXPECT_EQ(c().dispatch.HandResetDone, 0);
     EXPECT_EQ(m().Winsock1.State(), plat::Winsock::kClosed);
     EXPECT_EQ(m().GetWindowState(), plat::WindowState::Minimized);
-    EXPECT_EQ(cc.lobby.Restores(), restores + 1);
-    EXPECT_FALSE(cc.tc->Ended());
+    EXPECT_EQ(lobby.Restores(), restores + 1);
+    EXPECT_FALSE(tc->Ended());
 }
 
 TEST_F(ButtonBar, StartOnAClosedTableEndsTheProgramWhenTheLobbyIsGone) {
     c().dispatch.TableClosed = -1;
-    cc.lobby.Close();
+    lobby.Close();
     try {
         Click(2);
     } catch (const plat::ProgramEnded&) {
     }
-    EXPECT_TRUE(cc.tc->Ended());
+    EXPECT_TRUE(tc->Ended());
 }
 
 TEST_F(ButtonBar, StartBeginsTheSeatChangeShowOnlyWhenBothFlagsAreSet) {
     for (int pending : {0, -1}) {
         for (int armed : {0, -1}) {
-            test::ConnectedClient other;
+            test::TableClient other;
             ASSERT_TRUE(other.connected);
             Client& k = other.c();
             for (int side = 0; side < 4; ++side)
@@ -214,10 +224,10 @@ TEST_F(ButtonBar, StartBeginsTheSeatChangeShowOnlyWhenBothFlagsAreSet) {
             EXPECT_EQ(k.main.LblShuffle.Caption(), k.win.ShuffleCaptions[0]);
             EXPECT_EQ(k.win.ShufflePending, 0);
             // The ready packet still carries the seat the player had.
-            other.world.Advance(300);
-            std::vector<Packet> ready = other.conn().PacketsWithCommand(16);
+            other.AdvanceTicks(6);
+            std::vector<test::SentPacket> ready = other.Sent(16);
             ASSERT_EQ(ready.size(), 1u);
-            EXPECT_EQ(ready[0][6], 1);
+            EXPECT_EQ(ready[0].rec.seat, 1);
         }
     }
 }
@@ -237,20 +247,20 @@ TEST_F(ButtonBar, SettingsButtonPlacesTheDialogNearTheLowerRightAndToggles) {
 }
 
 TEST(ButtonBarSmall, SettingsButtonUsesTheSmallFactorOnASmallScreen) {
-    tablewin::TableClient t(800, 600);
+    test::TableClient t({.stage = test::Stage::Started, .screenWidth = 800, .screenHeight = 600});
     t.m().AnNiu[3].FireClick();
     VosSetForm& v = t.c().VosSet;
     EXPECT_FLOAT_EQ(v.Top(), t.m().Height() - 1.27f * v.Height());
 }
 
 TEST_F(ButtonBar, HideButtonMinimisesAndCarriesOutTheBossKey) {
-    RecordingPlugin& plugin = InstallPlugin();
+    RecordingPlugin& plugin = test::InstallPlugin(c());
     c().dispatch.CountdownDefault = 8;
     for (plat::Form* f :
          std::initializer_list<plat::Form*>{&c().Hero, &c().Score, &c().Talk, &c().VosSet,
                                             &c().frmExit, &c().huifu, &c().Information})
         f->Show();
-    int minimizes = cc.lobby.Minimizes();
+    int minimizes = lobby.Minimizes();
     Click(4);
     EXPECT_EQ(m().GetWindowState(), plat::WindowState::Minimized);
     for (plat::Form* f : std::initializer_list<plat::Form*>{&c().Hero, &c().Score, &c().Talk,
@@ -259,7 +269,7 @@ TEST_F(ButtonBar, HideButtonMinimisesAndCarriesOutTheBossKey) {
     EXPECT_EQ(StateOf(c().Information), "unloaded");
     EXPECT_EQ(c().win.BossKeyUsed, -1);
     EXPECT_EQ(c().dispatch.CountdownDefault, 8);
-    EXPECT_EQ(cc.lobby.Minimizes(), minimizes + 1);
+    EXPECT_EQ(lobby.Minimizes(), minimizes + 1);
     EXPECT_EQ(plugin.keys, std::vector<int16_t>{112});
 }
 
@@ -304,8 +314,8 @@ TEST_F(ButtonBar, HistoryButtonTogglesTheRecordBoardCentred) {
 
 TEST_F(ButtonBar, RulesButtonStartsTheDesktopOpenerOnTheRulesPage) {
     Click(7);
-    EXPECT_TRUE(cc.tc->TraceHas(std::string("start xdg-open ") + kOperatorWebHost +
-                                "/gameinfo/dlqlyx/index.php"));
+    EXPECT_TRUE(tc->TraceHas(std::string("start xdg-open ") + kOperatorWebHost +
+                             "/gameinfo/dlqlyx/index.php"));
 }
 
 TEST_F(ButtonBar, ExitButtonShowsTheDialogTopmostWithTheWarningOnlyDuringAHand) {
@@ -340,7 +350,7 @@ TEST_F(ButtonBar, TheBankViewFollowsTheSettingsRecordsAndExitButtonsOnly) {
     // Each button clicked twice (show and hide where it toggles a window).
     const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {5, 2},
                                          {6, 2}, {7, 0}, {8, 2}, {4, 0}};
-    RecordingPlugin& plugin = InstallPlugin();
+    RecordingPlugin& plugin = test::InstallPlugin(c());
     for (auto [button, calls] : cases) {
         int before = BankCalls(plugin);
         Click(button);
@@ -361,7 +371,7 @@ TEST_F(ButtonBar, OtherIndexesDoNothing) {
     }
     EXPECT_EQ(m().GetWindowState(), plat::WindowState::Normal);
     EXPECT_FALSE(c().Talk.Visible());
-    EXPECT_TRUE(Sent(16).empty());
+    EXPECT_TRUE(Flushed(16).empty());
 }
 
 // ---------------------------------------------------------------- looks
@@ -422,4 +432,3 @@ TEST_F(ButtonBar, TheStartButtonLightsWithTheFaceOfTheCurrentHand) {
 }
 
 }  // namespace
-}  // namespace bar

@@ -3,10 +3,14 @@
 
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/chrome.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 class Chrome : public ::testing::Test {
@@ -23,7 +27,7 @@ class Chrome : public ::testing::Test {
         return b[k].GetPicture();
     }
 
-    TableClient t;
+    TableClient t{{.stage = Stage::Started}};
     plat::render::TextPainter text;
     plat::render::MouseRouter mouse;
     int64_t clock = 0;
@@ -146,7 +150,7 @@ TEST_F(Chrome, BankAndKoupaiHighlightsSetTheirFlagsOnce) {
 }
 
 TEST(ChromeWithoutFrame, ScreenOfDesignSizeHasNoFrame) {
-    TableClient t(1024, 768);
+    TableClient t({.stage = Stage::Started, .screenWidth = 1024, .screenHeight = 768});
     MainForm& m = t.m();
     EXPECT_FLOAT_EQ(m.Width(), 1024 * 15);
     EXPECT_FLOAT_EQ(m.Height(), 768 * 15);
@@ -158,7 +162,7 @@ TEST(ChromeWithoutFrame, ScreenOfDesignSizeHasNoFrame) {
 }
 
 TEST(ChromeWithoutFrame, AWindowWithoutIconLeavesTheIconImageAlone) {
-    TableClient t(1280, 1024, false);
+    TableClient t({.stage = Stage::Created});
     MainForm& m = t.m();
     m.Icon = {};
     m.ImgIcon.Move(7, 7, 70, 70);

@@ -16,10 +16,14 @@
 #include "support/frame_cost.h"
 #include "support/microsocks.h"
 #include "support/process.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/pictures.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using test::kOptimised;
@@ -119,7 +123,7 @@ void FillTheTable(Client& c) {
 }
 
 TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     FillTheTable(t.c());
     plat::render::HeadlessPresenter presenter(*t.tc->app);
     plat::render::Compositor& compositor = presenter.GetCompositor();
@@ -141,7 +145,7 @@ TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
 // What holding every picture at once adds to a running client: the 144 tiles showing, every
 // numbered picture of the program in an image and a composed frame of the table.
 double MbForEveryPicture() {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     double before = ResidentMb("self");
     FillTheTable(t.c());
     std::vector<std::unique_ptr<plat::Image>> held;

@@ -4,12 +4,17 @@
 
 #include <functional>
 
-#include "bar_fixture.h"
+#include "form_state.h"
 #include "props/prop_host.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 #include "window/hotkeys.h"
 
-namespace bar {
 namespace {
+
+using test::RecordingPlugin;
+using test::StateOf;
+using test::TableTest;
 
 constexpr int F1 = 112, F2 = 113, F6 = 117, Esc = 27, Alt = 18, C = 67;
 
@@ -32,7 +37,7 @@ class Hotkeys : public TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        plugin = &InstallPlugin();
+        plugin = &test::InstallPlugin(c());
     }
     void Press(int key) { m().DispatchKeyDown(key, 0); }
     void FocusTable() { m().Pic1.SetFocus(); }
@@ -95,10 +100,10 @@ TEST(HotkeysBossKey, EachHandlerCarriesOutTheBossKeyItsOwnWay) {
          {"SetKeyDown 112"}},
     };
     for (const BossCase& k : cases) {
-        test::ConnectedClient cc;
+        test::TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        RecordingPlugin& plugin = InstallPlugin(c);
+        RecordingPlugin& plugin = test::InstallPlugin(c);
         c.dispatch.CountdownDefault = 8;
         for (plat::Form* f : PopUpsOf(c))
             f->Show();
@@ -142,12 +147,12 @@ TEST_F(Hotkeys, ThePluginMayTakeTheKeyAway) {
 }
 
 TEST_F(Hotkeys, TheBossKeyEndsTheProgramWhenTheLobbyIsGone) {
-    cc.lobby.Close();
+    lobby.Close();
     try {
         Press(F1);
     } catch (const plat::ProgramEnded&) {
     }
-    EXPECT_TRUE(cc.tc->Ended());
+    EXPECT_TRUE(tc->Ended());
 }
 
 // ---------------------------------------------------------------- F1-F6 to the plug-in
@@ -167,11 +172,11 @@ TEST(HotkeysPlugin, FunctionKeysReachThePluginThroughTheirHandlers) {
         {"table", true, 118, {}},     {"chat", true, 111, {}},
     };
     for (const PluginKeyCase& k : cases) {
-        test::ConnectedClient cc;
+        test::TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         MainForm& m = c.main;
-        RecordingPlugin& plugin = InstallPlugin(c);
+        RecordingPlugin& plugin = test::InstallPlugin(c);
         if (k.preview) InitProp(c);
         std::string focus = k.focus;
         if (focus == "chat") m.Chat.SetFocus();
@@ -230,13 +235,13 @@ TEST_F(Hotkeys, EscOnTheSmallLayoutTableTellsThePluginNothing) {
 }
 
 TEST_F(Hotkeys, AKeyThePluginAsksForIsPressedOnTheTable) {
-    plugin->keyRequests = {"27"};
-    cc.world.Advance(500);
+    plugin->items = {{4, "27", {}, {}}};
+    AdvanceTicks(10);
     EXPECT_TRUE(c().frmExit.Visible());
     EXPECT_EQ(plugin->calls, std::vector<std::string>{"setbankstate 2"});
     // Two requests, Alt and C, open the chat history.
-    plugin->keyRequests = {"18", "67"};
-    cc.world.Advance(500);
+    plugin->items = {{4, "18", {}, {}}, {4, "67", {}, {}}};
+    AdvanceTicks(10);
     EXPECT_TRUE(c().Talk.Visible());
 }
 
@@ -314,4 +319,3 @@ TEST_F(Hotkeys, AClickOnTheTableHidesThePopUps) {
 }
 
 }  // namespace
-}  // namespace bar

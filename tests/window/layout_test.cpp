@@ -4,11 +4,15 @@
 
 #include <functional>
 
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/layout.h"
 #include "window/pictures.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 struct Box {
@@ -111,7 +115,7 @@ const Point kPoints[] = {
 #undef AT
 
 TEST(TableLayout, NormalLayoutPlacesEveryControlAtItsDesignPlace) {
-    TableClient t(1280, 1024);
+    TableClient t({.stage = Stage::Started});
     ASSERT_FALSE(t.tc->Ended());
     for (const Placed& p : kPlaces)
         ExpectBox(p.control(t.m()), p.normal, p.name);
@@ -122,7 +126,7 @@ TEST(TableLayout, NormalLayoutPlacesEveryControlAtItsDesignPlace) {
 }
 
 TEST(TableLayout, SmallLayoutScalesDesignValuesExceptTheFixedOnes) {
-    TableClient t(800, 600);
+    TableClient t({.stage = Stage::Started, .screenWidth = 800, .screenHeight = 600});
     ASSERT_FALSE(t.tc->Ended());
     ASSERT_FLOAT_EQ(t.c().win.ScreenScaleX, 0.78125f);
     for (const Placed& p : kPlaces)
@@ -134,8 +138,9 @@ TEST(TableLayout, SmallLayoutScalesDesignValuesExceptTheFixedOnes) {
 }
 
 TEST(TableLayout, VideoIconsStretchOnlyInTheSmallLayout) {
-    TableClient normal(1280, 1024);
-    TableClient small(1280, 720);  // too low for the normal layout
+    TableClient normal({.stage = Stage::Started});
+    // Too low for the normal layout.
+    TableClient small({.stage = Stage::Started, .screenWidth = 1280, .screenHeight = 720});
     for (int i = 0; i < 16; ++i) {
         EXPECT_FALSE(normal.m().ImCmd[i].Stretch()) << i;
         EXPECT_TRUE(small.m().ImCmd[i].Stretch()) << i;
@@ -145,7 +150,7 @@ TEST(TableLayout, VideoIconsStretchOnlyInTheSmallLayout) {
 
 TEST(TableLayout, ButtonsStartEnabledExceptStartWithTheirPlainPictures) {
     for (auto [w, h] : {std::pair(1280, 1024), std::pair(800, 600)}) {
-        TableClient t(w, h);
+        TableClient t({.stage = Stage::Started, .screenWidth = w, .screenHeight = h});
         const WindowState& win = t.c().win;
         for (int i = 0; i <= 8; ++i) {
             EXPECT_EQ(win.ButtonDisabled[i], i == 2 ? -1 : 0) << i;
@@ -160,8 +165,8 @@ TEST(TableLayout, ButtonsStartEnabledExceptStartWithTheirPlainPictures) {
 }
 
 TEST(TableLayout, SmallLayoutShrinksOnlyTheOtherSeatsCashAndAllLevels) {
-    TableClient normal(1280, 1024);
-    TableClient small(800, 600);
+    TableClient normal({.stage = Stage::Started});
+    TableClient small({.stage = Stage::Started, .screenWidth = 800, .screenHeight = 600});
     for (int side = 0; side <= 3; ++side) {
         EXPECT_FLOAT_EQ(normal.m().Level[side].GetFont().size, 10.5f) << side;
         EXPECT_FLOAT_EQ(normal.m().Cash[side].GetFont().size, 9) << side;
@@ -174,7 +179,7 @@ TEST(TableLayout, SmallLayoutShrinksOnlyTheOtherSeatsCashAndAllLevels) {
 }
 
 TEST(TableLayout, WhatIsShownAndHiddenAfterStartUp) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     MainForm& m = t.m();
     std::vector<std::pair<std::string, const plat::Control*>> hidden = {
         {"Img_bg", &m.Img_bg},           {"WoQiu", &m.WoQiu},
@@ -225,7 +230,7 @@ TEST(TableLayout, WhatIsShownAndHiddenAfterStartUp) {
 }
 
 TEST(TableLayout, ArraysHaveTheirMembersAndDiceTheirPictures) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     MainForm& m = t.m();
     EXPECT_EQ(m.MJ_Image.UBound(), 143);
     EXPECT_EQ(m.SZ_Image.UBound(), 15);
@@ -246,7 +251,7 @@ TEST(TableLayout, ArraysHaveTheirMembersAndDiceTheirPictures) {
 }
 
 TEST(TableLayout, BankEndsInFrontOfTheTablesLightControls) {
-    TableClient t(1280, 1024, false);
+    TableClient t({.stage = Stage::Created});
     Client& c = t.c();
     BuildPictureTables(c);
     LayoutTable(c);
@@ -271,7 +276,7 @@ TEST(PanelLayout, NoCameraMessageTakesTheNextFreeMessageLine) {
         {{"一"}, {"二"}, {"二"}, {message}},
     };
     for (const Case& k : cases) {
-        TableClient t(1280, 1024, false);
+        TableClient t({.stage = Stage::Created});
         Client& c = t.c();
         BuildPictureTables(c);
         LayoutTable(c);
@@ -288,7 +293,7 @@ TEST(PanelLayout, NoCameraMessageTakesTheNextFreeMessageLine) {
 }
 
 TEST(PanelLayout, StartUpShowsConnectingThenTheCameraMessage) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     EXPECT_EQ(t.m().Sysmsg[0].Items(), std::vector<std::string>{"正在连接服务器..."});
     EXPECT_EQ(t.m().Sysmsg[1].Items(),
               std::vector<std::string>{"您没有视频设备或您的视频源正在使用。"});

@@ -4,13 +4,25 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/anigif/gif_scan.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
+
+// Names of the files in a folder.
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    return out;
+}
 
 std::vector<std::string> NonIniFiles(const std::filesystem::path& dir) {
     std::vector<std::string> out;
@@ -20,8 +32,8 @@ std::vector<std::string> NonIniFiles(const std::filesystem::path& dir) {
 }
 
 TEST(PictureTables, NormalAndSmallLayoutsDifferOnlyInButtonsAndCompass) {
-    TableClient normal(1280, 1024);
-    TableClient small(800, 600);
+    TableClient normal({.stage = Stage::Started});
+    TableClient small({.stage = Stage::Started, .screenWidth = 800, .screenHeight = 600});
     const WindowState& n = normal.c().win;
     const WindowState& s = small.c().win;
     for (int i = 0; i < 20; ++i) {
@@ -41,7 +53,7 @@ TEST(PictureTables, NormalAndSmallLayoutsDifferOnlyInButtonsAndCompass) {
 }
 
 TEST(PictureTables, EntriesAtTheEdges) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     const WindowState& w = t.c().win;
     struct Case {
         int entry, number;
@@ -63,7 +75,7 @@ TEST(PictureTables, EntriesAtTheEdges) {
 
 // Every picture the tables name that must exist loads at the size the layout relies on.
 TEST(PictureResources, EveryNumberedPictureExistsAtItsSize) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     struct Range {
         int first, last, w, h;
     };
@@ -97,7 +109,7 @@ TEST(PictureResources, EveryNumberedPictureExistsAtItsSize) {
 }
 
 TEST(PictureResources, TileSetsHaveTheirSizes) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     struct Set {
         int faceW, faceH, standW, standH, wallW, wallH;
     };
@@ -140,7 +152,7 @@ TEST(PictureResources, WinAnimationsHaveTheirFrames) {
 }
 
 TEST(LoadGifResource, MissingNumbersFailSilentlyAndLeaveNoFile) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     plat::Image& target = t.m().Words;
     ASSERT_EQ(LoadGifResource(t.c(), 184, "GIF", target), 1);
     const plat::Picture before = target.GetPicture();
@@ -156,7 +168,7 @@ TEST(LoadGifResource, MissingNumbersFailSilentlyAndLeaveNoFile) {
 }
 
 TEST(LoadGifResource, ALoadWritesNoFileAndEveryControlSharesOnePicture) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     plat::Image& target = t.m().Words;
     ASSERT_EQ(LoadGifResource(t.c(), 186, "GIF", target), 1);
     const plat::Picture first = target.GetPicture();
@@ -187,7 +199,7 @@ TEST(LoadGifResource, AProgramFolderThatTakesNoFileDoesNotMatter) {
         {"removed", [](const fs::path& home) { fs::remove_all(home); }},
     };
     for (const Case& k : cases) {
-        TableClient t;
+        TableClient t({.stage = Stage::Started});
         const fs::path home = t.Home();
         const std::vector<std::string> before = FilesIn(home);
         k.spoil(home);
@@ -209,7 +221,7 @@ TEST(LoadGifResource, AProgramFolderThatTakesNoFileDoesNotMatter) {
 }
 
 TEST(LoadGifResource, AWindowTakesABitmapBackgroundFromAGifName) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     plat::Form window(t.c().app, "frm_Remote1");
     EXPECT_EQ(LoadGifResource(t.c(), t.c().win.VideoSkinPictureIds[1], "GIF", window), 1);
     EXPECT_EQ(window.GetPicture().WidthPx(), 276);
@@ -217,7 +229,7 @@ TEST(LoadGifResource, AWindowTakesABitmapBackgroundFromAGifName) {
 }
 
 TEST(LoadGifResource, PictureBoxTakesThePicture) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     plat::PictureBox& strip = t.m().PicLocal[1];
     EXPECT_EQ(LoadGifResource(t.c(), 858, "GIF", strip), 1);
     EXPECT_EQ(strip.GetPicture().Source(), "GIF/858");
@@ -226,18 +238,18 @@ TEST(LoadGifResource, PictureBoxTakesThePicture) {
 // The blink slot of the scheduler shows the chat button's highlighted and plain pictures by
 // turns while ChatBlinkCount runs down.
 TEST(ChatBlink, EightBlinksAlternateThenSettleOnThePlainPicture) {
-    TableClient t;
+    TableClient t({.stage = Stage::Started});
     ASSERT_TRUE(t.world.RunUntil([&] { return t.server.ConnectionCount() == 1; }));
     Client& c = t.c();
-    c.net.TickFlag[3] = -1;
-    c.net.TickCount[3] = 0;
+    c.net.TickFlag[SlotBlink] = -1;
+    c.net.TickCount[SlotBlink] = 0;
     c.net.ChatBlinkCount = 8;
     std::vector<std::string> seen;
     for (int n = 0; n < 9; ++n) {
         int16_t countBefore = c.net.ChatBlinkCount;
-        ASSERT_TRUE(
-            t.world.RunUntil([&] { return c.net.ChatBlinkCount != countBefore || n == 8; }, 1000));
-        if (n == 8) t.world.Advance(400);
+        ASSERT_TRUE(t.world.RunUntil([&] { return c.net.ChatBlinkCount != countBefore || n == 8; },
+                                     test::Seconds(1)));
+        if (n == 8) t.AdvanceTicks(8);
         seen.push_back(c.main.AnNiu[1].GetPicture().Source());
     }
     const std::vector<std::string> want = {"GIF/103", "GIF/104", "GIF/103", "GIF/104", "GIF/103",

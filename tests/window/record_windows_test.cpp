@@ -3,18 +3,23 @@
 // history file into the result board.
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
 #include "connection/leave.h"
+#include "form_state.h"
 #include "platform/presenter.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
 #include "settlement/round_record.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
 
-namespace bar {
 namespace {
+
+using test::RecordingPlugin;
+using test::StateOf;
+using test::TableTest;
 
 // A window system that only notes which windows it was asked to move with the mouse.
 class MovingPresenter : public plat::Presenter {
@@ -27,12 +32,12 @@ class MovingPresenter : public plat::Presenter {
 
 class RecordWindows : public TableTest {
   protected:
-    RecordWindows() : mouse(*cc.tc->app, text) {}
+    RecordWindows() : mouse(*tc->app, text) {}
     void SetUp() override {
         TableTest::SetUp();
-        cc.tc->app->SetPresenter(&presenter);
+        tc->app->SetPresenter(&presenter);
     }
-    void TearDown() override { cc.tc->app->SetPresenter(nullptr); }
+    void TearDown() override { tc->app->SetPresenter(nullptr); }
 
     // A left (or other) click at a pixel of a window.
     void Press(plat::Form& f, int x, int y, int button = plat::kLeftButton) {
@@ -324,4 +329,3 @@ TEST_F(RecordWindows, AHandIsReadBackFromTheHistory) {
 }
 
 }  // namespace
-}  // namespace bar

@@ -10,10 +10,14 @@
 #include "platform/render/png.h"
 #include "platform/render/text_painter.h"
 #include "settlement/settlement.h"
-#include "table_fixture.h"
+#include "support/table_client.h"
 #include "window/pictures.h"
 
 namespace tablewin {
+
+using test::Stage;
+using test::TableClient;
+
 namespace {
 
 using plat::render::Rect;
@@ -62,7 +66,11 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 class Screenshot : public ::testing::TestWithParam<Screen> {
   protected:
-    Screenshot() : t(GetParam().width, GetParam().height), presenter(*t.tc->app) {}
+    Screenshot()
+        : t({.stage = Stage::Started,
+             .screenWidth = GetParam().width,
+             .screenHeight = GetParam().height}),
+          presenter(*t.tc->app) {}
 
     void SetUp() override {
         // What the table shows once players are seated: heads, names, coins and levels.

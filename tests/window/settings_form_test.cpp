@@ -7,14 +7,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "bar_fixture.h"
+#include "form_state.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
 #include "window/pictures.h"
 #include "window/sound.h"
 
-namespace bar {
 namespace {
+
+using test::RecordingPlugin;
+using test::StateOf;
+using test::TableTest;
 
 using Op = plat::RecordingSound::Op;
 
@@ -114,7 +119,7 @@ TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
         {0, 0, -1, "", -1, {5, 5, 4, 7, 4}},
     };
     for (const Case& k : cases) {
-        test::ConnectedClient cc;
+        test::TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         c.win.MusicOn = k.music;
@@ -203,7 +208,7 @@ TEST_F(Settings, MusicSwitchPlaysEvenWithActionSoundOff) {
 }
 
 TEST_F(Settings, ActionSoundTellsThePluginButCancelDoesNot) {
-    RecordingPlugin& plugin = InstallPlugin();
+    RecordingPlugin& plugin = test::InstallPlugin(c());
     Switch(2);
     EXPECT_EQ(plugin.calls, std::vector<std::string>{"rec_state 1 0"});
     Cancel();
@@ -307,7 +312,7 @@ TEST_F(Settings, VideoSwitchedOffIsSavedAtOnceAndCancelLeavesItOff) {
     EXPECT_EQ(c().video.VideoEnabled, 0);
     EXPECT_EQ(c().video.VideoStarted, 0);
     EXPECT_EQ(c().video.VideoServerOk, -1);
-    EXPECT_TRUE(cc.tc->TraceHas("video logout"));
+    EXPECT_TRUE(tc->TraceHas("video logout"));
     EXPECT_EQ(Face(4), Entry(5));
     Cancel();
     EXPECT_EQ(c().video.VideoEnabled, 0);
@@ -315,11 +320,10 @@ TEST_F(Settings, VideoSwitchedOffIsSavedAtOnceAndCancelLeavesItOff) {
 
     // The next start of the client, from the same program folder, starts with video off.
     try {
-        cc.tc->app->End(0, "closed");
+        tc->app->End(0, "closed");
     } catch (const plat::ProgramEnded&) {
     }
-    test::TestClient& next =
-        cc.world.Start({test::CommandLine(cc.server.Port()), 1280, 1024, false});
+    test::TestClient& next = world.Start({test::CommandLine(server.Port()), 1280, 1024, false});
     std::filesystem::copy_file(VideoFile(), next.home->Path() / "vidiosetting.ini");
     next.client->main.Load();
     EXPECT_EQ(next.client->video.VideoEnabled, 0);
@@ -337,13 +341,13 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
         c().video.VideoStarted = k.started;
         c().table.custom[0].name = k.name;
         c().net.ServerHost = "10.1.2.3";
-        int logins = CountLines(*cc.tc, "video login");
+        int logins = CountLines(*tc, "video login");
         Switch(4);
         std::string why = "'" + k.name + "' " + std::to_string(k.started);
         EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=1\r\n") << why;
         EXPECT_EQ(c().video.VideoEnabled, -1) << why;
         EXPECT_EQ(c().video.VideoStarted, k.logsIn ? -1 : k.started) << why;
-        EXPECT_EQ(CountLines(*cc.tc, "video login 10.1.2.3:8888 peers=3 " + k.name),
+        EXPECT_EQ(CountLines(*tc, "video login 10.1.2.3:8888 peers=3 " + k.name),
                   logins + (k.logsIn ? 1 : 0))
             << why;
         EXPECT_EQ(Face(4), Entry(4)) << why;
@@ -355,11 +359,11 @@ TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
     c().video.VideoStarted = 0;
     std::filesystem::remove(VideoFile());
     std::string face = Face(4);
-    int logins = CountLines(*cc.tc, "video login");
+    int logins = CountLines(*tc, "video login");
     Switch(4);
     EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=1\r\n");
     EXPECT_EQ(c().video.VideoEnabled, 0);
-    EXPECT_EQ(CountLines(*cc.tc, "video login"), logins);
+    EXPECT_EQ(CountLines(*tc, "video login"), logins);
     EXPECT_EQ(Face(4), face);
 }
 
@@ -380,9 +384,9 @@ TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
     k.ImgShow[3].SetVisible(false);
     k.Tou[3].SetVisible(true);
 
-    int stops = CountLines(*cc.tc, "camera stop");
+    int stops = CountLines(*tc, "camera stop");
     Switch(4);  // off
-    EXPECT_EQ(CountLines(*cc.tc, "camera stop"), stops + 1);
+    EXPECT_EQ(CountLines(*tc, "camera stop"), stops + 1);
     EXPECT_FALSE(k.vcap1.Visible());
     EXPECT_FALSE(k.PicLocal[0].Visible());
     EXPECT_FALSE(k.Tiplbl.Visible());
@@ -392,9 +396,9 @@ TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
     EXPECT_FALSE(k.PicLocal[1].Visible());
     EXPECT_TRUE(k.Tou[1].Visible());
 
-    int starts = CountLines(*cc.tc, "camera start");
+    int starts = CountLines(*tc, "camera start");
     Switch(4);  // on
-    EXPECT_EQ(CountLines(*cc.tc, "camera start"), starts + 1);
+    EXPECT_EQ(CountLines(*tc, "camera start"), starts + 1);
     EXPECT_TRUE(k.vcap1.Visible());
     EXPECT_TRUE(k.PicLocal[0].Visible());
     EXPECT_FALSE(k.ImgShow[0].Visible());
@@ -410,4 +414,3 @@ TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
 }
 
 }  // namespace
-}  // namespace bar

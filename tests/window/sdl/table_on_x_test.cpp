@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/sdl/sdl_presenter.h"
-#include "support/world.h"
+#include "support/table_client.h"
 #include "support/x_window_manager.h"
 
 // Leaks that belong to SDL and the display libraries, not to the program.
@@ -30,9 +30,9 @@ class TableOnX : public ::testing::Test {
   protected:
     void SetUp() override {
         if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
-        server_ = std::make_unique<test::ScriptedServer>(world_.Loop());
-        lobby_ = std::make_unique<test::FakeLobby>(world_.Registry(), "Lobby");
-        tc_ = &world_.Start({test::CommandLine(server_->Port()), 1280, 1024, false});
+        table_ =
+            std::make_unique<test::TableClient>(test::TableOptions{.stage = test::Stage::Created});
+        tc_ = table_->tc;
         presenter_ = plat::sdl::SdlPresenter::Open(*tc_->app, "x11");
         if (!presenter_) GTEST_SKIP() << "the X display cannot be opened: " << SDL_GetError();
         presenter_->Install();
@@ -50,7 +50,7 @@ class TableOnX : public ::testing::Test {
 
     void Turn() {
         presenter_->Pump();
-        world_.Loop().DoEvents();
+        table_->world.Loop().DoEvents();
     }
     bool TurnUntil(const std::function<bool()>& done) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -82,9 +82,7 @@ class TableOnX : public ::testing::Test {
         SDL_PushEvent(&e);
     }
 
-    test::World world_;
-    std::unique_ptr<test::ScriptedServer> server_;
-    std::unique_ptr<test::FakeLobby> lobby_;
+    std::unique_ptr<test::TableClient> table_;
     test::TestClient* tc_ = nullptr;
     std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
     test::XWindowManager wm_;

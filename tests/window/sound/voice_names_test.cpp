@@ -1,7 +1,7 @@
 // The names of the voice files, and the voices of quick phrases received in chat.
 #include <gtest/gtest.h>
 
-#include "connection/chat_display.h"
+#include "chat/chat_display.h"
 #include "platform/errors.h"
 #include "sound_fixture.h"
 #include "window/sound.h"

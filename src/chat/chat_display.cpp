@@ -1,32 +1,32 @@
-#include "connection/chat_display.h"
+#include "chat/chat_display.h"
 
 #include "chat/bubbles.h"
+#include "chat/chat_packet.h"
 #include "chat/phrases.h"
 #include "chat/word_filter.h"
 #include "client/client.h"
+#include "connection/codec.h"
 #include "connection/helpers.h"
 #include "platform/text.h"
+#include "props/prop_host.h"
 #include "window/sound.h"
 
 namespace {
 
-// Bytes 16-215 as GBK text; a lead byte in byte 215 takes byte 216. Zero bytes stay as zero
-// characters.
-std::string DecodeChatText(const Packet& m) {
-    std::string text;
-    int pos = 16;
-    while (pos < 216) {
-        uint8_t b = m[pos];
-        if (b < 0x80) {
-            text += static_cast<char>(b);
-            pos += 1;
-        } else {
-            text += plat::CharFromGbkCode(b * 256 + m[pos + 1]);
-            pos += 2;
-        }
-    }
-    return text;
-}
+// value(0) of a chat packet: a text phrase or a voice phrase of the quick-phrase window, whose
+// number (from 1) is value(3).
+constexpr int16_t kTextPhrase = 1;
+constexpr int16_t kVoicePhrase = 2;
+// The history window's line width in display columns, and the panel's line length in characters.
+constexpr int16_t kHistoryColumns = 46;
+constexpr size_t kPanelChars = 45;
+// Blink steps of the chat button for a line from another seat.
+constexpr int16_t kChatBlinkSteps = 8;
+// The bubble of a quick phrase: opacity, fade-in and fade-out steps, and how long it stays (ms).
+constexpr int16_t kBubbleOpacity = 210;
+constexpr int16_t kBubbleFadeIn = 8;
+constexpr int16_t kBubbleFadeOut = 4;
+constexpr int32_t kBubbleShowMs = 2000;
 
 std::string UpToNul(const std::string& s) {
     return s.substr(0, s.find('\0'));
@@ -39,50 +39,48 @@ std::string ReplaceFirst(const std::string& s, const std::string& what, const st
     return s.substr(0, at) + with + s.substr(at + what.size());
 }
 
-template <class F>
-void Try(F&& step) {
-    try {
-        step();
-    } catch (const plat::RuntimeError&) {
-        // A failing step of a quick phrase is skipped; the next one runs.
-    }
-}
-
 void ShowQuickPhrase(Client& c, int side) {
     const MessageRecord& info = c.net.info;
     std::string phrase;
-    Try([&] { phrase = PhraseText(c, info.value[0] == 2, info.value[3] - 1); });
+    bool voice = info.value[0] == kVoicePhrase;
+    plat::SkipIfFails([&] { phrase = PhraseText(c, voice, info.value[3] - 1); });
     if (phrase.empty() || c.main.GetWindowState() != plat::WindowState::Normal ||
         c.dispatch.RosterComplete != -1) {
         return;
     }
-    Try([&] { CreateSpeakBox(c, side); });
-    Try([&] { c.main.Chat.SetFocus(); });
-    Try([&] { ShowSpeakBubble(c, side, phrase, 210, 8, 4, 2000); });
-    Try([&] {
+    plat::SkipIfFails([&] { CreateSpeakBox(c, side); });
+    plat::SkipIfFails([&] { c.main.Chat.SetFocus(); });
+    plat::SkipIfFails([&] {
+        ShowSpeakBubble(c, side, phrase, kBubbleOpacity, kBubbleFadeIn, kBubbleFadeOut,
+                        kBubbleShowMs);
+    });
+    plat::SkipIfFails([&] {
         if (c.win.ActionSoundOn != -1) return;
-        const PlayerRecord& p = c.dispatch.PlayerInfo[side];
         int number = info.value[3];
-        std::string file = c.win.SoundFolder + "v" + p.VoiceSet + p.VoicePart +
-                           std::to_string(p.Sex) + std::to_string(p.VoiceSexCode) +
-                           (info.value[0] == 2 ? "0020" : "0010") + (number < 10 ? "0" : "") +
-                           std::to_string(number) + ".wav";
+        std::string file = VoicePrefix(c, side) + (voice ? "0020" : "0010") +
+                           (number < 10 ? "0" : "") + std::to_string(number) + ".wav";
         PlayVoiceChannel(c, file, static_cast<int16_t>(side));
     });
 }
 
 }  // namespace
 
+void ReceiveChatPacket(Client& c) {
+    if (IsPluginPacket(c.net.Msg)) {
+        PassPacketToPlugin(c, c.net.Msg);
+    } else {
+        ShowChatLine(c);
+    }
+}
+
 void ShowChatLine(Client& c) {
     MessageRecord& info = c.net.info;
     std::string text = DecodeChatText(c.net.Msg);
-    bool phraseLine = false;
     uint8_t own = c.table.custom[0].seat;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
         info.seat = static_cast<uint8_t>(side);
-        if (info.value[0] == 1 || info.value[0] == 2) {
-            phraseLine = true;
+        if (info.value[0] == kTextPhrase || info.value[0] == kVoicePhrase) {
             ShowQuickPhrase(c, side);
         }
     }
@@ -98,10 +96,10 @@ void ShowChatLine(Client& c) {
         text = FilterChat(c, text);
 
         plat::ListBox& history = c.Talk.Text1;
-        AddWrappedText(history, text, 46);
+        AddWrappedText(history, text, kHistoryColumns);
         if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);
 
-        std::string line = UpToNul(plat::LeftChars(text, 45));
+        std::string line = UpToNul(plat::LeftChars(text, kPanelChars));
         plat::ListBox& first = c.main.Sysmsg[0];
         plat::ListBox& second = c.main.Sysmsg[1];
         if (second.ListCount() > 0) {
@@ -117,16 +115,8 @@ void ShowChatLine(Client& c) {
             first.Clear();
             first.AddItem(line);
         }
-        if (info.seat > 0) c.net.ChatBlinkCount = 8;
+        if (info.seat > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
     };
-    if (phraseLine) {
-        // From the phrase on, a failing step is skipped and the rest still runs.
-        Try(display);
-    } else {
-        try {
-            display();
-        } catch (const plat::RuntimeError&) {
-            // A failure abandons the rest of the display; the packet is still consumed.
-        }
-    }
+    // A failure abandons the rest of the display; the packet is still consumed.
+    plat::SkipIfFails(display);
 }

@@ -7,19 +7,16 @@
 #include "connection/packet.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/text.h"
-#include "support/connected.h"
+#include "support/table_client.h"
 
 namespace {
 
-using test::Bytes;
-using test::MakePacket;
+using test::Cmd;
 
-struct Chat : ::testing::Test {
-    test::ConnectedClient cc;
-    Client& c() { return cc.c(); }
-
+struct Chat : test::TableTest {
     void SetUp() override {
-        ASSERT_TRUE(cc.connected);
+        TableTest::SetUp();
+        if (HasFatalFailure()) return;
         c().main.TimerBong.SetEnabled(false);
         // Start-up leaves the connecting line and the no-camera message in the panel.
         c().main.Sysmsg[0].Clear();
@@ -29,9 +26,7 @@ struct Chat : ::testing::Test {
     // Sends a chat line with the given text bytes from a seat bit and reads it.
     void Receive(const std::vector<uint8_t>& text, uint8_t seat, int16_t kind = 0,
                  int16_t phrase = 0) {
-        Packet p = MakePacket(19, seat, {kind, 0, 0, phrase});
-        std::copy(text.begin(), text.end(), p.begin() + 16);
-        cc.Deliver(Bytes(p));
+        Send(Cmd(19).Seat(seat).Values({kind, 0, 0, phrase}).Bytes(16, text));
         ReadPacket(c());
     }
     void Receive(const std::string& utf8, uint8_t seat, int16_t kind = 0, int16_t phrase = 0) {
@@ -55,12 +50,10 @@ TEST_F(Chat, TextIsDecodedUpToTheFirstZero) {
 
 TEST_F(Chat, LeadByteInTheLastTextByteTakesTheNextByte) {
     c().main.Sysmsg[0].Clear();
-    Packet p = MakePacket(19, 1);
-    for (int i = 16; i < 215; ++i)
-        p[i] = 'x';
-    p[215] = 0xB0;
-    p[216] = 0xA1;
-    cc.Deliver(Bytes(p));
+    std::vector<uint8_t> text(201, 'x');
+    text[199] = 0xB0;  // byte 215: a lead byte
+    text[200] = 0xA1;
+    Send(Cmd(19).Seat(1).Bytes(16, text));
     ReadPacket(c());
     std::string history;
     for (const auto& item : c().Talk.Text1.Items())
@@ -130,7 +123,7 @@ TEST_F(Chat, PhraseNumberOutsideTheListStillShowsTheLine) {
     c().Talk.Text1.Clear();
     Receive("李四&说道: 快点吧", 2, 1, 9);
     EXPECT_EQ(c().Talk.Text1.ListCount(), 1);
-    EXPECT_FALSE(cc.tc->Ended());
+    EXPECT_FALSE(Ended());
 }
 
 // The voice files asked for by received quick phrases (file names without their folder).
@@ -164,7 +157,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        test::ConnectedClient fresh;
+        test::TableClient fresh;
         ASSERT_TRUE(fresh.connected);
         Client& c = fresh.c();
         if (!c.app.GetSound().DeviceOpen()) c.app.GetSound().OpenDevice();
@@ -185,10 +178,8 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
         c.main.Sysmsg[0].Clear();
         c.main.Sysmsg[1].Clear();
 
-        Packet p = MakePacket(19, 8, {k.kind, 0, 0, k.number});  // seat bit 8: side 1 of seat 1
-        std::vector<uint8_t> text = plat::Utf8ToGbk("李四说道: 快点");
-        std::copy(text.begin(), text.end(), p.begin() + 16);
-        fresh.Deliver(Bytes(p));
+        // Seat bit 8: side 1 of seat 1.
+        fresh.Send(Cmd(19).Seat(8).Values({k.kind, 0, 0, k.number}).ChatText("李四说道: 快点"));
         ReadPacket(c);
 
         std::vector<std::string> expected;
@@ -202,10 +193,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
 
 TEST_F(Chat, ChatPacketIsConsumedWhateverItHolds) {
     int32_t before = c().net.ReceiveReadIndex;
-    Packet p = MakePacket(19, 0xFF, {2, 0, 0, 255});
-    for (int i = 16; i < 272; ++i)
-        p[i] = 0xFF;
-    cc.Deliver(Bytes(p));
+    Send(Cmd(19).Seat(0xFF).Values({2, 0, 0, 255}).Bytes(16, std::vector<uint8_t>(256, 0xFF)));
     ReadPacket(c());
     EXPECT_EQ(c().net.ReceiveReadIndex, (before + 272) % RingSize);
 }

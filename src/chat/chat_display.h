@@ -1,0 +1,13 @@
+#pragma once
+// A received chat packet (command 19), taken as ReadPacket reads it, before dispatch: a packet
+// of the props plug-in goes to the plug-in, any other is a chat line and is shown.
+
+struct Client;
+
+// The plug-in's packets go whole to its Rec_MSG (nothing when it does not run); the rest are
+// shown as chat lines.
+void ReceiveChatPacket(Client& c);
+
+// Decodes the chat text of Msg, turns info.seat into the sender's relative side, shows a quick
+// phrase's bubble and plays its voice, and writes the line to the history and the panel.
+void ShowChatLine(Client& c);

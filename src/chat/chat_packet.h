@@ -1,0 +1,18 @@
+#pragma once
+// The text of a chat packet (command 19): GBK from byte 16, a byte below 0x80 one character, a
+// byte of 0x80 or more the lead byte of a two-byte character.
+#include <string>
+
+#include "connection/packet_format.h"
+
+struct Client;
+
+// Bytes 16-215 as text; a lead byte in byte 215 takes byte 216. Zero bytes stay as zero
+// characters.
+std::string DecodeChatText(const Packet& p);
+// Writes the first 100 characters of the text from byte 16; a character the code page cannot
+// represent goes out as a question mark.
+void EncodeChatText(Packet& p, const std::string& text);
+// Moves ChatSendText into the chat packet and empties it; false, with the packet untouched,
+// when there is no text to send.
+bool TakeChatSendText(Client& c, Packet& chat);

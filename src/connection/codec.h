@@ -1,0 +1,30 @@
+#pragma once
+// Encoding a record into a packet and decoding a packet into a record: functions of bytes alone.
+#include <cstdint>
+#include <string>
+
+#include "connection/packet_format.h"
+
+// A fresh packet holding the record's command (high byte first), param1, seat, param2 and the
+// four values as 16-bit two's-complement words, high byte first; every other byte 0.
+Packet EncodeMessage(const MessageRecord& rec);
+// The record as a receiver reads it: the command from its low byte alone, the seat's low four
+// bits, and the values as signed words for commands 15 and 17, as their low byte (0-255) for
+// every other command.
+MessageRecord DecodeMessage(const Packet& p);
+// The record exactly as EncodeMessage wrote it: the whole command, seat and value words.
+MessageRecord DecodeEncoded(const Packet& p);
+
+// A 16-bit word, high byte first, read as a signed number.
+int16_t ReadWord(const Packet& p, int at);
+// A 32-bit number, high byte first.
+uint32_t ReadLong(const Packet& p, int at);
+// Single-byte characters from `at` up to the first zero byte or `end`, whichever comes first.
+std::string ReadByteText(const Packet& p, int at, int end);
+
+// The echo token into bytes 260-261.
+void StampEchoToken(Packet& p, const EchoBytes& token);
+// The reconnect number into bytes 268-271, low byte first.
+void WriteReconnectId(Packet& p, int32_t id);
+// Whether a chat packet's chat-length bytes mark it as the props plug-in's.
+bool IsPluginPacket(const Packet& p);

@@ -1,0 +1,101 @@
+#include "connection/lobby_requests.h"
+
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/leave.h"
+#include "connection/lobby_link.h"
+#include "connection/packet.h"
+#include "connection/socks5.h"
+#include "table/table_reset.h"
+#include "window/pictures.h"
+
+namespace {
+
+// ButtonPictureIds entry of the start button's face at a new table.
+constexpr int kStartFace = 4;
+
+// Tells the server when connected, then resets the session.
+void CloseTable(Client& c) {
+    if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
+        c.net.TickFlag[SlotConnectionWatch] = 0;
+        c.net.TickCount[SlotConnectionWatch] = 0;
+        LeaveTable(c);
+    }
+    ResetSession(c);
+}
+
+void StatusQuery(Client& c) {
+    if (FindLobbyWindow(c) == 0) return;
+    NotifyLobby(c, IsOn(c.dispatch.GameRunning) ? LobbyMsgInGame : LobbyMsgIdle);
+}
+
+void CloseRequest(Client& c) {
+    if (FindLobbyWindow(c) == 0) return;
+    if (IsOn(c.net.LoginPending)) {
+        NotifyLobby(c, LobbyMsgLoggingIn);
+        return;
+    }
+    if (IsOn(c.dispatch.GameRunning)) {
+        NotifyLobby(c, LobbyMsgInGame);
+        return;
+    }
+    CloseTable(c);
+    ClearTable(c);
+    NotifyLobby(c, LobbyMsgIdle);
+}
+
+void ReconnectRequest(Client& c) {
+    NetState& n = c.net;
+    MainForm& m = c.main;
+    n.StreamMode = On;
+    n.LoginPending = On;
+    // Whatever a reconnect attempt made of it, the next packet on the new connection is a
+    // log-in again, in both modes.
+    switch (n.ConnectMode) {
+        case ConnectDirect:
+            ResetRings(c);
+            m.Winsock1.SetRemoteHost(n.ServerHost);
+            m.Winsock1.SetRemotePort(n.ServerPort);
+            if (m.Winsock1.State() != plat::Winsock::kClosed) m.Winsock1.Close();
+            m.Winsock1.Connect();
+            n.LoginPacket[kCommandAt] = CmdLogin;
+            m.TimerBong.SetEnabled(true);
+            n.TickFlag[SlotConnect] = On;
+            n.TickCount[SlotConnect] = 0;
+            break;
+        case ConnectThroughProxy:
+            n.TickFlag[SlotConnect] = 0;
+            n.LoginPacket[kCommandAt] = CmdLogin;
+            ProxyConnect(c);
+            break;
+        default:
+            break;
+    }
+    c.win.ButtonDisabled[2] = 0;
+    if (m.AnNiu.Exists(2))
+        LoadGifResource(c, c.win.ButtonPictureIds[kStartFace], "GIF", m.AnNiu[2]);
+    m.Time_Img.SetVisible(false);
+    m.Number.SetVisible(false);
+}
+
+}  // namespace
+
+int32_t LobbyWndProc(Client& c, int32_t hWnd, int32_t msg, int32_t wParam, int32_t lParam) {
+    switch (msg) {
+        case LobbyMsgInGame:
+            StatusQuery(c);
+            return 0;
+        case LobbyMsgEntered:
+            CloseRequest(c);
+            return 0;
+        case LobbyMsgIdle:
+            CloseTable(c);
+            return 0;
+        case LobbyMsgReconnect:
+            ReconnectRequest(c);
+            return 0;
+        default:
+            if (c.net.OldWndProc) return c.net.OldWndProc(hWnd, msg, wParam, lParam);
+            return 0;
+    }
+}

@@ -1,0 +1,21 @@
+#include "connection/socket_events.h"
+
+#include <vector>
+
+#include "client/client.h"
+#include "connection/packet.h"
+#include "connection/socks5.h"
+
+void Winsock1_DataArrival(Client& c, int32_t /*bytesTotal*/) {
+    std::vector<uint8_t> data = c.main.Winsock1.GetData();
+    if (c.net.StreamMode != 0) {
+        AppendToReceiveRing(c, data);
+    } else {
+        AppendToProxyRing(c, data);
+        ProxyReceive(c);
+    }
+}
+
+void Winsock1_Close(Client& c) {
+    c.main.Winsock1.Close();
+}

@@ -1,0 +1,12 @@
+#include "dispatch/ready_answer.h"
+
+#include "client/client.h"
+#include "connection/packet.h"
+
+void SendReadyAnswer(Client& c) {
+    MessageRecord ready;
+    ready.cmd = CmdContinue;
+    ready.seat = c.table.custom[0].seat;
+    ready.value = {0, 0, 0, 1};
+    SendCommand(c, ready);
+}

@@ -1,0 +1,10 @@
+#include "dispatch/roster_name.h"
+
+#include "client/client.h"
+#include "connection/codec.h"
+#include "connection/helpers.h"
+
+void AppendRosterName(Client& c) {
+    c.table.RosterNames[BitIndex(c.net.info.seat)] +=
+        ReadByteText(c.net.Msg, kRosterNameAt, kRosterNameEnd);
+}

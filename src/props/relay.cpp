@@ -1,0 +1,130 @@
+#include "props/relay.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "chat/whisper.h"
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/packet.h"
+#include "platform/convert.h"
+#include "props/chests.h"
+#include "props/prop_host.h"
+#include "settlement/settlement.h"
+#include "window/hotkeys.h"
+#include "window/info_popup.h"
+
+namespace {
+
+// What an outgoing item asks of the client.
+constexpr int32_t kItemSystemMessage = 0;
+constexpr int32_t kItemPropText = 1;
+constexpr int32_t kItemPacket = 2;
+constexpr int32_t kItemWhisper = 3;
+constexpr int32_t kItemKey = 4;
+constexpr int32_t kItemPlayerCard = 5;
+constexpr int32_t kNoItem = -1;
+constexpr size_t kGeometryValues = 4;
+// The plug-in's results are ready.
+constexpr int32_t kScoresReady = 1;
+// The plug-in's state with treasure chests.
+constexpr int16_t kPropsWithChests = 2;
+
+// A number read from an item's text: rounded to a whole number; a text that is no number reads
+// as 0; a number outside the 16-bit range gives nothing.
+std::optional<int16_t> ItemNumber(const std::string& text) {
+    auto v = plat::ParseNumber(text);
+    double r = v ? plat::RoundHalfEven(*v) : 0.0;
+    if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+void RelayItem(Client& c) {
+    PropsState& p = c.props;
+    switch (p.PropSendKind) {
+        case kItemSystemMessage:
+            if (!p.PropSendText.empty()) {
+                AddSystemMessage(c, p.PropSendText);
+                p.PropSendText.clear();
+            }
+            break;
+        case kItemPropText:
+            if (!p.PropSendText.empty() && p.PropTextGeometry.size() == kGeometryValues) {
+                ShowPropText(c, p.PropSendText, p.PropTextGeometry, p.PropTextStyle);
+                p.PropSendText.clear();
+                p.PropTextGeometry.clear();
+                p.PropTextStyle.clear();
+            }
+            break;
+        case kItemPacket:
+            if (p.PropSendPacket.size() == kPacketSize) {
+                Packet packet;
+                std::copy(p.PropSendPacket.begin(), p.PropSendPacket.end(), packet.begin());
+                QueuePacket(c, packet);
+                std::copy(packet.begin(), packet.end(), p.PropSendPacket.begin());
+            }
+            break;
+        case kItemWhisper:
+            if (auto n = ItemNumber(p.PropSendText); n && *n >= 1 && *n <= 3) Tou_Click(c, *n);
+            break;
+        case kItemKey:
+            if (auto n = ItemNumber(p.PropSendText)) {
+                int key = *n;
+                Pic1_KeyDown(c, key, 0);
+            }
+            break;
+        case kItemPlayerCard:
+            if (auto n = ItemNumber(p.PropSendText); n && *n >= 0 && *n <= 3) {
+                Tou_MouseMove(c, *n, 0, 0, 0, 0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The settlement follows the hand's end; the plug-in is told that it was shown.
+void ShowSettlementAndTellPlugin(Client& c) {
+    ShowSettlement(c);
+    if (PropPluginRuns(c)) c.props.PropPlugin->InitShowNext(false);
+}
+
+}  // namespace
+
+bool PluginRelay(Client& c) {
+    PropsState& p = c.props;
+    if (!IsOn(p.PropPluginReady)) return true;
+    if (PropPluginRuns(c)) {
+        int32_t count = p.PropPlugin->CheckSendBuff();
+        for (int32_t i = 1; i <= count; ++i) {
+            p.PropSendKind = kNoItem;
+            if (!PropPluginRuns(c)) return false;
+            p.PropPlugin->GetSendBuff(p.PropSendPicture, p.PropSendText, p.PropSendPacket,
+                                      p.PropSendKind, p.PropTextGeometry, p.PropTextStyle);
+            RelayItem(c);
+        }
+    }
+    if (IsOn(p.PropHandEnded)) {
+        if (p.Prop_GameDllState <= 0) {
+            p.PropHandEnded = 0;
+            ShowSettlement(c);
+            return false;
+        }
+        if (!IsOn(p.PropScoreWait)) {
+            p.PropHandEnded = 0;
+            ShowSettlementAndTellPlugin(c);
+        } else if (p.PropPlugin && p.PropPlugin->GetScoreInfo(p.PropResultTexts, p.PropSeatGold,
+                                                              p.PropPrizeTexts) == kScoresReady) {
+            p.PropScoreWait = 0;
+            p.PropHandEnded = 0;
+            p.ChestPicked = 0;
+            if (p.Prop_GameDllState == kPropsWithChests) {
+                StartChestRound(c);
+            } else {
+                ShowSettlementAndTellPlugin(c);
+            }
+        }
+    }
+    ChestCountdown(c);
+    return true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The number of flagged tiles a claim uses, which the next outgoing claim carries.
+#include "connection/packet_format.h"
+
+struct Client;
+
+// Writes ClaimFlaggedCount into the claim packet and sets it back to 0.
+void TakeClaimFlaggedCount(Client& c, Packet& claim);
