@@ -66,7 +66,7 @@ void ClearSeatPanels(Client& c) {
         if (m.Cash.Exists(side)) m.Cash[side].SetCaption("");
         if (m.Level.Exists(side)) m.Level[side].SetCaption("");
         c.table.custom[side].name.clear();
-        c.table.custom[side].seat = 0;
+        c.table.custom[side].SeatBit = 0;
         // From the name up to the four counters; the voice fields and the player number stay.
         PlayerRecord& p = c.dispatch.PlayerInfo[side];
         p.name.clear();
@@ -98,7 +98,7 @@ void ClearResultWindows(Client& c) {
 Packet LeavePacket(const Client& c) {
     MessageRecord leave;
     leave.cmd = CmdContinue;
-    leave.seat = c.table.custom[0].seat;
+    leave.seat = c.table.custom[0].SeatBit;
     return EncodeMessage(leave);
 }
 

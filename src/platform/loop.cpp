@@ -283,6 +283,9 @@ void EventLoop::SleepBlocking(Millis ms) {
         simNow_ += ms;
         return;
     }
+    // What the handler has drawn so far stays on screen while the thread sleeps; input that
+    // arrives is only queued.
+    RunPump();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -33,7 +33,7 @@ void OnSettlementRow(Client& c) {
     SettleState& s = c.settle;
     const MessageRecord& info = c.net.info;
     const Packet& msg = c.net.Msg;
-    int side = RelativeSide(c.table.custom[0].seat, info.seat & 15);
+    int side = RelativeSide(c.table.custom[0].SeatBit, info.seat & 15);
     auto& row = s.SettlementTable[side];
     row[BaseStake] = int32_t{info.value[0]} * 256 + info.value[1];
     row[AmountUnit] = info.value[3];

@@ -1,6 +1,6 @@
 // The event loop and timers under the simulated clock: order, intervals, switching off inside a
 // tick, re-entry, yielding waits and blocking sleeps, timers that go with their tick or their
-// form.
+// form; and a blocking sleep under the real clock.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,6 +91,17 @@ TEST_F(LoopFixture, YieldingWaitRunsOtherEventsBlockingSleepDoesNot) {
     loop.SleepBlocking(1000);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(loop.Now(), 1350);
+}
+
+TEST(RealClockLoop, ABlockingSleepPresentsTheWindowFirstAndRunsNothing) {
+    plat::EventLoop loop{plat::EventLoop::ClockKind::Real};
+    int pumps = 0, ticks = 0;
+    loop.SetPump([&] { ++pumps; }, 10);
+    loop.ScheduleAt(loop.Now(), [&] { ++ticks; }, nullptr);
+    loop.SleepBlocking(5);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(ticks, 0) << "a due timer waits for the end of the sleep";
+    loop.SetPump(nullptr, 0);
 }
 
 TEST_F(LoopFixture, IntervalZeroNeverTicks) {

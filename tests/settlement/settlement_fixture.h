@@ -93,7 +93,7 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
         ASSERT_TRUE(connected);
         Client& k = c();
         for (int side = 0; side < 4; ++side) {
-            k.table.custom[side].seat = kSeatBits[side];
+            k.table.custom[side].SeatBit = kSeatBits[side];
             k.table.custom[side].name = "player" + std::to_string(side + 1);
             k.dispatch.PlayerInfo[side].Coins = kCoinsBefore;
             k.dispatch.PlayerInfo[side].Points = kPointsBefore;

@@ -1,0 +1,130 @@
+// The real programs at a practice table: the lobby stand-in starts the table client headless
+// against the practice server with bots at once and a short turn time.
+//
+// WAITING FOR THE CLIENT: the tests of the fixture DISABLED_PracticeHandsWithTheClient need the
+// client's game (the command handlers of the hand, the countdown move, the settlement and the
+// ready answer), which other work is building. They are left out of the test command until then;
+// run them with
+//   build/release/tests_e2e --gtest_also_run_disabled_tests --gtest_filter='*PracticeHands*'
+// and drop the DISABLED_ prefix once they pass.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/world.h"
+
+namespace {
+
+using test::BuiltProgram;
+using test::ChildProcess;
+
+struct PracticeTable : ::testing::Test {
+    test::TempDir runtime, home;
+    ChildProcess server, lobby;
+    int port = 0;
+
+    // The server with the given seed, bots moving at once and turns of two seconds.
+    void Start(int seed) {
+        ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds", "2",
+                                  "--seed", std::to_string(seed)}));
+        auto line = server.ReadLine(5000);
+        ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
+        port = std::stoi(line->substr(10));
+        const std::string commandLine = "alice$TK$127.0.0.1$" + std::to_string(port) +
+                                        "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
+        ASSERT_TRUE(lobby.Start(
+            {BuiltProgram("lobby-standin"), "--caption", "Lobby Practice", "--", commandLine},
+            {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
+             {"TABLECLIENT_HOME", home.Path().string()},
+             {"TABLECLIENT_HEADLESS", "1"},
+             {"TABLECLIENT_SOUND", "none"}}));
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            for (const std::string& l : lobby.Lines())
+                std::printf("lobby: %s\n", l.c_str());
+            for (const std::string& l : server.Lines())
+                std::printf("server: %.80s\n", l.c_str());
+        }
+        lobby.WriteLine("quit");
+        lobby.Wait(5000);
+    }
+    // The lines of the server so far that begin with a text.
+    std::vector<std::string> ServerLines(const std::string& start) const {
+        std::vector<std::string> out;
+        for (const std::string& l : server.Lines())
+            if (l.rfind(start, 0) == 0) out.push_back(l);
+        return out;
+    }
+};
+
+// The number in the echo bytes of a logged packet ("received N CMD HEX").
+int EchoOf(const std::string& line) {
+    const size_t hex = line.rfind(' ') + 1;
+    return std::stoi(line.substr(hex + 2 * 260, 4), nullptr, 16);
+}
+
+TEST_F(PracticeTable, TheRealClientIsSeatedAndDealtAndTellsWhatItHasTaken) {
+    Start(12);
+    ASSERT_TRUE(server.WaitFor("received 1 18 ", 15000)) << "the log-in";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 10000));
+    ASSERT_TRUE(server.WaitFor("sent 1 4", 10000)) << "the hand start went out";
+    // The packets are numbered from 1 in the order they went out.
+    const int handStart = static_cast<int>(ServerLines("sent 1 ").size());
+    // The client's next keep-alives tell which packet it dispatched last: it keeps up.
+    int echo = 0;
+    for (int i = 0; i < 3 && echo < handStart; ++i) {
+        ASSERT_TRUE(server.WaitFor("received 1 24 ", 10000)) << "a keep-alive";
+        echo = EchoOf(ServerLines("received 1 24 ").back());
+    }
+    EXPECT_GE(echo, handStart);
+    EXPECT_TRUE(ServerLines("refused").empty());
+    for (const std::string& l : lobby.Lines())
+        EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
+}
+
+// --- Waiting for the client's game (see the top of the file) ---------------------------------
+
+using DISABLED_PracticeHandsWithTheClient = PracticeTable;
+
+// A whole hand with the client played by its own countdown move, to the settlement, the ready
+// answer and the next hand's start.
+TEST_F(DISABLED_PracticeHandsWithTheClient, AWholeHandToTheNextStartPlayedByTheCountdown) {
+    Start(12);
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 300000));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 60000));
+    EXPECT_FALSE(ServerLines("received 1 2 ").empty()) << "the client's discards";
+    EXPECT_FALSE(ServerLines("received 1 7 ").empty()) << "the client's passes";
+    EXPECT_FALSE(ServerLines("received 1 16 ").empty()) << "the client's ready answer";
+    EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
+    EXPECT_TRUE(ServerLines("table 1: the player did not answer").empty());
+    EXPECT_TRUE(ServerLines("refused").empty());
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "info.wq")) << "the hand's result kept";
+}
+
+// A chosen seed whose first hand, played by the countdown, has flowers, a peng, an exposed and
+// an added gang, and a hu.
+TEST_F(DISABLED_PracticeHandsWithTheClient, AHandWithFlowersAPengAGangAndAHu) {
+    Start(12);
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 300000));
+    auto claimed = [this](const std::string& what) {
+        for (const std::string& l : ServerLines("table 1: seat "))
+            if (l.find(" claims " + what + " ") != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_FALSE(ServerLines("sent 1 8").empty()) << "flowers";
+    EXPECT_TRUE(claimed("peng"));
+    EXPECT_TRUE(claimed("gang"));
+    EXPECT_TRUE(claimed("added gang"));
+    EXPECT_TRUE(claimed("hu"));
+    EXPECT_FALSE(ServerLines("received 1 2 ").empty()) << "the client's discards";
+    EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
+    EXPECT_TRUE(ServerLines("refused").empty());
+    for (const std::string& l : lobby.Lines())
+        EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
+}
+
+}  // namespace
