@@ -129,7 +129,7 @@ void PracticeServer::Drop(TableHost& table) {
     TableHost* gone = &table;
     loop_.Post(
         [this, gone] { std::erase_if(tables_, [gone](const auto& t) { return t.get() == gone; }); },
-        this);
+        this, lifetime_);
 }
 
 void PracticeServer::Gone(Session& s) {
@@ -139,7 +139,7 @@ void PracticeServer::Gone(Session& s) {
         [this, gone] {
             std::erase_if(sessions_, [gone](const auto& x) { return x.get() == gone; });
         },
-        this);
+        this, lifetime_);
 }
 
 }  // namespace practice

@@ -45,6 +45,7 @@ class PracticeServer {
     int nextId_ = 1;
     std::vector<std::unique_ptr<Session>> sessions_;
     std::vector<std::unique_ptr<TableHost>> tables_;
+    plat::Lifetime lifetime_;
 };
 
 }  // namespace practice
