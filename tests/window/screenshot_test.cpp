@@ -195,9 +195,8 @@ TEST_P(Screenshot, TheResultBoardShowsItsLinesWholeAndInColumns) {
     ScoreForm& score = c.Score;
     ASSERT_TRUE(score.Visible());
     const Screen& screen = GetParam();
-    std::filesystem::path path =
-        ShotPath(screen).parent_path() / ("result-board-" + std::to_string(screen.width) + "x" +
-                                          std::to_string(screen.height) + ".png");
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    std::filesystem::path path = test::ScreenshotFile("result-board-" + size + ".png");
     ASSERT_TRUE(presenter.GetScreenshots().Window(score, path));
     auto png = plat::render::ReadPng(path);
     ASSERT_TRUE(png);
