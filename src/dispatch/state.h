@@ -14,6 +14,18 @@ struct PlayerRecord {
     std::string VoicePart;
     uint8_t VoiceSexCode = 0;
     double PlayerNumber = 0;
+    double Points = 0;
+    double Coins = 0;
+    std::string LevelName;
+    int32_t WinCount = 0;
+    int32_t LossCount = 0;
+};
+
+// Name and head-picture index (as text) of a seat of the current table, for the result board and
+// the result history.
+struct RoundSeat {
+    std::string name;
+    std::string PicIndex;
 };
 
 struct DispatchState {
@@ -42,6 +54,12 @@ struct DispatchState {
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
     plat::CheckedArray<int32_t, 4> SeatWealth{};
+    plat::CheckedArray<RoundSeat, 4> RoundSeats{};
+    // Doublings of the hand: by the dice (non-zero on) and by the table's wealth (0 none), with
+    // the wealth factor as the settlement shows it.
+    int16_t DiceMultiplier = 0;
+    int32_t WealthMultiplier = 0;
+    std::string WealthFactorText;
     plat::CheckedArray<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
 
@@ -59,14 +77,9 @@ struct DispatchState {
     uint8_t WallPeekCount = 0;
     // The wall image that shows the special tile after a table restore.
     int16_t LastRestoredWallImage = 0;
-    // The table's wealth doubling, 0 none.
-    int32_t WealthMultiplier = 0;
     // Counts of the packets of a series or a hand.
     int16_t SeatPacketCount = 0;
     int16_t HandEndCount = 0;
-    int16_t SettlementCount = 0;
-    // The settlement record of each view side.
-    plat::CheckedArray<plat::CheckedArray<int16_t, 101>, 4> SettlementTable{};
     // Each side's VoicePart as the voice assignment made it.
     plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };
