@@ -7,12 +7,37 @@
 
 // What the player-information command tells about one player, by relative side.
 struct PlayerRecord {
-    std::string name;
-    uint8_t Sex = 0;
+    std::string NickName;    // empty: nobody sits on the side
+    std::string FigureCode;  // the head picture: "m" or "w" and a number 1-10
+    uint8_t Sex = 0;         // 1 male, 0 female
+    std::string Locality;
+    double Points = 0;
+    double Credit = 0;
+    double Coins = 0;
+    double SpareAmount1 = 0;
+    std::string LevelName;
+    double SpareAmount2 = 0;
+    double SpareAmount3 = 0;
+    double SpareAmount4 = 0;
+    int32_t LoginCount = 0;
+    int32_t DropCount = 0;
+    int32_t WinCount = 0;
+    int32_t LossCount = 0;
+    std::string Account;
+    std::string Title;
+    // The player's voice files: "v", VoiceSet, VoicePart, Sex, VoiceVariant, then what is said.
     std::string VoiceSet;
     std::string VoicePart;
-    uint8_t VoiceSexCode = 0;
-    double PlayerNumber = 0;
+    uint8_t VoiceVariant = 0;
+    int16_t FaceUpFlag = 0;
+    double UserId = 0;
+};
+
+// Name and head-picture index (as text) of a seat of the current table, for the result board and
+// the result history.
+struct RoundSeat {
+    std::string name;
+    std::string PicIndex;
 };
 
 struct DispatchState {
@@ -30,6 +55,9 @@ struct DispatchState {
 
     int16_t RosterComplete = 0;
     int16_t RosterSeriesOpen = 0;
+    // Messages counted in the current series of four per-seat messages: the roster, the player
+    // information after it, the table snapshot.
+    int16_t SeatPacketCount = 0;
     int16_t ContinuePromptArmed = 0;
     int16_t SeatChangeArmed = 0;
     int16_t KoupaiShown = 0;
@@ -41,6 +69,9 @@ struct DispatchState {
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
     plat::CheckedArray<int32_t, 4> SeatWealth{};
+    // The wealth multiple of the latest player information, 0 none.
+    int32_t WealthMultiplier = 0;
+    plat::CheckedArray<RoundSeat, 4> RoundSeats{};
     plat::CheckedArray<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
 
@@ -48,6 +79,11 @@ struct DispatchState {
     std::string AdUrl;
 
     plat::CheckedArray<PlayerRecord, 4> PlayerInfo{};
+    // Spectator mode: the first four player-information packets, kept in arrival order.
+    plat::CheckedArray<Packet, 4> SpectatorInfoPackets{};
+    // Voice slots taken in the current voice assignment (-1 taken), one pool per sex.
+    plat::CheckedArray<int16_t, 4> VoicePoolFemale{};
+    plat::CheckedArray<int16_t, 4> VoicePoolMale{};
     // Each side's VoicePart as the voice assignment made it.
     plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };

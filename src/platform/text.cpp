@@ -144,6 +144,20 @@ std::string GbkToUtf8(std::span<const uint8_t> gbk) {
     return out;
 }
 
+std::string GbkPairChar(uint8_t lead, uint8_t trail) {
+    // A lead byte lies in 0x81-0xFE, a trail byte in 0x40-0xFE without 0x7F.
+    bool pair = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+    std::string piece;
+    Converter conv("UTF-8", "GBK");
+    char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    if (pair && conv.Ok() && conv.Convert(two, 2, piece) && CharCount(piece) == 1) return piece;
+    return CharFromCode(0xFFFD);
+}
+
+std::string GbkByteChar(uint8_t b) {
+    return b < 0x80 ? std::string(1, static_cast<char>(b)) : CharFromCode(0xFFFD);
+}
+
 std::vector<uint8_t> Utf8ToGbk(std::string_view s) {
     std::vector<uint8_t> out;
     for (const std::string& ch : SplitChars(s)) {

@@ -73,7 +73,7 @@ void SendChatLine(Client& c) {
     rec.seat = c.table.custom[0].seat;
     chat.ChatSendText = c.main.Chat.Text();
     if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
-    const std::string& ownName = c.dispatch.PlayerInfo[0].name;
+    const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
     if (!chat.WhisperPrefix.empty() &&
         chat.ChatSendText.find(chat.WhisperPrefix) != std::string::npos) {
         size_t length = plat::CharCount(chat.ChatSendText);
