@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-wqy-microhei
     espeak-ng
-    microsocks xvfb xauth twm
+    microsocks xvfb xauth twm xdotool
     libgif-dev giflib-tools imagemagick
     clang libclang-rt-dev
     python3

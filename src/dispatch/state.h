@@ -69,6 +69,8 @@ struct DispatchState {
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
     plat::CheckedArray<int32_t, 4> SeatWealth{};
+    // The hand's doubling by the dice, non-zero while it applies.
+    int16_t DiceMultiplier = 0;
     // The wealth multiple of the latest player information, 0 none.
     int32_t WealthMultiplier = 0;
     plat::CheckedArray<RoundSeat, 4> RoundSeats{};

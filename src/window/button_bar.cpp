@@ -210,16 +210,21 @@ void AnNiu_Click(Client& c, int16_t index) {
 void AnNiu_MouseMove(Client& c, int16_t index) {
     if (index < 0 || index >= kButtons) return;
     std::array<int16_t, 9>& hover = c.win.ButtonHover;
-    for (int k = 0; k < kButtons; ++k) {
-        if (k == index || hover[static_cast<size_t>(k)] == 0) continue;
-        hover[static_cast<size_t>(k)] = 0;
-        ShowLook(c, k, PlainEntry(c, k));
+    for (int16_t k = 0; k < kButtons; ++k) {
+        if (k != index) UnlightButton(c, k);
     }
     if (hover[static_cast<size_t>(index)] == 0) {
         hover[static_cast<size_t>(index)] = On;
         ShowLook(c, index, PlainEntry(c, index) + 1);
     }
     c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
+}
+
+void UnlightButton(Client& c, int16_t index) {
+    int16_t& hover = c.win.ButtonHover[index];
+    if (hover == 0) return;
+    hover = 0;
+    ShowLook(c, index, PlainEntry(c, index));
 }
 
 void BindButtonBarEvents(Client& c) {

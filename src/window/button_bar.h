@@ -10,6 +10,9 @@ struct Client;
 void AnNiu_Click(Client& c, int16_t index);
 // Lights the button under the mouse and puts the others back to their plain look.
 void AnNiu_MouseMove(Client& c, int16_t index);
+// Puts a lit button back to its plain look (the start button's as the hand count and the start
+// switch choose) and clears its highlight; nothing for a button that is not lit.
+void UnlightButton(Client& c, int16_t index);
 
 // Binds the buttons' handlers.
 void BindButtonBarEvents(Client& c);
