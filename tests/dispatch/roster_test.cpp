@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "connection/helpers.h"
-#include "seating.h"
 #include "support/recording_plugin.h"
+#include "support/seating.h"
 #include "support/table_client.h"
 
 namespace {

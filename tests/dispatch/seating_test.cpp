@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "seating.h"
 #include "support/recording_plugin.h"
+#include "support/seating.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
 
@@ -18,10 +18,40 @@ using test::PlayerInfo;
 using test::RosterName;
 using test::TableClient;
 
-const Player kMe{"player1", "我自己", "m3", 1, 3000, "新手", "平民"};
-const Player kAlice{"alice", "爱丽丝", "w2", 0, 2500, "高手", "骑士", false, 150, true, false};
-const Player kBob{"bob", "鲍勃", "m10", 1, 0, "菜鸟", "", true, 50, false, true};
-const Player kCarol{"carol", "卡萝", "w10", 0, 800, "大师", "女王", false, 200};
+const Player kMe{.account = "player1",
+                 .nickName = "我自己",
+                 .figure = "m3",
+                 .sex = 1,
+                 .coins = 3000,
+                 .level = "新手",
+                 .title = "平民"};
+const Player kAlice{.account = "alice",
+                    .nickName = "爱丽丝",
+                    .figure = "w2",
+                    .sex = 0,
+                    .coins = 2500,
+                    .level = "高手",
+                    .title = "骑士",
+                    .wealth = 150,
+                    .diceDoubling = true};
+const Player kBob{.account = "bob",
+                  .nickName = "鲍勃",
+                  .figure = "m10",
+                  .sex = 1,
+                  .coins = 0,
+                  .level = "菜鸟",
+                  .title = "",
+                  .ready = true,
+                  .wealth = 50,
+                  .coinCap = true};
+const Player kCarol{.account = "carol",
+                    .nickName = "卡萝",
+                    .figure = "w10",
+                    .sex = 0,
+                    .coins = 800,
+                    .level = "大师",
+                    .title = "女王",
+                    .wealth = 200};
 
 // The roster puts alice, bob, the own player and carol on seat bits 1, 2, 4 and 8: the own seat
 // is 4, bob sits left (side 1), alice across (side 2), carol right (side 3).
@@ -236,7 +266,13 @@ TEST(SeatingPlugin, TheFirstInformationOfATableWithPropsStartsThePluginOthersKee
 
 TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
     SeatTable(*this);
-    const Player dave{"dave", "大卫", "m5", 1, 1800, "老手", "勇士", false, 0};
+    const Player dave{.account = "dave",
+                      .nickName = "大卫",
+                      .figure = "m5",
+                      .sex = 1,
+                      .coins = 1800,
+                      .level = "老手",
+                      .title = "勇士"};
     Deliver(test::Cmd(CmdPlayerLeft).Gbk(kRosterNameAt, "bob"));
     Deliver(PlayerInfo(2, dave));
     ASSERT_FALSE(Ended());
@@ -277,7 +313,13 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     ASSERT_EQ(m().Sysmsg[0].ListCount(), 1);
     EXPECT_EQ(m().Sysmsg[0].List(0), "游戏将在15秒内开始");
     // A fourth finds no free side: the seats stay as they are, and the player is counted.
-    const Player dave{"dave", "大卫", "m5", 1, 1800, "老手", "勇士"};
+    const Player dave{.account = "dave",
+                      .nickName = "大卫",
+                      .figure = "m5",
+                      .sex = 1,
+                      .coins = 1800,
+                      .level = "老手",
+                      .title = "勇士"};
     Deliver(PlayerInfo(0, dave));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(c().dispatch.SeatedCount, 4);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "seating.h"
 #include "support/recording_plugin.h"
+#include "support/seating.h"
 #include "support/table_client.h"
 #include "window/message_lines.h"
 
@@ -17,8 +17,9 @@ using test::PlayerInfo;
 using test::TableClient;
 using test::TableTest;
 
-const Player kMe{"player1", "我", "m1", 1, 100};
-const Player kAlice{"alice", "爱丽丝", "w1", 0, 100};
+const Player kMe{.account = "player1", .nickName = "我", .figure = "m1", .sex = 1, .coins = 100};
+const Player kAlice{
+    .account = "alice", .nickName = "爱丽丝", .figure = "w1", .sex = 0, .coins = 100};
 
 class VideoSetup : public TableTest {
   protected:
@@ -187,7 +188,9 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
             return l.rfind("video connect", 0) == 0;
         });
         EXPECT_EQ(connects, k.call ? 1 : 0) << k.why;
-        if (k.call) EXPECT_TRUE(t.tc->TraceHas(k.call)) << k.why;
+        if (k.call) {
+            EXPECT_TRUE(t.tc->TraceHas(k.call)) << k.why;
+        }
     }
 }
 

@@ -9,13 +9,13 @@
 namespace test {
 
 struct Player {
-    std::string account;
-    std::string nickName;
-    std::string figure;
+    std::string account{};
+    std::string nickName{};
+    std::string figure{};
     uint8_t sex = 1;
     uint64_t coins = 0;
-    std::string level;
-    std::string title;
+    std::string level{};
+    std::string title{};
     bool ready = false;
     uint32_t wealth = 0;
     bool diceDoubling = false;
