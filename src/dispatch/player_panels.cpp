@@ -14,6 +14,7 @@
 #include "platform/convert.h"
 #include "props/prop_host.h"
 #include "table/table_reset.h"
+#include "window/button_bar.h"
 #include "window/pictures.h"
 
 namespace {
@@ -23,9 +24,8 @@ constexpr uint8_t kOwnInformation = 15;
 constexpr uint8_t kSeatNotKnown = 0;
 // The series of four per-seat messages.
 constexpr int16_t kSeriesLength = 4;
-// The start button and its "继续" look (a ButtonPictureIds entry).
+// The start button.
 constexpr int kStartButton = 2;
-constexpr int kContinueLook = 6;
 // The kind of rec_state that tells whether a seat's panel shows live video.
 constexpr int32_t kVideoState = 2;
 // Players counted at the table when the table window comes forward.
@@ -169,7 +169,7 @@ void ResetWhenAllReady(Client& c) {
     MainForm& m = c.main;
     if (!(m.OK[1].Visible() && m.OK[2].Visible() && m.OK[3].Visible())) return;
     if (c.dispatch.FirstHandStarted <= 0) return;
-    LoadGifResource(c, c.win.ButtonPictureIds[kContinueLook], "GIF", m.AnNiu[kStartButton]);
+    ShowContinueLook(c);
     ResetForComingHand(c);
 }
 

@@ -4,7 +4,7 @@
 #include "connection/helpers.h"
 #include "connection/leave.h"
 #include "props/prop_host.h"
-#include "window/pictures.h"
+#include "window/button_bar.h"
 
 namespace {
 
@@ -12,8 +12,6 @@ namespace {
 constexpr int16_t kSeriesLength = 4;
 // The counter after a series end, so that the same series cannot end twice.
 constexpr int16_t kSeriesClosed = 5;
-// The start button's "继续" look (a ButtonPictureIds entry).
-constexpr int kContinueLook = 6;
 // The current-result and all-results buttons.
 constexpr int kLatestResultButton = 5;
 constexpr int kAllResultsButton = 6;
@@ -54,7 +52,7 @@ void HandleSeatName(Client& c) {
     c.settle.SessionScore = {0, 0, 0, 0};
     if (d.SeatPacketCount == kSeriesLength) {
         d.SeatPacketCount = 0;
-        LoadGifResource(c, c.win.ButtonPictureIds[kContinueLook], "GIF", m.AnNiu[kStartButton]);
+        ShowContinueLook(c);
         c.win.ButtonDisabled[kStartButton] = On;
         AssignSeats(c);
         if (PropPluginRuns(c)) {

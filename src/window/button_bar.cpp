@@ -101,7 +101,7 @@ void Start(Client& c) {
     }
     if (c.win.ButtonDisabled[2] != 0) return;
     d.StartEnabled = 0;
-    ShowLook(c, 2, kStartFaceWaiting);
+    ShowContinueLook(c);
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
     c.net.TickFlag[SlotReadyCountdown] = 0;
@@ -218,6 +218,10 @@ void AnNiu_MouseMove(Client& c, int16_t index) {
         ShowLook(c, index, PlainEntry(c, index) + 1);
     }
     c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
+}
+
+void ShowContinueLook(Client& c) {
+    ShowLook(c, 2, kStartFaceWaiting);
 }
 
 void UnlightButton(Client& c, int16_t index) {

@@ -16,17 +16,7 @@ namespace {
 using test::Cmd;
 using test::TableTest;
 
-class Dispatcher : public TableTest {
-  protected:
-    void Deliver(const Packet& p) {
-        Send(p);
-        AdvanceTicks(3);
-    }
-    long Traced(const std::string& line) {
-        const auto& lines = tc->app->TraceLines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
-};
+using Dispatcher = TableTest;
 
 // What a command with a branch of its own does that the test can see.
 struct Branch {
@@ -76,9 +66,9 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         if (it != branches.end() && it->second.body) it->second.body(p);
         size_t relayed = plugin.received.size();
         long reached = it != branches.end() && it->second.standIn
-                           ? Traced(std::string("stand-in ") + it->second.standIn)
+                           ? tc->TraceCount(std::string("stand-in ") + it->second.standIn)
                            : 0;
-        Deliver(p);
+        Dispatch(p);
         ASSERT_FALSE(Ended());
         if (it == branches.end()) {
             EXPECT_EQ(plugin.received.size(), relayed + 1);
@@ -87,7 +77,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         // Of the commands with a branch only 46 also goes to the plug-in.
         EXPECT_EQ(plugin.received.size(), relayed + (cmd == CmdPropScoreReady ? 1 : 0));
         if (it->second.standIn) {
-            EXPECT_EQ(Traced(std::string("stand-in ") + it->second.standIn), reached + 1);
+            EXPECT_EQ(tc->TraceCount(std::string("stand-in ") + it->second.standIn), reached + 1);
         } else {
             EXPECT_TRUE(it->second.done(c()));
         }
@@ -98,7 +88,7 @@ TEST_F(Dispatcher, WithoutARunningPluginOtherCommandsAreDropped) {
     for (int16_t state : {0, -1}) {
         test::RecordingPlugin& plugin = test::InstallPlugin(c(), state);
         for (int16_t cmd : {0, 10, 24, 28, 42, 44, 45, 46, 200})
-            Deliver(Cmd(cmd));
+            Dispatch(Cmd(cmd));
         EXPECT_TRUE(plugin.received.empty()) << state;
         EXPECT_EQ(c().props.PropScoreWait, 0) << state;
     }
@@ -106,17 +96,17 @@ TEST_F(Dispatcher, WithoutARunningPluginOtherCommandsAreDropped) {
 
 TEST_F(Dispatcher, AChatPacketOfThePluginReachesItOnceWhenReadNotFromTheDispatcher) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
-    Deliver(Cmd(CmdChat).Bytes(kChatLengthAt, {0, 0, 1, 16}));
+    Dispatch(Cmd(CmdChat).Bytes(kChatLengthAt, {0, 0, 1, 16}));
     EXPECT_EQ(plugin.received.size(), 1u);
 }
 
 TEST_F(Dispatcher, TheEchoTokenIsThatOfTheLatestPacketButAReconnectResult) {
-    Deliver(Cmd(CmdPlayerReady).Echo(1, 2));
+    Dispatch(Cmd(CmdPlayerReady).Echo(1, 2));
     EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
-    Deliver(Cmd(CmdReconnectResult).Byte(kReconnectAcceptedAt, 1).Echo(3, 4));
+    Dispatch(Cmd(CmdReconnectResult).Byte(kReconnectAcceptedAt, 1).Echo(3, 4));
     EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
     // A packet that is only dropped takes its token all the same.
-    Deliver(Cmd(42).Echo(5, 6));
+    Dispatch(Cmd(42).Echo(5, 6));
     EXPECT_EQ(c().net.EchoToken, (EchoBytes{5, 6}));
 }
 
@@ -133,8 +123,7 @@ TEST(DispatcherFailure, ARunTimeErrorInAHandlerRestoresTheLobbyAndEndsTheClient)
         int restores = t.lobby.Restores();
         // One more player at the table than a 16-bit count holds.
         t.c().dispatch.SeatedCount = 32767;
-        t.Send(Cmd(CmdPlayerInfo));
-        t.AdvanceTicks(3);
+        t.Dispatch(Cmd(CmdPlayerInfo));
         EXPECT_TRUE(t.Ended()) << k.lobby;
         EXPECT_EQ(t.lobby.Restores() - restores, k.restores) << k.lobby;
         EXPECT_NE(t.tc->app->EndReason().find("run-time error in the dispatcher"),

@@ -16,13 +16,7 @@ using test::RosterName;
 using test::TableClient;
 using test::TableTest;
 
-class Roster : public TableTest {
-  protected:
-    void Deliver(const Packet& p) {
-        Send(p);
-        AdvanceTicks(3);
-    }
-};
+using Roster = TableTest;
 
 TEST(RosterTables, TheFourthMessageSeatsEverySideRelativeToTheOwnSeat) {
     // By the own seat index: the seat bits of sides 0-3.
@@ -48,7 +42,7 @@ TEST_F(Roster, WithoutTheOwnNameTheSeatsOfThePreviousTableStay) {
     c().table.custom[2].seat = 8;
     c().table.custom[2].name = "earlier";
     for (int seat = 0; seat < 4; ++seat)
-        Deliver(RosterName(static_cast<uint8_t>(1 << seat), "x" + std::to_string(seat)));
+        Dispatch(RosterName(static_cast<uint8_t>(1 << seat), "x" + std::to_string(seat)));
     EXPECT_EQ(c().table.custom[2].seat, 8);
     EXPECT_EQ(c().table.custom[2].name, "earlier");
     EXPECT_EQ(c().table.custom[0].seat, 0);
@@ -63,7 +57,7 @@ TEST_F(Roster, EveryMessageStartsAFreshHistoryButOnlyTheFourthAssignsSeats) {
         c().Hero.Grade[2].AddItem("+5");
         m().OK[seat].SetVisible(true);
         c().dispatch.juNum = 3;
-        Deliver(RosterName(static_cast<uint8_t>(1 << seat), seat == 2 ? "player1" : "x"));
+        Dispatch(RosterName(static_cast<uint8_t>(1 << seat), seat == 2 ? "player1" : "x"));
         EXPECT_FALSE(std::filesystem::exists(history)) << seat;
         EXPECT_EQ(c().settle.SessionScore[1], 0) << seat;
         EXPECT_EQ(c().Hero.Num.ListCount(), 0) << seat;
@@ -73,14 +67,14 @@ TEST_F(Roster, EveryMessageStartsAFreshHistoryButOnlyTheFourthAssignsSeats) {
         EXPECT_EQ(c().dispatch.RosterComplete, -1) << seat;
         EXPECT_EQ(c().table.custom[0].seat, 0) << seat;
     }
-    Deliver(RosterName(8, "y"));
+    Dispatch(RosterName(8, "y"));
     EXPECT_EQ(c().table.custom[0].seat, 4);
 }
 
 TEST_F(Roster, NamesAreReadToTheirFirstZeroByteOrSixteenBytes) {
     const std::string sixteen = "abcdefghijklmnop";
-    Deliver(RosterName(1, sixteen).Byte(32, 'q'));
-    Deliver(RosterName(2, "").Byte(17, 'z'));
+    Dispatch(RosterName(1, sixteen).Byte(32, 'q'));
+    Dispatch(RosterName(2, "").Byte(17, 'z'));
     EXPECT_EQ(c().table.RosterNames[0], sixteen);
     EXPECT_EQ(c().table.RosterNames[1], "");
 }
@@ -105,15 +99,14 @@ TEST(RosterTables, StopsTheKeepAliveExceptForASpectator) {
         ASSERT_TRUE(t.connected);
         t.c().net.SpectatorMode = spectator;
         ASSERT_TRUE(t.m().TimerKeepAlive.Enabled());
-        t.Send(RosterName(1, "p"));
-        t.AdvanceTicks(3);
+        t.Dispatch(RosterName(1, "p"));
         EXPECT_EQ(t.m().TimerKeepAlive.Enabled(), spectator != 0);
     }
 }
 
 TEST_F(Roster, ARosterAfterAClosedSeriesCountsOnFromFive) {
     c().dispatch.SeatPacketCount = 5;
-    Deliver(RosterName(1, "p"));
+    Dispatch(RosterName(1, "p"));
     EXPECT_EQ(c().dispatch.SeatPacketCount, 6);
     EXPECT_EQ(c().dispatch.RosterSeriesOpen, -1);
 }

@@ -66,23 +66,17 @@ test::TableOptions Options(const Screen& s) {
     return {.stage = test::Stage::Welcomed, .screenWidth = s.width, .screenHeight = s.height};
 }
 
-// A server packet arrives and the scheduler dispatches it.
-void Deliver(TableClient& t, const Packet& p) {
-    t.Send(p);
-    t.AdvanceTicks(3);
-}
-
 // The own information, the roster and the four players' information, as a table is seated.
 void SeatTable(TableClient& t) {
-    Deliver(t, PlayerInfo(15, kMe));
-    Deliver(t, RosterName(1, "alice"));
-    Deliver(t, RosterName(2, "bob"));
-    Deliver(t, RosterName(4, "player1"));
-    Deliver(t, RosterName(8, "carol"));
-    Deliver(t, PlayerInfo(1, kAlice));
-    Deliver(t, PlayerInfo(2, kBob));
-    Deliver(t, PlayerInfo(kOwnSeat, kMe));
-    Deliver(t, PlayerInfo(8, kCarol));
+    t.Dispatch(PlayerInfo(15, kMe));
+    t.Dispatch(RosterName(1, "alice"));
+    t.Dispatch(RosterName(2, "bob"));
+    t.Dispatch(RosterName(4, "player1"));
+    t.Dispatch(RosterName(8, "carol"));
+    t.Dispatch(PlayerInfo(1, kAlice));
+    t.Dispatch(PlayerInfo(2, kBob));
+    t.Dispatch(PlayerInfo(kOwnSeat, kMe));
+    t.Dispatch(PlayerInfo(8, kCarol));
     t.AdvanceSeconds(3);
 }
 
@@ -176,7 +170,7 @@ TEST_P(Seating, AMultipleOfThreeDigitsTakesTheSmallerFontAndItsOwnPlace) {
     TableClient t(Options(screen));
     ASSERT_TRUE(t.connected);
     Client& c = t.c();
-    Deliver(t, PlayerInfo(0, kAlice));
+    t.Dispatch(PlayerInfo(0, kAlice));
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
     plat::Label& l = c.main.lbwealth;
     EXPECT_EQ(l.Caption(), "150");
@@ -188,10 +182,7 @@ TEST_P(Seating, AMultipleOfThreeDigitsTakesTheSmallerFontAndItsOwnPlace) {
 INSTANTIATE_TEST_SUITE_P(Scales, Seating,
                          ::testing::Values(Screen{1280, 1024, 1.0f}, Screen{800, 600, 0.78125f}));
 
-class SeatingTest : public test::TableTest {
-  protected:
-    void Deliver(const Packet& p) { ::Deliver(*this, p); }
-};
+using SeatingTest = test::TableTest;
 
 TEST_F(SeatingTest, ThePlayersAreRegisteredWithThePlugin) {
     c().props.Prop_swicth = 1;
@@ -233,10 +224,10 @@ TEST_F(SeatingTest, APluginThatRefusesAPlayerIsUnloadedForTheConnection) {
     c().props.Prop_swicth = 1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     plugin.acceptUsers = false;
-    Deliver(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(15, kMe));
     EXPECT_EQ(c().props.Prop_GameDllState, -1);
     EXPECT_FALSE(m().Tou[0].Visible());
-    Deliver(PlayerInfo(0, kAlice));
+    Dispatch(PlayerInfo(0, kAlice));
     EXPECT_EQ(std::count_if(plugin.calls.begin(), plugin.calls.end(),
                             [](const std::string& s) { return s.rfind("SetUserinfo", 0) == 0; }),
               1);
@@ -254,12 +245,12 @@ TEST(SeatingPlugin, TheFirstInformationOfATableWithPropsStartsThePluginOthersKee
         TableClient t;
         ASSERT_TRUE(t.connected);
         t.c().props.Prop_swicth = k.propsSwitch;
-        Deliver(t, PlayerInfo(15, kMe).Byte(kInfoNoPropsAt, k.noProps));
+        t.Dispatch(PlayerInfo(15, kMe).Byte(kInfoNoPropsAt, k.noProps));
         // The plug-in's start shows the bank and lets the table window preview the keys.
         EXPECT_EQ(t.m().KeyPreview(), k.started);
         EXPECT_EQ(t.c().props.Prop_GameDllState, k.started ? 0 : -1);
         // Once off, a table with props does not start it again.
-        Deliver(t, PlayerInfo(0, kAlice));
+        t.Dispatch(PlayerInfo(0, kAlice));
         EXPECT_EQ(t.m().KeyPreview(), k.started);
     }
 }
@@ -273,8 +264,8 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
                       .coins = 1800,
                       .level = "老手",
                       .title = "勇士"};
-    Deliver(test::Cmd(CmdPlayerLeft).Gbk(kRosterNameAt, "bob"));
-    Deliver(PlayerInfo(2, dave));
+    Dispatch(test::Cmd(CmdPlayerLeft).Gbk(kRosterNameAt, "bob"));
+    Dispatch(PlayerInfo(2, dave));
     ASSERT_FALSE(Ended());
     const PlayerRecord& left = c().dispatch.PlayerInfo[1];
     EXPECT_EQ(c().table.custom[1].name, "dave");
@@ -295,11 +286,11 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
 
 TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     int minimizes = lobby.Minimizes();
-    Deliver(PlayerInfo(15, kMe));
-    Deliver(PlayerInfo(0, kAlice));
-    Deliver(PlayerInfo(0, kBob));
+    Dispatch(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(0, kAlice));
+    Dispatch(PlayerInfo(0, kBob));
     EXPECT_EQ(lobby.Minimizes(), minimizes);
-    Deliver(PlayerInfo(0, kCarol));
+    Dispatch(PlayerInfo(0, kCarol));
     EXPECT_EQ(m().Nid[1].Caption(), "[骑士] 爱丽丝");
     EXPECT_EQ(m().Nid[2].Caption(), "[] 鲍勃");
     EXPECT_EQ(m().Nid[3].Caption(), "[女王] 卡萝");
@@ -320,7 +311,7 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
                       .coins = 1800,
                       .level = "老手",
                       .title = "勇士"};
-    Deliver(PlayerInfo(0, dave));
+    Dispatch(PlayerInfo(0, dave));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(c().dispatch.SeatedCount, 4);
     EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "我自己");
@@ -330,13 +321,13 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
 }
 
 TEST_F(SeatingTest, OnlyTheOwnInformationWritesTheOwnRecord) {
-    Deliver(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(15, kMe));
     // Before the roster the own seat bit is not known: a seated player's message has no side.
     // Before the roster, with no own seat bit, and a seat field that is no seat: neither
     // message has a side.
     const std::pair<uint8_t, Player> others[] = {{1, kAlice}, {3, kCarol}, {12, kBob}};
     for (const auto& [seat, player] : others) {
-        Deliver(PlayerInfo(seat, player));
+        Dispatch(PlayerInfo(seat, player));
         ASSERT_FALSE(Ended());
         EXPECT_EQ(c().table.custom[0].name, "player1") << int(seat);
         EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "我自己") << int(seat);
@@ -353,7 +344,7 @@ TEST_F(SeatingTest, OnlyTheOwnInformationWritesTheOwnRecord) {
 TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
     Player rich = kAlice;
     rich.wealth = 0x80000000;
-    Deliver(PlayerInfo(0, rich));
+    Dispatch(PlayerInfo(0, rich));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(c().dispatch.WealthMultiplier, -2147483647);
     EXPECT_EQ(c().dispatch.SeatWealth[1], -2147483647);
@@ -369,16 +360,16 @@ TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
     };
     const Player players[] = {kMe, kAlice, kBob};
     for (const Player& p : players) {
-        Deliver(PlayerInfo(15, p));
+        Dispatch(PlayerInfo(15, p));
         EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "") << p.account;
     }
     EXPECT_EQ(fills(), 0);
-    Deliver(PlayerInfo(15, kCarol));
+    Dispatch(PlayerInfo(15, kCarol));
     EXPECT_EQ(fills(), 1);
     // The fourth seats the watched table and goes on like any other message.
     EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "卡萝");
     EXPECT_EQ(c().dispatch.SpectatorInfoPackets[3], PlayerInfo(15, kCarol).Build());
-    Deliver(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(15, kMe));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(fills(), 1);
     EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "卡萝");

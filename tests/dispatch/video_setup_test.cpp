@@ -28,14 +28,6 @@ class VideoSetup : public TableTest {
         c().video.VideoEnabled = -1;
         m().P2PSocket1.PeerCount = 3;
     }
-    void Deliver(const Packet& p) {
-        Send(p);
-        AdvanceTicks(3);
-    }
-    long Traced(const std::string& line) {
-        const auto& lines = tc->app->TraceLines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
     // The video calls traced since the mark.
     std::vector<std::string> VideoCalls(size_t from) {
         std::vector<std::string> out;
@@ -53,7 +45,7 @@ class VideoSetup : public TableTest {
 TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
     m().vcap1.startResult = 0;
     size_t mark = Mark();
-    Deliver(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(15, kMe));
     EXPECT_EQ(VideoCalls(mark),
               (std::vector<std::string>{"video login 127.0.0.1:8888 peers=3 player1",
                                         "camera prepare", "camera start"}));
@@ -74,7 +66,7 @@ TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
     EXPECT_EQ(camera.CaptureSetting, 2);
     // A later own message logs in again but leaves the running camera alone.
     mark = Mark();
-    Deliver(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(15, kMe));
     EXPECT_EQ(VideoCalls(mark),
               std::vector<std::string>{"video login 127.0.0.1:8888 peers=3 player1"});
 }
@@ -84,15 +76,15 @@ TEST_F(VideoSetup, WithoutACameraTheSystemLinesSayIt) {
     m().Sysmsg[0].AddItem("first");
     m().Sysmsg[1].Clear();
     m().Sysmsg[1].AddItem("second");
-    Deliver(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(15, kMe));
     EXPECT_EQ(c().video.CameraPresent, 0);
     EXPECT_FALSE(m().vcap1.Visible());
     EXPECT_EQ(m().Sysmsg[0].List(0), "second");
     EXPECT_EQ(m().Sysmsg[1].List(0), kNoCamera);
     // The next own information tries again.
-    long starts = Traced("camera start");
-    Deliver(PlayerInfo(15, kMe));
-    EXPECT_EQ(Traced("camera start"), starts + 1);
+    long starts = tc->TraceCount("camera start");
+    Dispatch(PlayerInfo(15, kMe));
+    EXPECT_EQ(tc->TraceCount("camera start"), starts + 1);
 }
 
 TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
@@ -100,8 +92,8 @@ TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
     c().video.VideoServerOk = -1;
     c().dispatch.PreviousTableNames[0] = "old";
     size_t mark = Mark();
-    Deliver(PlayerInfo(15, kMe));
-    Deliver(PlayerInfo(0, kAlice));
+    Dispatch(PlayerInfo(15, kMe));
+    Dispatch(PlayerInfo(0, kAlice));
     EXPECT_TRUE(VideoCalls(mark).empty());
     // A changed player is counted all the same.
     EXPECT_EQ(c().dispatch.ChangedSeatCount, 1);
@@ -116,7 +108,7 @@ TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
     c().video.PeerSendCounter[0] = 9;
     c().video.LastVideoFrame[1] = {1, 2, 3};
     size_t mark = Mark();
-    Deliver(PlayerInfo(0, kAlice));  // side 1, where old1 sat
+    Dispatch(PlayerInfo(0, kAlice));  // side 1, where old1 sat
     EXPECT_EQ(d.ChangedSeatCount, 1);
     EXPECT_EQ(VideoCalls(mark), (std::vector<std::string>{"video drop peer 2", "video logout"}));
     EXPECT_FALSE(m().vshow1[1].Visible());
@@ -127,10 +119,10 @@ TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
     mark = Mark();
     Player bob = kAlice;
     bob.account = "bob";
-    Deliver(PlayerInfo(0, bob));  // side 2, where old2 sat
+    Dispatch(PlayerInfo(0, bob));  // side 2, where old2 sat
     Player carol = kAlice;
     carol.account = "carol";
-    Deliver(PlayerInfo(0, carol));  // side 3, carol again
+    Dispatch(PlayerInfo(0, carol));  // side 3, carol again
     EXPECT_EQ(d.ChangedSeatCount, 2);
     EXPECT_TRUE(VideoCalls(mark).empty());
 }
@@ -181,8 +173,7 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         c.main.P2PSocket1.PeerCount = k.peerCount;
         for (int p = 1; p <= 3; ++p)
             c.main.P2PSocket1.peers[p] = {k.peers[p - 1].user, k.peers[p - 1].state};
-        t.Send(PlayerInfo(0, kAlice));
-        t.AdvanceTicks(3);
+        t.Dispatch(PlayerInfo(0, kAlice));
         const auto& lines = t.tc->app->TraceLines();
         auto connects = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.rfind("video connect", 0) == 0;
@@ -204,7 +195,7 @@ TEST_F(VideoSetup, ASeatBitMessageResetsTheThreeRemotePanels) {
         m().ImgKuang[side].SetVisible(true);
         m().PicLocal[side].SetVisible(true);
     }
-    Deliver(PlayerInfo(4, kMe));
+    Dispatch(PlayerInfo(4, kMe));
     std::vector<std::string> told(plugin.calls.begin(), plugin.calls.begin() + 3);
     EXPECT_EQ(told, (std::vector<std::string>{"rec_state 2 -1 1", "rec_state 2 -1 2",
                                               "rec_state 2 -1 3"}));

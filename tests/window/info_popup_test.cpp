@@ -22,15 +22,11 @@ const Player kAlice{
 
 class Card : public TableTest {
   protected:
-    void Deliver(const Packet& p) {
-        Send(p);
-        AdvanceTicks(3);
-    }
     // Players on sides 1-3, seated before the roster; the own side stays empty.
     void SeatOthers() {
-        Deliver(PlayerInfo(0, kBob));
-        Deliver(PlayerInfo(0, kAlice));
-        Deliver(PlayerInfo(0, kAlice));
+        Dispatch(PlayerInfo(0, kBob));
+        Dispatch(PlayerInfo(0, kAlice));
+        Dispatch(PlayerInfo(0, kAlice));
     }
     void OverTable() { m().Pic1.FireMouseMove(0, 0, 500, 400); }
     InformationForm& card() { return c().Information; }
@@ -70,7 +66,7 @@ TEST_F(Card, NothingForAnEmptySeatAndNoOtherCardWhileOneShows) {
 
 TEST_F(Card, StandsOverTheSeatItDescribes) {
     SeatOthers();
-    Deliver(PlayerInfo(15, kAlice));
+    Dispatch(PlayerInfo(15, kAlice));
     m().Move(0, 0, 15600, 11940);
     m().Pic1.Move(120, 300, 15360, 11520);
     struct Case {
@@ -98,8 +94,7 @@ TEST_F(Card, StandsOverTheSeatItDescribes) {
 TEST(CardSmall, TheOwnCardStandsHigherOnTheSmallLayout) {
     TableClient t({.screenWidth = 800, .screenHeight = 600});
     ASSERT_TRUE(t.connected);
-    t.Send(PlayerInfo(15, kAlice));
-    t.AdvanceTicks(3);
+    t.Dispatch(PlayerInfo(15, kAlice));
     MainForm& m = t.m();
     m.Tou[0].FireMouseMove(0, 0, 5, 5);
     EXPECT_FLOAT_EQ(t.c().Information.Top(), m.Pic1.Top() + m.Top() + 0.3f * m.Pic1.Height());

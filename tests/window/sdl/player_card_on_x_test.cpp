@@ -15,10 +15,8 @@
 #include <thread>
 
 #include "platform/render/hit_test.h"
-#include "platform/sdl/sdl_presenter.h"
 #include "support/seating.h"
-#include "support/table_client.h"
-#include "support/x_window_manager.h"
+#include "table_on_x.h"
 #include "window/pictures.h"
 
 namespace {
@@ -37,15 +35,13 @@ struct Area {
 constexpr Area kCardAreas[] = {
     {0, 300, 230, 660}, {0, 70, 230, 420}, {330, 70, 570, 420}, {670, 70, 910, 420}};
 
-class PlayerCardOnX : public ::testing::Test {
+class PlayerCardOnX : public test::TableOnXTest {
   protected:
     void SetUp() override {
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "xdotool is not installed";
         }
-        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
-        table_ =
-            std::make_unique<test::TableClient>(test::TableOptions{.stage = test::Stage::Welcomed});
+        if (std::string why = Start(test::Stage::Welcomed); !why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(table_->connected);
         // Three players sit down before the seats are announced, then the own information.
         const Player players[] = {
@@ -53,39 +49,16 @@ class PlayerCardOnX : public ::testing::Test {
             {.account = "alice", .nickName = "爱丽丝", .figure = "w1", .sex = 0, .coins = 100},
             {.account = "carol", .nickName = "卡萝", .figure = "w4", .sex = 0, .coins = 100},
             {.account = "player1", .nickName = "我自己", .figure = "m3", .coins = 100}};
-        for (int i = 0; i < 4; ++i) {
-            table_->Send(test::PlayerInfo(i < 3 ? 0 : 15, players[i]));
-            table_->AdvanceTicks(3);
-        }
+        for (int i = 0; i < 4; ++i)
+            table_->Dispatch(test::PlayerInfo(i < 3 ? 0 : 15, players[i]));
         ASSERT_FALSE(table_->Ended());
-        presenter_ = plat::sdl::SdlPresenter::Open(*table_->tc->app, "x11");
-        if (!presenter_) GTEST_SKIP() << "the X display cannot be opened: " << SDL_GetError();
-        presenter_->Install();
+        if (std::string why = Present(); !why.empty()) GTEST_SKIP() << why;
         Main().SetWindowState(plat::WindowState::Normal);
         Main().Show();
-        ASSERT_TRUE(TurnUntil([&] {
-            SDL_Window* w = presenter_->WindowOf(Main());
-            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
-        }));
+        ASSERT_TRUE(TableShown());
     }
-    void TearDown() override { presenter_.reset(); }
 
     Client& C() { return table_->c(); }
-    MainForm& Main() { return table_->m(); }
-
-    void Turn() {
-        presenter_->Pump();
-        table_->world.Loop().DoEvents();
-    }
-    bool TurnUntil(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end) {
-            Turn();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
 
     // The table's top left corner in window pixels.
     Point TableOrigin() {
@@ -95,7 +68,7 @@ class PlayerCardOnX : public ::testing::Test {
     // Moves the pointer to a point of the table, as the mouse does.
     void PointAt(Point onTable) {
         int wx = 0, wy = 0;
-        SDL_GetWindowPosition(presenter_->WindowOf(Main()), &wx, &wy);
+        SDL_GetWindowPosition(Window(), &wx, &wy);
         Point o = TableOrigin();
         std::string cmd = "xdotool mousemove --sync " + std::to_string(wx + o.x + onTable.x) + " " +
                           std::to_string(wy + o.y + onTable.y);
@@ -130,10 +103,6 @@ class PlayerCardOnX : public ::testing::Test {
         }
         return std::nullopt;
     }
-
-    std::unique_ptr<test::TableClient> table_;
-    std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
-    test::XWindowManager wm_;
 };
 
 TEST_F(PlayerCardOnX, PointingAtEachSeatShowsItsCardAndTheBareTableTakesItAway) {
