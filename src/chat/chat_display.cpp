@@ -76,7 +76,7 @@ void ReceiveChatPacket(Client& c) {
 void ShowChatLine(Client& c) {
     MessageRecord& info = c.net.info;
     std::string text = DecodeChatText(c.net.Msg);
-    uint8_t own = c.table.custom[0].seat;
+    uint8_t own = c.table.custom[0].SeatBit;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
         info.seat = static_cast<uint8_t>(side);

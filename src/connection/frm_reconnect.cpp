@@ -37,8 +37,8 @@ void StartAttempts(FrmReconnect& f) {
 
 FrmReconnect::FrmReconnect(plat::App& app)
     : Form(app, "frmReconnect"),
-      TimerReconnect(app, "TimerReconnect"),
-      TimerCount(app, "TimerCount") {
+      TimerReconnect(*this, "TimerReconnect"),
+      TimerCount(*this, "TimerCount") {
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, Tw(277), Tw(200));
     SetPicture(StoredPicture("frmReconnect", "Picture"));

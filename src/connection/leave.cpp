@@ -64,7 +64,7 @@ void ClearSeatPanels(Client& c) {
         if (m.Cash.Exists(side)) m.Cash[side].SetCaption("");
         if (m.Level.Exists(side)) m.Level[side].SetCaption("");
         c.table.custom[side].name.clear();
-        c.table.custom[side].seat = 0;
+        c.table.custom[side].SeatBit = 0;
         ClearProfile(c.dispatch.PlayerInfo[side]);
     }
 }
@@ -99,7 +99,7 @@ void DeleteResultHistory(Client& c) {
 Packet LeavePacket(const Client& c) {
     MessageRecord leave;
     leave.cmd = CmdContinue;
-    leave.seat = c.table.custom[0].seat;
+    leave.seat = c.table.custom[0].SeatBit;
     return EncodeMessage(leave);
 }
 

@@ -351,6 +351,6 @@ void TimerBong_Timer(Client& c) {
 void TimerKeepAlive_Timer(Client& c) {
     MessageRecord rec;
     rec.cmd = CmdKeepAlive;
-    rec.seat = c.table.custom[0].seat;
+    rec.seat = c.table.custom[0].SeatBit;
     SendCommand(c, rec);
 }

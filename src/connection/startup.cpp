@@ -228,7 +228,7 @@ void RunStartup(Client& c) {
 
     // The panels of the seats, and no own seat yet.
     LayoutPanels(c);
-    c.table.custom[0].seat = 0;
+    c.table.custom[0].SeatBit = 0;
     c.dispatch.Reconnecting = 0;
     c.dispatch.TableClosed = 0;
 

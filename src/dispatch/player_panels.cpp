@@ -87,7 +87,7 @@ void EndSeatChangeShow(Client& c) {
 void RegisterWithPlugin(Client& c, int side, int16_t sideArgument) {
     const PlayerRecord& p = c.dispatch.PlayerInfo[side];
     const SeatRecord& seat = c.table.custom[side];
-    int16_t seatArgument = seat.seat != 0 ? seat.seat : PowerOfTwo(static_cast<int16_t>(side));
+    int16_t seatArgument = seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(static_cast<int16_t>(side));
     bool accepted =
         c.props.PropPlugin->SetUserinfo(p.NickName, seat.name, seatArgument, sideArgument,
                                         p.Credit != 0, p.Sex, p.Title, p.FigureCode);
@@ -274,7 +274,7 @@ void HandlePlayerInfo(Client& c) {
         c.win.ButtonDisabled[kStartButton] = 0;
     } else if (IsSeatBit(seat)) {
         ResetRemotePanels(c);
-        const uint8_t own = c.table.custom[0].seat;
+        const uint8_t own = c.table.custom[0].SeatBit;
         if (seat == own) {
             ownSeatMessage = true;
             OwnSeatMessage(c);

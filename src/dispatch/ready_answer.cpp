@@ -6,7 +6,7 @@
 void SendReadyAnswer(Client& c) {
     MessageRecord ready;
     ready.cmd = CmdContinue;
-    ready.seat = c.table.custom[0].seat;
+    ready.seat = c.table.custom[0].SeatBit;
     ready.value = {0, 0, 0, 1};
     SendCommand(c, ready);
 }

@@ -4,6 +4,7 @@
 #include "connection/helpers.h"
 #include "connection/leave.h"
 #include "props/prop_host.h"
+#include "table/new_hand.h"
 #include "window/button_bar.h"
 
 namespace {
@@ -26,7 +27,7 @@ void AssignSeats(Client& c) {
         if (t.RosterNames[v] != t.custom[0].name) continue;
         for (int m = 0; m < 4; ++m) {
             auto bit = static_cast<uint8_t>(PowerOfTwo(static_cast<int16_t>((v + 4 - m) % 4)));
-            t.custom[m].seat = bit;
+            t.custom[m].SeatBit = bit;
             t.custom[m].name = t.RosterNames[BitIndex(bit)];
         }
         return;
@@ -67,6 +68,8 @@ void EndSeatingSeries(Client& c) {
     DispatchState& d = c.dispatch;
     d.RosterSeriesOpen = 0;
     d.SeatPacketCount = kSeriesClosed;
+    DrawSeatWinds(c, BitIndex(c.table.custom[0].SeatBit));
+    ShowCompass(c);
     c.win.ButtonDisabled[kLatestResultButton] = 0;
     c.win.ButtonDisabled[kAllResultsButton] = 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "connection/packet_format.h"
+#include "platform/checked_array.h"
 
 // What the player-information command tells about one player, by relative side.
 struct PlayerRecord {
@@ -86,6 +87,21 @@ struct DispatchState {
     // Voice slots taken in the current voice assignment (-1 taken), one pool per sex.
     plat::CheckedArray<int16_t, 4> VoicePoolFemale{};
     plat::CheckedArray<int16_t, 4> VoicePoolMale{};
+
+    // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
+    int16_t SpecialTile = -1;
+    uint8_t LastDiscarderSeat = 0;
+    // Wall tiles made known once a hand and the wall images they belong to.
+    plat::CheckedArray<int16_t, 5> WallPeekTiles{};
+    plat::CheckedArray<int16_t, 5> WallPeekImages{};
+    uint8_t WallPeekCount = 0;
+    // The wall image that shows the special tile after a table restore.
+    int16_t LastRestoredWallImage = 0;
+    // Counts of the packets of a hand.
+    int16_t HandEndCount = 0;
+    int16_t SettlementCount = 0;
+    // The settlement record of each view side.
+    plat::CheckedArray<plat::CheckedArray<int16_t, 101>, 4> SettlementTable{};
     // Each side's VoicePart as the voice assignment made it.
     plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };

@@ -60,6 +60,7 @@ App::App(EventLoop& loop, WindowRegistry& registry, AppConfig config)
     : loop_(&loop),
       registry_(&registry),
       config_(std::move(config)),
+      resolver_(std::make_unique<SystemResolver>(loop, this)),
       sound_(std::make_unique<RecordingSound>([this](const std::string& l) { Trace(l); })) {}
 
 App::~App() {
@@ -73,6 +74,10 @@ std::string App::ProgramPath() const {
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
     return p;
+}
+
+void App::SetResolver(std::unique_ptr<NameResolver> resolver) {
+    if (resolver) resolver_ = std::move(resolver);
 }
 
 void App::SetSound(std::unique_ptr<Sound> sound) {

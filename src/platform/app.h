@@ -1,6 +1,7 @@
 #pragma once
 // One running program as the platform sees it: its loop, command line, program folder, screen,
-// message boxes, trace, forms, picture loading, window registry and its end.
+// message boxes, trace, forms, picture loading, name look-ups, downloads, window registry and
+// its end.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/http_fetch.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
+#include "platform/resolver.h"
 
 namespace plat {
 
@@ -102,6 +105,14 @@ class App {
     Presenter* GetPresenter() const { return presenter_; }
     void SetPresenter(Presenter* p) { presenter_ = p; }
 
+    // Host names: the system's resolver until another is set (a test's table).
+    NameResolver& Resolver() const { return *resolver_; }
+    void SetResolver(std::unique_ptr<NameResolver> resolver);
+
+    // How the program's downloads run (the browsers' pages, the animated pictures).
+    const HttpFetchOptions& DownloadOptions() const { return downloadOptions_; }
+    void SetDownloadOptions(HttpFetchOptions options) { downloadOptions_ = std::move(options); }
+
     // The sound output: a recording one that writes to the trace until another is set.
     Sound& GetSound() const { return *sound_; }
     void SetSound(std::unique_ptr<Sound> sound);
@@ -119,6 +130,8 @@ class App {
     std::vector<Form*> forms_;
     GifDecoder gifDecoder_;
     Presenter* presenter_ = nullptr;
+    std::unique_ptr<NameResolver> resolver_;
+    HttpFetchOptions downloadOptions_;
     std::unique_ptr<Sound> sound_;
     int instanceLockFd_ = -1;
     int64_t frontStack_ = 0;

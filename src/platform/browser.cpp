@@ -61,27 +61,30 @@ void WebBrowser::Navigate(const std::string& url) {
     Touch();
     if (!f) return;
     f->GetApp().Trace("navigate " + Name() + " " + url);
-    EventLoop& loop = f->GetApp().Loop();
-    fetch_ = HttpFetch::Start(loop, url, [this, id, url](HttpResponse r) {
-        if (id != navigation_) return;
-        Arrived(url, r.ok, r.status, std::move(r.body));
-    });
+    App& app = f->GetApp();
+    fetch_ = HttpFetch::Start(
+        app.Loop(), &app, url,
+        [this, id, url](HttpResponse r) {
+            if (id != navigation_) return;
+            Arrived(url, r.ok, r.status, std::move(r.body));
+        },
+        app.DownloadOptions());
     if (!fetch_) {
         // Not an address this browser can fetch: the navigation fails, as an event of its own.
-        std::weak_ptr<int> alive = alive_;
-        loop.Post(
-            [this, alive, id, url] {
-                if (!alive.expired() && id == navigation_) Arrived(url, false, 0, {});
+        app.Loop().Post(
+            [this, id, url] {
+                if (id == navigation_) Arrived(url, false, 0, {});
             },
-            &f->GetApp());
+            &app, lifetime_);
     }
 }
 
 void WebBrowser::Arrived(const std::string& url, bool ok, int status, std::vector<uint8_t> body) {
+    // The finished download is no longer under way, and a handler below may start the next.
+    std::unique_ptr<HttpFetch> finished = std::move(fetch_);
     if (ok) {
         bool html = LooksLikeHtml(body);
         Complete(std::make_shared<WebDocument>(url, std::move(body), html));
-        fetch_.reset();
         return;
     }
     bool cancel = false;
@@ -92,7 +95,6 @@ void WebBrowser::Arrived(const std::string& url, bool ok, int status, std::vecto
         Complete(std::make_shared<WebDocument>(
             kNavigateErrorPage, std::vector<uint8_t>(page.begin(), page.end()), true));
     }
-    fetch_.reset();
 }
 
 void WebBrowser::Complete(std::shared_ptr<WebDocument> doc) {

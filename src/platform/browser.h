@@ -1,6 +1,6 @@
 #pragma once
-// The embedded web browser control, as a stand-in: it records where it is sent, fetches plain
-// http:// addresses, and raises the events a browser raises (DownloadComplete, then
+// The embedded web browser control, as a stand-in: it records where it is sent, fetches http://
+// and https:// addresses, and raises the events a browser raises (DownloadComplete, then
 // DocumentComplete for a page that arrived; NavigateError, then the error page's
 // DownloadComplete and DocumentComplete for one that did not). The page itself is drawn as a
 // simple panel. A right click on the page asks the document's context-menu handler first.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/lifetime.h"
 
 namespace plat {
 
@@ -76,7 +77,7 @@ class WebBrowser : public Control {
     std::shared_ptr<WebDocument> document_;
     int menusOpened_ = 0;
     uint64_t navigation_ = 0;  // a fetch result for an older navigation is dropped
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // events posted for this browser
+    Lifetime lifetime_;
 };
 
 }  // namespace plat

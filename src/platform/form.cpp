@@ -101,6 +101,8 @@ void Form::Unload() {
     loaded_ = false;
     visible_ = false;
     focus_ = nullptr;
+    for (UnloadHook* hook : unloadHooks_)
+        hook->FormUnloaded();
     if (handle_ != 0) {
         app_->Registry().Unregister(handle_);
         handle_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/unload_hook.h"
 
 namespace plat {
 
@@ -70,11 +71,14 @@ class Form : public Container, public ControlHost {
     // Changing the state raises Resize.
     void SetWindowState(WindowState s);
 
-    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form and
-    // drops it from the window registry.
+    // Loaded: the form exists until Unload; Unload raises the Unload event, hides the form,
+    // stops its timers and drops it from the window registry.
     bool Loaded() const { return loaded_; }
     void Load();
     void Unload();
+    // What unloading stops (the timers placed on the form): added when placed, removed when gone.
+    void AddUnloadHook(UnloadHook* hook) { unloadHooks_.push_back(hook); }
+    void RemoveUnloadHook(UnloadHook* hook) { std::erase(unloadHooks_, hook); }
 
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
@@ -170,6 +174,7 @@ class Form : public Container, public ControlHost {
     int32_t handle_ = 0;
     WndProc wndProc_;
     uint64_t generation_ = 1;
+    std::vector<UnloadHook*> unloadHooks_;
 };
 
 }  // namespace plat

@@ -94,8 +94,8 @@ void EventLoop::UnwatchFd(int fd) {
     watches_.erase(fd);
 }
 
-void EventLoop::Post(Callback fn, Owner owner) {
-    posted_.push_back({owner, std::move(fn)});
+void EventLoop::Post(Callback fn, Owner owner, const Lifetime& poster) {
+    posted_.push_back({owner, std::move(fn), poster.Watch()});
 }
 
 void EventLoop::CancelOwner(Owner owner) {
@@ -174,7 +174,7 @@ void EventLoop::Settle() {
         if (waited || watches_.empty()) break;
         bool pendingWrite = std::any_of(watches_.begin(), watches_.end(),
                                         [](const auto& w) { return w.second.wantWrite; });
-        if (!pendingWrite) break;
+        if (!pendingWrite && outsideWaits_ == 0) break;
         waited = true;
         if (PollOnce(1) > 0) waited = false;
     }
@@ -185,6 +185,7 @@ int EventLoop::RunPosted() {
     while (!posted_.empty()) {
         Posted p = std::move(posted_.front());
         posted_.erase(posted_.begin());
+        if (p.poster.Gone()) continue;
         Invoke(p.owner, p.fn);
         ++n;
     }
@@ -282,6 +283,9 @@ void EventLoop::SleepBlocking(Millis ms) {
         simNow_ += ms;
         return;
     }
+    // What the handler has drawn so far stays on screen while the thread sleeps; input that
+    // arrives is only queued.
+    RunPump();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

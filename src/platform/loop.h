@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/lifetime.h"
+
 namespace plat {
 
 using Millis = int64_t;
@@ -56,8 +58,9 @@ class EventLoop {
     void UpdateFd(int fd, bool wantRead, bool wantWrite);
     void UnwatchFd(int fd);
 
-    // Run fn on the loop as a separate event, after the current one.
-    void Post(Callback fn, Owner owner);
+    // Run fn on the loop as a separate event, after the current one. The call belongs to the
+    // object that posted it: it is dropped if that object has gone by then.
+    void Post(Callback fn, Owner owner, const Lifetime& poster);
 
     // Drop every timer, watch and posted call of an owner (a program that has ended).
     void CancelOwner(Owner owner);
@@ -67,7 +70,8 @@ class EventLoop {
     // Run events until ms milliseconds have passed. Under the simulated clock time moves to
     // each due timer in turn and then to the end of the wait.
     void WaitYielding(Millis ms);
-    // Block for ms milliseconds; nothing runs meanwhile.
+    // Block for ms milliseconds; nothing runs meanwhile. Under the real clock the window is
+    // presented first.
     void SleepBlocking(Millis ms);
 
     // Real clock: run until Quit. Returns the code given to Quit.
@@ -77,6 +81,12 @@ class EventLoop {
 
     // Simulated clock: move time forward by ms, running every event on the way in order.
     void Advance(Millis ms);
+
+    // An answer is due from outside the loop (a helper thread of a library, which signals
+    // through a descriptor). Under the simulated clock, settling then gives it a moment, as it
+    // does for bytes still being sent. Every begin is matched by an end.
+    void BeginOutsideWait() { ++outsideWaits_; }
+    void EndOutsideWait() { --outsideWaits_; }
 
     // Presenter hook, run at every turn of the loop; while set, a real-clock wait blocks at most
     // maxWait milliseconds so that window events are taken promptly.
@@ -107,6 +117,7 @@ class EventLoop {
     struct Posted {
         Owner owner;
         Callback fn;
+        Lifetime::Witness poster;
     };
 
     void Invoke(Owner owner, const Callback& fn);
@@ -131,6 +142,7 @@ class EventLoop {
     std::map<TimerId, std::pair<Millis, TimerId>> timerKeys_;
     std::map<int, Watch> watches_;
     std::vector<Posted> posted_;
+    int outsideWaits_ = 0;
 
     Callback pump_;
     Millis pumpMaxWait_ = 10;

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -14,22 +13,19 @@
 namespace plat {
 namespace {
 
-bool Resolve(const std::string& host, int port, sockaddr_in& addr) {
+bool ToAddress(const std::string& address, int port, sockaddr_in& addr) {
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) == 1) return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* res = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return false;
-    addr.sin_addr = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
-    freeaddrinfo(res);
-    return true;
+    return inet_pton(AF_INET, address.c_str(), &addr.sin_addr) == 1;
 }
 
 }  // namespace
+
+bool IsDottedIPv4(const std::string& host) {
+    in_addr a{};
+    return inet_pton(AF_INET, host.c_str(), &a) == 1;
+}
 
 TcpStream::TcpStream(EventLoop& loop, EventLoop::Owner owner) : loop_(&loop), owner_(owner) {}
 
@@ -37,13 +33,13 @@ TcpStream::~TcpStream() {
     Close();
 }
 
-bool TcpStream::Connect(const std::string& host, int port) {
+bool TcpStream::Connect(const std::string& address, int port) {
     Close();
     lastError_.clear();
     sockaddr_in addr;
-    if (port < 0 || port > 65535 || !Resolve(host, port, addr)) {
+    if (port < 0 || port > 65535 || !ToAddress(address, port, addr)) {
         status_ = Status::Failed;
-        lastError_ = "host not found: " + host;
+        lastError_ = "host not found: " + address;
         return false;
     }
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -63,7 +59,7 @@ bool TcpStream::Connect(const std::string& host, int port) {
             [this, fd = fd_] {
                 if (fd_ == fd && status_ == Status::Connected && OnConnected) OnConnected();
             },
-            owner_);
+            owner_, lifetime_);
         return true;
     }
     if (errno != EINPROGRESS) {
@@ -99,6 +95,8 @@ void TcpStream::Watch() {
 }
 
 void TcpStream::OnEvent(bool readable, bool writable, bool failed) {
+    // Every handler called from here may destroy the stream.
+    Lifetime::Witness witness = lifetime_.Watch();
     if (status_ == Status::Connecting) {
         if (!writable && !failed && !readable) return;
         int err = 0;
@@ -115,7 +113,7 @@ void TcpStream::OnEvent(bool readable, bool writable, bool failed) {
     }
     if (status_ != Status::Connected) return;
     if (writable) Flush();
-    if (status_ != Status::Connected) return;
+    if (witness.Gone() || status_ != Status::Connected) return;
     if (readable || failed) {
         uint8_t buf[16384];
         size_t arrived = 0;
@@ -139,6 +137,7 @@ void TcpStream::OnEvent(bool readable, bool writable, bool failed) {
         }
         int fd = fd_;
         if (arrived > 0 && OnData) OnData(arrived);
+        if (witness.Gone()) return;
         if (closed && fd_ == fd && status_ == Status::Connected) {
             status_ = Status::PeerClosed;
             loop_->UnwatchFd(fd_);

@@ -1,15 +1,21 @@
 #pragma once
 // Non-blocking TCP streams and listeners driven by the event loop. The socket control, the
-// scripted servers of the tests and the tools are built on these.
+// scripted servers of the tests and the tools are built on these. A stream connects to an
+// address, never to a name: looking a name up is the caller's, through a NameResolver, so that
+// no look-up blocks the loop. A handler may destroy the stream that calls it.
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/lifetime.h"
 #include "platform/loop.h"
 
 namespace plat {
+
+// Whether host is a dotted IPv4 address ("10.0.0.5"), which needs no look-up.
+bool IsDottedIPv4(const std::string& host);
 
 class TcpStream {
   public:
@@ -20,9 +26,9 @@ class TcpStream {
     TcpStream(const TcpStream&) = delete;
     TcpStream& operator=(const TcpStream&) = delete;
 
-    // Starts connecting to host (dotted IPv4 or a name) and port. False when it fails at once
-    // (the name does not resolve, no socket); Failed is then the status.
-    bool Connect(const std::string& host, int port);
+    // Starts connecting to address (dotted IPv4) and port. False when it fails at once (not an
+    // address, no socket); Failed is then the status.
+    bool Connect(const std::string& address, int port);
     // Takes over an accepted, connected socket.
     void Adopt(int fd);
     Status GetStatus() const { return status_; }
@@ -56,6 +62,7 @@ class TcpStream {
     std::vector<uint8_t> outgoing_;
     std::vector<uint8_t> received_;
     std::string lastError_;
+    Lifetime lifetime_;
 };
 
 class TcpListener {

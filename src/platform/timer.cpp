@@ -1,13 +1,20 @@
 #include "platform/timer.h"
 
 #include "platform/app.h"
+#include "platform/form.h"
 
 namespace plat {
+
+Timer::Timer(Form& form, std::string name)
+    : app_(&form.GetApp()), form_(&form), name_(std::move(name)) {
+    form_->AddUnloadHook(this);
+}
 
 Timer::Timer(App& app, std::string name) : app_(&app), name_(std::move(name)) {}
 
 Timer::~Timer() {
     Disarm();
+    if (form_) form_->RemoveUnloadHook(this);
 }
 
 void Timer::SetInterval(int ms) {
@@ -43,13 +50,22 @@ void Timer::Fire() {
     // The next tick is due one interval after this one, whatever the handler does; a handler
     // that switches the timer off or on again replaces it.
     Arm();
-    if (running_) return;  // a wait inside the handler let this tick come round again
+    if (running_ || !OnTimer) return;  // a wait inside the handler let this tick come round again
+    // The handler may destroy this timer: it is moved out of the timer for the call, and once
+    // the timer has gone nothing of it is touched.
     running_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{running_};
-    if (OnTimer) OnTimer();
+    struct Restore {
+        Timer& timer;
+        Lifetime::Witness witness;
+        std::function<void()> handler;
+        ~Restore() {
+            if (witness.Gone()) return;
+            timer.running_ = false;
+            if (!timer.OnTimer) timer.OnTimer = std::move(handler);
+        }
+    } restore{*this, lifetime_.Watch(), std::move(OnTimer)};
+    OnTimer = nullptr;
+    restore.handler();
 }
 
 }  // namespace plat

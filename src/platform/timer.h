@@ -1,18 +1,25 @@
 #pragma once
 // A timer control: while enabled with a non-zero interval it raises its tick every interval
 // milliseconds. Switching it on, or changing its interval, starts a fresh interval. A timer
-// switched off inside its own tick stays off; a tick never re-enters itself.
+// switched off inside its own tick stays off; a tick never re-enters itself. A timer on a form
+// stops when the form unloads, and a tick may destroy its own timer.
 #include <functional>
 #include <string>
 
+#include "platform/lifetime.h"
 #include "platform/loop.h"
+#include "platform/unload_hook.h"
 
 namespace plat {
 
 class App;
+class Form;
 
-class Timer {
+class Timer : private UnloadHook {
   public:
+    // A timer placed on a form; the form must outlive it (as a member of the form does).
+    Timer(Form& form, std::string name);
+    // A timer of the program that sits on no form.
     Timer(App& app, std::string name);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -27,16 +34,19 @@ class Timer {
     std::function<void()> OnTimer;
 
   private:
+    void FormUnloaded() override { SetEnabled(false); }
     void Arm();
     void Disarm();
     void Fire();
 
     App* app_;
+    Form* form_ = nullptr;
     std::string name_;
     int interval_ = 0;
     bool enabled_ = false;
     bool running_ = false;
     EventLoop::TimerId pending_ = 0;
+    Lifetime lifetime_;
 };
 
 }  // namespace plat

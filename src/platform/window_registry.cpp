@@ -1,6 +1,7 @@
 #include "platform/window_registry.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -30,34 +31,61 @@ socklen_t AbstractAddress(const std::string& name, sockaddr_un& addr) {
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
+// The longest message line, newline excluded.
+constexpr size_t kMaxLine = 256;
+
 bool ProcessAlive(pid_t pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
-void SetTimeouts(int fd, int ms) {
-    timeval tv{ms / 1000, (ms % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+using Clock = std::chrono::steady_clock;
+
+bool SameUser(int fd) {
+    std::optional<uid_t> peer = PeerUser(fd);
+    return peer && *peer == ::geteuid();
 }
 
-bool WriteAll(int fd, const std::string& s) {
+// Waits until fd is ready for events or the deadline passes; true when ready.
+bool WaitReady(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() < 0) return false;
+        pollfd p{fd, events, 0};
+        int n = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+        if (n == 0) return false;
+    }
+}
+
+bool WriteAll(int fd, const std::string& s, Clock::time_point deadline) {
     size_t off = 0;
     while (off < s.size()) {
         ssize_t n = ::send(fd, s.data() + off, s.size() - off, MSG_NOSIGNAL);
+        if (n > 0) {
+            off += static_cast<size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        off += static_cast<size_t>(n);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            WaitReady(fd, POLLOUT, deadline)) {
+            continue;
+        }
+        return false;
     }
     return true;
 }
 
 // Reads one line (without the newline); nullopt on timeout, error or end before a newline.
-std::optional<std::string> ReadLine(int fd) {
+std::optional<std::string> ReadLine(int fd, Clock::time_point deadline) {
     std::string line;
     char ch;
-    while (line.size() < 256) {
+    while (line.size() < kMaxLine) {
         ssize_t n = ::recv(fd, &ch, 1, 0);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLIN, deadline)) {
+            continue;
+        }
         if (n <= 0) return std::nullopt;
         if (ch == '\n') return line;
         line += ch;
@@ -65,7 +93,24 @@ std::optional<std::string> ReadLine(int fd) {
     return std::nullopt;
 }
 
+// Closes a descriptor when it goes out of scope, whatever happens in between.
+struct ClosesFd {
+    int fd;
+    ~ClosesFd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
+
+std::optional<uid_t> PeerUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred) {
+        return std::nullopt;
+    }
+    return cred.uid;
+}
 
 WindowRegistry::WindowRegistry(EventLoop& loop, std::filesystem::path dir)
     : loop_(&loop), dir_(std::move(dir)) {
@@ -83,6 +128,11 @@ WindowRegistry::~WindowRegistry() {
         handles.push_back(h);
     for (int32_t h : handles)
         Unregister(h);
+    std::vector<int> open;
+    for (auto& [fd, in] : incoming_)
+        open.push_back(fd);
+    for (int fd : open)
+        DropIncoming(fd);
 }
 
 std::filesystem::path WindowRegistry::InfoPath(int32_t handle) const {
@@ -150,6 +200,12 @@ void WindowRegistry::Unregister(int32_t handle) {
         ::close(it->second.listenFd);
     }
     local_.erase(it);
+    std::vector<int> open;
+    for (auto& [fd, in] : incoming_) {
+        if (in.handle == handle) open.push_back(fd);
+    }
+    for (int fd : open)
+        DropIncoming(fd);
     std::error_code ec;
     std::filesystem::remove(InfoPath(handle), ec);
 }
@@ -234,7 +290,7 @@ bool WindowRegistry::Post(int32_t handle, int32_t msg, int32_t wParam, int32_t l
                     h(msg, wParam, lParam, false);
                 }
             },
-            it->second.owner);
+            it->second.owner, lifetime_);
         return true;
     }
     return Deliver(handle, 'P', msg, wParam, lParam).has_value();
@@ -252,51 +308,99 @@ std::optional<int32_t> WindowRegistry::Send(int32_t handle, int32_t msg, int32_t
 std::optional<int32_t> WindowRegistry::Deliver(int32_t handle, char kind, int32_t msg, int32_t w,
                                                int32_t l) {
     if (!CaptionOf(handle)) return std::nullopt;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
-    SetTimeouts(fd, 5000);
+    ClosesFd sock{::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+    if (sock.fd < 0) return std::nullopt;
+    Clock::time_point deadline = Clock::now() + kSendWait;
     sockaddr_un addr;
     socklen_t len = AbstractAddress(SocketName(handle), addr);
-    std::optional<int32_t> result;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%c %d %d %d\n", kind, msg, w, l);
-        if (WriteAll(fd, line)) {
-            if (kind == 'P') {
-                result = 0;
-            } else if (auto reply = ReadLine(fd);
-                       reply && reply->size() > 2 && (*reply)[0] == 'R') {
-                result = static_cast<int32_t>(std::strtol(reply->c_str() + 2, nullptr, 10));
-            } else {
-                result = 0;  // the window took the message but gave no answer in time
-            }
-        }
+    // A local connection is made at once or refused; a window whose queue of connections is
+    // full is given until the deadline.
+    while (::connect(sock.fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN || Clock::now() >= deadline) return std::nullopt;
+        ::poll(nullptr, 0, 1);
     }
-    ::close(fd);
-    return result;
+    if (!SameUser(sock.fd)) return std::nullopt;  // a window of another user is none of ours
+    char line[96];
+    std::snprintf(line, sizeof line, "%c %d %d %d\n", kind, msg, w, l);
+    if (!WriteAll(sock.fd, line, deadline)) return std::nullopt;
+    if (kind == 'P') return 0;
+    auto reply = ReadLine(sock.fd, deadline);
+    if (reply && reply->size() > 2 && (*reply)[0] == 'R') {
+        return static_cast<int32_t>(std::strtol(reply->c_str() + 2, nullptr, 10));
+    }
+    return 0;  // the window took the message but gave no answer in time
 }
 
 void WindowRegistry::OnAccept(int32_t handle) {
-    auto it = local_.find(handle);
-    if (it == local_.end()) return;
     for (;;) {
-        int fd = ::accept4(it->second.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        SetTimeouts(fd, 1000);
-        auto line = ReadLine(fd);
-        if (line) {
-            char kind = 0;
-            int msg = 0, w = 0, l = 0;
-            if (std::sscanf(line->c_str(), "%c %d %d %d", &kind, &msg, &w, &l) == 4) {
-                Handler h = it->second.handler;
-                int32_t r = h ? h(msg, w, l, kind == 'S') : 0;
-                if (kind == 'S') WriteAll(fd, "R " + std::to_string(r) + "\n");
-            }
-        }
-        ::close(fd);
-        it = local_.find(handle);  // the handler may have unregistered the window
+        auto it = local_.find(handle);
         if (it == local_.end()) return;
+        int fd = ::accept4(it->second.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        size_t open = static_cast<size_t>(
+            std::count_if(incoming_.begin(), incoming_.end(),
+                          [handle](const auto& in) { return in.second.handle == handle; }));
+        // Another user's process may neither post nor send to a window of this one.
+        if (!SameUser(fd) || open >= kMaxPendingConnections) {
+            ::close(fd);
+            continue;
+        }
+        EventLoop::Owner owner = it->second.owner;
+        Incoming& in = incoming_[fd];
+        in.handle = handle;
+        in.deadline = loop_->ScheduleAt(
+            loop_->Now() + kLineWaitMs, [this, fd] { DropIncoming(fd); }, owner);
+        loop_->WatchFd(
+            fd, true, false, [this, fd](bool, bool, bool) { OnIncoming(fd); }, owner);
+        // A line that is there already is taken at once, so that messages keep the order in
+        // which their connections came.
+        OnIncoming(fd);
     }
+}
+
+void WindowRegistry::OnIncoming(int fd) {
+    auto it = incoming_.find(fd);
+    if (it == incoming_.end()) return;
+    std::string& line = it->second.line;
+    char buf[kMaxLine + 1];
+    for (;;) {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // the rest comes later
+        if (n <= 0) {
+            DropIncoming(fd);
+            return;
+        }
+        line.append(buf, static_cast<size_t>(n));
+        if (line.find('\n') != std::string::npos) break;
+        if (line.size() > kMaxLine) {
+            DropIncoming(fd);
+            return;
+        }
+    }
+    int32_t handle = it->second.handle;
+    std::string text = line.substr(0, line.find('\n'));
+    DropIncoming(fd, false);
+    ClosesFd sock{fd};
+    char kind = 0;
+    int msg = 0, w = 0, l = 0;
+    if (std::sscanf(text.c_str(), "%c %d %d %d", &kind, &msg, &w, &l) != 4) return;
+    auto window = local_.find(handle);
+    if (window == local_.end()) return;
+    Handler h = window->second.handler;
+    int32_t r = h ? h(msg, w, l, kind == 'S') : 0;
+    // The answer is a few bytes into an empty socket: it goes at once or not at all.
+    if (kind == 'S') WriteAll(sock.fd, "R " + std::to_string(r) + "\n", Clock::now());
+}
+
+void WindowRegistry::DropIncoming(int fd, bool close) {
+    auto it = incoming_.find(fd);
+    if (it == incoming_.end()) return;
+    loop_->UnwatchFd(fd);
+    loop_->Cancel(it->second.deadline);
+    incoming_.erase(it);
+    if (close) ::close(fd);
 }
 
 int WindowRegistry::TryLock(const std::string& name) {

@@ -20,7 +20,7 @@ Winsock::Winsock(App& app, std::string name)
     };
     stream_.OnError = [this](const std::string& what) {
         state_ = kError;
-        if (OnError) OnError(10061, what);
+        if (OnError) OnError(kErrorRefused, what);
     };
 }
 
@@ -34,20 +34,38 @@ void Winsock::Connect() {
         throw RuntimeError(380, name_ + ": invalid port");
     }
     state_ = kConnecting;
-    if (!stream_.Connect(remoteHost_, remotePort_)) {
+    if (IsDottedIPv4(remoteHost_)) {
+        ConnectTo(remoteHost_);
+        return;
+    }
+    std::string host = remoteHost_;
+    lookup_ = app_->Resolver().Resolve(host, [this, host](std::optional<std::string> address) {
+        if (state_ != kConnecting) return;
+        if (address) {
+            ConnectTo(*address);
+            return;
+        }
+        state_ = kError;
+        if (OnError) OnError(kErrorHostNotFound, "host not found: " + host);
+    });
+}
+
+void Winsock::ConnectTo(const std::string& address) {
+    if (!stream_.Connect(address, remotePort_)) {
         state_ = kError;
         std::string what = stream_.LastError();
         app_->Loop().Post(
             [this, what] {
-                if (state_ == kError && OnError) OnError(11001, what);
+                if (state_ == kError && OnError) OnError(kErrorHostNotFound, what);
             },
-            app_);
+            app_, lifetime_);
         return;
     }
     if (stream_.GetStatus() == TcpStream::Status::Connected) state_ = kConnected;
 }
 
 void Winsock::Close() {
+    lookup_.reset();
     stream_.Close();
     state_ = kClosed;
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The socket control of the table window: one TCP connection with the properties, methods,
-// states and events the program uses.
+// states and events the program uses. A remote host given by name is looked up through the
+// program's resolver without blocking; the control reports itself connecting meanwhile. No event
+// reaches a control that has gone, and a handler may destroy the control that raised it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/lifetime.h"
+#include "platform/resolver.h"
 #include "platform/tcp.h"
 
 namespace plat {
@@ -33,8 +38,8 @@ class Winsock {
     void SetRemotePort(int p) { remotePort_ = p; }
 
     // Starts connecting to RemoteHost:RemotePort. A run-time error unless the control is
-    // closed; a host that cannot be found leaves the control in the error state and raises
-    // Error.
+    // closed; a host that cannot be found puts the control in the error state and raises
+    // Error (11001), a connection refused raises Error (10061).
     void Connect();
     // Closes the connection; the state becomes closed at once.
     void Close();
@@ -50,13 +55,21 @@ class Winsock {
     std::function<void()> OnClose;
     std::function<void(int32_t number, const std::string& description)> OnError;
 
+    static constexpr int32_t kErrorHostNotFound = 11001;
+    static constexpr int32_t kErrorRefused = 10061;
+
   private:
+    // Connects the stream to an address found for RemoteHost.
+    void ConnectTo(const std::string& address);
+
     App* app_;
     std::string name_;
     std::string remoteHost_;
     int remotePort_ = 0;
     int state_ = kClosed;
     TcpStream stream_;
+    std::unique_ptr<NameResolver::Lookup> lookup_;
+    Lifetime lifetime_;
 };
 
 }  // namespace plat

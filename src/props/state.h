@@ -51,4 +51,5 @@ struct PropsState {
 
     int16_t PropExitAfterSettlement = 0;
     int16_t PropSettlementPhase = 0;
+    int16_t PropDisplayCleared = 0;
 };

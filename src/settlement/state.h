@@ -9,4 +9,6 @@ struct SettleState {
     int16_t ScoreAfterAnimation = 0;
     // Score sums of each side since the log-in.
     plat::CheckedArray<double, 4> SessionScore{};
+    // Each view side's score of the hand.
+    plat::CheckedArray<double, 4> HandScore{};
 };

@@ -2,11 +2,172 @@
 
 #include "client/client.h"
 #include "connection/helpers.h"
+#include "table/tile_model.h"
+#include "table/wall_layout.h"
+#include "window/sound.h"
 
-// The tile model comes with the table subsystem; until then there is nothing to reset.
-void ResetHand(Client&) {}
-void ClearTable(Client&) {}
-void ResetSeats(Client&) {}
+namespace {
+
+// Design positions of the seats by view side: the hand origin and the discard pool origin.
+constexpr float kHandOrigin[4][2] = {{19, 564}, {163, 192}, {842, 122}, {942, 560}};
+constexpr float kPoolOrigin[4][2] = {{358, 438}, {287, 238}, {635, 238}, {758, 438}};
+
+template <class T>
+void HideAll(plat::ControlArray<T>& controls, int last) {
+    for (int i = 0; i <= last; ++i)
+        controls[i].SetVisible(false);
+}
+
+void PlaceSeats(Client& c) {
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    for (int side = 0; side < 4; ++side) {
+        SeatRecord& seat = c.table.custom[side];
+        seat.HandX = ScaledInt(kHandOrigin[side][0], sx);
+        seat.HandY = ScaledInt(kHandOrigin[side][1], sy);
+        seat.NextDiscardX = ScaledInt(kPoolOrigin[side][0], sx);
+        seat.NextDiscardY = ScaledInt(kPoolOrigin[side][1], sy);
+        seat.DiscardRowX = seat.NextDiscardX;
+        seat.DiscardRowY = seat.NextDiscardY;
+    }
+}
+
+}  // namespace
+
+void ClearTable(Client& c) {
+    MainForm& m = c.main;
+    TableState& t = c.table;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+
+    HideAll(m.MJ_Image, kTileImages - 1);
+    m.Time_Img.SetVisible(false);
+    m.Number.SetVisible(false);
+    HideAll(m.Operation, 4);
+    m.ZhiNan.SetVisible(false);
+    m.Host.SetVisible(false);
+    m.Zhuang.SetVisible(false);
+    HideAll(m.Speak, 2);
+    m.Words.SetVisible(false);
+    HideAll(m.Gang, 4);
+    m.WoQiu.SetVisible(c.dispatch.MeatBunChoice != 0);
+    c.Talk.Load();
+    c.Talk.Hide();
+
+    LayWall(c);
+    PlaceSeats(c);
+
+    t.JustPenged = 0;
+    t.JustPengedTile = 0;
+    c.dispatch.OwnTing = 0;
+    t.HuCount = 0;
+    t.MultiWinCount = 0;
+    HideAll(m.imgTing, 3);
+
+    // The win animation and the disc behind it are placed anew before they show again.
+    m.bombPlayer.SetVisible(false);
+    m.bombPlayer.SetWidth(225 * sx);
+    m.bombPlayer.SetHeight(225 * sy);
+    m.bombPlayer.SetAnimatedGIF(plat::Picture());
+    m.Img_bg.SetWidth(m.bombPlayer.Width());
+    m.Img_bg.SetHeight(m.bombPlayer.Height());
+    m.Img_bg.SetVisible(false);
+    c.settle.ScoreAfterAnimation = 0;
+
+    HideAll(m.Speak, 2);
+    HideAll(m.tsSpeak, 2);
+    m.Words.SetVisible(false);
+
+    m.lblDifen.SetCaption("1");
+    m.lblDifen.SetVisible(false);
+    HideAll(m.imgsezi, 1);
+    m.imgBeishu.SetVisible(false);
+    HideAll(m.lbfont, 2);
+    if (c.dispatch.WealthMultiplier == 0) {
+        m.lbwealth.SetCaption("1");
+        m.lbwealth.SetVisible(false);
+        m.Imgwealth.SetVisible(false);
+    }
+
+    c.props.PropExitAfterSettlement = 0;
+    c.props.PropSettlementPhase = 0;
+    c.props.PropDisplayCleared = 0;
+    m.Bank.SetVisible(true);
+    m.Bank.ZOrder(0);
+}
+
+void ResetHand(Client& c) {
+    MainForm& m = c.main;
+    TableState& t = c.table;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+
+    t.PendingDiscardImage = -1;
+    c.net.BlinkImage = -1;
+    StoreTileSizes(c, TileSize::Wall);
+    for (int i = 0; i < kTileImages; ++i) {
+        m.MJ_Image[i].SetVisible(false);
+        m.MJ_Image[i].SetPicture(plat::Picture());
+    }
+    for (SeatRecord& seat : t.custom)
+        for (TileSlot& slot : seat.Slot)
+            slot.Code = 0;
+    t.FlowerCount.fill(0);
+    t.LastDrawSide = 4;
+    for (int i = 0; i <= 4; ++i) {
+        m.Operation[i].SetEnabled(false);
+        m.Operation[i].SetVisible(false);
+    }
+    c.dispatch.KoupaiShown = 0;
+    t.PengList = PengListRecord{};
+    t.GangList = GangListRecord{};
+    t.RosterNames.fill("");
+
+    m.imgTing[1].Move((sx < 1 ? 70 : 95) * sx, 300 * sy);
+    m.imgTing[2].Move(460 * sx, 175 * sy);
+    m.imgTing[3].Move(770 * sx, 300 * sy);
+    m.imgTing[0].Move(440 * sx, 550 * sy);
+    HideAll(m.imgTing, 3);
+
+    for (PlayerRecord& player : c.dispatch.PlayerInfo)
+        player.VoiceSet = "27";
+    c.win.SoundFolder = VoiceFolderPath(c);
+    m.WQ_Image.SetVisible(false);
+    if (c.net.SpectatorMode == 0) m.Zhuang.SetCaption("");
+}
+
+void ResetSeats(Client& c) {
+    TableState& t = c.table;
+    for (int side = 0; side < 4; ++side) {
+        SeatRecord& seat = t.custom[side];
+        seat.HandAmount = 0;
+        seat.DealerFlag = 0;
+        for (TileSlot& slot : seat.Slot) {
+            slot.SlotState = SlotEmpty;
+            slot.ImageIndex = -1;
+        }
+        seat.FirstConcealed = 4;
+        seat.ConcealedCount = 0;
+        seat.FlowerAreaCount = 0;
+        seat.ShownTileCount = 0;
+        seat.MeldCursor = side == 0 ? 3 : 4;
+        c.dispatch.SettlementTable[side][16] = 0;
+        c.settle.HandScore[side] = 0;
+        t.RosterNames[side].clear();
+    }
+    c.dispatch.SpecialTile = -1;
+    t.DrawFromFront = -1;
+    t.ClaimOffered = 0;
+    c.dispatch.SeatPacketCount = 0;
+    for (auto& side : t.RevealedTiles)
+        side.fill(0);
+    t.Side3PileImages.fill(0);
+    t.Side3PileCount = 0;
+    for (auto& side : t.FlowerImageTable)
+        side.fill(0);
+    // The flagged tiles of the gangs count for one hand only.
+    t.FlaggedTilesUsed.fill(0);
+    t.WinnerSide = -1;
+    c.dispatch.HandEndCount = 0;
+    c.dispatch.GameRunning = 0;
+}
 
 void ResetForComingHand(Client& c) {
     ResetHand(c);

@@ -1,5 +1,7 @@
 #pragma once
-// Resetting the tile state, the table view and the seat records.
+// Resetting the table between hands: the tile state of a hand (ResetHand), the table view with
+// the wall laid anew (ClearTable) and the seat records (ResetSeats). Only the three together,
+// in this order, give a fully empty table. None has an error handler of its own.
 
 struct Client;
 

@@ -57,7 +57,7 @@ bool M_Dom2_oncontextmenu(Client&) {
 void StartSeatChangeShow(Client& c) {
     MainForm& m = c.main;
     for (SeatRecord& seat : c.table.custom)
-        seat.seat = 0;
+        seat.SeatBit = 0;
     m.ImgShuffle.SetVisible(true);
     m.ImgShuffle.ZOrder(0);
     m.LblShuffle.SetVisible(true);

@@ -70,7 +70,7 @@ void SendChatLine(Client& c) {
     ChatState& chat = c.chat;
     MessageRecord rec;
     rec.cmd = CmdChat;
-    rec.seat = c.table.custom[0].seat;
+    rec.seat = c.table.custom[0].SeatBit;
     chat.ChatSendText = c.main.Chat.Text();
     if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
     const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;

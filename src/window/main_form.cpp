@@ -39,9 +39,9 @@ plat::Font Face(float size, bool bold = false) {
 MainForm::MainForm(plat::App& app)
     : Form(app, kWindow),
       Winsock1(app, "Winsock1"),
-      TimerBong(app, "TimerBong"),
-      TimerKeepAlive(app, "TimerKeepAlive"),
-      TimerShuffle(app, "TimerShuffle") {
+      TimerBong(*this, "TimerBong"),
+      TimerKeepAlive(*this, "TimerKeepAlive"),
+      TimerShuffle(*this, "TimerShuffle") {
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, 1040 * 15, 796 * 15);
@@ -137,7 +137,14 @@ MainForm::MainForm(plat::App& app)
     claim.SetMousePointer(kPointerCustom);
     claim.Move(358, 461, 50, 71);
     claim.SetVisible(false);
-    MJ_Image.Define(0).SetVisible(false);
+    plat::Image& tile = MJ_Image.Define(0);
+    tile.SetStretch(true);
+    tile.SetVisible(false);
+    for (int i = 0; i < 5; ++i) {
+        plat::Image& choice = Gang.Define(i);
+        choice.SetStretch(true);
+        choice.SetVisible(false);
+    }
 
     // ---- Compass and countdown clock.
     for (plat::Control* c : std::initializer_list<plat::Control*>{&ZhiNan, &Time_Img, &Number})
@@ -152,6 +159,18 @@ MainForm::MainForm(plat::App& app)
     Number.SetBackStyle(0);
     Number.SetWidth(24);
     Number.SetHeight(24);
+
+    // ---- Dice and ready-hand marks.
+    for (int i = 0; i < 2; ++i) {
+        plat::Image& die = Sai_Image.Define(i);
+        WithArt(die, "Sai_Image", false);
+        die.SetVisible(false);
+    }
+    for (int side = 0; side < 4; ++side) {
+        plat::Image& mark = imgTing.Define(side);
+        WithArt(mark, "imgTing", false);
+        mark.SetVisible(false);
+    }
 
     // ---- Claim word, bubbles, the win animation and its disc.
     Pic1.Add(Words);

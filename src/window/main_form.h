@@ -63,6 +63,10 @@ class MainForm : public plat::Form {
     plat::ControlArray<plat::Image> AnNiu{"AnNiu", Pic1};
     plat::ControlArray<plat::Image> Operation{"Operation", Pic1};
     plat::ControlArray<plat::Image> MJ_Image{"MJ_Image", Pic1};
+    // Gang choices, the two dice of a hand start and the ready-hand marks by view side.
+    plat::ControlArray<plat::Image> Gang{"Gang", Pic1};
+    plat::ControlArray<plat::Image> Sai_Image{"Sai_Image", Pic1};
+    plat::ControlArray<plat::Image> imgTing{"imgTing", Pic1};
 
     // Compass and countdown clock.
     plat::Image ZhiNan{"ZhiNan"};

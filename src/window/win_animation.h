@@ -2,6 +2,7 @@
 // The win-animation player of the table window. It reports whether an animation is running
 // through Action (0 stopped, 1 running, 2 paused).
 #include <string>
+#include <utility>
 
 #include "platform/controls.h"
 
@@ -15,7 +16,14 @@ class WinAnimation : public plat::Control {
     }
     int Action() const { return action_; }
     void SetAction(int a) { action_ = a; }
+    // The animation it holds; an empty picture for none.
+    const plat::Picture& AnimatedGIF() const { return gif_; }
+    void SetAnimatedGIF(plat::Picture p) {
+        gif_ = std::move(p);
+        Touch();
+    }
 
   private:
     int action_ = 0;
+    plat::Picture gif_;
 };

@@ -71,7 +71,7 @@ TEST_F(Chat, SenderSeatBecomesItsSideAndOthersMakeTheButtonBlink) {
     const SideCase cases[] = {
         {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, 2, true}, {0, 0, 0, false}};
     for (const auto& sc : cases) {
-        c().table.custom[0].seat = sc.own;
+        c().table.custom[0].SeatBit = sc.own;
         c().net.ChatBlinkCount = 0;
         Receive("hi", sc.sender);
         EXPECT_EQ(c().net.info.seat, sc.side) << int(sc.own) << "/" << int(sc.sender);
@@ -82,7 +82,7 @@ TEST_F(Chat, SenderSeatBecomesItsSideAndOthersMakeTheButtonBlink) {
 
 TEST_F(Chat, OwnNameBecomesYou) {
     c().dispatch.PlayerInfo[0].NickName = "张三";
-    c().table.custom[0].seat = 1;
+    c().table.custom[0].SeatBit = 1;
     const std::pair<std::string, std::string> cases[] = {
         {"张三&说道: 你好张三", "你说道: 你好张三"},
         {"李四&说道: 张三在吗", "李四说道: 你在吗"},
@@ -117,7 +117,7 @@ TEST_F(Chat, LongLineIsWrappedInTheHistoryAndCutInThePanel) {
 }
 
 TEST_F(Chat, PhraseNumberOutsideTheListStillShowsTheLine) {
-    c().table.custom[0].seat = 1;
+    c().table.custom[0].SeatBit = 1;
     c().dispatch.RosterComplete = -1;
     c().huifu.List1.AddItem("快点吧");
     c().Talk.Text1.Clear();
@@ -166,7 +166,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
             c.huifu.List1.AddItem("text " + std::to_string(i));
             c.huifu.List2.AddItem("voice " + std::to_string(i));
         }
-        c.table.custom[0].seat = k.own;
+        c.table.custom[0].SeatBit = k.own;
         c.dispatch.RosterComplete = k.rosterComplete ? -1 : 0;
         PlayerRecord& sender = c.dispatch.PlayerInfo[1];
         sender.VoiceSet = "27";

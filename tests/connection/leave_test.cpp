@@ -38,7 +38,7 @@ TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.table.custom[0].seat = 8;
+        c.table.custom[0].SeatBit = 8;
         c.dispatch.Reconnecting = reconnected;
         c.dispatch.juNum = 3;
         c.Talk.Text1.AddItem(" hello");
@@ -223,7 +223,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     Client& c = wc.c();
     for (int side = 0; side < 4; ++side) {
         c.table.custom[side].name = std::string("p").append(std::to_string(side));
-        c.table.custom[side].seat = static_cast<uint8_t>(1 << side);
+        c.table.custom[side].SeatBit = static_cast<uint8_t>(1 << side);
         c.dispatch.PlayerInfo[side].NickName = "p";
         c.dispatch.PlayerInfo[side].Sex = 1;
         c.dispatch.PlayerInfo[side].VoiceSet = "27";
@@ -238,7 +238,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     ResetSession(c);
     for (int side = 0; side < 4; ++side) {
         EXPECT_EQ(c.table.custom[side].name, "");
-        EXPECT_EQ(c.table.custom[side].seat, 0);
+        EXPECT_EQ(c.table.custom[side].SeatBit, 0);
         EXPECT_EQ(c.dispatch.PlayerInfo[side].NickName, "");
         EXPECT_EQ(c.dispatch.PlayerInfo[side].Sex, 0);
         EXPECT_EQ(c.dispatch.PlayerInfo[side].VoiceSet, "27");  // kept

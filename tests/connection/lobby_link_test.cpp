@@ -53,7 +53,7 @@ TEST(LobbyLink, CloseRequestInEachState) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.table.custom[0].seat = 4;
+        c.table.custom[0].SeatBit = 4;
         if (!k.connected) {
             c.main.Winsock1.Close();
             c.net.TickFlag[SlotConnectionWatch] = 0;

@@ -140,7 +140,7 @@ TEST(Scheduler, KeepAliveEveryFiveSeconds) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.table.custom[0].seat = 4;
+    c.table.custom[0].SeatBit = 4;
     c.main.TimerKeepAlive.SetEnabled(true);
     cc.world.Advance(Seconds(5) - Ticks(1));
     EXPECT_EQ(cc.Sent(CmdKeepAlive).size(), 0u);
@@ -321,7 +321,7 @@ TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.dispatch.LoggedIn = -1;
-    c.table.custom[0].seat = 2;
+    c.table.custom[0].SeatBit = 2;
     for (int16_t resetDone : {0, -1}) {
         c.dispatch.HandResetDone = resetDone;
         c.win.ButtonDisabled[2] = 0;
@@ -346,11 +346,11 @@ TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
     c.dispatch.SeatChangeArmed = -1;
     c.win.GameAdUrl = "http://127.0.0.1/ad.gamead";
     c.win.ShuffleCaptions[0] = "正在随机换座中..";
-    c.table.custom[1].seat = 4;
+    c.table.custom[1].SeatBit = 4;
     c.dispatch.ActionCountdown = 0;
     c.net.TickFlag[SlotReadyCountdown] = -1;
     cc.world.Advance(Seconds(1) + Ticks(2));
-    EXPECT_EQ(c.table.custom[1].seat, 0);
+    EXPECT_EQ(c.table.custom[1].SeatBit, 0);
     EXPECT_TRUE(c.main.LblShuffle.Visible());
     EXPECT_EQ(c.main.LblShuffle.Caption(), "正在随机换座中..");
     EXPECT_TRUE(c.main.TimerShuffle.Enabled());

@@ -400,7 +400,7 @@ TEST(Socks5, ALeaveDuringTheHandshakeSendsTheProxyNoGamePacket) {
     ScriptedProxy sp;
     Client& c = sp.c();
     ASSERT_TRUE(sp.WaitSent(4));
-    c.table.custom[0].seat = 4;
+    c.table.custom[0].SeatBit = 4;
     c.main.Deliver(LobbyMsgIdle, 0, 0);  // the lobby's forced close
     sp.table.AdvanceSeconds(1);
     EXPECT_EQ(sp.Sent(), 4u);  // the greeting only

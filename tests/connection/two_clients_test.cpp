@@ -37,8 +37,8 @@ TEST(TwoClients, ShareOneWorldEachWithItsOwnConnection) {
     EXPECT_EQ(bob.c().Talk.Text1.ListCount(), 0);
 
     // Both keep their connections alive, each with its own seat.
-    alice.c().table.custom[0].seat = 1;
-    bob.c().table.custom[0].seat = 2;
+    alice.c().table.custom[0].SeatBit = 1;
+    bob.c().table.custom[0].SeatBit = 2;
     // Five seconds after the later welcome, and the send slot's tick.
     alice.world.Advance(test::Seconds(5) + test::Ticks(2));
     ASSERT_EQ(alice.Sent(CmdKeepAlive).size(), 1u);

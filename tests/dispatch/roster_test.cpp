@@ -32,20 +32,20 @@ TEST(RosterTables, TheFourthMessageSeatsEverySideRelativeToTheOwnSeat) {
         t.AdvanceTicks(10);
         for (int side = 0; side < 4; ++side) {
             const SeatRecord& r = t.c().table.custom[side];
-            EXPECT_EQ(r.seat, expected[own][static_cast<size_t>(side)]) << own << " " << side;
-            EXPECT_EQ(r.name, side == 0 ? "player1" : "p" + std::to_string(BitIndex(r.seat)));
+            EXPECT_EQ(r.SeatBit, expected[own][static_cast<size_t>(side)]) << own << " " << side;
+            EXPECT_EQ(r.name, side == 0 ? "player1" : "p" + std::to_string(BitIndex(r.SeatBit)));
         }
     }
 }
 
 TEST_F(Roster, WithoutTheOwnNameTheSeatsOfThePreviousTableStay) {
-    c().table.custom[2].seat = 8;
+    c().table.custom[2].SeatBit = 8;
     c().table.custom[2].name = "earlier";
     for (int seat = 0; seat < 4; ++seat)
         Dispatch(RosterName(static_cast<uint8_t>(1 << seat), "x" + std::to_string(seat)));
-    EXPECT_EQ(c().table.custom[2].seat, 8);
+    EXPECT_EQ(c().table.custom[2].SeatBit, 8);
     EXPECT_EQ(c().table.custom[2].name, "earlier");
-    EXPECT_EQ(c().table.custom[0].seat, 0);
+    EXPECT_EQ(c().table.custom[0].SeatBit, 0);
 }
 
 TEST_F(Roster, EveryMessageStartsAFreshHistoryButOnlyTheFourthAssignsSeats) {
@@ -65,10 +65,10 @@ TEST_F(Roster, EveryMessageStartsAFreshHistoryButOnlyTheFourthAssignsSeats) {
         EXPECT_FALSE(m().OK[seat].Visible()) << seat;
         EXPECT_EQ(c().dispatch.juNum, 0) << seat;
         EXPECT_EQ(c().dispatch.RosterComplete, -1) << seat;
-        EXPECT_EQ(c().table.custom[0].seat, 0) << seat;
+        EXPECT_EQ(c().table.custom[0].SeatBit, 0) << seat;
     }
     Dispatch(RosterName(8, "y"));
-    EXPECT_EQ(c().table.custom[0].seat, 4);
+    EXPECT_EQ(c().table.custom[0].SeatBit, 4);
 }
 
 TEST_F(Roster, NamesAreReadToTheirFirstZeroByteOrSixteenBytes) {

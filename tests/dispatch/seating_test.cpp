@@ -110,7 +110,7 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
     for (int side = 0; side < 4; ++side) {
         const Seat& s = seats[side];
         SCOPED_TRACE(side);
-        EXPECT_EQ(c.table.custom[side].seat, s.bit);
+        EXPECT_EQ(c.table.custom[side].SeatBit, s.bit);
         EXPECT_EQ(c.table.custom[side].name, s.player.account);
         EXPECT_EQ(c.dispatch.PlayerInfo[side].NickName, s.player.nickName);
         EXPECT_EQ(m.Nid[side].Caption(), s.panelName);
@@ -141,8 +141,13 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
     EXPECT_FLOAT_EQ(m.lbwealth.Top(), 609 * sy - 320 * sy);
     EXPECT_FLOAT_EQ(m.Imgwealth.Top(), (607 - 320) * sy);
 
-    // The series is over: the result buttons take clicks, the start button waits for the own
-    // information again.
+    // The series is over: the seat-wind draw has shown the own wind and the compass turned to the
+    // own seat; the result buttons take clicks, the start button waits for the own information
+    // again.
+    EXPECT_TRUE(m.ZhiNan.Visible());
+    EXPECT_EQ(m.ZhiNan.GetPicture().Source(), ResourceLabel("GIF", c.win.CompassPictureIds[2]));
+    for (int j = 0; j < 4; ++j)
+        EXPECT_FALSE(m.MJ_Image[j].Visible()) << "seat-wind tile " << j;
     EXPECT_EQ(c.dispatch.RosterSeriesOpen, 0);
     EXPECT_EQ(c.dispatch.SeatPacketCount, 5);
     EXPECT_EQ(c.dispatch.RosterComplete, -1);
@@ -285,6 +290,10 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
 }
 
 TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
+    // The dealer of an earlier table.
+    c().table.custom[2].DealerFlag = -1;
+    m().Host.SetVisible(true);
+    m().Zhuang.SetVisible(true);
     int minimizes = lobby.Minimizes();
     Dispatch(PlayerInfo(15, kMe));
     Dispatch(PlayerInfo(0, kAlice));
@@ -301,6 +310,9 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     EXPECT_EQ(lobby.Minimizes(), minimizes + 1);
     EXPECT_EQ(m().GetWindowState(), plat::WindowState::Normal);
     EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_FALSE(m().Host.Visible());
+    EXPECT_FALSE(m().Zhuang.Visible());
+    EXPECT_EQ(c().table.custom[2].DealerFlag, 0);
     ASSERT_EQ(m().Sysmsg[0].ListCount(), 1);
     EXPECT_EQ(m().Sysmsg[0].List(0), "游戏将在15秒内开始");
     // A fourth finds no free side: the seats stay as they are, and the player is counted.

@@ -188,7 +188,7 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
 TEST_F(VideoSetup, ASeatBitMessageResetsTheThreeRemotePanels) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     c().props.Prop_swicth = 1;
-    c().table.custom[0].seat = 4;
+    c().table.custom[0].SeatBit = 4;
     for (int side = 1; side <= 3; ++side) {
         c().video.PanelBlocked[side - 1] = -1;
         c().video.PeerPanelShown[side - 1] = -1;

@@ -1,8 +1,12 @@
 // The event loop and timers under the simulated clock: order, intervals, switching off inside a
-// tick, re-entry, yielding waits and blocking sleeps.
+// tick, re-entry, yielding waits and blocking sleeps, timers that go with their tick or their
+// form; and a blocking sleep under the real clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/app.h"
+#include "platform/form.h"
 #include "platform/timer.h"
 #include "platform/window_registry.h"
 #include "support/world.h"
@@ -89,6 +93,17 @@ TEST_F(LoopFixture, YieldingWaitRunsOtherEventsBlockingSleepDoesNot) {
     EXPECT_EQ(loop.Now(), 1350);
 }
 
+TEST(RealClockLoop, ABlockingSleepPresentsTheWindowFirstAndRunsNothing) {
+    plat::EventLoop loop{plat::EventLoop::ClockKind::Real};
+    int pumps = 0, ticks = 0;
+    loop.SetPump([&] { ++pumps; }, 10);
+    loop.ScheduleAt(loop.Now(), [&] { ++ticks; }, nullptr);
+    loop.SleepBlocking(5);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(ticks, 0) << "a due timer waits for the end of the sleep";
+    loop.SetPump(nullptr, 0);
+}
+
 TEST_F(LoopFixture, IntervalZeroNeverTicks) {
     int ticks = 0;
     plat::Timer t(app, "t");
@@ -112,6 +127,66 @@ TEST_F(LoopFixture, EndingTheProgramDropsItsTimersAndUnwinds) {
     EXPECT_TRUE(app.Ended());
     EXPECT_EQ(app.ExitCode(), 3);
     EXPECT_EQ(app.TraceLines().back(), "end 3: test");
+}
+
+TEST_F(LoopFixture, ATimerMayBeDestroyedByItsOwnTick) {
+    // After destroying its timer the tick goes on with what it captured, or leaves by an error.
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "leaving by an error" : "returning");
+        auto t = std::make_unique<plat::Timer>(app, "t");
+        int ticks = 0, after = 0;
+        t->SetInterval(10);
+        t->OnTimer = [&ticks, &after, &t, fails] {
+            ++ticks;
+            t.reset();
+            ++after;
+            if (fails) throw plat::RuntimeError(5, "after the timer went");
+        };
+        t->SetEnabled(true);
+        loop.Advance(100);
+        EXPECT_FALSE(t);
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(loop.PendingTimers(), 0u);
+    }
+}
+
+TEST_F(LoopFixture, UnloadingAFormStopsItsTimers) {
+    struct TimerForm : plat::Form {
+        explicit TimerForm(plat::App& a) : Form(a, "frmTimer"), tick(*this, "tick") {}
+        plat::Timer tick;
+    };
+    enum class Ends { Unloaded, UnloadedByItsTick, DestroyedByItsTick };
+    for (Ends how : {Ends::Unloaded, Ends::UnloadedByItsTick, Ends::DestroyedByItsTick}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        auto f = std::make_unique<TimerForm>(app);
+        f->Load();
+        int ticks = 0;
+        f->tick.SetInterval(10);
+        f->tick.OnTimer = [&] {
+            ++ticks;
+            if (ticks < 2) return;
+            if (how == Ends::UnloadedByItsTick) f->Unload();
+            if (how == Ends::DestroyedByItsTick) f.reset();
+        };
+        f->tick.SetEnabled(true);
+        loop.Advance(25);
+        if (how == Ends::Unloaded) f->Unload();
+        loop.Advance(100);
+        EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(loop.PendingTimers(), 0u);
+        if (how == Ends::DestroyedByItsTick) {
+            EXPECT_FALSE(f);
+            continue;
+        }
+        EXPECT_FALSE(f->Loaded());
+        EXPECT_FALSE(f->tick.Enabled());
+        // Loaded again, the form's code starts the timer anew.
+        f->Load();
+        f->tick.SetEnabled(true);
+        loop.Advance(10);
+        EXPECT_EQ(ticks, 3);
+    }
 }
 
 TEST_F(LoopFixture, RandomComesFromTheInjectedSource) {

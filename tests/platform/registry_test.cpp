@@ -1,13 +1,32 @@
-// Windows found by caption and reached by messages, within this process and from another one.
+// Windows found by caption and reached by messages, within this process and from another one;
+// connections from other users refused, and connections that hold back their message.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
 
 #include "platform/form.h"
 #include "platform/window_registry.h"
 #include "support/world.h"
 
 namespace {
+
+// Runs the world's loop for another process until it exits; its wait status.
+int ServeUntilExit(test::World& w, pid_t child) {
+    int status = -1;
+    for (int i = 0; i < 500; ++i) {
+        w.Loop().DoEvents();
+        if (::waitpid(child, &status, WNOHANG) == child) break;
+        ::usleep(10000);
+    }
+    w.Loop().DoEvents();
+    return status;
+}
 
 TEST(Registry, FindPostAndSendWithinTheProcess) {
     test::World w;
@@ -62,14 +81,7 @@ TEST(Registry, AnotherProcessFindsSendsAndPosts) {
         auto answer = reg.Send(found, plat::kWmSysCommand, plat::kScRestore, 0);
         ::_exit(ok && answer == 7 ? 0 : 1);
     }
-    // Serve the other process until it is done.
-    int status = -1;
-    for (int i = 0; i < 500; ++i) {
-        w.Loop().DoEvents();
-        if (::waitpid(child, &status, WNOHANG) == child) break;
-        ::usleep(10000);
-    }
-    w.Loop().DoEvents();
+    int status = ServeUntilExit(w, child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ASSERT_EQ(got.size(), 2u);
@@ -90,6 +102,145 @@ TEST(Registry, WindowsOfADeadProcessAreGone) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(w.Registry().Find("Ghost"), 0);
+}
+
+// Connects to a window's socket as a raw peer would; -1 when refused.
+int ConnectRaw(const std::string& name) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path + 1, name.data(), std::min(name.size(), sizeof addr.sun_path - 2));
+    auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
+                                      std::min(name.size(), sizeof addr.sun_path - 2));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteText(int fd, const std::string& text) {
+    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+TEST(Registry, OnlyProcessesOfTheSameUserReachAWindow) {
+    struct Case {
+        const char* name;
+        uid_t user;  // the sender's user; the test's own when it cannot change users
+        bool reached;
+    };
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {{"same user", ::geteuid(), true}, {"another user", 65534, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.user != ::geteuid() && !root) {
+            std::cout << "[  SKIPPED ] another user: only root can send as another user\n";
+            continue;
+        }
+        test::World w;
+        int calls = 0;
+        int32_t h = w.Registry().Register(
+            "Table",
+            [&](int32_t, int32_t, int32_t, bool) {
+                ++calls;
+                return 9;
+            },
+            nullptr);
+        std::string name = w.Registry().SocketName(h);
+        pid_t child = ::fork();
+        if (child == 0) {
+            // The peer's credentials are those of connect(): the user changes first.
+            if (c.user != ::geteuid() && ::setuid(c.user) != 0) ::_exit(2);
+            // A refused connection may be closed before its line is written.
+            int posted = ConnectRaw(name);
+            if (posted < 0) ::_exit(3);
+            WriteText(posted, "P 16 0 0\n");
+            ::close(posted);
+            int sent = ConnectRaw(name);
+            if (sent < 0) ::_exit(3);
+            char reply[16] = {};
+            ssize_t n = WriteText(sent, "S 5 0 0\n") ? ::recv(sent, reply, sizeof reply - 1, 0) : 0;
+            ::_exit(n > 0 && std::string(reply) == "R 9\n" ? 0 : 1);
+        }
+        int status = ServeUntilExit(w, child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.reached ? 0 : 1);  // answered, or closed unanswered
+        EXPECT_EQ(calls, c.reached ? 2 : 0);
+    }
+}
+
+TEST(Registry, TheCredentialCheckSeesThePeersUser) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_EQ(plat::PeerUser(pair[0]), ::geteuid());
+    ::close(pair[0]);
+    ::close(pair[1]);
+    EXPECT_EQ(plat::PeerUser(-1), std::nullopt);
+}
+
+TEST(Registry, AConnectionThatHoldsBackItsMessageDoesNotHoldTheLoop) {
+    test::World w;
+    std::vector<int32_t> got;
+    int32_t h = w.Registry().Register(
+        "Table",
+        [&](int32_t msg, int32_t, int32_t, bool) {
+            got.push_back(msg);
+            return 0;
+        },
+        nullptr);
+    std::string name = w.Registry().SocketName(h);
+    // One peer connects and says nothing; another sends its line in two parts.
+    int silent = ConnectRaw(name);
+    int slow = ConnectRaw(name);
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(slow, 0);
+    ASSERT_TRUE(WriteText(slow, "P 11"));
+    auto started = std::chrono::steady_clock::now();
+    w.Loop().DoEvents();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    EXPECT_TRUE(got.empty());
+    ASSERT_TRUE(WriteText(slow, "27 0 0\n"));
+    w.Advance(10);
+    EXPECT_EQ(got, (std::vector<int32_t>{1127}));
+    // The silent one is closed once its time is up.
+    char byte;
+    EXPECT_EQ(::recv(silent, &byte, 1, MSG_DONTWAIT), -1);
+    w.Advance(plat::WindowRegistry::kLineWaitMs);
+    EXPECT_EQ(::recv(silent, &byte, 1, MSG_DONTWAIT), 0);
+    ::close(silent);
+    ::close(slow);
+}
+
+TEST(Registry, ASendToAWindowThatNeverAnswersGivesUpInTime) {
+    test::World w;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // A window whose program never turns its loop again.
+        plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
+        plat::WindowRegistry reg(loop, w.RuntimeDir());
+        reg.Register(
+            "Hung", [](int32_t, int32_t, int32_t, bool) { return 1; }, nullptr);
+        char go = 1;
+        if (::write(ready[1], &go, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    int32_t h = w.Registry().Find("Hung");
+    ASSERT_NE(h, 0);
+    auto started = std::chrono::steady_clock::now();
+    auto answer = w.Registry().Send(h, plat::kWmSysCommand, plat::kScRestore, 0);
+    auto waited = std::chrono::steady_clock::now() - started;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(answer, 0);  // delivered, unanswered
+    EXPECT_GE(waited, plat::WindowRegistry::kSendWait);
+    EXPECT_LT(waited, plat::WindowRegistry::kSendWait * 3);
 }
 
 TEST(Registry, InstanceLockIsHeldOnce) {

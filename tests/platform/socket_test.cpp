@@ -1,7 +1,11 @@
 // The socket control against a scripted server on 127.0.0.1: states, data both ways, the peer
-// closing, refused connections and names.
+// closing, refused connections, names looked up without blocking, and controls that go while
+// their events are under way.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/timer.h"
 #include "platform/winsock.h"
 #include "support/world.h"
 
@@ -76,6 +80,157 @@ TEST_F(SocketFixture, SendingOrConnectingInTheWrongStateIsARunTimeError) {
     sock.SetRemotePort(server.Port());
     sock.Connect();
     EXPECT_THROW(sock.Connect(), plat::RuntimeError);
+}
+
+// A resolver of the test's own, installed in the fixture's program.
+plat::TableResolver& UseTable(test::TestClient& tc) {
+    auto table = std::make_unique<plat::TableResolver>(tc.app->Loop(), tc.app.get());
+    plat::TableResolver& ref = *table;
+    tc.app->SetResolver(std::move(table));
+    return ref;
+}
+
+TEST_F(SocketFixture, ANameThatIsSlowToResolveLeavesTheLoopTicking) {
+    plat::TableResolver& names = UseTable(tc);
+    names.Silence("game.example");
+    plat::Timer clock(*tc.app, "clock");
+    int ticks = 0;
+    clock.OnTimer = [&] { ++ticks; };
+    clock.SetInterval(50);
+    clock.SetEnabled(true);
+    int connects = 0;
+    sock.OnConnect = [&] { ++connects; };
+    sock.SetRemoteHost("game.example");
+    sock.SetRemotePort(server.Port());
+    sock.Connect();
+    world.Advance(10000);
+    EXPECT_EQ(ticks, 200);
+    EXPECT_EQ(sock.State(), plat::Winsock::kConnecting);
+    EXPECT_THROW(sock.Connect(), plat::RuntimeError);  // still under way
+    names.Answer("game.example", "127.0.0.1");
+    ASSERT_TRUE(world.RunUntil([&] { return connects == 1; }));
+    EXPECT_EQ(sock.State(), plat::Winsock::kConnected);
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+    EXPECT_EQ(names.LookupsOf("game.example"), 1);
+}
+
+TEST_F(SocketFixture, ANameThatDoesNotResolveIsHostNotFound) {
+    plat::TableResolver& names = UseTable(tc);
+    names.Silence("gone.example");
+    std::vector<int32_t> errors;
+    sock.OnError = [&](int32_t number, const std::string&) { errors.push_back(number); };
+    sock.SetRemoteHost("gone.example");
+    sock.SetRemotePort(server.Port());
+    sock.Connect();
+    world.Advance(1000);
+    EXPECT_TRUE(errors.empty());
+    names.Answer("gone.example", std::nullopt);
+    world.Advance(1);
+    EXPECT_EQ(errors, (std::vector<int32_t>{plat::Winsock::kErrorHostNotFound}));
+    EXPECT_EQ(sock.State(), plat::Winsock::kError);
+    EXPECT_EQ(server.ConnectionCount(), 0u);
+}
+
+TEST_F(SocketFixture, ClosingDuringTheLookUpDropsIt) {
+    plat::TableResolver& names = UseTable(tc);
+    names.Silence("late.example");
+    int events = 0;
+    sock.OnConnect = [&] { ++events; };
+    sock.OnError = [&](int32_t, const std::string&) { ++events; };
+    sock.SetRemoteHost("late.example");
+    sock.SetRemotePort(server.Port());
+    sock.Connect();
+    sock.Close();
+    EXPECT_EQ(sock.State(), plat::Winsock::kClosed);
+    names.Answer("late.example", "127.0.0.1");
+    world.Advance(100);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(server.ConnectionCount(), 0u);
+}
+
+// A control made for one case, and destroyed by it.
+struct Doomed {
+    std::unique_ptr<plat::Winsock> sock;
+    int events = 0;
+    void Destroy() {
+        ++events;
+        sock.reset();
+    }
+};
+
+TEST_F(SocketFixture, AControlMayBeDestroyedByItsOwnEvent) {
+    plat::TableResolver& names = UseTable(tc);
+    names.Add("here.example", "127.0.0.1");
+    test::ScriptedServer other(world.Loop());
+    other.StopListening();
+    struct Case {
+        const char* event;
+        std::string host;
+        int port;
+    };
+    const Case cases[] = {
+        {"Connect", "127.0.0.1", server.Port()},     {"Connect", "here.example", server.Port()},
+        {"DataArrival", "127.0.0.1", server.Port()}, {"Close", "127.0.0.1", server.Port()},
+        {"Error", "127.0.0.1", other.Port()},        {"Error", "nowhere.example", server.Port()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + c.host);
+        size_t before = server.ConnectionCount();
+        Doomed d;
+        d.sock = std::make_unique<plat::Winsock>(*tc.app, "Winsock1");
+        plat::Winsock& s = *d.sock;
+        std::string event = c.event;
+        if (event == "Connect") s.OnConnect = [&] { d.Destroy(); };
+        if (event == "DataArrival") s.OnDataArrival = [&](int32_t) { d.Destroy(); };
+        if (event == "Close") s.OnClose = [&] { d.Destroy(); };
+        if (event == "Error") s.OnError = [&](int32_t, const std::string&) { d.Destroy(); };
+        s.SetRemoteHost(c.host);
+        s.SetRemotePort(c.port);
+        s.Connect();
+        if (event == "DataArrival" || event == "Close") {
+            ASSERT_TRUE(world.RunUntil([&] { return server.ConnectionCount() > before; }));
+            // Bytes and the end of the connection in one arrival.
+            if (event == "DataArrival") server.Last().Send(std::vector<uint8_t>{1, 2, 3});
+            server.Last().Close();
+        }
+        ASSERT_TRUE(world.RunUntil([&] { return d.events > 0; }));
+        world.Advance(100);
+        EXPECT_EQ(d.events, 1);
+        EXPECT_FALSE(d.sock);
+    }
+}
+
+TEST_F(SocketFixture, NoEventReachesAControlThatHasGone) {
+    plat::TableResolver& names = UseTable(tc);
+    names.Silence("slow.example");
+    test::ScriptedServer closed(world.Loop());
+    closed.StopListening();
+    struct Case {
+        const char* name;
+        std::string host;
+        int port;
+    };
+    const Case cases[] = {
+        {"connecting", "127.0.0.1", server.Port()},
+        {"refused", "127.0.0.1", closed.Port()},
+        {"not found", "nowhere.example", server.Port()},
+        {"looking up", "slow.example", server.Port()},
+    };
+    int events = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = std::make_unique<plat::Winsock>(*tc.app, "Winsock1");
+        s->OnConnect = [&] { ++events; };
+        s->OnError = [&](int32_t, const std::string&) { ++events; };
+        s->SetRemoteHost(c.host);
+        s->SetRemotePort(c.port);
+        s->Connect();
+        s.reset();
+        world.Advance(100);
+    }
+    names.Answer("slow.example", "127.0.0.1");
+    world.Advance(100);
+    EXPECT_EQ(events, 0);
 }
 
 }  // namespace

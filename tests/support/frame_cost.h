@@ -13,7 +13,8 @@ constexpr bool kOptimised =
     false;
 #endif
 
-// Composes the form once to warm the caches, then `frames` times; the milliseconds per frame.
+// Composes the form once to warm the caches, then `frames` times in each of a few batches; the
+// milliseconds per frame of the fastest batch.
 double MsPerFrame(plat::render::Compositor& compositor, const plat::Form& form, plat::Bitmap& frame,
                   int frames);
 

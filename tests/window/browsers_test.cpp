@@ -136,6 +136,42 @@ TEST_F(Browsers, RightClickOnALoadedPageOpensNoMenu) {
     EXPECT_EQ(m.WebBrowser2.ContextMenusOpened(), 0);
 }
 
+TEST_F(Browsers, TheAdvertisementPageMayBeServedOverHttpsBehindARedirect) {
+    anigif::testing::TestCertificate cert;
+    ASSERT_TRUE(cert.Made());
+    TestHttpServer secure(t.world.Loop(), &cert);
+    secure.SetResponse(Page(kAdvert));
+    web.SetResponse("/ad", TestHttpServer::Redirect(secure.Url("/ad")));
+    MainForm& m = t.m();
+    // Checked against the system's certificates, the test's own server is refused.
+    m.WebBrowser2.SetVisible(true);
+    Visit(m.WebBrowser2, secure.Url("/ad"));
+    EXPECT_FALSE(m.WebBrowser2.Visible());
+    EXPECT_EQ(m.WebBrowser2.Document()->Url(), plat::kNavigateErrorPage);
+    EXPECT_TRUE(secure.Requests().empty());
+    plat::HttpFetchOptions trust;
+    trust.trustedCertificates = cert.Cert();
+    t.tc->app->SetDownloadOptions(trust);
+    Visit(m.WebBrowser1, web.Url("/ad"));
+    EXPECT_TRUE(m.WebBrowser1.Visible());
+    ASSERT_TRUE(m.WebBrowser1.Document());
+    EXPECT_EQ(m.WebBrowser1.Document()->Title(), "广告");
+    EXPECT_EQ(secure.Paths(), (std::vector<std::string>{"/ad"}));
+}
+
+TEST_F(Browsers, ANavigationStartedWhenAPageCompletesIsNotDropped) {
+    plat::WebBrowser& b = t.m().WebBrowser2;
+    std::vector<std::string> completed;
+    b.OnDocumentComplete = [&](const std::string& url) {
+        completed.push_back(url);
+        if (completed.size() == 1) b.Navigate(web.Url("/next"));
+    };
+    b.Navigate(web.Url("/first"));
+    ASSERT_TRUE(t.world.RunUntil([&] { return completed.size() == 2; }, 5000, 1));
+    EXPECT_EQ(web.Paths(), (std::vector<std::string>{"/first", "/next"}));
+    EXPECT_FALSE(b.Busy());
+}
+
 TEST_F(Browsers, ADocumentThatIsNotHtmlGivesNoDocumentReference) {
     web.SetResponse(TestHttpServer::Ok({'G', 'I', 'F', '8', '9', 'a'}));
     Visit(t.m().WebBrowser1, web.Url("/picture.gif"));

@@ -63,7 +63,7 @@ TEST_F(ButtonBar, SendButtonSendsTheChatLineOrNothing) {
          "张三&说道: " + std::string(93, 'a'), 0, ""},
     };
     c().dispatch.PlayerInfo[0].NickName = "张三";
-    c().table.custom[0].seat = 4;
+    c().table.custom[0].SeatBit = 4;
     for (const SendCase& k : cases) {
         size_t before = Flushed(19).size();
         c().chat.WhisperPrefix = k.whisperPrefix;
@@ -121,7 +121,7 @@ TEST(ButtonBarSmall, ChatButtonPlacesTheHistoryByTheWindowOnASmallScreen) {
 // ---------------------------------------------------------------- start
 
 TEST_F(ButtonBar, StartSendsReadyOnceAndShowsTheContinueFace) {
-    c().table.custom[0].seat = 2;
+    c().table.custom[0].SeatBit = 2;
     c().win.ButtonDisabled[2] = 0;
     c().dispatch.StartEnabled = -1;
     c().net.TickFlag[SlotReadyCountdown] = -1;
@@ -202,7 +202,7 @@ TEST_F(ButtonBar, StartBeginsTheSeatChangeShowOnlyWhenBothFlagsAreSet) {
             ASSERT_TRUE(other.connected);
             Client& k = other.c();
             for (int side = 0; side < 4; ++side)
-                k.table.custom[side].seat = static_cast<uint8_t>(1 << side);
+                k.table.custom[side].SeatBit = static_cast<uint8_t>(1 << side);
             k.win.ButtonDisabled[2] = 0;
             k.win.ShufflePending = static_cast<int16_t>(pending);
             k.dispatch.SeatChangeArmed = static_cast<int16_t>(armed);
@@ -216,7 +216,7 @@ TEST_F(ButtonBar, StartBeginsTheSeatChangeShowOnlyWhenBothFlagsAreSet) {
             EXPECT_EQ(k.main.TimerShuffle.Enabled(), show) << why;
             EXPECT_EQ(k.main.WebBrowser2.Visible(), show) << why;
             EXPECT_EQ(k.win.ShuffleShown, show ? -1 : 0) << why;
-            EXPECT_EQ(k.table.custom[3].seat, show ? 0 : 8) << why;
+            EXPECT_EQ(k.table.custom[3].SeatBit, show ? 0 : 8) << why;
             if (!show) continue;
             EXPECT_EQ(k.main.TimerShuffle.Interval(), 300);
             EXPECT_EQ(k.main.WebBrowser2.LocationURL(), "http://127.0.0.1:9/ad.gamead");

@@ -16,7 +16,9 @@
 #include "support/frame_cost.h"
 #include "support/microsocks.h"
 #include "support/process.h"
+#include "support/screenshots.h"
 #include "support/table_client.h"
+#include "table/hand_driver.h"
 #include "window/pictures.h"
 
 namespace tablewin {
@@ -78,39 +80,16 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
     return found;
 }
 
-// A table in the middle of a hand: every one of the 144 tile images shows a picture of its
-// side's set (the own hand standing large, the other hands' backs, four discard pools and what
-// is left of the wall), with the seats filled in.
+// A table in the middle of a hand, laid by the table procedures: every one of the 144 tile images
+// shows a picture of its side's set (the own hand standing large, the other hands' backs, four
+// discard pools and what is left of the wall), with the seats filled in and the compass.
 void FillTheTable(Client& c) {
     MainForm& m = c.main;
-    const auto& tiles = c.win.TilePictureTable;
-    int next = 0;
-    auto put = [&](int entry, float x, float y) {
-        plat::Image& tile = m.MJ_Image[next++];
-        LoadGifResource(c, tiles[entry], "GIF", tile);
-        tile.Move(x, y);
-        tile.SetVisible(true);
-    };
-    // The n-th of the 34 faces of a set (entries 7 and 8 are the backs).
-    auto face = [](int set, int n) {
-        int k = n % 34;
-        return 36 * set + (k < 7 ? k : k + 2);
-    };
-    for (int i = 0; i < 14; ++i)  // the own hand
-        put(face(4, 3 * i + 10), 160 + 50.0f * i + (i == 13 ? 12 : 0), 582);
-    for (int i = 0; i < 13; ++i) {  // the other hands, standing backs
-        put(36 * 2 + 7, 300 + 34.0f * i, 118);
-        put(36 * 1 + 7, 150, 170 + 28.0f * i);
-        put(36 * 3 + 7, 840, 170 + 28.0f * i);
-    }
-    for (int i = 0; i < 12; ++i) {  // the discard pools
-        put(face(0, 5 * i + 11), 362 + 50.0f * (i % 6), 450 + 58.0f * (i / 6));
-        put(face(2, 7 * i + 12), 410 + 34.0f * (i % 6), 200 + 37.0f * (i / 6));
-        put(face(1, 3 * i + 19), 254 + 59.0f * (i / 6), 236 + 46.0f * (i % 6));
-        put(face(3, 4 * i + 9), 652 + 59.0f * (i / 6), 236 + 46.0f * (i % 6));
-    }
-    for (int i = 0; next < 144; ++i)  // the wall that is left
-        put(36 * 0 + 8, 236 + 38.0f * (i % 14), 170 + 10.0f * (i / 14));
+    tabletest::HandDriver hand(c);
+    hand.StartHand(0);
+    hand.DealAll(0, tabletest::kOwnHand);
+    c.dispatch.SpecialTile = 0x35;
+    hand.PlayRounds(0, 3);
     const char* names[] = {"player1", "东邻", "对家", "西邻"};
     for (int side = 0; side < 4; ++side) {
         LoadGifResource(c, c.win.AvatarPictureIds[side * 3], "GIF", m.Tou[side]);
@@ -118,8 +97,9 @@ void FillTheTable(Client& c) {
         m.Cash[side].SetCaption("金币: 12000");
         m.Level[side].SetCaption("等级: 雀士");
     }
-    LoadGifResource(c, c.win.CompassPictureIds[0], "GIF", m.ZhiNan);
-    m.ZhiNan.SetVisible(true);
+    ShowCompass(c);
+    for (int i = 0; i < kTileImages; ++i)
+        EXPECT_TRUE(m.MJ_Image[i].Visible() && !m.MJ_Image[i].GetPicture().Empty()) << i;
 }
 
 TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
@@ -129,9 +109,7 @@ TEST(TableCost, AFrameOfTheFullTableComposesInUnderFourMilliseconds) {
     plat::render::Compositor& compositor = presenter.GetCompositor();
     plat::Bitmap frame;
     compositor.ComposeForm(t.m(), frame);  // the text cache fills once
-    const std::filesystem::path shot =
-        std::filesystem::path(TC_BINARY_DIR) / "screenshots" / "table-full.png";
-    std::filesystem::create_directories(shot.parent_path());
+    const std::filesystem::path shot = test::ScreenshotFile("table-full.png");
     EXPECT_TRUE(plat::render::WritePng(frame, shot));
 
     double ms = test::MsPerFrame(compositor, t.m(), frame, 50);

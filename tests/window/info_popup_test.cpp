@@ -203,6 +203,40 @@ TEST_F(MouseOver, TheTablePutsBackTheHighlightsAndTheVideoTip) {
     EXPECT_TRUE(m().Tiplbl.Visible());
 }
 
+TEST_F(MouseOver, ARaisedTileGoesDownOnceThePointerLeavesItAndTheStripBelow) {
+    SeatRecord& own = c().table.custom[0];
+    c().win.ButtonDisabled[2] = -1;
+    own.FirstConcealed = 4;
+    own.ConcealedCount = 1;
+    own.Slot[4].ImageIndex = 10;
+    const float y0 = own.HandY;
+    plat::Image& tile = m().MJ_Image[10];
+    struct Case {
+        float x, dy;
+        bool lowered;
+    };
+    // The tile: left 500, 50 x 77, raised 10 above its row; its area reaches 10 below it.
+    const Case cases[] = {
+        {520, 70, false}, {520, 77, true}, {500, 70, true}, {549, 70, false}, {550, 70, true}};
+    for (const Case& k : cases) {
+        tile.Move(500, y0 - 10, 50, 77);
+        m().Pic1.FireMouseMove(0, 0, k.x, y0 + k.dy);
+        EXPECT_FLOAT_EQ(tile.Top(), k.lowered ? y0 : y0 - 10) << k.x << "," << k.dy;
+        EXPECT_FLOAT_EQ(tile.Width(), 50);
+    }
+    // Between hands tiles are left as they are.
+    tile.Move(500, y0 - 10, 50, 77);
+    c().win.ButtonDisabled[2] = 0;
+    OverTable();
+    EXPECT_FLOAT_EQ(tile.Top(), y0 - 10);
+    // A concealed range that runs past the last slot is cut at it.
+    c().win.ButtonDisabled[2] = -1;
+    own.FirstConcealed = 18;
+    own.ConcealedCount = 6;
+    OverTable();
+    EXPECT_EQ(own.ConcealedCount, 3);
+}
+
 TEST_F(MouseOver, WithNothingLitAMoveChangesNothing) {
     std::vector<std::string> looks;
     for (int i = 0; i <= 8; ++i)

@@ -8,6 +8,7 @@
 #include "platform/render/geometry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "support/screenshots.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
 
@@ -34,32 +35,11 @@ const Screen kScreens[] = {
 
 // One file per test, kept in the build folder to look at; tests may run side by side.
 std::filesystem::path ShotPath(const Screen& s) {
-    std::filesystem::path dir = std::filesystem::path(TC_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->name());
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->name());
     name = name.substr(0, name.find('/'));
-    return dir / ("table-" + std::to_string(s.width) + "x" + std::to_string(s.height) + "-" + name +
-                  ".png");
-}
-
-// The smallest rectangle holding every pixel where two frames differ.
-Rect Difference(const plat::Bitmap& a, const plat::Bitmap& b) {
-    Rect r{a.width, a.height, 0, 0};
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) {
-                r.x0 = std::min(r.x0, x);
-                r.y0 = std::min(r.y0, y);
-                r.x1 = std::max(r.x1, x + 1);
-                r.y1 = std::max(r.y1, y + 1);
-            }
-    return r;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
-           inner.y1 <= outer.y1;
+    return test::ScreenshotFile("table-" + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) + "-" + name + ".png");
 }
 
 class Screenshot : public ::testing::TestWithParam<Screen> {
@@ -86,20 +66,10 @@ class Screenshot : public ::testing::TestWithParam<Screen> {
         shot = std::move(*png);
     }
 
-    // Where hiding a control changes the picture, against where the model puts it.
+    // Where hiding a control changes the picture, against where the model puts it. Compared
+    // with the picture just before, since hiding a control can move the focus.
     void ExpectDrawnOnlyInside(plat::Control& c, const std::string& what) {
-        Rect bounds = plat::render::Locate(c).bounds;
-        // Compared with the picture just before, since hiding a control can move the focus.
-        plat::Bitmap with = presenter.GetCompositor().ComposeForm(t.m());
-        c.SetVisible(false);
-        plat::Bitmap without = presenter.GetCompositor().ComposeForm(t.m());
-        c.SetVisible(true);
-        Rect changed = Difference(with, without);
-        EXPECT_FALSE(changed.Empty()) << what << " draws nothing";
-        EXPECT_TRUE(Inside(changed, bounds))
-            << what << " draws at " << changed.x0 << "," << changed.y0 << "-" << changed.x1 << ","
-            << changed.y1 << " outside " << bounds.x0 << "," << bounds.y0 << "-" << bounds.x1 << ","
-            << bounds.y1;
+        EXPECT_TRUE(test::DrawsOnlyInside(presenter.GetCompositor(), t.m(), c)) << what;
     }
 
     TableClient t;

@@ -60,6 +60,17 @@ Bitmap Bubble(plat::render::TextPainter& text, int w, int h, int side, const std
     return b;
 }
 
+// The mark beside a seat that has declared a ready hand: a round red seal with 听.
+Bitmap TingMark(plat::render::TextPainter& text) {
+    Bitmap b(40, 40, kClear);
+    Painter p(b, text);
+    p.Ellipse(20, 20, 19.5, 19.5, Argb(120, 20, 20));
+    p.Ellipse(20, 20, 17.5, 17.5, Argb(210, 40, 40));
+    p.Ring(20, 20, 14.5, 14.5, 1.5, Argb(255, 220, 120));
+    p.Text("听", 20, 20, 14, Argb(255, 240, 200), true);
+    return b;
+}
+
 }  // namespace
 
 Bitmap DieFace(plat::render::TextPainter& text, int value, int w, int h) {
@@ -120,6 +131,9 @@ void DrawTableSigns(Output& out, plat::render::TextPainter& text) {
     }
     for (int v = 1; v <= 6; ++v)
         out.Picture(599 + v, DieFace(text, v, 24, 24));
+    // The two dice of the table show a face until their first throw.
+    out.Stored("frmMain", "Sai_Image", DieFace(text, 1, 50, 56));
+    out.Stored("frmMain", "imgTing", TingMark(text));
 
     // Claim words; 187 and 188 are left empty.
     out.Picture(183, ClaimWord(text, 58, 58, "听"));

@@ -76,11 +76,12 @@ void DrawCharacters(Painter& p, const Face& f, int rank) {
 
 void DrawBamboo(Painter& p, const Face& f, int rank) {
     std::vector<Pt> at = Layout(rank);
-    double cols = rank == 1 ? 1 : (rank >= 7 ? 3 : 2);
+    double cols = rank == 1 ? 1 : (rank == 7 || rank == 9 ? 3 : 2);
     double rows = rank <= 1 ? 1 : (rank <= 3 ? 2 : (rank <= 6 ? 3 : 4));
     if (rank == 4 || rank == 2) rows = 2;
     double sw = std::max(2.0, f.w / (cols * 2.4));
-    double sh = std::max(4.0, f.h / (rows * 1.25));
+    // Four sticks in a column keep a clear gap between them, also on the smallest tiles.
+    double sh = std::max(4.0, f.h / (rows * (rows == 4 ? 1.6 : 1.25)));
     if (rank == 1) {
         sw = f.w * 0.22;
         sh = f.h * 0.85;

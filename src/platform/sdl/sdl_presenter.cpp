@@ -537,7 +537,7 @@ void SdlPresenter::Pump() {
         while (SDL_PollEvent(&e))
             HandleEvent(e);
         for (auto& fn : batch_)
-            app_->Loop().Post(std::move(fn), app_);
+            app_->Loop().Post(std::move(fn), app_, lifetime_);
         batch_.clear();
         lastWasMotion_ = false;
     };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/lifetime.h"
 #include "platform/presenter.h"
 #include "platform/render/compositor.h"
 #include "platform/render/mouse_router.h"
@@ -115,6 +116,7 @@ class SdlPresenter : public Presenter {
     // Posted input waiting for the end of the batch; a motion replaces the motion before it.
     std::vector<std::function<void()>> batch_;
     bool lastWasMotion_ = false;
+    Lifetime lifetime_;  // input posted by the presenter goes with it
 };
 
 }  // namespace plat::sdl

@@ -119,9 +119,11 @@ void ucAniGIF::LoadAnimatedGIF_Remote(const std::string& RemotePath) {
     if (RemotePath.empty()) return;
     download_.reset();
     if (plat::Form* form = OwnerForm()) {
+        plat::App& app = form->GetApp();
         download_ = plat::HttpFetch::Start(
-            form->GetApp().Loop(), RemotePath,
-            [this](plat::HttpResponse response) { DownloadFinished(std::move(response)); });
+            app.Loop(), &app, RemotePath,
+            [this](plat::HttpResponse response) { DownloadFinished(std::move(response)); },
+            app.DownloadOptions());
     }
     if (!download_ && OnRemoteLoadFailure) OnRemoteLoadFailure();
 }

@@ -415,6 +415,31 @@ TEST(Control, Downloads) {
     EXPECT_EQ(h.gif.Image().canvasWidth, 37);
 }
 
+// The same load from an https server the program trusts, reached through a redirect and
+// answered in chunks.
+TEST(Control, DownloadsFollowRedirectsToHttpsAndReadChunks) {
+    AniGifHost h;
+    testing::TestCertificate cert;
+    ASSERT_TRUE(cert.Made());
+    testing::TestHttpServer web(h.loop);
+    testing::TestHttpServer secure(h.loop, &cert);
+    plat::HttpFetchOptions trust;
+    trust.trustedCertificates = cert.Cert();
+    h.app.SetDownloadOptions(trust);
+    std::vector<uint8_t> bytes = FourFrames();
+    web.SetResponse("/win.gif", testing::TestHttpServer::Redirect(secure.Url("/gifs/win.gif")));
+    secure.SetResponse("/gifs/win.gif", testing::TestHttpServer::Chunked(bytes, 100));
+    h.form.SetScaleMode(plat::ScaleMode::Twips);
+    h.gif.Move(0, 0, 3000, 3000);
+    h.gif.LoadAnimatedGIF_Remote(web.Url("/win.gif"));
+    EXPECT_TRUE(PumpUntil(h, [&] { return !h.remoteComplete.empty() || h.remoteFailures; }));
+    EXPECT_EQ(h.remoteFailures, 0);
+    ASSERT_EQ(h.remoteComplete.size(), 1u);
+    EXPECT_EQ(h.remoteComplete.back(), (std::pair<float, float>(180.0f, 150.0f)));
+    EXPECT_EQ(h.gif.FrameCount(), 4);
+    EXPECT_EQ(secure.Paths(), (std::vector<std::string>{"/gifs/win.gif"}));
+}
+
 // The win animation as the table's code drives it: loaded from bytes while hidden, one pass,
 // shown; the scheduler watches Action until it reads 0; the table reset hides the control and
 // sets AnimatedGIF to nothing.

@@ -57,7 +57,7 @@ TEST_F(SoundTest, AVoicePrefixNeedsASideFromZeroToThree) {
 // side. Two phrases of one side cut each other; those of two sides overlap.
 TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
     Client& c = StartWithSound();
-    c.table.custom[0].seat = 1;  // the own seat bit
+    c.table.custom[0].SeatBit = 1;  // the own seat bit
     c.dispatch.RosterComplete = -1;
     for (const char* phrase : {"你好", "谢谢", "再见"})
         c.huifu.List2.AddItem(phrase);

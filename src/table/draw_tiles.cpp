@@ -1,0 +1,295 @@
+#include "table/draw_tiles.h"
+
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/lobby_link.h"
+#include "platform/convert.h"
+#include "table/sort_hand.h"
+#include "table/tile_model.h"
+
+namespace {
+
+plat::Image& Tile(Client& c, int image) {
+    return c.main.MJ_Image[image];
+}
+
+// The wall-end tests keep the two ends of the wall from naming the same tile.
+// Before a tile is taken from the front.
+void BeforeFront(TableState& t) {
+    if (t.WallBack == t.WallFront) StepWallBack(t);
+}
+// After a tile was taken from the front: the front skips to an odd back position whose even
+// partner is already gone.
+void AfterFront(TableState& t) {
+    StepWallFront(t);
+    if (t.WallFront + 1 == t.WallBack && t.WallBack % 2 == 1) t.WallFront = t.WallBack;
+}
+// Before a tile is taken from the back.
+void BeforeBack(TableState& t) {
+    if (t.WallBack == t.WallFront) StepWallFront(t);
+}
+// After a tile was taken from the back.
+void AfterBack(TableState& t) {
+    StepWallBack(t);
+    if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
+}
+
+// Brings the right seat's pool into its layers: within a row the earlier tile lies over the
+// later one, and each newer row over the row before it.
+void LayerRightPool(Client& c) {
+    TableState& t = c.table;
+    const int n = t.Side3PileCount;
+    auto front = [&](int from, int to) {
+        for (int e = from; e >= to; --e)
+            Tile(c, t.Side3PileImages[e]).ZOrder(0);
+    };
+    if (n <= 8) {
+        front(n - 1, 0);
+    } else if (n <= 16) {
+        front(n - 1, 8);
+    } else {
+        front(15, 8);
+        front(n - 1, 16);
+    }
+}
+
+// Moves the next-discard position of a pool on by one tile of w x h; eight tiles make a row.
+void AdvancePool(Client& c, int side, int16_t w, int16_t h) {
+    SeatRecord& seat = c.table.custom[side];
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    int x = seat.NextDiscardX, y = seat.NextDiscardY;
+    const int ox = seat.DiscardRowX, oy = seat.DiscardRowY;
+    const int k = plat::ToInt16(h - 17 * sy);
+    switch (side) {
+        case 0:
+            x += w;
+            if ((x - ox) / w == 8) {
+                x = ox;
+                y = plat::ToInt16(y - h + 18 * sy);
+            }
+            break;
+        case 1:
+            y = plat::ToInt16(y + h - 17 * sy);
+            x -= 5;
+            if ((y - oy) / k == 8) {
+                y = oy;
+                x = plat::ToInt16(x + 40 + w - 5 * sx);
+            }
+            break;
+        case 2:
+            x -= w;
+            if ((ox - x) / w == 8) {
+                x = ox;
+                y = plat::ToInt16(y + h - 14 * sy);
+            }
+            break;
+        default:
+            y = plat::ToInt16(y - h + 17 * sy);
+            x -= 5;
+            if ((oy - y) / k == 8) {
+                y = oy;
+                x = plat::ToInt16(x + 40 - w + 5 * sx);
+            }
+            break;
+    }
+    seat.NextDiscardX = plat::ToInt16(x);
+    seat.NextDiscardY = plat::ToInt16(y);
+}
+
+// The discard standing in the middle of the table goes to its discarder's pool, unless a claim
+// took it. An own discard goes only when the right-hand neighbour draws next.
+void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
+    TableState& t = c.table;
+    if (!(t.DiscardTaken == 0 && t.PendingDiscardImage > -1 && t.PendingDiscard > 0)) return;
+    if (n == 1) SleepSeconds(c, 0.4f);
+    const int d = t.DiscarderSide;
+    if (d > 3 || (d == 0 && seatBit != t.custom[3].SeatBit)) return;
+    StoreTileSize(c, TileSize::Wall, d);
+    const int16_t w = t.TileWidth[d], h = t.TileHeight[d];
+    SeatRecord& seat = t.custom[d];
+    plat::Image& tile = Tile(c, t.PendingDiscardImage);
+    tile.Move(seat.NextDiscardX, seat.NextDiscardY, w, h);
+    if (d == 1 || d == 2) {
+        tile.ZOrder(0);
+    } else {
+        tile.ZOrder(1);
+    }
+    if (d == 3) {
+        // A full list takes no more entries; the tile is laid all the same.
+        if (t.Side3PileCount < static_cast<int16_t>(t.Side3PileImages.size())) {
+            t.Side3PileImages[t.Side3PileCount] = t.PendingDiscardImage;
+            ++t.Side3PileCount;
+        }
+        LayerRightPool(c);
+    }
+    t.LastPileLeft = seat.NextDiscardX;
+    t.LastPileTop = seat.NextDiscardY;
+    AdvancePool(c, d, w, h);
+    t.DiscardBlinkCount = 3;
+}
+
+// The own seat: a deal lays four known tiles face up; a draw lays one, set apart from the row.
+void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) {
+    TableState& t = c.table;
+    SeatRecord& own = t.custom[0];
+    const float hx = own.HandX, hy = own.HandY;
+    const int16_t w = t.TileWidth[0], h = t.TileHeight[0];
+    const int f = t.FullFlaggedGangs[0];
+    const int16_t special = c.dispatch.SpecialTile;
+
+    if (n != 1) {
+        for (int i = 0; i < 4; ++i) {
+            const int16_t code = values[i] & 255;
+            own.Slot[k] = TileSlot{SlotConcealed, code, t.WallFront};
+            SetTilePicture(c, t.WallFront, TilePicture(4, code));
+            plat::Image& tile = Tile(c, t.WallFront);
+            tile.ZOrder(0);
+            tile.Move(hx + k * w, hy, w, h);
+            StepWallFront(t);
+            ++k;
+        }
+        return;
+    }
+
+    // While the special tile is known the row closes up again before the new tile comes.
+    if (special > 0) {
+        for (int j = own.FirstConcealed; j <= own.FirstConcealed + own.ConcealedCount - 2; ++j)
+            Tile(c, own.Slot[j].ImageIndex).Move(hx + (j - f) * w, hy);
+        if (t.DrawFromFront == 0) SortHand(c, 0, static_cast<int16_t>(own.ConcealedCount - 1));
+    }
+    const int16_t code = values[3] & 255;
+    own.Slot[k].Code = code;
+    own.Slot[k].SlotState = SlotConcealed;
+    const int picture = TilePicture(4, code);
+    if (t.DrawFromFront != 0) {
+        BeforeFront(t);
+        own.Slot[k].ImageIndex = t.WallFront;
+        SetTilePicture(c, t.WallFront, picture);
+        plat::Image& tile = Tile(c, t.WallFront);
+        tile.Move(hx + (k - f) * w, hy, w, h);
+        if ((own.ConcealedCount - 2) % 3 == 0) tile.SetLeft(tile.Left() + w / 2.0f);
+        AfterFront(t);
+    } else {
+        BeforeBack(t);
+        own.Slot[k].ImageIndex = t.WallBack;
+        SetTilePicture(c, t.WallBack, picture);
+        plat::Image& tile = Tile(c, t.WallBack);
+        tile.ZOrder(0);
+        tile.Move(hx + (k - f) * w + w / 2.0f, hy, w, h);
+        AfterBack(t);
+    }
+
+    // The end of the own deal: the hand stands face down for a second, then sorted face up.
+    const int counted = own.ConcealedCount - t.FlaggedTilesUsed[0];
+    if (((counted == 13 && own.DealerFlag == 0) || counted == 14) && special < 0) {
+        for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j)
+            SetTilePicture(c, own.Slot[j].ImageIndex, StandingBack(0));
+        SleepSeconds(c, 1.0f);
+        SortHand(c, 0, own.ConcealedCount);
+    }
+}
+
+// Where slot k of another seat's concealed row stands.
+struct RowPlace {
+    float left, top;
+};
+
+RowPlace RowPosition(const Client& c, int side, int k) {
+    const SeatRecord& seat = c.table.custom[side];
+    const float sx = c.win.ScreenScaleX;
+    const float hx = seat.HandX, hy = seat.HandY;
+    const float w = c.table.TileWidth[side];
+    const int f = c.table.FullFlaggedGangs[side];
+    switch (side) {
+        case 1:
+            return {hx - 5 * sx * k - 3 * sx * (f % 2), hy + (k - f) * w / 2};
+        case 2:
+            return {hx - (k - f) * w, hy};
+        default:
+            return {hx - 5 * sx * (k + 1) - 3 * sx * (f % 2), hy - (k + 1 - f) * w / 2};
+    }
+}
+
+// Lays a tile of another seat's row: its back, its place, its stacking (the left seat's come to
+// the front, the right seat's go to the back) and its slot.
+void LayOtherTile(Client& c, int side, int k, int16_t image, const RowPlace& at) {
+    SeatRecord& seat = c.table.custom[side];
+    plat::Image& tile = Tile(c, image);
+    tile.Move(at.left, at.top, c.table.TileWidth[side], c.table.TileHeight[side]);
+    SetTilePicture(c, image, StandingBack(side));
+    if (side == 1) tile.ZOrder(0);
+    if (side == 3) tile.ZOrder(1);
+    seat.Slot[k].SlotState = SlotConcealed;
+    seat.Slot[k].ImageIndex = image;
+}
+
+// Another seat: its tiles are not known and stand with their backs to the table.
+void DrawOther(Client& c, int side, int k, uint8_t n) {
+    TableState& t = c.table;
+    SeatRecord& seat = t.custom[side];
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+
+    if (n == 1 && t.DrawFromFront == 0) {
+        BeforeBack(t);
+        RowPlace at = RowPosition(c, side, k);
+        if (side == 1) at.top += 10 * sy;
+        if (side == 2) at.left -= 10 * sx;
+        if (side == 3) at.top -= 10 * sy;
+        LayOtherTile(c, side, k, t.WallBack, at);
+        AfterBack(t);
+    } else {
+        const bool apart = n == 1 && (c.dispatch.SpecialTile > 0 || seat.ConcealedCount == 14);
+        for (int i = 0; i < n; ++i) {
+            BeforeFront(t);
+            RowPlace at = RowPosition(c, side, k);
+            if (apart) {
+                if (side == 1) at.top += 10 * sy;
+                if (side == 2) {
+                    at.left -= 10 * sx;
+                    at.top = seat.HandY;
+                }
+                if (side == 3) {
+                    at.left = seat.HandX - 5 * sx * (k + 1);
+                    at.top -= 10 * sy;
+                }
+            }
+            LayOtherTile(c, side, k, t.WallFront, at);
+            AfterFront(t);
+            ++k;
+        }
+    }
+
+    // The own shown tiles stay over the left seat's row; the flower area has eight places.
+    if (side == 1) {
+        const int shown = t.custom[0].ShownTileCount;
+        for (int e = 4; e <= 3 + shown && e < 8; ++e)
+            Tile(c, t.FlowerImageTable[0][e]).ZOrder(0);
+    }
+}
+
+}  // namespace
+
+void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& values) {
+    const int side = ViewSide(c, seatBit);
+    if (side < 0) return;
+    TableState& t = c.table;
+    LayPendingDiscard(c, seatBit, n);
+
+    t.DiscardTaken = 0;
+    t.LastDrawSide = static_cast<int16_t>(side);
+    StoreTileSizes(c, TileSize::Hand);
+    try {
+        SeatRecord& seat = t.custom[side];
+        const int k = seat.FirstConcealed + seat.ConcealedCount;
+        seat.ConcealedCount = plat::ToInt16(seat.ConcealedCount + n);
+        if (side == 0) {
+            DrawOwn(c, k, n, values);
+        } else {
+            DrawOther(c, side, k, n);
+        }
+        t.DrawFromFront = -1;
+    } catch (const plat::RuntimeError& e) {
+        RestoreLobbyWindow(c);
+        EndProgram(c, std::string("run-time error in DrawTiles: ") + e.what(), 1);
+    }
+}

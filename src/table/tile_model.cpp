@@ -1,0 +1,112 @@
+#include "table/tile_model.h"
+
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "platform/convert.h"
+#include "window/pictures.h"
+
+namespace {
+
+// Design sizes (width, height) of the size sets by view side.
+constexpr int16_t kSizes[4][4][2] = {
+    {{36, 50}, {48, 35}, {30, 36}, {48, 35}},  // the wall, also the discard pools
+    {{48, 78}, {35, 66}, {36, 50}, {35, 66}},  // the concealed rows
+    {{48, 60}, {45, 35}, {36, 39}, {45, 35}},  // the hand-end reveal
+    {{45, 60}, {45, 35}, {34, 40}, {45, 35}},  // the flower areas and the melds
+};
+
+bool IsSeatBit(uint8_t b) {
+    return b == 1 || b == 2 || b == 4 || b == 8;
+}
+
+}  // namespace
+
+int ViewSide(const Client& c, uint8_t seatBit) {
+    if (!IsSeatBit(seatBit)) return -1;
+    return RelativeSide(c.table.custom[0].SeatBit, seatBit);
+}
+
+bool IsRealTile(int code) {
+    int suit = (code >> 4) & 15, rank = code & 15;
+    if (code < 0 || code > 255) return false;
+    switch (suit) {
+        case 0:
+            return rank >= 1 && rank <= 8;
+        case 1:
+            return rank >= 1 && rank <= 7;
+        case 2:
+        case 4:
+        case 8:
+            return rank >= 1 && rank <= 9;
+        default:
+            return false;
+    }
+}
+
+int TilePicture(int set, int code) {
+    if (!IsRealTile(code) || set < 0 || set > 4) return -1;
+    int suit = (code >> 4) & 15, rank = code & 15;
+    if (suit == 0) return 180 + 9 * set + rank - 1;
+    return 36 * set + 9 * BitIndex(static_cast<uint8_t>(suit)) + rank - 1;
+}
+
+int16_t ScaledInt(double design, float scale) {
+    return plat::ToInt16(static_cast<double>(static_cast<float>(design) * scale));
+}
+
+void StoreTileSize(Client& c, TileSize set, int side) {
+    const int16_t* size = kSizes[static_cast<int>(set)][side & 3];
+    c.table.TileWidth[side] = ScaledInt(size[0], c.win.ScreenScaleX);
+    c.table.TileHeight[side] = ScaledInt(size[1], c.win.ScreenScaleY);
+}
+
+void StoreTileSizes(Client& c, TileSize set) {
+    for (int side = 0; side < 4; ++side)
+        StoreTileSize(c, set, side);
+}
+
+void StepWallFront(TableState& t) {
+    t.WallFront = static_cast<int16_t>((t.WallFront + 1) % kTileImages);
+}
+
+void StepWallBack(TableState& t) {
+    int step = t.WallBack % 2 == 0 ? 1 : 141;
+    t.WallBack = static_cast<int16_t>((t.WallBack + step) % kTileImages);
+}
+
+void SetTilePicture(Client& c, int imageIndex, int pictureIndex) {
+    if (imageIndex < 0 || imageIndex >= kTileImages || pictureIndex < 0 || pictureIndex >= 224) {
+        return;
+    }
+    plat::Image& tile = c.main.MJ_Image[imageIndex];
+    tile.SetVisible(false);
+    LoadGifResource(c, c.win.TilePictureTable[static_cast<size_t>(pictureIndex)], "GIF", tile);
+    tile.SetVisible(true);
+}
+
+std::string TileName(int16_t rank, int16_t suit) {
+    static const char* const kHonours[] = {"东风", "南风", "西风", "北风", "红中", "发财", "白板"};
+    switch (suit) {
+        case 1:
+            return rank >= 1 && rank <= 7 ? kHonours[rank - 1] : "";
+        case 2:
+            return std::to_string(rank) + " 条";
+        case 4:
+            return std::to_string(rank) + " 万";
+        case 8:
+            return std::to_string(rank) + " 筒";
+        default:
+            return "";
+    }
+}
+
+int16_t FindOwnHandSlot(const Client& c, int16_t imageIndex) {
+    const SeatRecord& own = c.table.custom[0];
+    for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j)
+        if (own.Slot[j].ImageIndex == imageIndex) return static_cast<int16_t>(j);
+    return -1;
+}
+
+bool IsOwnHandImage(const Client& c, int16_t imageIndex) {
+    return FindOwnHandSlot(c, imageIndex) >= 0;
+}

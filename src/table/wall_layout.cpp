@@ -1,0 +1,106 @@
+#include "table/wall_layout.h"
+
+#include "client/client.h"
+#include "table/tile_model.h"
+
+namespace {
+
+// How far each side's lower tile lies below its upper tile (design pixels).
+constexpr float kLowerDrop[4] = {22, 20, 16, 20};
+
+struct Wall {
+    MainForm& m;
+    float sx, sy;
+
+    plat::Image& Upper(int side, int k) { return m.MJ_Image[36 * side + 2 * k]; }
+    plat::Image& Lower(int side, int k) { return m.MJ_Image[36 * side + 2 * k + 1]; }
+    void Front(int image) { m.MJ_Image[image].ZOrder(0); }
+    void Back(int image) { m.MJ_Image[image].ZOrder(1); }
+
+    void PlaceLower(int side, int k) {
+        Lower(side, k).Move(Upper(side, k).Left(), Upper(side, k).Top() + kLowerDrop[side] * sy);
+    }
+    // Stack k from the place of stack k - 1 on the screen: the own wall runs left, the left wall
+    // rises to the right, the top wall runs right, the right wall descends to the right.
+    void PlaceUpper(int side, int k) {
+        const plat::Image& before = Upper(side, k - 1);
+        float left = before.Left(), top = before.Top();
+        switch (side) {
+            case 0:
+                left -= before.Width();
+                break;
+            case 1:
+                left += 4 * sx;
+                top -= 15 * sy;
+                break;
+            case 2:
+                left += before.Width();
+                break;
+            default:
+                left += 4 * sx;
+                top += 15 * sy;
+                break;
+        }
+        Upper(side, k).Move(left, top);
+    }
+};
+
+}  // namespace
+
+void LayWall(Client& c) {
+    TableState& t = c.table;
+    Wall w{c.main, c.win.ScreenScaleX, c.win.ScreenScaleY};
+    const float sx = w.sx, sy = w.sy;
+
+    StoreTileSizes(c, TileSize::Wall);
+    for (int side = 0; side < 4; ++side) {
+        for (int k = 0; k < 36; ++k) {
+            plat::Image& tile = c.main.MJ_Image[36 * side + k];
+            tile.SetWidth(t.TileWidth[side]);
+            tile.SetHeight(t.TileHeight[side]);
+        }
+    }
+
+    // The first stack of each wall.
+    w.Upper(0, 0).Move(static_cast<float>(809 * sx + 0.4 * t.TileWidth[0]), 476 * sy);
+    w.PlaceLower(0, 0);
+    w.Upper(1, 0).Move(164 * sx, 476 * sy);
+    w.PlaceLower(1, 0);
+    w.Upper(2, 0).Move(236 * sx, 192 * sy);
+    w.PlaceLower(2, 0);
+    w.Upper(3, 0).Move(748 * sx, 192 * sy);
+    w.Upper(3, 0).ZOrder(0);
+    w.PlaceLower(3, 0);
+
+    // The other stacks, each wall layered as it is seen: upper tiles over lower ones.
+    for (int k = 1; k <= 17; ++k) {
+        for (int side = 0; side < 4; ++side) {
+            w.PlaceUpper(side, k);
+            w.PlaceLower(side, k);
+            if (side == 0 || side == 2) {
+                w.Upper(side, k).ZOrder(0);
+                w.Lower(side, k).ZOrder(1);
+            } else if (side == 3) {
+                w.Lower(side, k).ZOrder(0);
+                w.Upper(side, k).ZOrder(0);
+            }
+        }
+    }
+
+    // The left wall over the own and top walls, from its far end to its near end, then the
+    // right wall over it the same way; the own wall's near stacks over everything.
+    w.Front(0);
+    w.Front(2);
+    for (int k = 17; k >= 0; --k) {
+        w.Front(36 + 2 * k + 1);
+        w.Front(36 + 2 * k);
+    }
+    for (int k = 0; k <= 17; ++k) {
+        w.Front(108 + 2 * k + 1);
+        w.Front(108 + 2 * k);
+    }
+    for (int image : {1, 0, 3, 2, 35, 34})
+        w.Front(image);
+    w.Back(73);
+    w.Back(75);
+}

@@ -1,0 +1,187 @@
+#pragma once
+// Table tests call the table procedures in the order the dispatcher calls them for the server's
+// commands: the resets of a new table, the hand start with its dice and wall break, the deal,
+// the draws and the discards. Seats are given by view side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "connection/helpers.h"
+#include "platform/sound/recording_sound.h"
+#include "support/scene.h"
+#include "support/table_client.h"
+#include "table/draw_tiles.h"
+#include "table/new_hand.h"
+#include "table/show_discard.h"
+#include "table/table_reset.h"
+#include "table/tile_model.h"
+
+namespace tabletest {
+
+// An own hand as the server deals it, unsorted: 東 3筒 9万 發 1条 2筒 5万 5万 8条 北 1筒 7条 3条
+// and a fourteenth 6万.
+constexpr std::array<int16_t, 14> kOwnHand = {0x11, 0x83, 0x49, 0x16, 0x21, 0x82, 0x45,
+                                              0x45, 0x28, 0x14, 0x81, 0x27, 0x23, 0x46};
+
+// The two screen scales: a screen with room for the table, and one smaller than 1024 x 768.
+struct Scale {
+    int width, height;
+    float s;
+};
+inline constexpr Scale kScales[] = {{1280, 1024, 1.0f}, {800, 600, 0.78125f}};
+inline std::string ScaleName(const ::testing::TestParamInfo<Scale>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class HandDriver {
+  public:
+    // Seats the own seat at seat bit ownSeat and the others round it, at an empty table.
+    explicit HandDriver(Client& c, uint8_t ownSeat = 1) : client_(&c) {
+        for (int side = 0; side < 4; ++side)
+            c.table.custom[side].SeatBit = SeatOf(side, ownSeat);
+        NewTable();
+    }
+    Client& c() { return *client_; }
+    TableState& table() { return c().table; }
+    SeatRecord& seat(int side) { return c().table.custom[side]; }
+    uint8_t bit(int side) { return seat(side).SeatBit; }
+
+    // The seat bit of a view side seen from the own seat bit.
+    static uint8_t SeatOf(int side, uint8_t ownSeat) {
+        return static_cast<uint8_t>(1 << ((BitIndex(ownSeat) + 4 - side) % 4));
+    }
+
+    // Player information or a table reset: the three resets in their order.
+    void NewTable() {
+        ResetHand(c());
+        ClearTable(c());
+        ResetSeats(c());
+    }
+    // The hand start: the wall, the dealer, the dice and the wall break they give.
+    void StartHand(int dealer, std::array<int16_t, 4> dice = {3, 4, 2, 5}) {
+        ClearTable(c());
+        AnimateWall(c());
+        seat(dealer).DealerFlag = -1;
+        RollDice(c(), static_cast<int16_t>(dealer), dice);
+        int a = dice[0], b = dice[1], cc = dice[2], e = dice[3];
+        int front = ((((dealer + 13 - a - b) % 4) * 17 + a + b + cc + e) * 2) % 144;
+        table().WallFront = static_cast<int16_t>(front);
+        table().WallBack = static_cast<int16_t>((front + 142) % 144);
+    }
+    // Command 1: four tiles for a seat (codes only matter for the own seat).
+    void Deal(int side, std::array<int16_t, 4> codes = {}) {
+        table().DiscardTaken = 0;
+        DrawTiles(c(), bit(side), 4, codes);
+    }
+    // Command 5: one tile for a seat.
+    void Draw(int side, int16_t code = 0) {
+        std::array<int16_t, 4> values{0, 0, 0, code};
+        DrawTiles(c(), bit(side), 1, values);
+    }
+    // Command 2: a discard announced for a seat.
+    void Discard(int side, int16_t code) {
+        c().dispatch.LastDiscarderSeat = bit(side);
+        ShowDiscard(c(), bit(side), code, table().PendingDiscardImage);
+    }
+    // What the own tile click does before the server announces the discard, as far as the
+    // draws care: the last own concealed tile stands face up in the middle of the table at the
+    // own pool size and is the pending discard's image.
+    void OwnDiscard(int16_t code) {
+        SeatRecord& own = seat(0);
+        TileSlot& slot = own.Slot[own.FirstConcealed + own.ConcealedCount - 1];
+        slot.Code = code;
+        table().PendingDiscardImage = slot.ImageIndex;
+        SetTilePicture(c(), slot.ImageIndex, TilePicture(0, code));
+        StoreTileSize(c(), TileSize::Wall, 0);
+        plat::Image& tile = c().main.MJ_Image[slot.ImageIndex];
+        tile.Move(500 * c().win.ScreenScaleX, 350 * c().win.ScreenScaleY, table().TileWidth[0],
+                  table().TileHeight[0]);
+        tile.ZOrder(0);
+        --own.ConcealedCount;
+        Discard(0, code);
+    }
+    // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
+    // rounds of four tiles, one more tile each, and the dealer's fourteenth. The own seat gets
+    // the codes of `own` in order.
+    void DealAll(int dealer, const std::array<int16_t, 14>& own) {
+        size_t next = 0;
+        auto ownCodes = [&]() {
+            std::array<int16_t, 4> codes{};
+            for (auto& code : codes)
+                code = own[next++];
+            return codes;
+        };
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < 4; ++k) {
+                int side = (dealer + 4 - k) % 4;
+                Deal(side, side == 0 ? ownCodes() : std::array<int16_t, 4>{});
+            }
+        for (int k = 0; k < 4; ++k) {
+            int side = (dealer + 4 - k) % 4;
+            Draw(side, side == 0 ? own[next++] : 0);
+        }
+        Draw(dealer, dealer == 0 ? own[next++] : 0);
+    }
+    // Rounds of play from the dealer: each seat draws (the dealer's first discard comes from
+    // the deal) and discards, the discards taking the codes in turn. Returns the images of each
+    // side's discards in order; one more draw lays the last of them.
+    std::array<std::vector<int16_t>, 4> PlayRounds(int dealer, int rounds,
+                                                   const std::vector<int16_t>& codes = {0x22}) {
+        std::array<std::vector<int16_t>, 4> pools;
+        int side = dealer;
+        for (int n = 0; n < 4 * rounds; ++n) {
+            const int16_t code = codes[static_cast<size_t>(n) % codes.size()];
+            if (n > 0) Draw(side, 0x24);
+            if (side == 0) {
+                OwnDiscard(code);
+            } else {
+                Discard(side, code);
+            }
+            pools[static_cast<size_t>(side)].push_back(table().PendingDiscardImage);
+            side = (side + 3) % 4;
+        }
+        Draw(side, 0x24);
+        return pools;
+    }
+
+  private:
+    Client* client_;
+};
+
+// The table client of the table tests, on a screen of a given size, with the controls and the
+// recorded sounds at hand.
+struct TableOwner {
+    TableOwner(int screenWidth, int screenHeight)
+        : t({.stage = test::Stage::Started,
+             .screenWidth = screenWidth,
+             .screenHeight = screenHeight}) {}
+    test::TableClient t;
+};
+
+class Hand : public TableOwner, public HandDriver {
+  public:
+    explicit Hand(int screenWidth = 1280, int screenHeight = 1024, uint8_t ownSeat = 1)
+        : TableOwner(screenWidth, screenHeight), HandDriver(t.c(), ownSeat) {}
+    MainForm& m() { return t.m(); }
+    plat::Image& tile(int image) { return m().MJ_Image[image]; }
+    std::vector<test::SceneItem> scene() { return test::TileScene(c()); }
+    std::string picture(int p) { return test::TilePictureLabel(c(), p); }
+    plat::Millis now() { return t.world.Loop().Now(); }
+
+    // The sound files the client loaded to play, in order.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> files;
+        for (const auto& e : Recording().Events())
+            if (e.op == plat::RecordingSound::Op::Load) files.push_back(e.file);
+        return files;
+    }
+    void forgetSounds() { Recording().Clear(); }
+
+  private:
+    plat::RecordingSound& Recording() {
+        return dynamic_cast<plat::RecordingSound&>(c().app.GetSound());
+    }
+};
+
+}  // namespace tabletest
