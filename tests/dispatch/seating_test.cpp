@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "support/recording_plugin.h"
@@ -66,17 +67,23 @@ test::TableOptions Options(const Screen& s) {
     return {.stage = test::Stage::Welcomed, .screenWidth = s.width, .screenHeight = s.height};
 }
 
-// The own information, the roster and the four players' information, as a table is seated.
-void SeatTable(TableClient& t) {
-    t.Dispatch(PlayerInfo(15, kMe));
+// The own information, the roster and the four players' information, as a table is seated; the
+// players' sexes by view side may be given.
+void SeatTable(TableClient& t, std::array<uint8_t, 4> sexBySide = {1, 1, 0, 0}) {
+    Player me = kMe, bob = kBob, alice = kAlice, carol = kCarol;
+    me.sex = sexBySide[0];
+    bob.sex = sexBySide[1];
+    alice.sex = sexBySide[2];
+    carol.sex = sexBySide[3];
+    t.Dispatch(PlayerInfo(15, me));
     t.Dispatch(RosterName(1, "alice"));
     t.Dispatch(RosterName(2, "bob"));
     t.Dispatch(RosterName(4, "player1"));
     t.Dispatch(RosterName(8, "carol"));
-    t.Dispatch(PlayerInfo(1, kAlice));
-    t.Dispatch(PlayerInfo(2, kBob));
-    t.Dispatch(PlayerInfo(kOwnSeat, kMe));
-    t.Dispatch(PlayerInfo(8, kCarol));
+    t.Dispatch(PlayerInfo(1, alice));
+    t.Dispatch(PlayerInfo(2, bob));
+    t.Dispatch(PlayerInfo(kOwnSeat, me));
+    t.Dispatch(PlayerInfo(8, carol));
     t.AdvanceSeconds(3);
 }
 
@@ -186,6 +193,35 @@ TEST_P(Seating, AMultipleOfThreeDigitsTakesTheSmallerFontAndItsOwnPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, Seating,
                          ::testing::Values(Screen{1280, 1024, 1.0f}, Screen{800, 600, 0.78125f}));
+
+TEST(VoiceSlots, EachPlayerDrawsAVoiceNoOtherPlayerOfTheSameSexHas) {
+    struct Case {
+        std::array<uint8_t, 4> sex;
+        double random;
+        std::array<const char*, 4> parts;
+        std::array<uint8_t, 4> variants;
+    };
+    // A slot already taken gives way to the lowest free one. A player of neither sex keeps the
+    // voice the body sent.
+    const Case cases[] = {
+        {{1, 1, 1, 1}, 0.0, {"10", "20", "30", "40"}, {3, 3, 3, 3}},
+        {{0, 0, 0, 0}, 0.99, {"40", "10", "20", "30"}, {2, 2, 2, 2}},
+        {{1, 0, 2, 0}, 0.5, {"30", "30", "00", "10"}, {3, 2, 3, 2}},
+    };
+    for (const Case& k : cases) {
+        TableClient t;
+        ASSERT_TRUE(t.connected);
+        t.world.Loop().SetRandomSource([r = k.random] { return r; });
+        SeatTable(t, k.sex);
+        for (int side = 0; side < 4; ++side) {
+            const PlayerRecord& p = t.c().dispatch.PlayerInfo[side];
+            EXPECT_EQ(p.VoicePart, k.parts[side]) << k.random << " " << side;
+            EXPECT_EQ(p.VoiceSet, k.sex[side] < 2 ? "27" : "00") << side;
+            EXPECT_EQ(p.VoiceVariant, k.variants[side]) << side;
+            EXPECT_EQ(t.c().dispatch.SavedVoiceParts[side], p.VoicePart) << side;
+        }
+    }
+}
 
 using SeatingTest = test::TableTest;
 
@@ -330,6 +366,27 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     EXPECT_EQ(c().table.custom[0].name, "player1");
     for (int side = 1; side <= 3; ++side)
         EXPECT_NE(c().table.custom[side].name, "dave") << side;
+}
+
+TEST_F(SeatingTest, WhenEverybodyElseIsReadyAfterAHandTheTableIsReset) {
+    SeatTable(*this);
+    c().dispatch.FirstHandStarted = 1;
+    c().dispatch.HandResetDone = 0;
+    for (uint8_t seat : {1, 2}) {
+        Player p = seat == 1 ? kAlice : kBob;
+        p.ready = true;
+        Dispatch(PlayerInfo(seat, p));
+        EXPECT_EQ(c().dispatch.HandResetDone, 0) << int(seat);
+    }
+    // A mark already shown stays when a later message does not say ready.
+    Player bob = kBob;
+    bob.ready = false;
+    Dispatch(PlayerInfo(2, bob));
+    EXPECT_TRUE(m().OK[1].Visible());
+    Player carol = kCarol;
+    carol.ready = true;
+    Dispatch(PlayerInfo(8, carol));
+    EXPECT_EQ(c().dispatch.HandResetDone, -1);
 }
 
 TEST_F(SeatingTest, OnlyTheOwnInformationWritesTheOwnRecord) {
