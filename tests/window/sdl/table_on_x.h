@@ -4,11 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/sdl/sdl_presenter.h"
 #include "support/table_client.h"
@@ -49,13 +47,7 @@ class TableOnXTest : public ::testing::Test {
         table_->world.Loop().DoEvents();
     }
     bool TurnUntil(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end) {
-            Turn();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return test::TurnUntil([&] { Turn(); }, done);
     }
 
     std::unique_ptr<TableClient> table_;
