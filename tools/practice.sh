@@ -1,9 +1,9 @@
 # Sourced by the scripts that start the client against the practice server.
 
-# start_practice_server BIN LOG: starts BIN/practice-server logging to LOG, sets $server to its
-# process and $port to the port it listens on; fails when it does not start.
+# start_practice_server BIN LOG [ARGS...]: starts BIN/practice-server with ARGS, logging to LOG,
+# sets $server to its process and $port to the port it listens on; fails when it does not start.
 start_practice_server() {
-    "$1/practice-server" >"$2" 2>&1 &
+    "$1/practice-server" "${@:3}" >"$2" 2>&1 &
     server=$!
     port=""
     for _ in $(seq 50); do

@@ -76,6 +76,13 @@ constexpr uint32_t kPluginPacketMark = 272;
 constexpr uint32_t kPluginPacketMarkShort = 260;
 // Command 29: 1 in byte 15 when the reconnect was accepted.
 constexpr int kReconnectAcceptedAt = 15;
+// Command 17: fields 2-100 of a side's settlement row, one byte each from byte 16; the note flag
+// in the low byte of value 2; the note text from byte 235 to 254 (a character that starts at 254
+// takes byte 255 as its second).
+constexpr int kSettlementFieldsAt = 16;
+constexpr int kSettlementNoteFlagAt = 13;
+constexpr int kSettlementNoteAt = 235;
+constexpr int kSettlementNoteEnd = 255;
 // The echo token that every queued packet carries back.
 constexpr int kEchoTokenAt = 260;
 // Command 16 from the server and the reconnect request: the reconnect number, low byte first.

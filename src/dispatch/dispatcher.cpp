@@ -16,13 +16,9 @@
 #include "dispatch/tile_flow.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
+#include "settlement/settlement_table.h"
 
 namespace {
-
-// The settlement rows come with the settlement subsystem.
-void SettlementRow(Client& c) {
-    StandIn(c, "OnSettlementRow");
-}
 
 // The plug-in's settlement data is ready: the scheduler polls it for the results.
 void PropScoreReady(Client& c) {
@@ -70,7 +66,7 @@ void Select(Client& c, int16_t cmd) {
             HandleContinue(c);
             break;
         case CmdSettlement:
-            SettlementRow(c);
+            OnSettlementRow(c);
             break;
         case CmdLogin:
             HandleLoginReply(c);

@@ -70,11 +70,13 @@ struct DispatchState {
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
     plat::CheckedArray<int32_t, 4> SeatWealth{};
-    // The hand's doubling by the dice, non-zero while it applies.
-    int16_t DiceMultiplier = 0;
-    // The wealth multiple of the latest player information, 0 none.
-    int32_t WealthMultiplier = 0;
     plat::CheckedArray<RoundSeat, 4> RoundSeats{};
+    // Doublings of the hand: by the dice (non-zero on) and by the table's wealth (0 none; the
+    // wealth multiple of the latest player information), with the wealth factor as the
+    // settlement shows it.
+    int16_t DiceMultiplier = 0;
+    int32_t WealthMultiplier = 0;
+    std::string WealthFactorText;
     plat::CheckedArray<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
 
@@ -99,9 +101,6 @@ struct DispatchState {
     int16_t LastRestoredWallImage = 0;
     // Counts of the packets of a hand.
     int16_t HandEndCount = 0;
-    int16_t SettlementCount = 0;
-    // The settlement record of each view side.
-    plat::CheckedArray<plat::CheckedArray<int16_t, 101>, 4> SettlementTable{};
     // Each side's VoicePart as the voice assignment made it.
     plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };

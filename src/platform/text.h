@@ -51,5 +51,7 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // ASCII case-insensitive comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text with its ASCII capitals made small: two texts are EqualsNoCase when these are equal.
+std::string FoldCase(std::string_view s);
 
 }  // namespace plat

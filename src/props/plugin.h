@@ -21,8 +21,10 @@ class PropPluginApi {
     virtual void GetSendBuff(std::string& picture, std::string& text, std::vector<uint8_t>& packet,
                              int32_t& kind, std::vector<int32_t>& geometry,
                              std::vector<int32_t>& style) = 0;
+    // The settlement messages of the hand are complete; the results follow through GetScoreInfo.
+    virtual void InitShowEnd() = 0;
     // 1 when the hand's prop results are ready and the three arrays are filled.
-    virtual int32_t GetScoreInfo(std::vector<std::string>& resultTexts, std::vector<int32_t>& gold,
+    virtual int32_t GetScoreInfo(std::vector<std::string>& resultTexts, std::vector<double>& gold,
                                  std::vector<std::string>& prizeTexts) = 0;
     virtual void InitShowNext(bool show) = 0;
     // A state of the table: kind 1 the action sound's switch, kind 2 whether the seat's video

@@ -39,7 +39,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdSpecialTile, {"HandleSpecialTile"}},
         {CmdRevealTiles, {"HandleRevealTiles"}},
         {CmdContinue, {"HandleContinue"}},
-        {CmdSettlement, {"OnSettlementRow"}},
+        {CmdSettlement, {nullptr, [](Client& c) { return c.settle.SettlementCount == 1; }}},
         {CmdLogin,
          {nullptr, [](Client& c) { return c.dispatch.LoggedIn == -1; },
           [](test::PacketBuilder& p) { p.Byte(15, 1); }}},

@@ -34,11 +34,12 @@ struct Lifecycle : ::testing::Test {
                {"TABLECLIENT_HEADLESS", "1"},
                {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()}};
     }
-    // (Re)starts the practice server on the fixture's port.
+    // (Re)starts the practice server on the fixture's port, answering only the log-in and the
+    // reconnect: these tests follow the connection, not a game.
     void StartServer() {
         server = std::make_unique<ChildProcess>();
-        ASSERT_TRUE(
-            server->Start({BuiltProgram("practice-server"), "--port", std::to_string(port)}));
+        ASSERT_TRUE(server->Start(
+            {BuiltProgram("practice-server"), "--login-only", "--port", std::to_string(port)}));
         ASSERT_TRUE(server->WaitFor("listening " + std::to_string(port), 5000));
     }
     void StartLobby(const std::string& commandLine) {

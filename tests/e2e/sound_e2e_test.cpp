@@ -30,7 +30,8 @@ struct SoundRun : ::testing::Test {
         std::filesystem::create_directories(program);
         std::filesystem::create_directory_symlink(
             std::filesystem::path(TC_BINARY_DIR) / ".." / "common", game.Path() / "common");
-        ASSERT_TRUE(server.Start({BuiltProgram("practice-server")}));
+        // A server that only logs in: no hand sounds join the ones at start-up.
+        ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--login-only"}));
         auto line = server.ReadLine(5000);
         ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
         port = std::stoi(line->substr(10));

@@ -35,7 +35,8 @@ class RecordingPlugin : public PropPluginApi {
         packet = item.packet;
         geometry = item.geometry;
     }
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>& gold,
+    void InitShowEnd() override { ++showEnds; }
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<double>& gold,
                          std::vector<std::string>& prizes) override {
         gold = scoreGold;
         prizes = scorePrizes;
@@ -91,12 +92,13 @@ class RecordingPlugin : public PropPluginApi {
     std::vector<Packet> received;
     int16_t connectionState = 99;
     int32_t scoreReady = 0;
-    std::vector<int32_t> scoreGold;
+    std::vector<double> scoreGold;
     std::vector<std::string> scorePrizes;
     // What SetUserinfo answers, and whether ShowWqVideo opens the pop-up it is asked for.
     bool acceptUsers = true;
     bool popupOpens = false;
     int showNext = 0;
+    int showEnds = 0;
     int fixed = 0;
     std::vector<bool> updated;
 

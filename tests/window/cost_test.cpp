@@ -146,8 +146,8 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
     test::TempDir runtime, home;
     int port = test::FreePort();
     test::ChildProcess server, lobby;
-    ASSERT_TRUE(
-        server.Start({test::BuiltProgram("practice-server"), "--port", std::to_string(port)}));
+    ASSERT_TRUE(server.Start(
+        {test::BuiltProgram("practice-server"), "--login-only", "--port", std::to_string(port)}));
     ASSERT_TRUE(server.WaitFor("listening " + std::to_string(port), 5000));
     std::string line =
         "idler$T1CKET$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Idle Lobby$Table$0$0$";

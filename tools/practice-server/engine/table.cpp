@@ -12,26 +12,6 @@ std::string SeatText(int seat) {
     return "seat " + std::to_string(seat);
 }
 
-std::string ActionText(Action a) {
-    switch (a) {
-        case Action::Pass:
-            return "pass";
-        case Action::Ting:
-            return "ting";
-        case Action::Peng:
-            return "peng";
-        case Action::Gang:
-            return "gang";
-        case Action::ConcealedGang:
-            return "concealed gang";
-        case Action::AddedGang:
-            return "added gang";
-        case Action::Hu:
-            return "hu";
-    }
-    return "action " + std::to_string(static_cast<int>(a));
-}
-
 bool IsKnownAction(Action a) {
     Action parsed;
     return ActionFromValue(static_cast<int>(a), parsed);

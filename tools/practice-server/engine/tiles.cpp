@@ -72,4 +72,24 @@ bool ActionFromValue(int value, Action& out) {
     }
 }
 
+std::string ActionText(Action a) {
+    switch (a) {
+        case Action::Pass:
+            return "pass";
+        case Action::Ting:
+            return "ting";
+        case Action::Peng:
+            return "peng";
+        case Action::Gang:
+            return "gang";
+        case Action::ConcealedGang:
+            return "concealed gang";
+        case Action::AddedGang:
+            return "added gang";
+        case Action::Hu:
+            return "hu";
+    }
+    return "action " + std::to_string(static_cast<int>(a));
+}
+
 }  // namespace practice

@@ -87,6 +87,8 @@ constexpr bool Has(ActionMask m, Action a) {
 }
 // The action of a received value, or false when the value names none.
 bool ActionFromValue(int value, Action& out);
+// "peng", "added gang": an action as it appears in log lines.
+std::string ActionText(Action a);
 
 // Seats are 0-3 here and travel as the bits 1, 2, 4, 8; turns go 0, 1, 2, 3, 0, ...
 constexpr uint8_t SeatBit(int seat) {

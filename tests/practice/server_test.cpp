@@ -1,0 +1,625 @@
+// The practice server's side of the protocol, against a peer that reads it the way the client
+// does: the seating, a whole hand packet by packet, the pace of the stream, bad packets, and a
+// player who vanishes and comes back.
+#include <map>
+#include <set>
+
+#include "options.h"
+#include "server_fixture.h"
+
+namespace practice_test {
+namespace {
+
+using practice::ServerOptions;
+
+// --- The command line -------------------------------------------------------------------------
+
+TEST(PracticeOptions, TheCommandLineIsReadOrRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int port, turnSeconds;
+        bool fast, loginOnly;
+    };
+    const Case cases[] = {
+        {{}, true, 0, 15, false, false},
+        {{"--port", "4321", "--fast", "--turn-seconds", "3"}, true, 4321, 3, true, false},
+        {{"--login-only", "--seed", "99"}, true, 0, 15, false, true},
+        {{"--port", "70000"}, false, 0, 0, false, false},
+        {{"--port", "12x"}, false, 0, 0, false, false},
+        {{"--turn-seconds", "1"}, false, 0, 0, false, false},
+        {{"--turn-seconds", "256"}, false, 0, 0, false, false},
+        {{"--seed"}, false, 0, 0, false, false},
+        {{"--slow"}, false, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        ServerOptions o;
+        const auto error = practice::ParseOptions(c.args, o);
+        EXPECT_EQ(!error.has_value(), c.ok) << (c.args.empty() ? "" : c.args[0]);
+        if (error || !c.ok) continue;
+        EXPECT_EQ(o.port, c.port);
+        EXPECT_EQ(o.turnSeconds, c.turnSeconds);
+        EXPECT_EQ(o.fast, c.fast);
+        EXPECT_EQ(o.loginOnly, c.loginOnly);
+    }
+    ServerOptions o;
+    ASSERT_FALSE(practice::ParseOptions({"--seed", "99"}, o));
+    EXPECT_EQ(o.seed, 99u);
+}
+
+// --- The log-in and the seating ---------------------------------------------------------------
+
+// Single-byte text from `at` up to a zero byte.
+std::string Text(const Packet& p, int at, int end) {
+    return ReadByteText(p, at, end);
+}
+
+TEST(PracticeSeating, TheWelcomeAndTheSeatingAreTheSeriesTheClientExpects) {
+    ServerWorld w(Fast());
+    ASSERT_TRUE(w.listening);
+    Peer peer(w, "alice");
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return peer.packets.size() >= 10; }));
+
+    const Packet& welcome = peer.packets[0];
+    EXPECT_EQ(Command(welcome), CmdLogin);
+    EXPECT_EQ(welcome[15], 1) << "welcome";
+    EXPECT_EQ(welcome[11] & 15, 2) << "the countdown of a turn";
+    EXPECT_EQ(welcome[9], 0) << "no time-out limit";
+    EXPECT_EQ(welcome[16], 0) << "no advertisement page";
+
+    // The own information, the roster, and every seat's information.
+    struct Expect {
+        int cmd, seat;
+        std::string account;
+    };
+    const Expect series[] = {
+        {CmdPlayerInfo, 15, "alice"}, {CmdSeatName, 1, "alice"},  {CmdSeatName, 2, "bot1"},
+        {CmdSeatName, 4, "bot2"},     {CmdSeatName, 8, "bot3"},   {CmdPlayerInfo, 1, "alice"},
+        {CmdPlayerInfo, 2, "bot1"},   {CmdPlayerInfo, 4, "bot2"}, {CmdPlayerInfo, 8, "bot3"},
+    };
+    for (size_t i = 0; i < std::size(series); ++i) {
+        const Packet& p = peer.packets[i + 1];
+        const Expect& e = series[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Command(p), e.cmd);
+        EXPECT_EQ(SeatByte(p), e.seat);
+        if (e.cmd == CmdSeatName) {
+            EXPECT_EQ(Text(p, 16, 32), e.account);
+            continue;
+        }
+        EXPECT_EQ(Text(p, 168, 184), e.account);
+        const bool bot = e.account != "alice";
+        EXPECT_EQ(p[208], bot ? 1 : 0) << "the bots are ready";
+        EXPECT_EQ(p[255], 1) << "no props plug-in at this table";
+        EXPECT_GT(LittleEndian(p, 96, 8), 0u) << "coins";
+        EXPECT_FALSE(Text(p, 48, 64).empty()) << "a head picture";
+        EXPECT_EQ(Text(p, 210, 218), "27");
+        EXPECT_EQ(LittleEndian(p, 234, 4), 0u) << "no wealth doubling";
+        if (!bot) {
+            EXPECT_EQ(Text(p, 16, 48), "alice") << "the nickname";
+        }
+        // Title and level are GBK pairs: two bytes per character, lead byte first.
+        EXPECT_GE(p[112], 0x80);
+        EXPECT_GE(p[184], 0x80);
+    }
+}
+
+TEST(PracticeSeating, ALogInWithoutAnAccountIsRefused) {
+    ServerWorld w(Fast());
+    Peer peer(w, "");
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return !peer.packets.empty(); }));
+    w.Run(3000);
+    ASSERT_EQ(peer.packets.size(), 1u) << "no seating";
+    EXPECT_EQ(peer.packets[0][15], 3) << "bad credentials";
+    EXPECT_EQ(w.LinesOf("refused"),
+              std::vector<std::string>{"refused 1 log-in without an account"});
+}
+
+TEST(PracticeSeating, AServerThatOnlyLogsInAnswersWithPlainReplies) {
+    ServerOptions o = Fast();
+    o.loginOnly = true;
+    ServerWorld w(o);
+    Peer peer(w, "bob");
+    peer.LogIn();
+    peer.LogIn(CmdReconnect);
+    peer.Send(Message(CmdDiscard, {0, 0, 0, 0x4011}));
+    w.Run(5000);
+    ASSERT_EQ(peer.packets.size(), 2u);
+    EXPECT_EQ(Command(peer.packets[0]), CmdLogin);
+    EXPECT_EQ(peer.packets[0][15], 1);
+    EXPECT_EQ(Command(peer.packets[1]), CmdReconnectResult);
+    EXPECT_EQ(peer.packets[1][15], 1);
+    for (const Packet& p : peer.packets)
+        EXPECT_EQ(Echo(p), 0) << "no echo token";
+    EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+// --- A whole hand ------------------------------------------------------------------------------
+
+// Runs a table until the second hand has started.
+void PlayFirstHand(ServerWorld& w, Peer& peer) {
+    peer.answers = true;
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdHandStart) == 2; })) << "no second hand";
+}
+
+// The packets of the first hand, from its start to the next one's.
+std::vector<Packet> FirstHand(const Peer& peer) {
+    std::vector<Packet> out;
+    int starts = 0;
+    for (const Packet& p : peer.packets) {
+        if (Command(p) == CmdHandStart) ++starts;
+        if (starts == 1) out.push_back(p);
+    }
+    return out;
+}
+
+int SeatIndex(int bit) {
+    for (int i = 0; i < 4; ++i)
+        if (bit == 1 << i) return i;
+    return -1;
+}
+
+class PracticeHand : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(PracticeHand, TheHandReadsAsTheClientReadsIt) {
+    ServerWorld w(Fast(GetParam()));
+    Peer peer(w);
+    PlayFirstHand(w, peer);
+    const std::vector<Packet> hand = FirstHand(peer);
+    ASSERT_GT(hand.size(), 40u);
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << "every countdown move is legal";
+    EXPECT_FALSE(w.Logged("seat 0 did not answer in time"));
+
+    // The start: the dealer and four dice.
+    const Packet& start = hand[0];
+    const int dealer = SeatIndex(SeatByte(start));
+    ASSERT_GE(dealer, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(Value(start, i), 1);
+        EXPECT_LE(Value(start, i), 6);
+    }
+    EXPECT_EQ(start[18], 0) << "no dice doubling";
+
+    // The deal: three rounds of four tiles from the dealer on, then a tile each and the
+    // dealer's fourteenth, then the word that no special tile applies.
+    size_t i = 1;
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 4; ++k, ++i) {
+            ASSERT_EQ(Command(hand[i]), CmdDealTiles) << i;
+            EXPECT_EQ(SeatByte(hand[i]), 1 << ((dealer + k) % 4));
+        }
+    for (int k = 0; k < 5; ++k, ++i) {
+        ASSERT_EQ(Command(hand[i]), CmdDrawTile) << i;
+        EXPECT_EQ(SeatByte(hand[i]), 1 << ((dealer + k) % 4));
+    }
+    ASSERT_EQ(Command(hand[i]), CmdSpecialTile);
+    EXPECT_EQ(Value(hand[i], 2), 0);
+
+    // Tiles travel only to their own seat; every turn gives the turn time.
+    for (const Packet& p : hand) {
+        const bool own = SeatByte(p) == 1;
+        switch (Command(p)) {
+            case CmdDealTiles:
+                for (int v = 0; v < 4; ++v)
+                    EXPECT_EQ(Value(p, v) != 0, own);
+                break;
+            case CmdDrawTile:
+                EXPECT_EQ(Value(p, 3) != 0, own);
+                break;
+            case CmdFlowerReplaced:
+                EXPECT_EQ(p[8], SeatByte(p)) << "the seat again in byte 8";
+                EXPECT_TRUE(practice::IsFlower(p[13]));
+                EXPECT_EQ(p[15] != 0, own);
+                break;
+            case CmdTurn:
+                EXPECT_EQ(p[100], 2);
+                if (!own) {
+                    EXPECT_EQ(Value(p, 0), 0) << "another seat's claims are its own";
+                }
+                break;
+        }
+    }
+
+    // The end: one hu per winner, the reveals, four amounts, four settlement records, the
+    // question, the bots' ready marks, then the next dealer.
+    std::vector<int> winners;
+    for (const Packet& p : hand)
+        if (Command(p) == CmdClaim && Value(p, 0) == 128) winners.push_back(SeatIndex(SeatByte(p)));
+    std::vector<int> tail;
+    for (auto it = std::find_if(hand.begin(), hand.end(),
+                                [](const Packet& p) { return Command(p) == CmdRevealTiles; });
+         it != hand.end(); ++it)
+        tail.push_back(Command(*it));
+    ASSERT_FALSE(tail.empty());
+    auto skip = [&tail](size_t& at, int cmd) {
+        size_t n = 0;
+        while (at < tail.size() && tail[at] == cmd)
+            ++at, ++n;
+        return n;
+    };
+    size_t at = 0;
+    EXPECT_GE(skip(at, CmdRevealTiles), 4u * 1);
+    EXPECT_EQ(skip(at, CmdHandEnd), 4u);
+    EXPECT_EQ(skip(at, CmdSettlement), 4u);
+    EXPECT_EQ(skip(at, CmdContinue), 1u);
+    EXPECT_EQ(skip(at, CmdPlayerReady), 3u);
+    EXPECT_EQ(skip(at, CmdContinue), 1u);
+    EXPECT_EQ(at, tail.size());
+
+    // The own hand as the client kept it is the hand revealed.
+    std::vector<Tile> kept = peer.hand, shown = peer.revealed;
+    std::sort(kept.begin(), kept.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(kept, shown);
+
+    // Amounts and records agree and add up to nothing; the winners' records show a win.
+    std::map<int, int64_t> amounts;
+    for (const Packet& p : hand)
+        if (Command(p) == CmdHandEnd) {
+            ASSERT_NE(Value(p, 1), 0) << "value 1 of 0 would negate the amount";
+            amounts[SeatIndex(SeatByte(p))] = static_cast<int64_t>(LittleEndian(p, 16, 8));
+        }
+    ASSERT_EQ(amounts.size(), 4u);
+    int64_t sum = 0;
+    for (auto [seat, amount] : amounts)
+        sum += amount;
+    EXPECT_EQ(sum, 0);
+    std::set<int> recordWinners;
+    std::array<uint8_t, 5> peek{};
+    for (const Packet& p : hand) {
+        if (Command(p) == CmdRevealTiles) {
+            if (peek == std::array<uint8_t, 5>{}) std::copy(&p[16], &p[16] + 5, peek.begin());
+            EXPECT_TRUE(std::equal(peek.begin(), peek.end(), &p[16])) << "one wall peek";
+        }
+        if (Command(p) != CmdSettlement) continue;
+        const int seat = SeatIndex(SeatByte(p));
+        const int64_t score = static_cast<int64_t>(LittleEndian(p, 36, 8)) * (p[44] == 2 ? -1 : 1);
+        EXPECT_EQ(score, amounts[seat]) << "seat " << seat;
+        EXPECT_EQ(Value(p, 0) * 256 + Value(p, 1), 1) << "base stake";
+        EXPECT_EQ(Value(p, 3), 1) << "amounts in coins";
+        EXPECT_EQ((p[31] & 1) != 0, seat == dealer) << "the dealer's mark";
+        EXPECT_GE(p[45], 0x80) << "a level title";
+        if (p[17] > 0) recordWinners.insert(seat);
+    }
+    EXPECT_EQ(recordWinners, std::set<int>(winners.begin(), winners.end()));
+
+    // The next dealer is the next hand's dealer, and a reconnect number comes with it.
+    const Packet& dealerWord = hand.back();
+    ASSERT_EQ(Command(dealerWord), CmdContinue);
+    EXPECT_EQ(Value(dealerWord, 3), 2);
+    EXPECT_NE(LittleEndian(dealerWord, kReconnectIdAt, 4), 0u);
+    const Packet next = peer.Of(CmdHandStart)[1];
+    EXPECT_EQ(SeatByte(dealerWord), SeatByte(next));
+    const bool dealerKeeps =
+        winners.empty() || std::find(winners.begin(), winners.end(), dealer) != winners.end();
+    EXPECT_EQ(SeatIndex(SeatByte(next)), dealerKeeps ? dealer : (dealer + 1) % 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PracticeHand, ::testing::Range<uint64_t>(1, 13));
+
+TEST(PracticeHandStream, OneSeedGivesOneStreamAndAnotherSeedAnother) {
+    auto stream = [](uint64_t seed) {
+        ServerWorld w(Fast(seed));
+        Peer peer(w);
+        PlayFirstHand(w, peer);
+        return peer.packets;
+    };
+    const std::vector<Packet> a = stream(5), b = stream(5), c = stream(6);
+    EXPECT_EQ(a, b);
+    auto firstDeal = [](const std::vector<Packet>& s) {
+        return *std::find_if(s.begin(), s.end(),
+                             [](const Packet& p) { return Command(p) == CmdDealTiles; });
+    };
+    EXPECT_NE(firstDeal(a), firstDeal(c));
+}
+
+TEST(PracticeHandStream, APlayerWhoNeverAnswersIsMovedForAtEachDeadline) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 2 starts")));
+    EXPECT_GT(w.Count("seat 0 did not answer in time"), 0);
+    EXPECT_TRUE(w.Logged("the player did not answer in time"));
+    EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+// Hands chosen for what happens in them (the player passing every offer and letting its drawn
+// tile go): several winners on one discard, a robbed gang, a flower gang and every kind of gang.
+TEST(PracticeAnnouncements, ChosenHandsCarryEveryKindOfClaimAsTheClientReadsIt) {
+    struct Case {
+        uint64_t seed;
+        int winners;          // hu announcements
+        int huKind;           // byte 15 of each
+        bool flowerGang;      // a flower packet with byte 16 = 1
+        std::set<int> gangs;  // the gang actions announced
+    };
+    const Case cases[] = {
+        {10, 2, 6, false, {16}},
+        {485, 3, 7, false, {}},
+        {751, 1, 8, false, {16, 64}},
+        {981, -1, -1, true, {16, 32, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        ServerWorld w(Fast(c.seed));
+        Peer peer(w);
+        PlayFirstHand(w, peer);
+        const std::vector<Packet> hand = FirstHand(peer);
+        std::vector<Packet> hus;
+        std::set<int> gangs;
+        bool flowerGang = false;
+        for (size_t i = 0; i < hand.size(); ++i) {
+            const Packet& p = hand[i];
+            if (Command(p) == CmdFlowerReplaced && p[16] == 1) flowerGang = true;
+            if (Command(p) != CmdClaim) continue;
+            const int action = Value(p, 0);
+            if (action == 128) hus.push_back(p);
+            if (action != 16 && action != 32 && action != 64) continue;
+            gangs.insert(action);
+            EXPECT_EQ(Value(p, 1), Value(p, 2));
+            EXPECT_EQ(Value(p, 2), Value(p, 3));
+            EXPECT_EQ(p[17], 0) << "no flagged tiles";
+            // Unless the gang is robbed, its maker draws next (from the back, which the client
+            // knows from the gang).
+            ASSERT_LT(i + 1, hand.size());
+            const Packet& next = hand[i + 1];
+            const bool robbed = Command(next) == CmdClaim && Value(next, 0) == 128 && next[15] == 8;
+            if (!robbed) {
+                EXPECT_TRUE(Command(next) == CmdDrawTile && SeatByte(next) == SeatByte(p))
+                    << "after gang " << action;
+            }
+        }
+        EXPECT_EQ(flowerGang, c.flowerGang);
+        EXPECT_EQ(gangs, c.gangs);
+        if (c.winners < 0) continue;
+        ASSERT_EQ(static_cast<int>(hus.size()), c.winners);
+        for (const Packet& p : hus)
+            EXPECT_EQ(p[15], c.huKind);
+        if (c.huKind != 8) continue;
+        // The robbed gang: the hu takes the added gang's tile, and the settlement says who
+        // robbed and who pays for all.
+        const auto added = std::find_if(hand.begin(), hand.end(), [](const Packet& p) {
+            return Command(p) == CmdClaim && Value(p, 0) == 64;
+        });
+        ASSERT_NE(added, hand.end());
+        EXPECT_EQ(Value(hus[0], 1), Value(*added, 1));
+        for (const Packet& p : hand) {
+            if (Command(p) != CmdSettlement) continue;
+            if (SeatByte(p) == SeatByte(hus[0])) {
+                EXPECT_EQ(p[24], 1) << "robbed the gang";
+            }
+            if (SeatByte(p) == SeatByte(*added)) {
+                EXPECT_EQ(p[23], 2) << "pays for the robbed gang";
+            }
+        }
+    }
+}
+
+// --- The pace of the stream ------------------------------------------------------------------
+
+TEST(PracticePace, PacketsLeaveNoFasterThanTheClientTakesThem) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    PlayFirstHand(w, peer);
+    for (size_t i = 1; i < peer.times.size(); ++i)
+        EXPECT_GE(peer.times[i] - peer.times[i - 1], 100) << "packet " << i;
+}
+
+TEST(PracticePace, AClientThatTakesNothingIsNeverSentMoreThanItsRingHolds) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.keepsAlive = false;
+    peer.LogIn();
+    w.Run(60000);
+    const size_t held = peer.packets.size();
+    EXPECT_LT(held, 128u) << "the client's ring holds 127 unread packets";
+    EXPECT_GT(held, 50u);
+    // Once it reports what it has taken the stream goes on.
+    peer.Send(Message(CmdKeepAlive));
+    w.Run(20000);
+    EXPECT_GT(peer.packets.size(), held + 10);
+}
+
+TEST(PracticePace, AClientThatNeverTakesItsPacketsIsLetGoAndABotTakesTheSeat) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.keepsAlive = false;
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("error 1 the client takes no packets")));
+    EXPECT_TRUE(w.Logged("table 1: a bot plays seat 0"));
+    EXPECT_LT(peer.packets.size(), 128u);
+    EXPECT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player stayed away")));
+}
+
+// --- Bad input ---------------------------------------------------------------------------------
+
+using Packets = std::vector<Packet>;
+
+struct BadCase {
+    const char* name;
+    // When to send it: after the peer has seen a packet that this accepts.
+    std::function<bool(const Peer&)> when;
+    std::function<std::vector<Packet>(const Peer&)> packets;
+    const char* refused;
+};
+
+bool OwnTurn(const Peer& p) {
+    return !p.packets.empty() && Command(p.packets.back()) == CmdTurn &&
+           SeatByte(p.packets.back()) == 1 && p.hand.size() % 3 == 2;
+}
+bool Dealt(const Peer& p) {
+    return p.CountOf(CmdSpecialTile) > 0;
+}
+
+TEST(PracticeBadInput, EachRefusedPacketIsLoggedOnceAndTheTablePlaysOn) {
+    const BadCase cases[] = {
+        {"a command no player sends", Dealt, [](const Peer&) { return Packets{Message(40)}; },
+         "refused 1 command 40: not a command a player sends"},
+        {"a claim that names no action", Dealt,
+         [](const Peer&) { return Packets{Message(CmdClaim, {3})}; },
+         "refused 1 claim 3: no such claim"},
+        {"a claim not offered", OwnTurn,
+         [](const Peer& p) {
+             return Packets{Message(CmdClaim, {8, p.hand[0], p.hand[0], p.hand[0]})};
+         },
+         "refused 1 claim 8: peng is not offered to seat 0"},
+        {"a discard of a tile not held", OwnTurn,
+         [](const Peer&) {
+             return Packets{Message(CmdDiscard, {0, 0, 0, 0x4001})};
+         },
+         "refused 1 discard 0x01: seat 0 does not hold 0x01"},
+        {"a second discard in one turn", OwnTurn,
+         [](const Peer& p) {
+             return Packets{
+                 Message(CmdDiscard, {0, 0, 0, static_cast<int16_t>(0x4000 | p.hand[0])}),
+                 Message(CmdDiscard, {0, 0, 0, static_cast<int16_t>(0x4000 | p.hand[1])})};
+         },
+         "seat 0 has no discard due"},
+        {"an answer of no kind", Dealt,
+         [](const Peer&) {
+             return Packets{Message(CmdContinue, {0, 0, 0, 7})};
+         },
+         "refused 1 answer 7: no such answer"},
+        {"ready in the middle of a hand", Dealt,
+         [](const Peer&) {
+             return Packets{Message(CmdContinue, {0, 0, 0, 1})};
+         },
+         "refused 1 answer ready: no hand has ended"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerWorld w(Fast());
+        Peer peer(w);
+        peer.LogIn();
+        ASSERT_TRUE(w.RunUntil([&] { return c.when(peer); }));
+        for (const Packet& p : c.packets(peer))
+            peer.Send(p);
+        peer.answers = true;
+        ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
+        const std::vector<std::string> refused = w.LinesOf("refused");
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find(c.refused), std::string::npos) << refused[0];
+    }
+}
+
+TEST(PracticeBadInput, PacketsBeforeTheLogInAreRefused) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.Send(Message(CmdDiscard, {0, 0, 0, 0x4011}));
+    peer.Send(Message(CmdKeepAlive));
+    w.Run(1000);
+    EXPECT_EQ(w.LinesOf("refused"),
+              std::vector<std::string>{"refused 1 command 2: the connection has not logged in"});
+    EXPECT_TRUE(peer.packets.empty());
+}
+
+TEST(PracticeBadInput, AFloodOfJunkIsRefusedPacketByPacketAndTheHandGoesOn) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    std::vector<uint8_t> junk;
+    constexpr int kPackets = 2000;
+    for (int i = 0; i < kPackets; ++i) {
+        Packet p = Message(static_cast<int16_t>(60 + i % 100));
+        for (int b = 16; b < kPacketSize; ++b)
+            p[b] = static_cast<uint8_t>(i * 31 + b);
+        junk.insert(junk.end(), p.begin(), p.end());
+    }
+    peer.SendBytes(junk);
+    peer.answers = true;
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
+    EXPECT_EQ(w.LinesOf("refused").size(), static_cast<size_t>(kPackets));
+}
+
+TEST(PracticeBadInput, ABrokenPacketAtTheEndOfTheStreamIsRefused) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    peer.SendBytes(std::vector<uint8_t>(100, 7));
+    peer.Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("closed 1")));
+    EXPECT_EQ(w.LinesOf("refused"),
+              std::vector<std::string>{"refused 1 100 bytes that make no whole packet"});
+}
+
+// --- A player who goes and comes back -----------------------------------------------------------
+
+TEST(PracticeAbsence, ABotPlaysForAVanishedPlayerAndAReconnectGivesTheSeatBack) {
+    ServerWorld w(Fast());
+    auto peer = std::make_unique<Peer>(w);
+    peer->LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return OwnTurn(*peer); }));
+    peer->Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
+    EXPECT_TRUE(w.Logged("closed 1"));
+    EXPECT_TRUE(w.Logged("table 1: a bot plays seat 0"));
+    EXPECT_FALSE(w.Logged("did not answer in time")) << "the bot moves, not the deadline";
+
+    Peer back(w);
+    back.LogIn(CmdReconnect);
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdHandStart) > 0; }));
+    EXPECT_EQ(Command(back.packets[0]), CmdReconnectResult);
+    EXPECT_EQ(back.packets[0][15], 1);
+    EXPECT_TRUE(w.Logged("table 1: the player is back"));
+    // The numbers of the stream go on from the old connection's.
+    EXPECT_GT(Echo(back.packets[0]), Echo(peer->packets.back()));
+    EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+TEST(PracticeAbsence, ATableWaitsAMinuteForItsPlayerAndThenCloses) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    peer.Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player stayed away")));
+    EXPECT_EQ(w.server->TableOf("alice"), nullptr);
+    // A reconnect now finds a new table.
+    Peer back(w);
+    back.LogIn(CmdReconnect);
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdSeatName) == 4; }));
+    EXPECT_EQ(back.packets[0][15], 1);
+}
+
+TEST(PracticeAbsence, APlayerWhoLeavesClosesTheTable) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    Packet leave{};
+    leave[kCommandAt] = CmdContinue;
+    leave[kSeatAt] = 1;
+    peer.SendRaw(leave);
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player leaves")));
+    w.Run(15000);  // what was already on its way
+    const size_t before = peer.packets.size();
+    w.Run(15000);
+    EXPECT_EQ(peer.packets.size(), before) << "the table is silent";
+}
+
+// --- Chat --------------------------------------------------------------------------------------
+
+TEST(PracticeChat, AChatLineComesBackFromTheSpeakersSeat) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdPlayerInfo) == 5; }));
+    Packet line = Message(CmdChat, {1, 0, 0, 3}, 4);
+    line[16] = 'h';
+    line[17] = 'i';
+    peer.Send(line);
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdChat) == 1; }));
+    const Packet back = peer.Of(CmdChat)[0];
+    EXPECT_EQ(SeatByte(back), 1);
+    EXPECT_EQ(Value(back, 0), 1) << "a text phrase";
+    EXPECT_EQ(Value(back, 3), 3) << "its number";
+    EXPECT_EQ(Text(back, 16, 216), "hi");
+}
+
+}  // namespace
+}  // namespace practice_test

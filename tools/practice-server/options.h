@@ -1,0 +1,26 @@
+#pragma once
+// The practice server's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace practice {
+
+struct ServerOptions {
+    int port = 0;  // 0 picks a free port
+    std::string address = "127.0.0.1";
+    std::optional<uint64_t> seed;  // the walls and dice of the first table; none: from the clock
+    int turnSeconds = 15;          // the time of each turn, told to the client in each command 6
+    bool fast = false;             // bots move at once instead of at a human pace
+    bool loginOnly = false;        // answer the log-in and reconnect requests and nothing more
+};
+
+constexpr const char* kUsage =
+    "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
+    "[--login-only]";
+
+// Reads the arguments (without the program name) into `out`; the reason when one is bad.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);
+
+}  // namespace practice

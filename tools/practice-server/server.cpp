@@ -1,0 +1,145 @@
+#include "server.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "connection/codec.h"
+
+namespace practice {
+namespace {
+
+std::string AccountOf(const Packet& p) {
+    return ReadByteText(p, kLoginAccountAt, kLoginTicketAt);
+}
+
+}  // namespace
+
+PracticeServer::PracticeServer(plat::EventLoop& loop, ServerOptions options, Log log)
+    : loop_(loop),
+      options_(std::move(options)),
+      log_(std::move(log)),
+      listener_(loop, this),
+      seed_(options_.seed.value_or(
+          static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()))) {
+    listener_.OnAccept = [this](int fd) { Accept(fd); };
+}
+
+PracticeServer::~PracticeServer() {
+    loop_.CancelOwner(this);
+    for (auto& t : tables_)
+        t->OnClosed = nullptr;
+    tables_.clear();
+    sessions_.clear();
+}
+
+bool PracticeServer::Listen() {
+    if (!listener_.Listen(options_.port, options_.address)) return false;
+    log_("listening " + std::to_string(listener_.Port()));
+    return true;
+}
+
+void PracticeServer::Accept(int fd) {
+    auto s = std::make_unique<Session>(loop_, fd, nextId_++, log_, !options_.loginOnly);
+    s->OnPacket = [this](Session& from, const Packet& p) { Received(from, p); };
+    s->OnGone = [this](Session& gone) { Gone(gone); };
+    sessions_.push_back(std::move(s));
+}
+
+TableHost* PracticeServer::TableOf(const std::string& account) const {
+    for (const auto& t : tables_)
+        if (!t->Closed() && t->Account() == account) return t.get();
+    return nullptr;
+}
+
+TableHost* PracticeServer::TableAt(const Session& s) const {
+    for (const auto& t : tables_)
+        if (!t->Closed() && t->Player() == &s) return t.get();
+    return nullptr;
+}
+
+void PracticeServer::Received(Session& s, const Packet& p) {
+    const int cmd = p[kCommandAt];
+    if (options_.loginOnly) {
+        if (cmd == CmdLogin) s.Queue(LoginReply(kWelcome, options_.turnSeconds));
+        if (cmd == CmdReconnect) s.Queue(ReconnectResult(true));
+        return;
+    }
+    switch (cmd) {
+        case CmdLogin:
+            LogIn(s, p);
+            return;
+        case CmdReconnect:
+            Reconnect(s, p);
+            return;
+        case CmdKeepAlive:
+            return;
+        default:
+            if (TableHost* t = TableAt(s))
+                t->FromPlayer(p);
+            else
+                s.Refuse("command " + std::to_string(cmd) + ": the connection has not logged in");
+    }
+}
+
+void PracticeServer::LogIn(Session& s, const Packet& p) {
+    const std::string account = AccountOf(p);
+    if (account.empty()) {
+        s.Refuse("log-in without an account");
+        s.Queue(LoginReply(kBadCredentials, options_.turnSeconds));
+        return;
+    }
+    s.Queue(LoginReply(kWelcome, options_.turnSeconds));
+    NewTable(s, account).Seat(s);
+}
+
+void PracticeServer::Reconnect(Session& s, const Packet& p) {
+    const std::string account = AccountOf(p);
+    if (account.empty()) {
+        s.Refuse("reconnect without an account");
+        s.Queue(ReconnectResult(false));
+        return;
+    }
+    TableHost* t = TableOf(account);
+    if (t) {
+        // The same player on a newer connection: the older one no longer plays.
+        t->Detach();
+        t->Reattach(s);
+        s.Queue(ReconnectResult(true));
+        return;
+    }
+    // The table is gone (the server was restarted): the player sits down at a new one.
+    s.Queue(ReconnectResult(true));
+    NewTable(s, account).Seat(s);
+}
+
+TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
+    if (TableHost* old = TableOf(account)) old->Close("the player sits down anew");
+    if (TableHost* old = TableAt(s)) old->Close("the connection sits down anew");
+    const uint64_t seed = seed_ + tables_.size();
+    auto t = std::make_unique<TableHost>(loop_, s.Id(), seed, account,
+                                         TableSettings{options_.turnSeconds, options_.fast}, log_);
+    t->OnClosed = [this](TableHost& closed) { Drop(closed); };
+    tables_.push_back(std::move(t));
+    return *tables_.back();
+}
+
+void PracticeServer::Drop(TableHost& table) {
+    // A table may close from inside its own timer: it is destroyed once that has returned.
+    table.OnClosed = nullptr;
+    TableHost* gone = &table;
+    loop_.Post(
+        [this, gone] { std::erase_if(tables_, [gone](const auto& t) { return t.get() == gone; }); },
+        this, lifetime_);
+}
+
+void PracticeServer::Gone(Session& s) {
+    if (TableHost* t = TableAt(s)) t->Detach();
+    Session* gone = &s;
+    loop_.Post(
+        [this, gone] {
+            std::erase_if(sessions_, [gone](const auto& x) { return x.get() == gone; });
+        },
+        this, lifetime_);
+}
+
+}  // namespace practice

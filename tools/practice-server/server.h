@@ -1,0 +1,51 @@
+#pragma once
+// The practice server: it listens, answers each connection's log-in and reconnect requests, and
+// gives every player who logs in a table of their own with three bots. Packets that belong to no
+// table, or that no player sends, are refused (logged) and otherwise ignored.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "session.h"
+#include "table_host.h"
+
+namespace practice {
+
+class PracticeServer {
+  public:
+    PracticeServer(plat::EventLoop& loop, ServerOptions options, Log log);
+    ~PracticeServer();
+    PracticeServer(const PracticeServer&) = delete;
+    PracticeServer& operator=(const PracticeServer&) = delete;
+
+    // Listens on the options' address and port; logs "listening PORT".
+    bool Listen();
+    int Port() const { return listener_.Port(); }
+    // The table of an account, or nullptr.
+    TableHost* TableOf(const std::string& account) const;
+
+  private:
+    void Accept(int fd);
+    void Received(Session& s, const Packet& p);
+    void Gone(Session& s);
+    void LogIn(Session& s, const Packet& p);
+    void Reconnect(Session& s, const Packet& p);
+    TableHost* TableAt(const Session& s) const;
+    // A new table for the account, replacing any it had.
+    TableHost& NewTable(Session& s, const std::string& account);
+    void Drop(TableHost& table);
+
+    plat::EventLoop& loop_;
+    ServerOptions options_;
+    Log log_;
+    plat::TcpListener listener_;
+    uint64_t seed_;
+    int nextId_ = 1;
+    std::vector<std::unique_ptr<Session>> sessions_;
+    std::vector<std::unique_ptr<TableHost>> tables_;
+    plat::Lifetime lifetime_;
+};
+
+}  // namespace practice

@@ -1,0 +1,350 @@
+#include "table_host.h"
+
+#include <variant>
+
+#include "connection/codec.h"
+#include "engine/bot.h"
+
+namespace practice {
+namespace {
+
+constexpr int64_t kStartingCoins = 20000;
+constexpr int16_t kReadyAnswer = 1, kLeaveAnswer = 0;
+// A chat line is refused while this many packets wait for the client.
+constexpr size_t kChatQueueLimit = 32;
+// A bot thinks a moment over its own turn, less over a claim offer, and sits a moment before a
+// hand; under --fast it does neither.
+constexpr plat::Millis kBotTurnMs = 1000, kBotOfferMs = 500, kBotSpreadMs = 800;
+constexpr plat::Millis kPauseMs = 2000;
+
+// The three bots' places at the table.
+Profile Bot(int seat, const std::string& playerAccount) {
+    static const char* const kNames[] = {"小林", "阿梅", "老周"};
+    static const char* const kFigures[] = {"m3", "w2", "m5"};
+    static const uint8_t kSexes[] = {1, 0, 1};
+    Profile p;
+    p.account = "bot" + std::to_string(seat);
+    while (p.account == playerAccount)
+        p.account += "_";
+    p.nickname = kNames[seat - 1];
+    p.figure = kFigures[seat - 1];
+    p.sex = kSexes[seat - 1];
+    p.title = "电脑";
+    p.coins = kStartingCoins;
+    p.userId = static_cast<uint64_t>(seat);
+    p.ready = true;
+    return p;
+}
+
+std::string Seats(const std::vector<int>& seats) {
+    std::string out;
+    for (size_t i = 0; i < seats.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == seats.size() ? " and " : ", ") + std::to_string(seats[i]);
+    return out;
+}
+
+std::string CommandText(int cmd) {
+    switch (cmd) {
+        case CmdDiscard:
+            return "discard";
+        case CmdClaim:
+            return "claim";
+        case CmdContinue:
+            return "answer";
+        default:
+            return "command " + std::to_string(cmd);
+    }
+}
+
+}  // namespace
+
+TableHost::TableHost(plat::EventLoop& loop, int number, uint64_t seed, std::string account,
+                     TableSettings settings, Log log)
+    : loop_(loop),
+      number_(number),
+      settings_(settings),
+      log_(std::move(log)),
+      game_(seed),
+      rng_(seed ^ 0x5EA7ull) {
+    Profile& me = profiles_[kPlayerSeat];
+    me.account = std::move(account);
+    me.nickname = me.account;
+    me.figure = "m1";
+    me.title = "玩家";
+    me.coins = kStartingCoins;
+    me.userId = static_cast<uint64_t>(1000 + number);
+    for (int seat = 1; seat < kSeats; ++seat)
+        profiles_[seat] = Bot(seat, me.account);
+}
+
+TableHost::~TableHost() {
+    loop_.CancelOwner(this);
+}
+
+void TableHost::Send(const Packet& p, std::function<void()> written) {
+    if (player_) player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
+}
+
+std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
+    return [alive = std::weak_ptr<const bool>(alive_), fn = std::move(fn)] {
+        if (!alive.expired()) fn();
+    };
+}
+
+plat::EventLoop::TimerId TableHost::After(plat::Millis ms, std::function<void()> fn) {
+    return loop_.ScheduleAt(loop_.Now() + ms, std::move(fn), this);
+}
+
+plat::Millis TableHost::BotDelay(bool ownTurn) {
+    // With nobody watching there is no hurry, --fast or not.
+    if (settings_.fast && player_) return 0;
+    return (ownTurn ? kBotTurnMs : kBotOfferMs) + rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
+}
+
+// How long the packets the client has not yet taken keep it from seeing the newest one.
+plat::Millis TableHost::Lag() const {
+    return player_ ? player_->GetFlow().InFlight() * kPaceMs : 0;
+}
+
+void TableHost::Seat(Session& player) {
+    player_ = &player;
+    Send(PlayerInfo(profiles_[kPlayerSeat], 15));
+    for (int seat = 0; seat < kSeats; ++seat)
+        Send(SeatName(seat, profiles_[seat].account));
+    for (int seat = 0; seat < kSeats; ++seat)
+        Send(PlayerInfo(profiles_[seat], SeatBit(seat)));
+    After(settings_.fast ? 0 : kPauseMs, [this] {
+        if (stage_ == Stage::Seated) StartHand();
+    });
+}
+
+void TableHost::Reattach(Session& player) {
+    if (awayTimer_ != 0) loop_.Cancel(awayTimer_);
+    awayTimer_ = 0;
+    // The numbers go on from the old connection's, so that the client's echo of an old packet
+    // is still understood; what was in flight then is taken as taken (the client went on
+    // dispatching its ring while it reconnected, and packets lost with the connection never
+    // come back).
+    player.SetFlow({flow_.sent, flow_.sent});
+    player_ = &player;
+    Note("the player is back at seat " + std::to_string(kPlayerSeat));
+}
+
+void TableHost::Detach() {
+    if (!player_) return;
+    flow_ = player_->GetFlow();
+    player_ = nullptr;
+    if (stage_ == Stage::Closed) return;
+    Note("a bot plays seat " + std::to_string(kPlayerSeat));
+    if (game_.Awaiting(kPlayerSeat)) {
+        const uint64_t token = ++tokens_[kPlayerSeat];
+        timers_[kPlayerSeat] = After(BotDelay(game_.DiscardDue(kPlayerSeat)),
+                                     [this, token] { BotMove(kPlayerSeat, token); });
+    }
+    if (stage_ == Stage::Settling) {
+        if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
+        readyTimer_ = After(settings_.fast ? 0 : kPauseMs, [this] { NextHand(); });
+    }
+    awayTimer_ = After(kAwayMs, [this] { Close("the player stayed away"); });
+}
+
+void TableHost::StartHand() {
+    stage_ = Stage::Playing;
+    ++hand_;
+    dealer_ = nextDealer_;
+    dealDraws_ = 0;
+    Note("hand " + std::to_string(hand_) + " starts, dealer seat " + std::to_string(dealer_));
+    game_.StartHand(dealer_);
+    Announce();
+}
+
+// Every event of the game so far, as the client's commands.
+void TableHost::Announce() {
+    for (const Event& event : game_.TakeEvents()) {
+        std::visit(
+            [this](const auto& e) {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, HandStarted>) {
+                    Send(HandStart(e));
+                } else if constexpr (std::is_same_v<E, TilesDealt>) {
+                    Send(Deal(e, e.seat == kPlayerSeat));
+                } else if constexpr (std::is_same_v<E, TileDrawn>) {
+                    Send(Draw(e, e.seat == kPlayerSeat));
+                    // The deal ends with a draw for each seat and the dealer's fourteenth.
+                    if (dealDraws_ <= kSeats && ++dealDraws_ == kSeats + 1) Send(NoSpecialTile());
+                } else if constexpr (std::is_same_v<E, FlowerReplaced>) {
+                    Send(Flower(e, e.seat == kPlayerSeat));
+                } else if constexpr (std::is_same_v<E, TurnOffered>) {
+                    Offered(e);
+                } else if constexpr (std::is_same_v<E, TileDiscarded>) {
+                    Send(Discard(e));
+                } else if constexpr (std::is_same_v<E, ClaimAnnounced>) {
+                    Send(Claim(e));
+                    Note("seat " + std::to_string(e.seat) + " claims " + ActionText(e.action) +
+                         (e.tile != 0 ? " " + TileText(e.tile) : ""));
+                } else if constexpr (std::is_same_v<E, HandEnded>) {
+                    Ended(e);
+                }
+            },
+            event);
+    }
+}
+
+void TableHost::Offered(const TurnOffered& e) {
+    const int seat = e.seat;
+    const uint64_t token = ++tokens_[seat];
+    if (timers_[seat] != 0) loop_.Cancel(timers_[seat]);
+    timers_[seat] = 0;
+    const bool person = seat == kPlayerSeat && player_ != nullptr;
+    // Every seat's own turn shows its clock; a claim offer goes only to the seat it is for.
+    if (seat == kPlayerSeat || e.discardDue) {
+        std::function<void()> written;
+        if (person) written = [this, seat, token] { ArmDeadline(seat, token); };
+        Send(Turn(seat, seat == kPlayerSeat ? e.allowed : kNoActions, settings_.turnSeconds),
+             std::move(written));
+    }
+    if (!person)
+        timers_[seat] =
+            After(BotDelay(e.discardDue), [this, seat, token] { BotMove(seat, token); });
+}
+
+// The player's clock starts when the client has taken the turn, after what was still waiting.
+void TableHost::ArmDeadline(int seat, uint64_t token) {
+    if (token != tokens_[seat]) return;
+    timers_[seat] = After(Lag() + settings_.turnSeconds * 1000 + kGraceMs,
+                          [this, seat, token] { Deadline(seat, token); });
+}
+
+void TableHost::Deadline(int seat, uint64_t token) {
+    timers_[seat] = 0;
+    if (token != tokens_[seat] || !game_.Awaiting(seat)) return;
+    Note("seat " + std::to_string(seat) + " did not answer in time: its default move");
+    game_.DefaultMove(seat);
+    Announce();
+}
+
+void TableHost::BotMove(int seat, uint64_t token) {
+    timers_[seat] = 0;
+    if (token != tokens_[seat] || !game_.Awaiting(seat)) return;
+    const MoveResult r = PlayMove(game_, seat, ChooseMove(game_, seat));
+    if (!r.accepted) {
+        Note("the bot of seat " + std::to_string(seat) + " was refused: " + r.reason);
+        game_.DefaultMove(seat);
+    }
+    Announce();
+}
+
+void TableHost::Ended(const HandEnded& e) {
+    stage_ = Stage::Settling;
+    for (int seat = 0; seat < kSeats; ++seat)
+        for (const Packet& p : Reveal(seat, e.concealed[seat], e.wallPeek))
+            Send(p);
+    for (int seat = 0; seat < kSeats; ++seat)
+        Send(HandAmount(seat, e.settlement[seat].coins));
+    for (int seat = 0; seat < kSeats; ++seat)
+        Send(SettlementRecord(seat, e.settlement[seat]));
+    for (int seat = 0; seat < kSeats; ++seat)
+        profiles_[seat].coins += e.settlement[seat].coins;
+    nextDealer_ = e.nextDealer;
+    if (e.winners.empty())
+        Note("hand " + std::to_string(hand_) + " ends drawn");
+    else
+        Note("hand " + std::to_string(hand_) + " ends, won by seat " + Seats(e.winners));
+
+    // The player answers the question within the client's ready countdown; the bots at once.
+    Send(ContinueAsk(), [this, hand = hand_] {
+        if (stage_ != Stage::Settling || hand != hand_) return;
+        readyTimer_ = After(Lag() + kClientReadyMs + kGraceMs, [this] {
+            Note("the player did not answer in time");
+            NextHand();
+        });
+    });
+    for (int seat = 1; seat < kSeats; ++seat)
+        Send(PlayerReady(profiles_[seat].account));
+    if (!player_) readyTimer_ = After(settings_.fast ? 0 : kPauseMs, [this] { NextHand(); });
+}
+
+void TableHost::Ready() {
+    if (stage_ != Stage::Settling) {
+        Refuse("answer ready: no hand has ended");
+        return;
+    }
+    Send(PlayerReady(profiles_[kPlayerSeat].account));
+    NextHand();
+}
+
+void TableHost::NextHand() {
+    if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
+    readyTimer_ = 0;
+    if (stage_ != Stage::Settling) return;
+    // The reconnect number names the table and the hand.
+    const auto reconnectId = static_cast<int32_t>((static_cast<uint32_t>(number_) << 16) |
+                                                  static_cast<uint32_t>((hand_ + 1) & 0xFFFF));
+    Send(NextDealer(nextDealer_, reconnectId));
+    StartHand();
+}
+
+void TableHost::Close(const std::string& why) {
+    if (stage_ == Stage::Closed) return;
+    stage_ = Stage::Closed;
+    loop_.CancelOwner(this);
+    timers_ = {};
+    readyTimer_ = awayTimer_ = 0;
+    Note("closes, " + why);
+    if (OnClosed) OnClosed(*this);
+}
+
+void TableHost::Refuse(const std::string& what) {
+    if (player_) player_->Refuse(what);
+}
+
+void TableHost::FromPlayer(const Packet& p) {
+    if (stage_ == Stage::Closed) return;
+    const MessageRecord rec = DecodeMessage(p);
+    MoveResult result;
+    std::string move = CommandText(rec.cmd);
+    switch (rec.cmd) {
+        case CmdDiscard: {
+            const auto tile = static_cast<Tile>(rec.value[3]);
+            move += " " + TileText(tile);
+            result = game_.Discard(kPlayerSeat, tile);
+            break;
+        }
+        case CmdClaim: {
+            Action action;
+            move += " " + std::to_string(rec.value[0]);
+            if (!ActionFromValue(rec.value[0], action)) {
+                Refuse(move + ": no such claim");
+                return;
+            }
+            result = game_.Claim(kPlayerSeat, action, static_cast<Tile>(rec.value[1]));
+            break;
+        }
+        case CmdContinue:
+            if (rec.value[3] == kReadyAnswer) {
+                Ready();
+            } else if (rec.value[3] == kLeaveAnswer) {
+                Close("the player leaves");
+            } else {
+                Refuse(move + " " + std::to_string(rec.value[3]) + ": no such answer");
+            }
+            return;
+        case CmdChat:
+            if (player_ && player_->Waiting() > kChatQueueLimit) {
+                Refuse("chat: too many packets wait for the client");
+                return;
+            }
+            Send(ChatRelay(p, kPlayerSeat));
+            return;
+        default:
+            Refuse(move + ": not a command a player sends");
+            return;
+    }
+    if (!result.accepted) {
+        Refuse(move + ": " + result.reason);
+        return;
+    }
+    Announce();
+}
+
+}  // namespace practice

@@ -1,0 +1,112 @@
+#pragma once
+// One practice table as the server runs it: the game, three bots, and the player's connection.
+// It seats the player, announces every event of the game to the player's client as the commands
+// it expects, takes the player's moves, and makes the moves of the bots and, at each deadline,
+// the player's default move. A player whose connection is gone is played by a bot until a
+// reconnect brings the player back.
+//
+// Log lines: "table T: ..." for the hands and the seat's changes of hands, and the player's
+// refused packets through the connection's "refused" line.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/rng.h"
+#include "engine/table.h"
+#include "packets.h"
+#include "session.h"
+
+namespace practice {
+
+struct TableSettings {
+    int turnSeconds = 15;
+    bool fast = false;  // bots move at once
+};
+
+// The player's seat: the first of the turn order.
+constexpr int kPlayerSeat = 0;
+// The client's ready countdown after a hand (it then answers by itself).
+constexpr plat::Millis kClientReadyMs = 15000;
+// What the server allows beyond a client's countdown: its pauses and the way back.
+constexpr plat::Millis kGraceMs = 2000;
+// How long a table waits for a player whose connection is gone (the client gives up its
+// reconnect attempts after about 52 seconds).
+constexpr plat::Millis kAwayMs = 60000;
+
+class TableHost {
+  public:
+    TableHost(plat::EventLoop& loop, int number, uint64_t seed, std::string account,
+              TableSettings settings, Log log);
+    ~TableHost();
+    TableHost(const TableHost&) = delete;
+    TableHost& operator=(const TableHost&) = delete;
+
+    int Number() const { return number_; }
+    const std::string& Account() const { return profiles_[kPlayerSeat].account; }
+    Session* Player() const { return player_; }
+    bool Closed() const { return stage_ == Stage::Closed; }
+    int HandNumber() const { return hand_; }
+    const Table& Game() const { return game_; }
+
+    // The player sits down: the seating, and a moment later the first hand.
+    void Seat(Session& player);
+    // The player's reconnect: the seat is the player's again.
+    void Reattach(Session& player);
+    // The player's connection is gone: a bot plays the seat.
+    void Detach();
+    // A packet of the player's other than the log-in, the reconnect and the keep-alive.
+    void FromPlayer(const Packet& p);
+    // Ends the table; the reason goes to the log.
+    void Close(const std::string& why);
+
+    // The table closed (the player left or stayed away); the server drops it.
+    std::function<void(TableHost&)> OnClosed;
+
+  private:
+    enum class Stage { Seated, Playing, Settling, Closed };
+
+    void Send(const Packet& p, std::function<void()> written = {});
+    // A call that does nothing once the table is gone: packets that it queued may still be
+    // written after that.
+    std::function<void()> WhileAlive(std::function<void()> fn) const;
+    void Note(const std::string& line) { log_("table " + std::to_string(number_) + ": " + line); }
+    plat::EventLoop::TimerId After(plat::Millis ms, std::function<void()> fn);
+    plat::Millis BotDelay(bool ownTurn);
+    plat::Millis Lag() const;
+
+    void StartHand();
+    void Announce();
+    void Offered(const TurnOffered& e);
+    void ArmDeadline(int seat, uint64_t token);
+    void Deadline(int seat, uint64_t token);
+    void BotMove(int seat, uint64_t token);
+    void Ended(const HandEnded& e);
+    void Ready();
+    void NextHand();
+    void Refuse(const std::string& what);
+
+    plat::EventLoop& loop_;
+    int number_;
+    TableSettings settings_;
+    Log log_;
+    Table game_;
+    Rng rng_;
+    std::array<Profile, kSeats> profiles_;
+    Session* player_ = nullptr;
+    Flow flow_;  // the player's stream when the connection went
+    Stage stage_ = Stage::Seated;
+    int hand_ = 0;
+    int dealer_ = 0;
+    int nextDealer_ = 0;
+    int dealDraws_ = 0;  // draws of the deal announced so far
+    // A seat's obligation: each offer gets a new token, and a timer acts only on its own.
+    std::array<uint64_t, kSeats> tokens_{};
+    std::array<plat::EventLoop::TimerId, kSeats> timers_{};
+    plat::EventLoop::TimerId readyTimer_ = 0;
+    plat::EventLoop::TimerId awayTimer_ = 0;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace practice
