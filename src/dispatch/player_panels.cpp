@@ -87,7 +87,8 @@ void EndSeatChangeShow(Client& c) {
 void RegisterWithPlugin(Client& c, int side, int16_t sideArgument) {
     const PlayerRecord& p = c.dispatch.PlayerInfo[side];
     const SeatRecord& seat = c.table.custom[side];
-    int16_t seatArgument = seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(static_cast<int16_t>(side));
+    int16_t seatArgument =
+        seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(static_cast<int16_t>(side));
     bool accepted =
         c.props.PropPlugin->SetUserinfo(p.NickName, seat.name, seatArgument, sideArgument,
                                         p.Credit != 0, p.Sex, p.Title, p.FigureCode);
