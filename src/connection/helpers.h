@@ -18,6 +18,8 @@ constexpr bool IsOn(int16_t flag) {
 uint8_t BitIndex(uint8_t b);
 // 2^n for n >= 1, 1 for n <= 0 (n up to 14).
 int16_t PowerOfTwo(int16_t n);
+// Raises a 16-bit counter by one; past 32767 it is a run-time error (overflow).
+void CountUp(int16_t& counter);
 // Relative side of a seat bit seen from the own seat bit: 0 own, 1 left, 2 top, 3 right.
 int RelativeSide(uint8_t ownSeatBit, uint8_t seatBit);
 

@@ -149,6 +149,21 @@ std::string GbkToUtf8(std::span<const uint8_t> gbk) {
     return out;
 }
 
+std::string GbkPairChar(uint8_t lead, uint8_t trail) {
+    // A lead byte lies in 0x81-0xFE, a trail byte in 0x40-0xFE without 0x7F.
+    bool pair = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+    if (pair) {
+        const uint8_t two[2] = {lead, trail};
+        std::string piece = GbkToUtf8(two);
+        if (CharCount(piece) == 1) return piece;
+    }
+    return CharFromCode(0xFFFD);
+}
+
+std::string GbkByteChar(uint8_t b) {
+    return b < 0x80 ? std::string(1, static_cast<char>(b)) : CharFromCode(0xFFFD);
+}
+
 namespace {
 
 // The GBK code of the first character, converted with the given converter (made only when the
