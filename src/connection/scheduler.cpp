@@ -326,6 +326,14 @@ void OwnCameraSwitch(Client& c) {
 
 }  // namespace
 
+void ResetTickCount(Client& c, int slot) {
+    NetState& n = c.net;
+    if (slot < 0 || slot >= kTickSlots) return;
+    n.TickCount[slot] = 0;
+    if (slot == SlotActionCountdown) n.ActionSecondMark = MonotonicSeconds(c);
+    if (slot == SlotReadyCountdown) n.ReadySecondMark = MonotonicSeconds(c);
+}
+
 void TimerBong_Timer(Client& c) {
     NetState& n = c.net;
     c.main.TimerBong.SetEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "connection/helpers.h"
+#include "connection/scheduler.h"
 #include "platform/convert.h"
 #include "platform/text.h"
 #include "props/prop_host.h"
@@ -274,7 +275,7 @@ void ArmNextHand(Client& c) {
     m.Sysmsg[1].AddItem("游戏将在15秒内开始");
     if (c.net.SpectatorMode != 0) return;
     c.net.TickFlag[SlotReadyCountdown] = On;
-    c.net.TickCount[SlotReadyCountdown] = 0;
+    ResetTickCount(c, SlotReadyCountdown);
     d.ActionCountdown = kReadySeconds;
     m.Number.SetCaption(std::to_string(kReadySeconds));
     m.Number.SetForeColor(kGreen);
