@@ -101,3 +101,15 @@ int32_t TableWealth(const Client& c) {
     }
     return result;
 }
+
+double MonotonicSeconds(Client& c) {
+    return static_cast<double>(c.app.Loop().Now()) / 1000.0;
+}
+
+void ResetTickCount(Client& c, int slot) {
+    NetState& n = c.net;
+    if (slot < 0 || slot >= kTickSlots) return;
+    n.TickCount[slot] = 0;
+    if (slot == SlotActionCountdown) n.ActionSecondMark = MonotonicSeconds(c);
+    if (slot == SlotReadyCountdown) n.ReadySecondMark = MonotonicSeconds(c);
+}

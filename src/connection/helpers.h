@@ -39,3 +39,9 @@ bool IsSingleByteChar(const std::string& c);
 std::string PadLeft(const std::string& s, int16_t n);
 // The smallest positive entry of SeatWealth, 0 when none is positive.
 int32_t TableWealth(const Client& c);
+
+// Seconds of the loop's monotonic clock.
+double MonotonicSeconds(Client& c);
+// Sets the tick counter of a scheduler slot to 0; for the two countdown slots the next second is
+// also counted from now, so that a new countdown starts with a full second.
+void ResetTickCount(Client& c, int slot);

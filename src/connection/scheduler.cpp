@@ -70,10 +70,6 @@ constexpr int kHoldGroupB = 386;
 // Ticks the delayed own-camera switch waits.
 constexpr int16_t kCameraSwitchTicks = 4;
 
-double MonotonicSeconds(Client& c) {
-    return static_cast<double>(c.app.Loop().Now()) / 1000.0;
-}
-
 bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
     return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
 }
@@ -325,14 +321,6 @@ void OwnCameraSwitch(Client& c) {
 }
 
 }  // namespace
-
-void ResetTickCount(Client& c, int slot) {
-    NetState& n = c.net;
-    if (slot < 0 || slot >= kTickSlots) return;
-    n.TickCount[slot] = 0;
-    if (slot == SlotActionCountdown) n.ActionSecondMark = MonotonicSeconds(c);
-    if (slot == SlotReadyCountdown) n.ReadySecondMark = MonotonicSeconds(c);
-}
 
 void TimerBong_Timer(Client& c) {
     NetState& n = c.net;

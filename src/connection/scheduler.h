@@ -6,7 +6,3 @@ struct Client;
 
 void TimerBong_Timer(Client& c);
 void TimerKeepAlive_Timer(Client& c);
-
-// Sets the tick counter of a slot to 0; for the two countdown slots the next second is also
-// counted from now, so that a new countdown starts with a full second.
-void ResetTickCount(Client& c, int slot);

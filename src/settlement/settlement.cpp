@@ -8,7 +8,6 @@
 
 #include "client/client.h"
 #include "connection/helpers.h"
-#include "connection/scheduler.h"
 #include "platform/convert.h"
 #include "platform/text.h"
 #include "props/prop_host.h"

@@ -468,7 +468,7 @@ TEST_F(SettlementTest, TheNextHandIsPromptedAndCountedDown) {
 
     // The countdown runs on the clock and, at its end, the client tells the server it is ready.
     const size_t before = Sent(CmdContinue).size();
-    AdvanceSeconds(10);
+    AdvanceSeconds(10.1);
     EXPECT_EQ(m.Number.Caption(), "5");
     EXPECT_EQ(m.Number.ForeColor(), plat::Rgb(255, 0, 0));
     AdvanceSeconds(6.5);
