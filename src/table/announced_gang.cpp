@@ -1,3 +1,7 @@
 #include "table/announced_gang.h"
 
-void ApplyGang(Client&, const AnnouncedClaim&) {}
+#include "client/client.h"
+
+void ApplyGang(Client& c, const AnnouncedClaim&) {
+    StandIn(c, "ApplyGang");
+}
