@@ -10,6 +10,7 @@
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
 #include "window/pictures.h"
+#include "window/resources.h"
 
 namespace settle {
 namespace {
@@ -429,7 +430,14 @@ TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBos
         Client& f = fresh.c();
         MainForm& m = f.main;
         m.Move(3000, 1500);
-        m.bombPlayer.SetAction(k.animation);
+        // A win animation played once, still running when the settlement comes.
+        if (k.animation != 0) {
+            ASSERT_TRUE(m.bombPlayer.LoadAnimatedGIF_Array(*FindResource("GIF", 584)));
+            m.bombPlayer.SetLoops(1);
+            m.bombPlayer.SetVisible(true);
+            fresh.AdvanceTicks(1);
+            ASSERT_EQ(m.bombPlayer.Action(), 1);
+        }
         m.Img_bg.SetVisible(k.animation != 0);
         f.win.BossKeyUsed = k.bossKey;
         SettleNothing(f);
@@ -441,9 +449,10 @@ TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBos
             EXPECT_FLOAT_EQ(score.Top(), 1500 + (m.Height() - score.Height()) / 2);
         }
         if (k.animation == 0) continue;
-        // Once the animation stops the next tick shows the board.
-        m.bombPlayer.SetAction(0);
-        fresh.AdvanceTicks(2);
+        // Once the animation has run the next tick shows the board.
+        while (m.bombPlayer.Action() != 0)
+            fresh.AdvanceTicks(1);
+        fresh.AdvanceTicks(1);
         EXPECT_TRUE(score.Visible());
         EXPECT_EQ(f.settle.ScoreAfterAnimation, 0);
     }
