@@ -249,6 +249,13 @@ TEST_P(Flowers, AFlowerGangShowsItsOwnBubbleAndTheLatestBubbleAloneShows) {
     EXPECT_TRUE(m.tsSpeak[1].Visible());
     h.t.AdvanceTicks(2);
     EXPECT_FALSE(m.tsSpeak[1].Visible());
+
+    // With the voices off a flower is laid in silence.
+    h.forgetSounds();
+    h.c().win.ActionSoundOn = 0;
+    h.FlowerReplaced(3, 0x04);
+    EXPECT_TRUE(h.sounds().empty());
+    EXPECT_TRUE(m.tsSpeak[2].Visible());
 }
 
 TEST(ReplacementDraw, TheBackEndTakesTheNextTileAndMeetsTheFront) {
