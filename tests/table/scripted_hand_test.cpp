@@ -20,17 +20,22 @@ TEST_P(ScriptedHand, FlowersPengsAndAHuPlayToTheReveal) {
     h.GiveVoices();
 
     // The own flowers and the dragon, one after the other, and a flower of the left seat.
+    h.forgetSounds();
     h.FlowerReplaced(0, 0x01, 0x26);
     h.FlowerReplaced(0, 0x02, 0x84);
     h.FlowerReplaced(0, 0x15, 0x89);
     h.FlowerReplaced(1, 0x07, 0, true);
     EXPECT_EQ(h.table().FlowerCount[0], 3);
     EXPECT_EQ(h.table().FlowerCount[1], 1);
+    const std::string flower = h.Voice(0, "08.wav");
+    EXPECT_EQ(h.sounds(), (std::vector<std::string>{flower, flower, flower, h.Voice(1, "08.wav")}));
     ASSERT_EQ(h.seat(0).ConcealedCount, 14);
 
     // The own discard taken by the right seat, which lets 5万 go for the own peng.
     h.OwnDiscard(0x46);
+    h.forgetSounds();
     h.Claim(3, ClaimPeng, {0x46, 0x46, 0x46});
+    EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(3, "02.wav")});
     EXPECT_EQ(h.seat(3).ConcealedCount, 11);
     h.Discard(3, 0x45);
     h.StageOwnPeng(0x45);
@@ -40,7 +45,10 @@ TEST_P(ScriptedHand, FlowersPengsAndAHuPlayToTheReveal) {
 
     // The own discard wins for the top seat: the bun, then the reveal of every hand.
     h.OwnDiscard(0x14);
+    h.forgetSounds();
     h.Hu(2, 0, 0, 0x80);
+    EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(2, "09.wav")});
+    EXPECT_TRUE(h.m().Words.Visible());
     EXPECT_EQ(h.table().WinnerSide, 2);
     EXPECT_EQ(h.m().bombPlayer.Action(), 1);
     const int16_t discard = h.table().PendingDiscardImage;
