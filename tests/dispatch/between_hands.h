@@ -26,12 +26,21 @@ constexpr uint8_t kCarolSeat = 8;
 constexpr uint8_t kSeatBits[4] = {kOwnSeat, kBobSeat, kAliceSeat, kCarolSeat};
 
 const Player kMe{.account = "player1", .nickName = "我自己", .figure = "m3", .coins = 3000};
-const Player kBob{.account = "bob", .nickName = "鲍勃", .figure = "m10", .coins = 900,
-                  .level = "菜鸟", .title = "骑士", .wealth = 50};
-const Player kAlice{.account = "alice", .nickName = "爱丽丝", .figure = "w2", .sex = 0,
-                    .coins = 2500, .wealth = 150};
-const Player kCarol{.account = "carol", .nickName = "卡萝", .figure = "w10", .sex = 0,
-                    .coins = 800, .wealth = 200};
+const Player kBob{.account = "bob",
+                  .nickName = "鲍勃",
+                  .figure = "m10",
+                  .coins = 900,
+                  .level = "菜鸟",
+                  .title = "骑士",
+                  .wealth = 50};
+const Player kAlice{.account = "alice",
+                    .nickName = "爱丽丝",
+                    .figure = "w2",
+                    .sex = 0,
+                    .coins = 2500,
+                    .wealth = 150};
+const Player kCarol{
+    .account = "carol", .nickName = "卡萝", .figure = "w10", .sex = 0, .coins = 800, .wealth = 200};
 
 // Command 16 of the given kind.
 inline PacketBuilder Continue(int16_t kind, uint8_t seat = kOwnSeat) {
@@ -39,8 +48,10 @@ inline PacketBuilder Continue(int16_t kind, uint8_t seat = kOwnSeat) {
 }
 // Command 9: the seat's coin amount; value(1) 0 negates it.
 inline PacketBuilder HandEnd(uint8_t seat, int64_t amount, int16_t keepSign = 1) {
-    return Cmd(CmdHandEnd).Seat(seat).Values({0, keepSign, 0, 0}).Little64(
-        kHandAmountAt, static_cast<uint64_t>(amount));
+    return Cmd(CmdHandEnd)
+        .Seat(seat)
+        .Values({0, keepSign, 0, 0})
+        .Little64(kHandAmountAt, static_cast<uint64_t>(amount));
 }
 // Command 21 naming an account.
 inline PacketBuilder PlayerLeft(const std::string& account, uint8_t countdownFlag = 0) {

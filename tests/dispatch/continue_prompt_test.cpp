@@ -155,8 +155,8 @@ TEST(ContinueQuestion, TheWealthLabelByFactorAndScreen) {
         {200, 0x80000005u, 0, 200, "200", 13, 54, 10, 292},
     };
     for (Screen s : {Screen{1280, 1024}, Screen{800, 600}}) {
-        TableClient t({.stage = test::Stage::Welcomed, .screenWidth = s.width,
-                       .screenHeight = s.height});
+        TableClient t(
+            {.stage = test::Stage::Welcomed, .screenWidth = s.width, .screenHeight = s.height});
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
         MainForm& m = c.main;
@@ -167,8 +167,8 @@ TEST(ContinueQuestion, TheWealthLabelByFactorAndScreen) {
             m.lbwealth.SetCaption("old");
             m.lbwealth.SetVisible(true);
             m.Imgwealth.SetVisible(true);
-            t.Dispatch(Continue(0).Values({0, 0, k.startsNow, 0}).Little32(kContinueWealthAt,
-                                                                              k.factor));
+            t.Dispatch(
+                Continue(0).Values({0, 0, k.startsNow, 0}).Little32(kContinueWealthAt, k.factor));
             EXPECT_EQ(c.dispatch.WealthMultiplier, k.after);
             EXPECT_EQ(m.lbwealth.Visible(), k.caption != nullptr);
             EXPECT_EQ(m.Imgwealth.Visible(), k.caption != nullptr);
@@ -189,8 +189,10 @@ TEST_F(BetweenHands, InSpectatorModeTheQuestionMovesNoControlButTheWealthLabel) 
     c().net.SpectatorMode = -1;
     c().dispatch.GameRunning = -1;
     const float clockLeft = m.Time_Img.Left();
-    Dispatch(Continue(0).Values({0, 0, 0, 0}).Byte(kContinueSeatChangeAt, 1).Little32(
-        kContinueWealthAt, 300));
+    Dispatch(Continue(0)
+                 .Values({0, 0, 0, 0})
+                 .Byte(kContinueSeatChangeAt, 1)
+                 .Little32(kContinueWealthAt, 300));
     EXPECT_EQ(c().dispatch.ContinuePromptArmed, 0);
     EXPECT_EQ(c().dispatch.GameRunning, 0);
     EXPECT_EQ(c().dispatch.SeatChangeArmed, 0);
