@@ -105,15 +105,19 @@ class BetweenHands : public ::testing::Test, public test::TableClient {
         AdvanceSeconds(3);
     }
 
-    // The end of a hand as the server sends it: each seat's coins, then the four settlement
-    // messages, the fourth of which shows the result board and starts the ready countdown.
+    // The end of a hand as the server sends it to the seats as they are: each seat's coins by
+    // view side, then the four settlement messages, the fourth of which shows the result board
+    // and starts the ready countdown.
     void EndHand(const int64_t (&amounts)[4] = {0, 0, 0, 0}) {
         c().dispatch.GameRunning = -1;
         c().dispatch.HandPlaying = -1;
+        uint8_t bits[4];
         for (int side = 0; side < 4; ++side)
-            Dispatch(HandEnd(kSeatBits[side], amounts[side]));
+            bits[side] = c().table.custom[side].SeatBit;
         for (int side = 0; side < 4; ++side)
-            Dispatch(Cmd(CmdSettlement).Seat(kSeatBits[side]).Values({1, 244, 0, 1}));
+            Dispatch(HandEnd(bits[side], amounts[side]));
+        for (int side = 0; side < 4; ++side)
+            Dispatch(Cmd(CmdSettlement).Seat(bits[side]).Values({1, 244, 0, 1}));
     }
 };
 
