@@ -114,6 +114,13 @@ void StampEchoToken(Packet& p, const EchoBytes& token) {
     p[kEchoTokenAt + 1] = token[1];
 }
 
+int32_t ReadReconnectId(const Packet& p) {
+    uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | p[kReconnectIdAt + i];
+    return static_cast<int32_t>(bits);
+}
+
 void WriteReconnectId(Packet& p, int32_t id) {
     auto bits = static_cast<uint32_t>(id);
     for (int i = 0; i < 4; ++i)

@@ -39,5 +39,7 @@ int32_t ReadLittleLong(const Packet& p, int at);
 void StampEchoToken(Packet& p, const EchoBytes& token);
 // The reconnect number into bytes 268-271, low byte first.
 void WriteReconnectId(Packet& p, int32_t id);
+// The reconnect number of bytes 268-271, low byte first, all 32 bits kept.
+int32_t ReadReconnectId(const Packet& p);
 // Whether a chat packet's chat-length bytes mark it as the props plug-in's.
 bool IsPluginPacket(const Packet& p);

@@ -5,6 +5,7 @@
 #include "connection/helpers.h"
 #include "connection/leave.h"
 #include "connection/lobby_link.h"
+#include "window/record_window_style.h"
 #include "window/resources.h"
 
 FrmOtherExit::FrmOtherExit(plat::App& app) : Form(app, "frmOtherExit") {
@@ -23,6 +24,14 @@ FrmOtherExit::FrmOtherExit(plat::App& app) : Form(app, "frmOtherExit") {
     imgCancel.Move(180, 124, 70, 29);
     imgCancel.SetPicture(StoredPicture("frmOtherExit", "imgCancel"));
     imgCancel.SetMousePointer(kPointerCustom);
+}
+
+void ShowOtherExitNotice(Client& c, const std::string& text) {
+    FrmOtherExit& f = c.frmOtherExit;
+    f.Label1.SetCaption(text);
+    f.SetTopmost(true);
+    records::CentreOver(f, c.main);
+    f.Show();
 }
 
 namespace frmOtherExit {

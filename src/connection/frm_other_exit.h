@@ -1,6 +1,8 @@
 #pragma once
 // The notice that another player has left or that the gold does not cover the table; the
 // dispatcher writes the text into Label1 before it shows the window.
+#include <string>
+
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -14,6 +16,9 @@ class FrmOtherExit : public plat::Form {
 };
 
 struct Client;
+
+// Shows the window with the text, topmost and centred over the table window; it does not wait.
+void ShowOtherExitNotice(Client& c, const std::string& text);
 
 namespace frmOtherExit {
 void Form_Load(Client& c);

@@ -102,6 +102,12 @@ int32_t TableWealth(const Client& c) {
     return result;
 }
 
+std::string ClockText(Client& c) {
+    auto seconds = static_cast<int32_t>(c.app.Loop().SecondsSinceMidnight());
+    return std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
+           std::to_string(seconds % 60);
+}
+
 double MonotonicSeconds(Client& c) {
     return static_cast<double>(c.app.Loop().Now()) / 1000.0;
 }

@@ -40,6 +40,9 @@ std::string PadLeft(const std::string& s, int16_t n);
 // The smallest positive entry of SeatWealth, 0 when none is positive.
 int32_t TableWealth(const Client& c);
 
+// The local time of day as hour, minute and second without leading zeros: "9:5:30".
+std::string ClockText(Client& c);
+
 // Seconds of the loop's monotonic clock.
 double MonotonicSeconds(Client& c);
 // Sets the tick counter of a scheduler slot to 0; for the two countdown slots the next second is

@@ -83,6 +83,25 @@ constexpr int kSettlementFieldsAt = 16;
 constexpr int kSettlementNoteFlagAt = 13;
 constexpr int kSettlementNoteAt = 235;
 constexpr int kSettlementNoteEnd = 255;
+// Command 9: the side's coin amount of the hand, a 64-bit two's-complement number, low byte
+// first; 0 in the low byte of value 1 negates it.
+constexpr int kHandAmountAt = 16;
+// Command 16 from the server: byte 11 announces a seat change (continue question) or names the
+// seats told to change rooms (gold check); the wealth factor, low byte first (continue question).
+constexpr int kContinueSeatChangeAt = 11;
+constexpr int kContinueWealthAt = 16;
+// Command 21: 1 in byte 8 when the name's first byte was sent one higher; 1 in byte 11 for a
+// ready countdown of 10 seconds; the account name of the player who left.
+constexpr int kLeftNameShiftedAt = 8;
+constexpr int kLeftShortCountdownAt = 11;
+constexpr int kLeftNameAt = 16;
+constexpr int kLeftNameEnd = 32;
+// Command 22: the notice text in GBK.
+constexpr int kNoticeTextAt = 16;
+constexpr int kNoticeTextEnd = 216;
+// Command 23: the account name of the player who is ready.
+constexpr int kReadyNameAt = 16;
+constexpr int kReadyNameEnd = 32;
 // The echo token that every queued packet carries back.
 constexpr int kEchoTokenAt = 260;
 // Command 16 from the server and the reconnect request: the reconnect number, low byte first.

@@ -1,8 +1,125 @@
 #include "dispatch/continue_prompt.h"
 
-#include "client/client.h"
+#include <string>
 
-// These handlers come with a later part of the dispatch subsystem.
+#include "client/client.h"
+#include "connection/codec.h"
+#include "connection/helpers.h"
+#include "connection/lobby_link.h"
+#include "dispatch/empty_seat.h"
+#include "dispatch/player_quit.h"
+#include "window/browsers.h"
+
+namespace {
+
+constexpr int16_t kContinueAsk = 0;
+constexpr int16_t kContinueQuit = 1;
+constexpr int16_t kContinueDealer = 2;
+// The dealer's wind by the index of the dealer's seat bit.
+constexpr const char* kDealerWinds[] = {"南", "西", "北", "东"};
+
+void PlacePromptControls(Client& c) {
+    MainForm& m = c.main;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    // The clock goes below the wealth picture; the countdown that shows it starts elsewhere.
+    m.Time_Img.SetLeft(m.Imgwealth.Left());
+    m.Time_Img.SetTop(m.Imgwealth.Top() + 200 * sy);
+    m.Number.SetLeft(m.Time_Img.Left() + 48 * sx);
+    m.Number.SetTop(m.Time_Img.Top() + 5 * sy);
+    m.ImgShuffle.SetLeft(136 * sx);
+    m.ImgShuffle.SetTop(520 * sy);
+    m.LblShuffle.SetLeft(m.ImgShuffle.Left());
+    m.LblShuffle.SetTop(m.ImgShuffle.Top() + 6 * sy);
+    c.win.ShufflePending = On;
+    m.WebBrowser2.SetLeft(m.ImgShuffle.Left());
+    m.WebBrowser2.SetTop(m.ImgShuffle.Top() + m.ImgShuffle.Height());
+    m.WebBrowser2.SetHeight(2 * m.ImgShuffle.Height());
+    m.WebBrowser2.SetWidth(m.ImgShuffle.Width());
+}
+
+// The continue question. Only the first one after a dealer was named lays the prompt out; every
+// one that does not start the seat change now updates the wealth label.
+void ContinueAsk(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const Packet& msg = c.net.Msg;
+    const bool changeStartsNow = c.net.info.value[2] == 1;
+    if (IsOn(d.ContinuePromptArmed)) {
+        d.ContinuePromptArmed = 0;
+        d.GameRunning = 0;
+        if (!IsOn(c.net.SpectatorMode)) {
+            if (msg[kContinueSeatChangeAt] == 1) d.SeatChangeArmed = On;
+            PlacePromptControls(c);
+            if (changeStartsNow) ShowSeatChange(c);
+        }
+    }
+    if (changeStartsNow) return;
+    if (d.WealthMultiplier == 0) {
+        m.Imgwealth.SetVisible(false);
+        m.lbwealth.SetVisible(false);
+        return;
+    }
+    // A factor of 2^31 or more is no factor: the table keeps the one it has.
+    if (msg[kContinueWealthAt + 3] < 128)
+        d.WealthMultiplier = ReadLittleLong(msg, kContinueWealthAt);
+    m.lbwealth.SetCaption(std::to_string(d.WealthMultiplier));
+    PlaceBreakWealthLabel(c, d.WealthMultiplier);
+    m.Imgwealth.SetVisible(true);
+    m.lbwealth.SetVisible(true);
+}
+
+// The dealer of the next hand.
+void ContinueDealer(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const uint8_t dealer = c.net.info.seat & 15;
+    m.Zhuang.SetCaption(kDealerWinds[BitIndex(dealer)]);
+    for (SeatRecord& seat : c.table.custom) {
+        if (seat.SeatBit == dealer) {
+            seat.DealerFlag = On;
+            break;
+        }
+    }
+    if (m.GetWindowState() != plat::WindowState::Normal && !IsOn(c.win.BossKeyUsed)) {
+        m.SetWindowState(plat::WindowState::Normal);
+        MinimizeLobbyWindow(c);
+        m.ZOrder(0);  // the table window takes the focus
+    }
+    for (int side = 1; side <= 3; ++side)
+        d.PreviousTableNames[side - 1] = c.table.custom[side].name;
+    c.net.ReconnectId = ReadReconnectId(c.net.Msg);
+    // The caption timer keeps turning; the next show starts it again.
+    m.ImgShuffle.SetVisible(false);
+    m.LblShuffle.SetVisible(false);
+    m.WebBrowser2.SetVisible(false);
+    d.ContinuePromptArmed = On;
+    if (d.ChangedSeatCount > 0) {
+        // Other players sit at the table now: the video server learns of the own player again.
+        if (IsOn(c.video.VideoEnabled)) {
+            c.video.VideoLoginOk = 0;
+            c.video.VideoServerOk = 0;
+            std::string account = c.table.custom[0].name;
+            m.P2PSocket1.Login(account);
+        }
+        d.ChangedSeatCount = 0;
+    }
+}
+
+}  // namespace
+
 void HandleContinue(Client& c) {
-    StandIn(c, "HandleContinue");
+    switch (c.net.info.value[3]) {
+        case kContinueAsk:
+            ContinueAsk(c);
+            break;
+        case kContinueQuit:
+            ContinueQuit(c);
+            break;
+        case kContinueDealer:
+            ContinueDealer(c);
+            break;
+        default:
+            ContinueGoldCheck(c);
+            break;
+    }
 }

@@ -4,5 +4,6 @@
 
 struct Client;
 
-// Command 16.
+// Command 16: the kind in value(3): 0 the continue question, 1 a player's quit, 2 the next
+// dealer, any other value the gold check.
 void HandleContinue(Client& c);

@@ -1,8 +1,42 @@
 #include "dispatch/hand_end.h"
 
 #include "client/client.h"
+#include "connection/helpers.h"
+#include "video/close_video.h"
 
-// These handlers come with a later part of the dispatch subsystem.
+namespace {
+
+constexpr int kAmountBytes = 8;
+constexpr int64_t kLargestAmount = 2147483647;
+
+// The 64-bit amount, low byte first, as a 32-bit number; one that does not fit (-2^31 included)
+// is an overflow.
+int32_t ReadHandAmount(const Packet& msg) {
+    uint64_t bits = 0;
+    for (int i = kAmountBytes - 1; i >= 0; --i)
+        bits = (bits << 8) | msg[kHandAmountAt + i];
+    auto amount = static_cast<int64_t>(bits);
+    if (amount > kLargestAmount || amount < -kLargestAmount) {
+        throw plat::RuntimeError(plat::RuntimeError::kOverflow, "hand amount out of range");
+    }
+    return static_cast<int32_t>(amount);
+}
+
+}  // namespace
+
 void HandleHandEnd(Client& c) {
-    StandIn(c, "HandleHandEnd");
+    PropsState& p = c.props;
+    p.HoldPropPacketA = On;
+    p.HoldPropPacketB = On;
+    p.HeldPropPacketA.fill(0);
+    p.HeldPropPacketB.fill(0);
+    const int side = RelativeSide(c.table.custom[0].SeatBit, c.net.info.seat & 15);
+    c.dispatch.HandPlaying = 0;
+    c.Score.Load();
+    c.Score.State[side].Clear();
+    c.Score.State[side + 4].Clear();
+    int32_t amount = ReadHandAmount(c.net.Msg);
+    if (c.net.info.value[1] == 0) amount = -amount;
+    c.table.custom[side].HandAmount = amount;
+    CloseAllVideo(c);
 }

@@ -1,8 +1,121 @@
 #include "dispatch/player_left.h"
 
-#include "client/client.h"
+#include <optional>
+#include <string>
 
-// These handlers come with a later part of the dispatch subsystem.
+#include "client/client.h"
+#include "connection/codec.h"
+#include "connection/helpers.h"
+#include "dispatch/empty_seat.h"
+#include "platform/text.h"
+#include "props/prop_host.h"
+
+namespace {
+
+constexpr int kStartButton = 2;
+// The kind of rec_state that tells whether a seat's panel shows live video.
+constexpr int32_t kVideoState = 2;
+constexpr int16_t kShortCountdown = 10;
+constexpr int16_t kLongCountdown = 15;
+
+// The account name of the player who left; its first byte may have been sent one higher. A
+// shifted first byte of 0 stands for no character: the name matches no seat (nullopt).
+std::optional<std::string> LeftAccount(const Packet& msg) {
+    int first = msg[kLeftNameAt];
+    if (msg[kLeftNameShiftedAt] == 1) {
+        if (first == 0) return std::nullopt;
+        --first;
+    }
+    return plat::CharFromByte(static_cast<uint8_t>(first)) +
+           ReadByteText(msg, kLeftNameAt + 1, kLeftNameEnd);
+}
+
+void EmptyLeftSide(Client& c, int side) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    d.HandResetDone = 0;
+    --d.SeatedCount;
+    ClearSeatPanel(c, side);
+    m.Sysmsg[0].Clear();
+    m.Sysmsg[0].AddItem(d.PlayerInfo[side].NickName + "退出了游戏 " + ClockText(c));
+    m.Sysmsg[1].Clear();
+    d.PreviousTableNames[side - 1].clear();
+    ForgetSeatPlayer(c, side);
+    HideSeatVideo(c, side);
+    if (PropPluginRuns(c)) c.props.PropPlugin->ClearUser(static_cast<int16_t>(side));
+    if (auto wealth = ShowWealthWithoutSeat(c, side)) PlaceBreakWealthLabel(c, *wealth);
+}
+
+// Once after each hand played the plug-in starts over for the players who stay.
+void ReinitPlugin(Client& c) {
+    PropsState& p = c.props;
+    if (!(PropPluginRuns(c) && c.dispatch.FirstHandStarted != 0 && IsOn(p.PropReinitPending))) {
+        return;
+    }
+    p.PropReinitPending = 0;
+    for (int16_t side = 1; side <= 3; ++side) {
+        int16_t liveVideo = 0;
+        p.PropPlugin->rec_state(kVideoState, liveVideo, side);
+        c.main.Tou[side].SetVisible(true);
+    }
+    p.PropPlugin->Ainit(std::string("newwqp") + ".xml");
+}
+
+// The hand is over for the client: the action countdown stops and the ready countdown starts.
+void RestartReadyCountdown(Client& c) {
+    DispatchState& d = c.dispatch;
+    NetState& n = c.net;
+    MainForm& m = c.main;
+    d.ContinuePromptArmed = 0;
+    c.win.ButtonDisabled[kStartButton] = 0;
+    d.GameRunning = 0;
+    d.HandResetDone = 0;
+    // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
+    n.TickFlag[SlotActionCountdown] = 0;
+    m.Time_Img.SetVisible(false);
+    m.Number.SetVisible(false);
+    if (IsOn(n.SpectatorMode)) return;
+    n.TickFlag[SlotReadyCountdown] = On;
+    ResetTickCount(c, SlotReadyCountdown);
+    d.ActionCountdown = n.Msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
+    if (IsOn(c.win.BossKeyUsed)) d.ActionCountdown = 1;
+    m.Number.SetCaption(std::to_string(d.ActionCountdown));
+    m.Time_Img.SetVisible(true);
+    m.Time_Img.ZOrder(0);
+    m.Number.SetVisible(true);
+    m.Number.ZOrder(0);
+}
+
+}  // namespace
+
 void HandlePlayerLeft(Client& c) {
-    StandIn(c, "HandlePlayerLeft");
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    d.MeatBunChoice = 0;
+    m.LblShuffle.SetVisible(false);
+    m.ImgShuffle.SetVisible(false);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = 0;
+    m.WebBrowser2.SetVisible(false);
+
+    const std::optional<std::string> account = LeftAccount(c.net.Msg);
+    if (account && *account == c.table.custom[0].name) EndProgram(c, "the own account left");
+    if (account) {
+        for (int side = 1; side <= 3; ++side) {
+            const std::string& name = c.table.custom[side].name;
+            if (!name.empty() && name == *account) EmptyLeftSide(c, side);
+        }
+    }
+    ReinitPlugin(c);
+    for (SeatRecord& seat : c.table.custom)
+        seat.SeatBit = 0;
+    if (account) {
+        for (int16_t peer = 1; peer <= P2PSocketControl::kPeers; ++peer) {
+            if (m.P2PSocket1.PeerUserName(peer) == *account) m.P2PSocket1.DropPeer(peer);
+        }
+    }
+    if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c);
+    d.ContinuePromptArmed = On;
+    if (!m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(true);
+    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
 }

@@ -1,11 +1,68 @@
 #include "dispatch/server_notice.h"
 
-#include "client/client.h"
+#include <string>
 
-// These handlers come with a later part of the dispatch subsystem.
-void HandleServerNotice(Client& c) {
-    StandIn(c, "HandleServerNotice");
+#include "client/client.h"
+#include "connection/codec.h"
+#include "connection/frm_other_exit.h"
+#include "connection/helpers.h"
+#include "connection/leave.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr float kNoticePauseSeconds = 2;
+constexpr int16_t kReady = 1;
+
+// The notice text: single-byte characters and double-byte pairs up to the first zero byte; a
+// pair that starts at the field's last byte takes the byte after it.
+std::string ReadNoticeText(const Packet& msg) {
+    std::string text;
+    for (int at = kNoticeTextAt; at < kNoticeTextEnd && msg[at] != 0;) {
+        if (msg[at] >= 0x80) {
+            text += plat::GbkPairChar(msg[at], msg[at + 1]);
+            at += 2;
+        } else {
+            text += plat::GbkByteChar(msg[at]);
+            ++at;
+        }
+    }
+    return text;
 }
+
+void StopTable(Client& c) {
+    NetState& n = c.net;
+    n.TickFlag[SlotReadyCountdown] = 0;
+    n.TickFlag[SlotConnectionWatch] = 0;
+    c.dispatch.GameRunning = 0;
+}
+
+}  // namespace
+
+void HandleServerNotice(Client& c) {
+    StopTable(c);
+    SleepSeconds(c, kNoticePauseSeconds);
+    const std::string text = ReadNoticeText(c.net.Msg);
+    for (int side = 0; side < 4; ++side)
+        c.main.Tou[side].SetPicture(plat::Picture());
+    ShowOtherExitNotice(c, text);
+    c.dispatch.TableClosed = On;
+    LeaveTable(c);
+    // The wait in LeaveTable lets other events run: the table stays closed whatever they did.
+    StopTable(c);
+    c.net.TickCount[SlotConnectionWatch] = 0;
+    c.dispatch.TableClosed = On;
+    c.dispatch.HandResetDone = 0;
+}
+
 void HandlePlayerReady(Client& c) {
-    StandIn(c, "HandlePlayerReady");
+    const std::string account = ReadByteText(c.net.Msg, kReadyNameAt, kReadyNameEnd);
+    if (c.net.info.value[3] != kReady) return;
+    MainForm& m = c.main;
+    for (int side = 0; side < 4; ++side) {
+        if (!m.Nid[side].Caption().empty() && c.table.custom[side].name == account) {
+            m.OK[side].SetVisible(true);
+            m.OK[side].ZOrder(0);
+        }
+    }
 }

@@ -54,10 +54,8 @@ bool M_Dom2_oncontextmenu(Client&) {
     return false;
 }
 
-void StartSeatChangeShow(Client& c) {
+void ShowSeatChange(Client& c) {
     MainForm& m = c.main;
-    for (SeatRecord& seat : c.table.custom)
-        seat.SeatBit = 0;
     m.ImgShuffle.SetVisible(true);
     m.ImgShuffle.ZOrder(0);
     m.LblShuffle.SetVisible(true);
@@ -69,8 +67,14 @@ void StartSeatChangeShow(Client& c) {
     m.WebBrowser2.ZOrder(0);
     m.WebBrowser2.SetVisible(true);
     c.win.ShuffleStep = 0;
-    c.win.ShufflePending = 0;
     c.win.ShuffleShown = On;
+}
+
+void StartSeatChangeShow(Client& c) {
+    for (SeatRecord& seat : c.table.custom)
+        seat.SeatBit = 0;
+    ShowSeatChange(c);
+    c.win.ShufflePending = 0;
 }
 
 void TimerShuffle_Timer(Client& c) {

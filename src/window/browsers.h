@@ -13,8 +13,10 @@ void WebBrowser2_NavigateError(Client& c);
 // The pages' context-menu events: no menu opens.
 bool M_Dom1_oncontextmenu(Client& c);
 bool M_Dom2_oncontextmenu(Client& c);
-// The random seat change: the seats are assigned anew by the server; meanwhile the caption turns
-// and the seat-change page shows.
+// The seat-change show: the turning caption and the seat-change page.
+void ShowSeatChange(Client& c);
+// The random seat change once the player is ready: the seats are assigned anew by the server, so
+// the seat bits are withdrawn; meanwhile the show runs.
 void StartSeatChangeShow(Client& c);
 void TimerShuffle_Timer(Client& c);
 

@@ -35,10 +35,10 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdTurn, {"HandleTurn"}},
         {CmdClaim, {"HandleClaim"}},
         {CmdFlowerReplaced, {"HandleFlowerReplaced"}},
-        {CmdHandEnd, {"HandleHandEnd"}},
+        {CmdHandEnd, {"CloseAllVideo"}},
         {CmdSpecialTile, {"HandleSpecialTile"}},
         {CmdRevealTiles, {"HandleRevealTiles"}},
-        {CmdContinue, {"HandleContinue"}},
+        {CmdContinue, {nullptr, [](Client& c) { return c.dispatch.ContinuePromptArmed == 0; }}},
         {CmdSettlement, {nullptr, [](Client& c) { return c.settle.SettlementCount == 1; }}},
         {CmdLogin,
          {nullptr, [](Client& c) { return c.dispatch.LoggedIn == -1; },
@@ -47,9 +47,21 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdPlayerInfo,
          {nullptr, [](Client& c) { return c.dispatch.PlayerInfo[0].NickName == "me"; },
           [](test::PacketBuilder& p) { p.Seat(15).Gbk(kInfoNickNameAt, "me"); }}},
-        {CmdPlayerLeft, {"HandlePlayerLeft"}},
-        {CmdServerNotice, {"HandleServerNotice"}},
-        {CmdPlayerReady, {"HandlePlayerReady"}},
+        {CmdPlayerLeft, {nullptr, [](Client& c) { return c.main.TimerKeepAlive.Enabled(); }}},
+        {CmdServerNotice,
+         {nullptr,
+          [](Client& c) {
+              bool closed = c.dispatch.TableClosed == -1 && c.frmOtherExit.Visible();
+              // The notice leaves the table, which stops the scheduler: the sweep goes on with
+              // it running again.
+              c.main.TimerBong.SetEnabled(true);
+              return closed;
+          }}},
+        {CmdPlayerReady,
+         {nullptr, [](Client& c) { return c.main.OK[0].Visible(); },
+          [](test::PacketBuilder& p) {
+              p.Values({0, 0, 0, 1});
+          }}},
         {CmdReconnectResult,
          {nullptr, [](Client& c) { return c.dispatch.Reconnecting == -1; },
           [](test::PacketBuilder& p) { p.Byte(kReconnectAcceptedAt, 1); }}},

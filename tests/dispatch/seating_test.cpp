@@ -306,7 +306,9 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
                       .level = "老手",
                       .title = "勇士"};
     Dispatch(test::Cmd(CmdPlayerLeft).Gbk(kRosterNameAt, "bob"));
-    Dispatch(PlayerInfo(2, dave));
+    // The departure withdraws the seat bits until the next roster: the newcomer is seated
+    // before the seats are known and takes the free side.
+    Dispatch(PlayerInfo(0, dave));
     ASSERT_FALSE(Ended());
     const PlayerRecord& left = c().dispatch.PlayerInfo[1];
     EXPECT_EQ(c().table.custom[1].name, "dave");

@@ -13,6 +13,7 @@
 
 #include "connection/helpers.h"
 #include "connection/packet.h"
+#include "dispatch/hand_end.h"
 #include "settlement/settlement_table.h"
 #include "support/table_client.h"
 
@@ -108,15 +109,19 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
 
     void Deliver(const Packet& p) { settle::Deliver(c(), p); }
 
-    // The end of a hand: each side's coin amount with its lists of the board cleared, as the
-    // hand's end message leaves them, then the four settlement messages in side order.
+    // The end of a hand: each side's coin amount in its hand's end message, then the four
+    // settlement messages in side order.
     void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
                 const std::vector<uint8_t>& note = {}) {
-        c().Score.Load();
         for (int side = 0; side < 4; ++side) {
-            c().table.custom[side].HandAmount = sides[side].amount;
-            c().Score.State[side].Clear();
-            c().Score.State[side + 4].Clear();
+            const auto amount = static_cast<uint64_t>(int64_t{sides[side].amount});
+            const Packet end = test::Cmd(CmdHandEnd)
+                                   .Seat(kSeatBits[side])
+                                   .Values({0, 1, 0, 0})
+                                   .Little64(kHandAmountAt, amount);
+            AppendToReceiveRing(c(), end);
+            ReadPacket(c());
+            HandleHandEnd(c());
         }
         for (int side = 0; side < 4; ++side)
             Deliver(SettlementPacket(side, sides[side], noteFlag, note));

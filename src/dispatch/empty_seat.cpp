@@ -1,0 +1,64 @@
+#include "dispatch/empty_seat.h"
+
+#include <string>
+
+#include "client/client.h"
+#include "connection/app_title.h"
+#include "connection/helpers.h"
+#include "dispatch/player_info.h"
+#include "video/peer_panels.h"
+
+void ClearSeatPanel(Client& c, int side) {
+    MainForm& m = c.main;
+    m.OK[side].SetVisible(false);
+    m.Tou[side].SetPicture(plat::Picture());
+    m.Nid[side].SetCaption("");
+    m.Cash[side].SetCaption("");
+    m.Level[side].SetCaption("");
+}
+
+void ForgetSeatPlayer(Client& c, int side) {
+    c.table.custom[side].name.clear();
+    ClearProfile(c.dispatch.PlayerInfo[side]);
+}
+
+void HideSeatVideo(Client& c, int side) {
+    VideoState& v = c.video;
+    HidePeerPanel(c.main, side);
+    v.PeerPanelShown[side - 1] = 0;
+    v.PanelBlocked[side - 1] = 0;
+    v.PeerSendCounter[side - 1] = 0;
+    // The seat's enlarged video window comes with the video windows.
+    v.LastVideoFrame[side].clear();
+}
+
+std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const bool shown = d.WealthMultiplier != 0;
+    std::optional<int32_t> wealth;
+    if (shown) {
+        d.SeatWealth[side] = 0;
+        wealth = TableWealth(c);
+        m.lbwealth.SetCaption(std::to_string(*wealth));
+    }
+    m.Imgwealth.SetVisible(shown);
+    m.lbwealth.SetVisible(shown);
+    return wealth;
+}
+
+void EndWatchedTable(Client& c) {
+    c.app.MessageBox("有用户退出，旁观结束！", kAppTitle);
+    EndProgram(c, "a player left the watched table");
+}
+
+void PlaceBreakWealthLabel(Client& c, int32_t shown) {
+    plat::Label& l = c.main.lbwealth;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    const bool wide = shown >= 100;
+    l.SetFontSize(wide ? 13 : 18);
+    float left = wide ? 54 * sx : 56 * sx;
+    if (sx < 1.0f) left += wide ? 10 : 8;
+    l.SetLeft(left);
+    l.SetTop(wide ? 292 * sy : 289 * sy);
+}

@@ -1,0 +1,149 @@
+#include "dispatch/player_quit.h"
+
+#include <string>
+
+#include "client/client.h"
+#include "connection/frm_other_exit.h"
+#include "connection/helpers.h"
+#include "connection/leave.h"
+#include "dispatch/empty_seat.h"
+#include "props/prop_host.h"
+#include "window/record_window_style.h"
+
+namespace {
+
+constexpr uint8_t kEverySeat = 15;
+void ShowOnTop(plat::Form& window, const plat::Form& main) {
+    records::CentreOver(window, main);
+    window.Show();
+    window.ZOrder(0);
+}
+
+// The own player quit: the client closes and ends.
+void EndOwnTable(Client& c) {
+    if (c.props.Prop_GameDllState > 0) {
+        int16_t flag = 0;
+        ExitProp(c, flag);
+    }
+    c.main.Winsock1.Close();
+    c.main.Unload();
+    EndProgram(c, "the own player quit");
+}
+
+// The wealth label's font once a seat is gone at the gold check; it keeps its place.
+void SizeGoldWealthLabel(Client& c, int32_t shown) {
+    const bool wide = shown >= 100;
+    float size = c.win.ScreenScaleX < 1.0f ? (wide ? 11 : 15) : (wide ? 12 : 16);
+    c.main.lbwealth.SetFontSize(size);
+}
+
+// A side emptied when the own player lacks gold.
+void EmptySideAtGoldCheck(Client& c, int side) {
+    DispatchState& d = c.dispatch;
+    d.HandResetDone = 0;
+    --d.SeatedCount;
+    ClearSeatPanel(c, side);
+    c.main.Sysmsg[0].Clear();
+    ForgetSeatPlayer(c, side);
+    d.PreviousTableNames[side - 1].clear();
+    if (PropPluginRuns(c)) c.props.PropPlugin->ClearUser(static_cast<int16_t>(side));
+    if (auto wealth = ShowWealthWithoutSeat(c, side)) SizeGoldWealthLabel(c, *wealth);
+    HideSeatVideo(c, side);
+}
+
+}  // namespace
+
+void ContinueQuit(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const uint8_t field = c.net.info.seat & 15;
+    if (field == kEverySeat) return;
+    const uint8_t mask = kEverySeat - field;
+    const uint8_t own = c.table.custom[0].SeatBit;
+    c.net.TickFlag[SlotReadyCountdown] = 0;
+    d.GameRunning = 0;
+    d.TableClosed = On;
+    // The highest quitting seat decides whose quit it is; without an own seat bit no seat is
+    // the own one.
+    if (own != 0 && BitIndex(mask) == BitIndex(own)) EndOwnTable(c);
+
+    d.HandResetDone = 0;
+    std::string names;
+    for (uint8_t bit = 1; bit <= 8; bit *= 2) {
+        if ((mask & bit) == 0) continue;
+        names += d.PlayerInfo[RelativeSide(own, bit)].NickName + ",";
+        --d.SeatedCount;
+    }
+    for (int side = 1; side <= 3; ++side) {
+        ClearSeatPanel(c, side);
+        m.Sysmsg[0].Clear();
+        ForgetSeatPlayer(c, side);
+    }
+    m.Sysmsg[0].Clear();
+    m.Sysmsg[1].Clear();
+    m.Sysmsg[0].AddItem(names + "退出了游戏！ " + ClockText(c));
+    m.Sysmsg[1].AddItem(names + "请退出重新开始游戏.");
+    ShowOnTop(c.Hero, m);
+    ShowOtherExitNotice(c, "玩家" + names + "退出了游戏！游戏结束！");
+    m.Winsock1.Close();
+    LeaveTable(c);
+    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
+}
+
+void ContinueGoldCheck(Client& c) {
+    DispatchState& d = c.dispatch;
+    NetState& n = c.net;
+    MainForm& m = c.main;
+    d.GameRunning = 0;
+    m.LblShuffle.SetVisible(false);
+    m.ImgShuffle.SetVisible(false);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = 0;
+    m.WebBrowser2.SetVisible(false);
+
+    const uint8_t mask = kEverySeat - (n.info.seat & 15);
+    const uint8_t own = c.table.custom[0].SeatBit;
+    std::string others;
+    for (int16_t v = 0; v < 4; ++v) {
+        const auto bit = static_cast<uint8_t>(PowerOfTwo(v));
+        if (bit == own || (mask & bit) == 0) continue;
+        if (!others.empty()) others += "，";
+        others += d.PlayerInfo[(BitIndex(own) + 4 - v) % 4].NickName;
+    }
+    if (!others.empty()) others = "玩家" + others;
+    std::string ownShort;
+    if ((mask & own) != 0) {
+        ownShort = others.empty() ? c.table.custom[0].name : "，" + c.table.custom[0].name;
+    }
+    m.Sysmsg[0].Clear();
+    m.Sysmsg[0].AddItem(others + ownShort + "金币不够，退出游戏！", 0);
+    n.TickFlag[SlotReadyCountdown] = 0;
+    if (m.GetWindowState() != plat::WindowState::Minimized) ShowOnTop(c.Score, m);
+
+    if (!ownShort.empty()) {
+        d.TableClosed = On;
+        ShowOtherExitNotice(c, (n.Msg[kContinueSeatChangeAt] & own) != 0
+                                   ? "您的金币不够，请更换房间或充值后继续游戏！"
+                                   : "您的金币不够，请领取低保或充值后继续游戏！");
+        if (c.props.PropSettlementPhase == 1) {
+            c.props.PropExitAfterSettlement = On;
+        } else if (c.props.Prop_GameDllState > 0) {
+            int16_t flag = 0;
+            ExitProp(c, flag);
+        }
+        n.TickFlag[SlotConnect] = 0;
+        n.g_bCanRecon = 0;
+        n.TickFlag[SlotConnectionWatch] = 0;
+        m.TimerBong.SetEnabled(false);
+        m.Winsock1.Close();
+        n.TickFlag[SlotReadyCountdown] = 0;
+        for (int side = 1; side <= 3; ++side)
+            EmptySideAtGoldCheck(c, side);
+        if (m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(false);
+        LeaveTable(c);
+    }
+    n.TickFlag[SlotReadyCountdown] = 0;
+    d.GameRunning = 0;
+    d.HandResetDone = 0;
+    if (IsOn(n.SpectatorMode)) EndWatchedTable(c);
+}

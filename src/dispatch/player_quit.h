@@ -1,0 +1,12 @@
+#pragma once
+// The two kinds of command 16 that end the table for some of its players: a player's quit and
+// the gold check. The seat field holds the seat bits of the players who stay.
+
+struct Client;
+
+// A player quit: the own player's quit ends the client; another's closes the table with the
+// other-player-left window and leaves it.
+void ContinueQuit(Client& c);
+// Players lack the gold to go on: they are named; when the own player is among them the table
+// is closed and left, otherwise the table waits for the server.
+void ContinueGoldCheck(Client& c);
