@@ -107,6 +107,8 @@ struct TableState {
     PengListRecord PengList;
     GangListRecord GangList;
     plat::CheckedArray<int16_t, 10> GangOptions{};
+    // Flagged tiles of the hand, and those each side has used in its claims.
+    int16_t FlaggedTileCount = 0;
     plat::CheckedArray<int16_t, 4> FlaggedTilesUsed{};
     plat::CheckedArray<int16_t, 4> FullFlaggedGangs{};
     // Another seat's tiles made known at the end of a hand, by view side (side 0 stays empty).
