@@ -27,17 +27,26 @@ struct Branch {
 
 TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
     const std::map<int, Branch> branches = {
-        {CmdDealTiles, {"HandleDealTiles"}},
-        {CmdDiscard, {"HandleDiscard"}},
+        {CmdDealTiles, {"OpenLocalCamera"}},
+        {CmdDiscard, {"AssignVideoChannels"}},
         {CmdSeatName, {nullptr, [](Client& c) { return c.dispatch.RosterComplete == -1; }}},
-        {CmdHandStart, {"HandleHandStart"}},
-        {CmdDrawTile, {"HandleDrawTile"}},
-        {CmdTurn, {"HandleTurn"}},
-        {CmdClaim, {"HandleClaim"}},
-        {CmdFlowerReplaced, {"HandleFlowerReplaced"}},
+        {CmdHandStart, {nullptr, [](Client& c) { return c.dispatch.juNum == 1; }}},
+        {CmdDrawTile, {nullptr, [](Client& c) { return c.dispatch.KoupaiShown == 0; }}},
+        {CmdTurn,
+         {nullptr, [](Client& c) { return c.net.TickFlag[SlotActionCountdown] == -1; },
+          [](test::PacketBuilder& p) { p.Seat(8); }}},
+        {CmdClaim, {"ApplyClaim"}},
+        {CmdFlowerReplaced, {"OnFlowerReplaced"}},
         {CmdHandEnd, {"HandleHandEnd"}},
-        {CmdSpecialTile, {"HandleSpecialTile"}},
-        {CmdRevealTiles, {"HandleRevealTiles"}},
+        {CmdSpecialTile,
+         {nullptr,
+          [](Client& c) {
+              return c.dispatch.SpecialTile == 0x15 && c.dispatch.WallShownTile == 0x23;
+          },
+          [](test::PacketBuilder& p) {
+              p.Values({0, 0, 0x15, 0x23});
+          }}},
+        {CmdRevealTiles, {"RevealSeatTiles"}},
         {CmdContinue, {"HandleContinue"}},
         {CmdSettlement, {nullptr, [](Client& c) { return c.settle.SettlementCount == 1; }}},
         {CmdLogin,
@@ -58,6 +67,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdPropScoreReady, {nullptr, [](Client& c) { return c.props.PropScoreWait == -1; }}},
     };
     c().props.Prop_swicth = 1;
+    c().dispatch.KoupaiShown = -1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     for (int cmd = 0; cmd < 256; ++cmd) {
         SCOPED_TRACE(cmd);
