@@ -3,7 +3,9 @@
 // sends (byte for byte, and when), and what the table shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "connection/lobby_link.h"
@@ -353,6 +355,154 @@ TEST_F(HandFlow, AnOwnTurnOffersItsActionsAndStartsTheCountdown) {
     EXPECT_EQ(m().Number.Caption(), "12");
     EXPECT_EQ(m().Number.ForeColor(), 65280);
     EXPECT_EQ(c().dispatch.OwnTurnCountdown, 0);
+}
+
+// The wall break from the dealer's side and the dice; dice of 0 count as 1, and dice outside 1-6
+// still break the wall somewhere on it.
+TEST_F(HandFlow, TheDealerAndTheDiceBreakTheWall) {
+    struct Case {
+        int dealer;
+        std::array<int16_t, 4> dice;
+        int16_t front, back;
+    };
+    const Case cases[] = {
+        {0, {1, 1, 1, 1}, 110, 108}, {2, {6, 6, 6, 6}, 6, 4},       {1, {3, 4, 2, 5}, 130, 128},
+        {3, {6, 5, 0, 0}, 60, 58},   {0, {200, 100, 9, 0}, 78, 76},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.dealer);
+        for (int side = 0; side < 4; ++side)
+            c().table.custom[side].DealerFlag = 0;
+        Dispatch(Srv(CmdHandStart).Seat(kSide[k.dealer]).Values(k.dice).Byte(18, 1));
+        ASSERT_FALSE(Ended());
+        EXPECT_EQ(c().table.WallFront, k.front);
+        EXPECT_EQ(c().table.WallBack, k.back);
+        EXPECT_EQ(c().table.custom[k.dealer].DealerFlag, -1);
+        EXPECT_EQ(m().lblDifen.Caption(), std::to_string(std::max<int16_t>(k.dice[2], 1) +
+                                                         std::max<int16_t>(k.dice[3], 1)));
+    }
+    // A die outside 1-6 has no small picture: the doubling mark keeps the one it had.
+    const std::string before = m().imgsezi[0].GetPicture().Source();
+    Dispatch(Srv(CmdHandStart).Seat(kOwnSeat).Values({1, 1, 9, 2}).Byte(18, 1));
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(m().imgsezi[0].GetPicture().Source(), before);
+    EXPECT_EQ(m().imgsezi[1].GetPicture().Source(),
+              ResourceLabel("GIF", c().win.SmallDicePictureIds[1]));
+}
+
+TEST_F(HandFlow, AHandStartWithoutItsDealerOrDoublingStillStartsTheHand) {
+    c().table.WallFront = 17;
+    c().table.WallBack = 15;
+    c().dispatch.juNum = 32767;
+    // Seat byte 3 names no seat: no dealer, no dice, the wall pointers stay.
+    Dispatch(Srv(CmdHandStart).Seat(3).Values({1, 1, 1, 1}));
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(c().table.WallFront, 17);
+    EXPECT_EQ(c().table.WallBack, 15);
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(c().table.custom[side].DealerFlag, 0) << side;
+    // The hand number stays at its largest value.
+    EXPECT_EQ(c().dispatch.juNum, 32767);
+    EXPECT_EQ(c().dispatch.GameRunning, -1);
+    EXPECT_EQ(c().dispatch.DiceMultiplier, 0);
+    EXPECT_FALSE(m().imgBeishu.Visible());
+    EXPECT_FALSE(m().imgsezi[0].Visible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m().lbfont[i].Visible()) << i;
+    EXPECT_EQ(c().dispatch.WealthFactorText,
+              c().dispatch.WealthMultiplier != 0 ? m().lbwealth.Caption() : "0");
+    EXPECT_EQ(m().Imgwealth.Visible(), c().dispatch.WealthMultiplier != 0);
+}
+
+// Props packets held back since the last hand leave at the hand start with the own seat bit,
+// while their hold has ended.
+TEST_F(HandFlow, HeldPropsPacketsLeaveAtTheHandStart) {
+    PropsState& props = c().props;
+    props.HeldPropPacketA = Outgoing(CmdPropAction, {1032, 0, 0, 0});
+    props.HeldPropPacketA[kSeatAt] = 0x0F;
+    props.HoldPropPacketA = -1;  // the hand start ends this hold
+    props.HeldPropPacketB = Outgoing(CmdPropAction, {3088, 0, 0, 0});
+    props.HoldPropPacketB = -1;  // still held
+    const size_t before = Sent(CmdPropAction).size();
+    StartHand();
+    AdvanceTicks(2);
+    // Kind A was still held when it was looked at; kind B stays held.
+    EXPECT_EQ(Sent(CmdPropAction).size(), before);
+    EXPECT_EQ(props.HoldPropPacketA, 0);
+    StartHand();
+    AdvanceTicks(2);
+    std::vector<Packet> sent = Out(CmdPropAction);
+    ASSERT_EQ(sent.size(), before + 1);
+    Packet expected = Outgoing(CmdPropAction, {1032, 0, 0, 0});
+    EXPECT_EQ(sent.back(), expected);
+    EXPECT_EQ(props.HeldPropPacketA[kCommandAt], 0);
+    EXPECT_EQ(props.HeldPropPacketB[kCommandAt], CmdPropAction);
+    // Once sent, the packet is not sent again.
+    StartHand();
+    AdvanceTicks(2);
+    EXPECT_EQ(Sent(CmdPropAction).size(), before + 1);
+}
+
+// A discard with a penalty shows the penalty bubble beside the seat that pays.
+TEST_F(HandFlow, APenaltyDiscardShowsItsBubbleBesideThePayingSeat) {
+    struct Case {
+        int discarder;
+        int16_t kind;
+        int bubble;  // the side of the bubble, 0 none
+    };
+    const Case cases[] = {{1, 4, 1}, {2, 3, 1}, {1, 3, 0}, {3, 4, 3}, {2, 4, 2}, {3, 2, 0}};
+    StartAndDeal();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.discarder * 10 + k.kind);
+        for (int i = 0; i < 3; ++i)
+            m().tsSpeak[i].SetVisible(false);
+        Draw(k.discarder, 0);
+        Dispatch(Srv(CmdDiscard).Seat(kSide[k.discarder]).Values({k.kind, 0, 0, 0x31}));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m().tsSpeak[i].Visible(), i + 1 == k.bubble) << i;
+        if (k.bubble == 1) {
+            EXPECT_EQ(m().tsSpeak[0].Left(), 8);
+            EXPECT_EQ(m().tsSpeak[0].Top(), 330);
+            EXPECT_EQ(m().tsSpeak[0].GetPicture().Source(),
+                      ResourceLabel("GIF", c().win.ActionBubblePictureIds[0]));
+        }
+        if (k.bubble == 2) {
+            EXPECT_FLOAT_EQ(m().tsSpeak[1].Left(), m().Tou[2].Left() + 0.8f * m().Tou[2].Width());
+        }
+        if (k.bubble != 0) {
+            // The bubble goes 40 ticks later.
+            AdvanceTicks(42);
+            EXPECT_FALSE(m().tsSpeak[k.bubble - 1].Visible());
+        }
+    }
+}
+
+// The first command 15 of a hand lets the player peek at the next wall tiles.
+TEST_F(HandFlow, TheFirstTilesMadeKnownSetTheWallPeek) {
+    struct Case {
+        int16_t front, back;
+        std::vector<uint8_t> tiles;
+        uint8_t count;
+        std::array<int16_t, 5> images;
+    };
+    const Case cases[] = {
+        {10, 71, {0x12, 0x25, 0, 0, 0}, 2, {71, 68, 0, 0, 0}},
+        {10, 70, {0x12, 0x25, 0, 0, 0}, 2, {70, 71, 0, 0, 0}},
+        {143, 70, {1, 2, 3, 4, 5}, 5, {70, 71, 143, 0, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.back);
+        StartHand();
+        c().table.WallFront = k.front;
+        c().table.WallBack = k.back;
+        Dispatch(Srv(CmdRevealTiles).Seat(kSide[1]).Values({1, -1, 3, 4}).Bytes(16, k.tiles));
+        EXPECT_EQ(c().dispatch.WallPeekCount, k.count);
+        EXPECT_EQ(c().dispatch.WallPeekImages, (plat::CheckedArray<int16_t, 5>{k.images}));
+        // A second one in the same hand changes nothing of the peek.
+        Dispatch(Srv(CmdRevealTiles).Seat(kSide[2]).Bytes(16, {9, 9, 9, 9, 9}));
+        EXPECT_EQ(c().dispatch.WallPeekCount, k.count);
+        EXPECT_EQ(c().dispatch.WallPeekTiles[0], k.tiles[0]);
+    }
 }
 
 // The countdown move never discards a tile the table cannot show: it sends nothing and ends
