@@ -414,6 +414,17 @@ TEST_F(HandFlow, AHandStartWithoutItsDealerOrDoublingStillStartsTheHand) {
     EXPECT_EQ(m().Imgwealth.Visible(), c().dispatch.WealthMultiplier != 0);
 }
 
+TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
+    c().net.SpectatorMode = -1;
+    c().dispatch.HandResetDone = 0;
+    c().dispatch.SpecialTile = 0x15;
+    StartHand();
+    EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_EQ(c().dispatch.SpecialTile, -1);
+    EXPECT_EQ(c().dispatch.juNum, 1);
+    EXPECT_FALSE(Ended());
+}
+
 // Props packets held back since the last hand leave at the hand start with the own seat bit,
 // while their hold has ended.
 TEST_F(HandFlow, HeldPropsPacketsLeaveAtTheHandStart) {
@@ -505,6 +516,38 @@ TEST_F(HandFlow, TheFirstTilesMadeKnownSetTheWallPeek) {
     }
 }
 
+// A seated client of its own, the own seat the dealer with 14 tiles.
+void SeatAndDealOwnHand(test::TableClient& t) {
+    ASSERT_TRUE(t.connected);
+    SeatTable(t);
+    t.Dispatch(Srv(CmdHandStart).Seat(kOwnSeat).Values({3, 4, 2, 5}));
+    std::array<int16_t, 4> codes{0x11, 0x12, 0x13, 0x14};
+    for (int r = 0; r < 3; ++r)
+        t.Dispatch(Srv(CmdDealTiles).Seat(kOwnSeat).Values(codes));
+    t.Dispatch(Srv(CmdDrawTile).Seat(kOwnSeat).Values({0, 0, 0, 0x15}));
+    t.Dispatch(Srv(CmdDrawTile).Seat(kOwnSeat).Values({0, 0, 0, 0x16}));
+    ASSERT_EQ(t.c().table.custom[0].ConcealedCount, 14);
+}
+
+TEST(CountdownMove, AtTheSmallScaleTheDiscardStandsInTheMiddleAtItsSmallSize) {
+    test::TableClient t({.stage = test::Stage::Welcomed, .screenWidth = 800, .screenHeight = 600});
+    SeatAndDealOwnHand(t);
+    const SeatRecord& own = t.c().table.custom[0];
+    const TileSlot last = own.Slot[own.FirstConcealed + 13];
+    plat::Image& tile = t.m().MJ_Image[last.ImageIndex];
+    const float w = tile.Width(), h = tile.Height();
+    t.Dispatch(Turn(kOwnSeat, 0, 2));
+    t.AdvanceSeconds(4);
+    EXPECT_EQ(t.Sent(CmdDiscard).size(), 1u);
+    EXPECT_EQ(tile.Width(), 28);
+    EXPECT_EQ(tile.Height(), 39);
+    // Centred by the size it had in the hand.
+    const double pixels = plat::kTwipsPerPixel;
+    EXPECT_FLOAT_EQ(tile.Left(), static_cast<float>((t.m().Pic1.Width() / pixels - w) / 2));
+    EXPECT_FLOAT_EQ(tile.Top(), static_cast<float>((t.m().Pic1.Height() / pixels - h) / 2));
+    EXPECT_TRUE(tile.Visible());
+}
+
 // The countdown move never discards a tile the table cannot show: it sends nothing and ends
 // the client through its error path.
 TEST_F(HandFlow, TheCountdownMoveWithABrokenHandSendsNothing) {
@@ -520,15 +563,7 @@ TEST_F(HandFlow, TheCountdownMoveWithABrokenHandSendsNothing) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         test::TableClient t({.stage = test::Stage::Welcomed});
-        ASSERT_TRUE(t.connected);
-        SeatTable(t);
-        t.Dispatch(Srv(CmdHandStart).Seat(kOwnSeat).Values({3, 4, 2, 5}));
-        std::array<int16_t, 4> codes{0x11, 0x12, 0x13, 0x14};
-        for (int r = 0; r < 3; ++r)
-            t.Dispatch(Srv(CmdDealTiles).Seat(kOwnSeat).Values(codes));
-        t.Dispatch(Srv(CmdDrawTile).Seat(kOwnSeat).Values({0, 0, 0, 0x15}));
-        t.Dispatch(Srv(CmdDrawTile).Seat(kOwnSeat).Values({0, 0, 0, 0x16}));
-        ASSERT_EQ(t.c().table.custom[0].ConcealedCount, 14);
+        SeatAndDealOwnHand(t);
         k.breakIt(t.c().table.custom[0]);
         t.Dispatch(Turn(kOwnSeat, 0, 2));
         t.AdvanceSeconds(4);
