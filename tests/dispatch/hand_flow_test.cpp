@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -514,6 +516,28 @@ TEST_F(HandFlow, TheFirstTilesMadeKnownSetTheWallPeek) {
         EXPECT_EQ(c().dispatch.WallPeekCount, k.count);
         EXPECT_EQ(c().dispatch.WallPeekTiles[0], k.tiles[0]);
     }
+}
+
+// The packet-stream fuzz target's seed of a hand in progress is a hand the client plays: it
+// reaches the hand's handlers rather than stopping at the seating.
+TEST(HandFlowSeed, TheFuzzSeedOfAHandInProgressReachesTheHandsHandlers) {
+    test::TableClient t({.stage = test::Stage::Welcomed});
+    ASSERT_TRUE(t.connected);
+    std::ifstream in(
+        std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/hand_in_progress",
+        std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size() % kPacketSize, 0u);
+    ASSERT_GT(bytes.size(), 0u);
+    t.SendBytes(bytes);
+    t.AdvanceSeconds(10);
+    ASSERT_FALSE(t.Ended());
+    EXPECT_EQ(t.c().dispatch.juNum, 1);
+    EXPECT_EQ(t.c().dispatch.SpecialTile, 0x15);
+    EXPECT_GT(t.c().table.custom[3].ConcealedCount, 0);
+    EXPECT_EQ(t.c().dispatch.LastDiscarderSeat, kOwnSeat);
+    EXPECT_EQ(t.c().dispatch.WallPeekCount, 3);
 }
 
 // A seated client of its own, the own seat the dealer with 14 tiles.
