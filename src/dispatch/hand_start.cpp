@@ -1,8 +1,131 @@
 #include "dispatch/hand_start.h"
 
-#include "client/client.h"
+#include <array>
+#include <limits>
 
-// These handlers come with a later part of the dispatch subsystem.
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/packet.h"
+#include "dispatch/turn.h"
+#include "table/new_hand.h"
+#include "table/table_reset.h"
+#include "window/pictures.h"
+
+namespace {
+
+// Byte 18 of command 4: non-zero when the hand doubles by the second throw's dice.
+constexpr int kDiceDoublingAt = 18;
+constexpr int kWallImages = 144;
+
+// Queues a props packet held back since the last hand end, once its hold has ended; the packet
+// goes out with the own seat bit.
+void ReleaseHeldPacket(Client& c, Packet& held, int16_t hold) {
+    if (held[kCommandAt] == 0 || hold != 0) return;
+    held[kSeatAt] = c.table.custom[0].SeatBit;
+    QueuePacket(c, held);
+    held[kCommandAt] = 0;
+}
+
+// The dealer's wall break: where the first normal draw and the first replacement draw come from.
+// Dice outside 1-6 still give a position on the wall.
+void BreakWall(Client& c, int dealerSide, const std::array<int16_t, 4>& dice) {
+    const int a = dice[0], b = dice[1], cc = dice[2], d = dice[3];
+    int wall = (dealerSide + 13 - a - b) % 4;
+    if (wall < 0) wall += 4;
+    int front = ((wall * 17 + a + b + cc + d) * 2) % kWallImages;
+    if (front < 0) front += kWallImages;
+    c.table.WallFront = static_cast<int16_t>(front);
+    c.table.WallBack = static_cast<int16_t>((front + kWallImages - 2) % kWallImages);
+}
+
+// The small dice of the doubling marks; a face outside 1-6 has no picture.
+void ShowSmallDie(Client& c, int index, int16_t face) {
+    plat::Image& die = c.main.imgsezi[index];
+    if (face >= 1 && face <= 6) {
+        LoadGifResource(c, c.win.SmallDicePictureIds[face - 1], "GIF", die);
+    }
+    die.SetVisible(true);
+}
+
+void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
+    MainForm& m = c.main;
+    if (c.dispatch.DiceMultiplier != 0) {
+        for (int i = 0; i < 3; ++i)
+            m.lbfont[i].SetVisible(false);
+        m.lblDifen.SetCaption(std::to_string(dice[2] + dice[3]));
+        m.lblDifen.SetVisible(true);
+        m.imgBeishu.SetVisible(true);
+        ShowSmallDie(c, 0, dice[2]);
+        ShowSmallDie(c, 1, dice[3]);
+    } else {
+        m.lblDifen.SetVisible(false);
+        m.imgBeishu.SetVisible(false);
+        m.imgsezi[0].SetVisible(false);
+        m.imgsezi[1].SetVisible(false);
+        for (int i = 0; i < 3; ++i) {
+            m.lbfont[i].SetVisible(false);
+            m.lbfont[i].ZOrder(0);
+        }
+    }
+    DispatchState& d = c.dispatch;
+    d.WealthFactorText = "0";
+    const bool wealth = d.WealthMultiplier != 0;
+    if (wealth) d.WealthFactorText = m.lbwealth.Caption();
+    m.Imgwealth.SetVisible(wealth);
+    m.lbwealth.SetVisible(wealth);
+}
+
+}  // namespace
+
 void HandleHandStart(Client& c) {
-    StandIn(c, "HandleHandStart");
+    DispatchState& d = c.dispatch;
+    PropsState& props = c.props;
+    MainForm& m = c.main;
+    MessageRecord& info = c.net.info;
+
+    StandIn(c, "OpenLocalCamera");
+    StandIn(c, "LoginVideoServer");
+    ReleaseHeldPacket(c, props.HeldPropPacketA, props.HoldPropPacketA);
+    ReleaseHeldPacket(c, props.HeldPropPacketB, props.HoldPropPacketB);
+    props.HoldPropPacketA = 0;
+    d.FirstHandStarted = 1;
+    d.SeatChangeArmed = 0;
+    props.PropReinitPending = On;
+    if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
+    d.TableClosed = 0;
+    if (IsOn(c.net.SpectatorMode)) {
+        ResetHand(c);
+        ClearTable(c);
+        ResetSeats(c);
+        d.HandResetDone = On;
+    }
+    c.net.TickFlag[SlotBlink] = On;
+    ResetTickCount(c, SlotBlink);
+    d.GameRunning = On;
+    for (int i = 0; i < 4; ++i)
+        if (m.OK.Exists(i)) m.OK[i].SetVisible(false);
+    d.HandPlaying = On;
+    // The hand number stops at its largest value rather than overflowing.
+    if (d.juNum < std::numeric_limits<int16_t>::max()) ++d.juNum;
+    ClearTable(c);
+    AnimateWall(c);
+
+    std::array<int16_t, 4> dice{info.value[0], info.value[1], info.value[2], info.value[3]};
+    for (int side = 0; side < 4; ++side) {
+        SeatRecord& seat = c.table.custom[side];
+        if (seat.SeatBit != info.seat) continue;
+        seat.DealerFlag = On;
+        RollDice(c, static_cast<int16_t>(side), dice);
+        for (int i = 0; i < 4; ++i)
+            info.value[i] = dice[i];
+        BreakWall(c, side, dice);
+        break;
+    }
+    d.DiceMultiplier = c.net.Msg[kDiceDoublingAt];
+    ShowDoubling(c, dice);
+    m.ZhiNan.SetVisible(true);
+    m.Host.SetVisible(true);
+    m.Zhuang.SetVisible(true);
+    m.Zhuang.ZOrder(0);
+    IdleClaimButtons(c, true);
 }

@@ -2,10 +2,12 @@
 
 #include "client/client.h"
 
-// These handlers come with a later part of the dispatch subsystem.
 void HandleSpecialTile(Client& c) {
-    StandIn(c, "HandleSpecialTile");
+    const MessageRecord& info = c.net.info;
+    c.dispatch.WallShownTile = static_cast<int16_t>(info.value[3] & 0xFF);
+    c.dispatch.SpecialTile = static_cast<int16_t>(info.value[2] & 0xFF);
 }
+// The table reset comes with the restore of a running table.
 void HandleTableReset(Client& c) {
     StandIn(c, "HandleTableReset");
 }

@@ -53,6 +53,13 @@ struct DispatchState {
     int16_t ActionCountdown = 0;
     int16_t OwnTurnCountdown = 0;
     int16_t OwnTing = 0;
+    // The own answer to the current turn has been sent (-1).
+    int16_t ClaimSent = 0;
+    // Per claim button (ting, peng, gang, hu, pass): 2 while its action is offered this turn.
+    plat::CheckedArray<int16_t, 5> OperationState{};
+    // The whole offer of the latest own turn that offered a gang; its low byte names the gang
+    // kinds allowed.
+    int16_t AllowedActions = 0;
 
     int16_t RosterComplete = 0;
     int16_t RosterSeriesOpen = 0;
@@ -92,6 +99,8 @@ struct DispatchState {
 
     // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
     int16_t SpecialTile = -1;
+    // The tile shown face up on the wall end.
+    int16_t WallShownTile = 0;
     uint8_t LastDiscarderSeat = 0;
     // Wall tiles made known once a hand and the wall images they belong to.
     plat::CheckedArray<int16_t, 5> WallPeekTiles{};

@@ -1,8 +1,173 @@
 #include "dispatch/turn.h"
 
 #include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/packet.h"
+#include "window/pictures.h"
 
-// These handlers come with a later part of the dispatch subsystem.
+namespace {
+
+// The offer of command 6 (value 0): a bit per action.
+constexpr int kOfferPass = 1;
+constexpr int kOfferTing = 4;
+constexpr int kOfferPeng = 8;
+constexpr int kOfferGangs = 16 | 32 | 64;
+constexpr int kOfferHu = 128;
+// The claim buttons.
+constexpr int kTingButton = 0;
+constexpr int kPengButton = 1;
+constexpr int kGangButton = 2;
+constexpr int kHuButton = 3;
+constexpr int kPassButton = 4;
+constexpr int16_t kOffered = 2;
+// Byte 100: the seconds of the countdown.
+constexpr int kCountdownAt = 100;
+// An own countdown shorter than this starts from kShortCountdown.
+constexpr int16_t kMinOwnCountdown = 2;
+constexpr int16_t kShortCountdown = 8;
+constexpr plat::OleColor kGreen = 65280;
+
+struct OfferBit {
+    int bits;
+    int button;
+};
+constexpr OfferBit kOffers[] = {
+    {kOfferPass, kPassButton},  {kOfferTing, kTingButton}, {kOfferPeng, kPengButton},
+    {kOfferGangs, kGangButton}, {kOfferHu, kHuButton},
+};
+
+void Offer(Client& c, int button) {
+    plat::Image& b = c.main.Operation[button];
+    b.SetEnabled(true);
+    LoadGifResource(c, c.win.ClaimButtonPictureIds[3 * button + 1], "GIF", b);
+    c.dispatch.OperationState[button] = kOffered;
+}
+
+// The clock and its seconds beside the seat whose turn it is, counting from a full second.
+void StartClock(Client& c) {
+    MainForm& m = c.main;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    m.Number.SetLeft(m.Time_Img.Left() + 48 * sx);
+    m.Number.SetTop(m.Time_Img.Top() + 5 * sy);
+    m.Number.SetCaption(std::to_string(c.dispatch.ActionCountdown));
+    m.Number.SetForeColor(kGreen);
+    m.Number.SetVisible(true);
+    m.Time_Img.SetVisible(true);
+    m.Time_Img.ZOrder(0);
+    m.Number.ZOrder(0);
+    c.net.TickFlag[SlotActionCountdown] = On;
+    ResetTickCount(c, SlotActionCountdown);
+}
+
+void Send(Client& c, int16_t cmd, int16_t value0) {
+    MessageRecord rec;
+    rec.cmd = cmd;
+    rec.seat = c.table.custom[0].SeatBit;
+    rec.value = {value0, 0, 0, 0};
+    SendCommand(c, rec);
+}
+
+void OwnTurn(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const int mask = c.net.info.value[0] & 0xFF;
+    const int16_t concealed = c.table.custom[0].ConcealedCount;
+    d.ClaimSent = 0;
+    d.ActionState = 0;
+    d.OperationState.fill(0);
+    for (const OfferBit& o : kOffers) {
+        if ((mask & o.bits) == 0) continue;
+        Offer(c, o.button);
+        if (o.button == kGangButton) d.AllowedActions = c.net.info.value[0];
+    }
+    const bool gangOrHu =
+        d.OperationState[kGangButton] == kOffered || d.OperationState[kHuButton] == kOffered;
+    const bool shown = gangOrHu || concealed > 0;
+    if (shown) {
+        for (int b = kPengButton; b <= kPassButton; ++b) {
+            m.Operation[b].SetVisible(true);
+            m.Operation[b].ZOrder(0);
+        }
+    }
+    if (d.OperationState[kTingButton] == kOffered) {
+        m.Operation[kTingButton].SetVisible(true);
+        m.Operation[kTingButton].ZOrder(0);
+    }
+    // A hand of 3n + 2 concealed tiles owes a discard.
+    if ((concealed - 2) % 3 == 0 && d.OwnTing == 0) c.table.ClaimOffered = On;
+
+    if (shown) {
+        if (!gangOrHu && IsOn(d.OwnTing)) {
+            // After the own ting the scheduler answers at its next second.
+            d.ActionCountdown = 0;
+        } else if (IsOn(c.win.BossKeyUsed)) {
+            d.ActionCountdown = 1;
+        } else {
+            d.ActionCountdown = c.net.Msg[kCountdownAt];
+            if (d.ActionCountdown < kMinOwnCountdown) d.ActionCountdown = kShortCountdown;
+        }
+        d.OwnTurnCountdown = On;
+        m.Time_Img.SetLeft(m.Imgwealth.Left());
+        m.Time_Img.SetTop(m.Imgwealth.Top() + 200 * c.win.ScreenScaleY);
+        StartClock(c);
+        return;
+    }
+
+    // Nothing to choose and no tile in hand: the turn is answered at once.
+    IdleClaimButtons(c, false);
+    if (d.ClaimSent == 0) {
+        Send(c, CmdClaim, kOfferPass);
+        d.ClaimSent = On;
+    }
+    if (d.OperationState[kPengButton] == 0 && concealed == 0) {
+        CountUp(c.table.FlaggedTilesUsed[0]);
+        Send(c, CmdDiscard, 0);
+    }
+    d.OperationState[kPengButton] = 0;
+}
+
+void OtherTurn(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const int side = RelativeSide(c.table.custom[0].SeatBit, c.net.info.seat);
+    d.ActionCountdown = IsOn(c.win.BossKeyUsed) ? 1 : c.net.Msg[kCountdownAt];
+    d.OwnTurnCountdown = 0;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    plat::Image& clock = m.Time_Img;
+    switch (side) {
+        case 1:
+            clock.SetLeft(m.Host.Left());
+            clock.SetTop(m.Host.Top() + m.Host.Height() + 20 * sy);
+            break;
+        case 2:
+            clock.SetLeft(m.Tou[2].Left() - 20 * sx);
+            clock.SetTop(m.Host.Top() - 40 * sy);
+            break;
+        case 3:
+            clock.SetLeft(m.WoQiu.Left());
+            clock.SetTop(m.WoQiu.Top() + m.WoQiu.Height());
+            break;
+        default:
+            break;
+    }
+    StartClock(c);
+}
+
+}  // namespace
+
+void IdleClaimButtons(Client& c, bool hide) {
+    for (int b = 0; b < 5; ++b) {
+        plat::Image& button = c.main.Operation[b];
+        if (hide) button.SetVisible(false);
+        button.SetEnabled(false);
+        LoadGifResource(c, c.win.ClaimButtonPictureIds[3 * b], "GIF", button);
+    }
+}
+
 void HandleTurn(Client& c) {
-    StandIn(c, "HandleTurn");
+    if ((c.net.info.seat & 0xF) == (c.table.custom[0].SeatBit & 0xF)) {
+        OwnTurn(c);
+    } else {
+        OtherTurn(c);
+    }
 }

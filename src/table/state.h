@@ -55,8 +55,8 @@ struct SeatRecord {
     int16_t HandX = 0;
     int16_t HandY = 0;
     plat::CheckedArray<TileSlot, kSeatSlots> Slot{};
-    // Last of the three slots the next meld takes.
-    int16_t MeldCursor = 0;
+    // Last of the three slots the next meld takes: 3 for the own side, 4 for the others.
+    int16_t MeldCursor = 4;
     // The concealed row: slots FirstConcealed .. FirstConcealed + ConcealedCount - 1.
     int16_t FirstConcealed = 4;
     int16_t ConcealedCount = 0;
@@ -64,6 +64,12 @@ struct SeatRecord {
     int16_t FlowerAreaCount = 0;
     int16_t ShownTileCount = 0;
 };
+
+inline SeatRecord OwnSeatBeforeReset() {
+    SeatRecord own;
+    own.MeldCursor = 3;
+    return own;
+}
 
 struct PengRecord {
     int16_t Tile = 0;
@@ -87,7 +93,9 @@ struct GangListRecord {
 };
 
 struct TableState {
-    plat::CheckedArray<SeatRecord, 4> custom{};
+    // Before the first reset the seats are as the seat reset leaves them, so that a hand the
+    // server starts at once finds an empty table.
+    plat::CheckedArray<SeatRecord, 4> custom{{{OwnSeatBeforeReset(), {}, {}, {}}}};
     plat::CheckedArray<std::string, 4> RosterNames{};
 
     // Size in pixels of the next tiles placed for each view side.
@@ -118,6 +126,8 @@ struct TableState {
     PengListRecord PengList;
     GangListRecord GangList;
     plat::CheckedArray<int16_t, 10> GangOptions{};
+    // Flagged tiles of the hand, and those each side has used in its claims.
+    int16_t FlaggedTileCount = 0;
     plat::CheckedArray<int16_t, 4> FlaggedTilesUsed{};
     plat::CheckedArray<int16_t, 4> FullFlaggedGangs{};
     // Another seat's tiles made known at the end of a hand, by view side (side 0 stays empty).

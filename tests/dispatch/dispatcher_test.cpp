@@ -10,6 +10,7 @@
 #include "connection/lobby_link.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "table/tile_model.h"
 
 namespace {
 
@@ -27,17 +28,47 @@ struct Branch {
 
 TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
     const std::map<int, Branch> branches = {
-        {CmdDealTiles, {"HandleDealTiles"}},
-        {CmdDiscard, {"HandleDiscard"}},
+        {CmdDealTiles, {"OpenLocalCamera"}},
+        {CmdDiscard, {"AssignVideoChannels"}},
         {CmdSeatName, {nullptr, [](Client& c) { return c.dispatch.RosterComplete == -1; }}},
-        {CmdHandStart, {"HandleHandStart"}},
-        {CmdDrawTile, {"HandleDrawTile"}},
-        {CmdTurn, {"HandleTurn"}},
-        {CmdClaim, {"HandleClaim"}},
-        {CmdFlowerReplaced, {"HandleFlowerReplaced"}},
+        {CmdHandStart, {nullptr, [](Client& c) { return c.dispatch.juNum == 1; }}},
+        {CmdDrawTile, {nullptr, [](Client& c) { return c.dispatch.KoupaiShown == 0; }}},
+        {CmdTurn,
+         {nullptr, [](Client& c) { return c.net.TickFlag[SlotActionCountdown] == -1; },
+          [](test::PacketBuilder& p) { p.Seat(8); }}},
+        {CmdClaim,
+         {nullptr, [](Client& c) { return c.table.HuCount == 1; },
+          [](test::PacketBuilder& p) {
+              p.Seat(8).Values({ClaimHu, 0, 0, 0});
+          }}},
+        {CmdFlowerReplaced,
+         {nullptr,
+          [](Client& c) {
+              // Another seat's flower bubble takes the place of the claim's word.
+              const auto& b = c.main.tsSpeak;
+              return !c.main.Words.Visible() &&
+                     (b[0].Visible() || b[1].Visible() || b[2].Visible());
+          },
+          [](test::PacketBuilder& p) { p.Byte(8, 8); }}},  // its seat bit is in byte 8
         {CmdHandEnd, {"CloseAllVideo"}},
-        {CmdSpecialTile, {"HandleSpecialTile"}},
-        {CmdRevealTiles, {"HandleRevealTiles"}},
+        {CmdSpecialTile,
+         {nullptr,
+          [](Client& c) {
+              return c.dispatch.SpecialTile == 0x15 && c.dispatch.WallShownTile == 0x23;
+          },
+          [](test::PacketBuilder& p) {
+              p.Values({0, 0, 0x15, 0x23});
+          }}},
+        {CmdRevealTiles,
+         {nullptr,
+          [](Client& c) {
+              // The own row's size of the hand-end reveal is stored.
+              return c.table.TileWidth[0] == ScaledInt(48, c.win.ScreenScaleX) &&
+                     c.table.TileHeight[0] == ScaledInt(60, c.win.ScreenScaleY);
+          },
+          [](test::PacketBuilder& p) {
+              p.Seat(8).Values({0, 0, 0, 0x23});
+          }}},
         {CmdContinue, {nullptr, [](Client& c) { return c.dispatch.ContinuePromptArmed == 0; }}},
         {CmdSettlement, {nullptr, [](Client& c) { return c.settle.SettlementCount == 1; }}},
         {CmdLogin,
@@ -70,6 +101,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdPropScoreReady, {nullptr, [](Client& c) { return c.props.PropScoreWait == -1; }}},
     };
     c().props.Prop_swicth = 1;
+    c().dispatch.KoupaiShown = -1;
+    c().table.custom[0].SeatBit = 1;  // the own seat, so that seat 8 is another one
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     for (int cmd = 0; cmd < 256; ++cmd) {
         SCOPED_TRACE(cmd);

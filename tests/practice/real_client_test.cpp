@@ -12,8 +12,9 @@ TEST(PracticeWithTheClient, TheClientTakesAWholeHandAndTheNextStartAndKeepsUp) {
     test::FakeLobby lobby(w.world.Registry(), "Lobby");
     test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 2 starts")));
-    // The last packets reach the client and it reports them taken.
-    w.Run(20000);
+    // The last packets reach the client and it reports them taken; the client plays the hand
+    // start's wall and dice before it takes the next packet.
+    w.Run(60000);
     ASSERT_FALSE(client.Ended()) << "the client ended";
     EXPECT_EQ(client->net.g_bCanRecon, -1) << "welcomed";
     // Seated: the roster has stopped the keep-alive, which the game's own traffic replaces.
@@ -21,7 +22,8 @@ TEST(PracticeWithTheClient, TheClientTakesAWholeHandAndTheNextStartAndKeepsUp) {
     EXPECT_FALSE(client->main.TimerKeepAlive.Enabled());
     const int echo = (client->net.EchoToken[0] << 8) | client->net.EchoToken[1];
     EXPECT_EQ(echo, static_cast<int>(w.LinesOf("sent").size())) << "the client took every packet";
-    EXPECT_TRUE(w.LinesOf("refused").empty());
+    // Every move of the client is one the server accepts.
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 
 }  // namespace

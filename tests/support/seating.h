@@ -1,10 +1,12 @@
 #pragma once
 // A table's players as the server announces them: the roster (command 3) and the player
 // information (command 20).
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "support/packets.h"
+#include "support/table_client.h"
 
 namespace test {
 
@@ -50,5 +52,69 @@ inline PacketBuilder PlayerInfo(uint8_t seat, const Player& p) {
         .Byte(kInfoCoinCapAt, p.coinCap ? 1 : 0);
     return b;
 }
+
+// A table of four players: alice, bob, the own player and carol.
+namespace seated {
+
+inline const Player kMe{.account = "player1",
+                        .nickName = "我自己",
+                        .figure = "m3",
+                        .sex = 1,
+                        .coins = 3000,
+                        .level = "新手",
+                        .title = "平民"};
+inline const Player kAlice{.account = "alice",
+                           .nickName = "爱丽丝",
+                           .figure = "w2",
+                           .sex = 0,
+                           .coins = 2500,
+                           .level = "高手",
+                           .title = "骑士",
+                           .wealth = 150,
+                           .diceDoubling = true};
+inline const Player kBob{.account = "bob",
+                         .nickName = "鲍勃",
+                         .figure = "m10",
+                         .sex = 1,
+                         .coins = 0,
+                         .level = "菜鸟",
+                         .title = "",
+                         .ready = true,
+                         .wealth = 50,
+                         .coinCap = true};
+inline const Player kCarol{.account = "carol",
+                           .nickName = "卡萝",
+                           .figure = "w10",
+                           .sex = 0,
+                           .coins = 800,
+                           .level = "大师",
+                           .title = "女王",
+                           .wealth = 200};
+
+// The roster puts alice, bob, the own player and carol on seat bits 1, 2, 4 and 8: the own seat
+// is 4, bob sits left (side 1), alice across (side 2), carol right (side 3).
+inline constexpr uint8_t kOwnSeat = 4;
+
+// The own information, the roster and the four players' information, as a table is seated; the
+// players' sexes by view side may be given.
+inline void SeatTable(TableClient& t, std::array<uint8_t, 4> sexBySide = {1, 1, 0, 0}) {
+    Player me = kMe, bob = kBob, alice = kAlice, carol = kCarol;
+    me.sex = sexBySide[0];
+    bob.sex = sexBySide[1];
+    alice.sex = sexBySide[2];
+    carol.sex = sexBySide[3];
+    t.Dispatch(PlayerInfo(15, me));
+    t.Dispatch(RosterName(1, "alice"));
+    t.Dispatch(RosterName(2, "bob"));
+    t.Dispatch(RosterName(4, "player1"));
+    t.Dispatch(RosterName(8, "carol"));
+    t.Dispatch(PlayerInfo(1, alice));
+    t.Dispatch(PlayerInfo(2, bob));
+    t.Dispatch(PlayerInfo(kOwnSeat, me));
+    t.Dispatch(PlayerInfo(8, carol));
+    t.AdvanceSeconds(3);
+}
+
+}  // namespace seated
 
 }  // namespace test

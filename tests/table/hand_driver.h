@@ -1,9 +1,9 @@
 #pragma once
 // Table tests call the table procedures in the order the dispatcher calls them for the server's
-// commands: the resets of a new table, the hand start with its dice and wall break, the deal,
-// the draws and the discards, the claims, the flowers replaced and the tiles revealed at the end.
-// The commands that carry a packet make it the current message first, as the scheduler does
-// before it dispatches. Seats are given by view side.
+// commands: the resets of a new table, the hand start (through its handler), the deal, the draws
+// and the discards, the claims, the flowers replaced and the tiles revealed at the end. The
+// commands that carry a packet make it the current message first, as the scheduler does before
+// it dispatches. Seats are given by view side.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "connection/codec.h"
 #include "connection/helpers.h"
+#include "dispatch/hand_start.h"
 #include "platform/sound/recording_sound.h"
 #include "support/packets.h"
 #include "support/scene.h"
@@ -69,16 +70,12 @@ class HandDriver {
         ClearTable(c());
         ResetSeats(c());
     }
-    // The hand start: the wall, the dealer, the dice and the wall break they give.
+    // Command 4, the hand start: the wall, the dealer, the dice and the wall break they give.
     void StartHand(int dealer, std::array<int16_t, 4> dice = {3, 4, 2, 5}) {
-        ClearTable(c());
-        AnimateWall(c());
-        seat(dealer).DealerFlag = -1;
-        RollDice(c(), static_cast<int16_t>(dealer), dice);
-        int a = dice[0], b = dice[1], cc = dice[2], e = dice[3];
-        int front = ((((dealer + 13 - a - b) % 4) * 17 + a + b + cc + e) * 2) % 144;
-        table().WallFront = static_cast<int16_t>(front);
-        table().WallBack = static_cast<int16_t>((front + 142) % 144);
+        const Packet p = test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice);
+        c().net.Msg = p;
+        c().net.info = DecodeMessage(p);
+        HandleHandStart(c());
     }
     // Command 1: four tiles for a seat (codes only matter for the own seat).
     void Deal(int side, std::array<int16_t, 4> codes = {}) {
