@@ -1,5 +1,6 @@
 #include "window/events.h"
 
+#include "table/claim_buttons.h"
 #include "window/browsers.h"
 #include "window/button_bar.h"
 #include "window/chrome.h"
@@ -16,4 +17,5 @@ void BindWindowEvents(Client& c) {
     BindSettingsEvents(c);
     BindScoreEvents(c);
     BindHeroEvents(c);
+    BindTableInputEvents(c);
 }
