@@ -232,7 +232,7 @@ TEST_P(OwnMoves, TheWaysToPass) {
                 break;
             case TableRightClick:
                 h.m().Pic1.FireMouseUp(plat::kLeftButton, 0, 0, 0);
-                EXPECT_EQ(Answers().size(), before) << "a left click passes nothing";
+                EXPECT_EQ(h.table().ClaimSent, 0) << "a left click passes nothing";
                 h.m().Pic1.FireMouseUp(plat::kRightButton, 0, 0, 0);
                 break;
         }
