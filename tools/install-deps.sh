@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-wqy-microhei libcurl4-openssl-dev
     espeak-ng
-    microsocks xvfb xauth twm openssl libssl-dev
+    microsocks xvfb xauth twm xdotool openssl libssl-dev
     libgif-dev giflib-tools imagemagick
     clang libclang-rt-dev
     python3
