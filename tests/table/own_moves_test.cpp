@@ -597,6 +597,67 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
     }
 }
 
+TEST_P(OwnMoves, AHandWithAFlowerAPengGangsAndAHuPlaysToItsEnd) {
+    DealOwn(kGangHand);
+    SeatRecord& own = h.seat(0);
+    auto discardByClick = [&](int slot) {
+        h.OfferTurn(ClaimPass);
+        const int16_t code = own.Slot[slot].Code;
+        Click(own.Slot[slot].ImageIndex);
+        h.Discard(0, code);
+    };
+    // The own first discard; the right seat replaces a flower and lets 5万 go; the own peng.
+    discardByClick(own.FirstConcealed + own.ConcealedCount - 1);
+    h.Draw(3);
+    h.FlowerReplaced(3, 0x03);
+    h.Discard(3, 0x45);
+    h.OfferTurn(ClaimPeng | ClaimPass);
+    h.m().Operation[1].FireClick();
+    h.Claim(0, ClaimPeng, {0x45, 0x45, 0x45});
+    discardByClick(own.FirstConcealed + own.ConcealedCount - 1);
+    // The right seat's concealed gang, its draw from the back and its discard.
+    h.Draw(3);
+    h.Claim(3, ClaimConcealedGang, {0x19, 0x19, 0x19});
+    h.Draw(3);
+    h.Discard(3, 0x29);
+    h.OfferTurn(ClaimPass);
+    h.m().Operation[4].FireClick();
+    // The top seat passes it on; the own draw, the two concealed gangs offered, the second
+    // chosen, its back draw and the self-drawn hu.
+    h.Draw(2);
+    h.Discard(2, 0x31 + 0x50);
+    h.Draw(0, 0x13);
+    h.OfferTurn(ClaimConcealedGang | ClaimPass);
+    h.m().Operation[2].FireClick();
+    ASSERT_TRUE(h.m().Gang[1].Visible());
+    h.m().Gang[1].FireClick();
+    const int16_t chosen = own.Slot[h.table().GangOptions[0]].Code;
+    h.Claim(0, ClaimConcealedGang, {chosen, chosen, chosen});
+    h.Draw(0, 0x13);
+    h.OfferTurn(ClaimHu | ClaimPass);
+    h.m().Operation[3].FireClick();
+    h.Hu(0);
+    h.t.AdvanceSeconds(3);
+    for (int side = 1; side <= 3; ++side)
+        h.Reveal(side, {0x11, 0x11, 0x12, 0x12});
+
+    EXPECT_FALSE(h.t.Ended());
+    EXPECT_EQ(h.table().WinnerSide, 0);
+    EXPECT_EQ(h.table().GangList.Count, 2);
+    EXPECT_EQ(h.table().HiddenGangCount, 1);
+    EXPECT_EQ(own.ConcealedCount - h.table().FlaggedTilesUsed[0], 8);
+    // What the server heard: pass and discard, the peng, pass and discard, a pass, the gang,
+    // the hu.
+    std::vector<std::pair<int16_t, int16_t>> heard;
+    for (const auto& p : Answers())
+        heard.emplace_back(p.rec.cmd, p.rec.cmd == CmdClaim ? p.rec.value[0] : 0);
+    const std::vector<std::pair<int16_t, int16_t>> expected = {
+        {CmdClaim, ClaimPass},          {CmdDiscard, 0},    {CmdClaim, ClaimPeng},
+        {CmdClaim, ClaimPass},          {CmdDiscard, 0},    {CmdClaim, ClaimPass},
+        {CmdClaim, ClaimConcealedGang}, {CmdClaim, ClaimHu}};
+    EXPECT_EQ(heard, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, OwnMoves, ::testing::ValuesIn(kScales), ScaleName);
 
 }  // namespace
