@@ -89,7 +89,8 @@ void ExpectClaim(const test::SentPacket& p, int16_t action, int16_t word, uint8_
 TEST_P(OwnMoves, AClickOnAHandTileDiscardsItAfterThePassUnlessTheAnswerWasSent) {
     const float s = S();
     for (bool answered : {false, true}) {
-        SCOPED_TRACE(answered ? "answer already sent" : "answer open");
+        // With the answer already sent, the click is a right click: whichever button.
+        SCOPED_TRACE(answered ? "answer already sent, right click" : "answer open");
         h.NewTable();
         DealOwn();
         h.OfferTurn(0);
@@ -103,7 +104,7 @@ TEST_P(OwnMoves, AClickOnAHandTileDiscardsItAfterThePassUnlessTheAnswerWasSent) 
         const size_t before = Answers().size();
         const float oldWidth = h.tile(image).Width(), oldHeight = h.tile(image).Height();
 
-        Click(image);
+        Click(image, answered ? plat::kRightButton : plat::kLeftButton);
 
         auto sent = Answers();
         ASSERT_EQ(sent.size(), before + (answered ? 1 : 2));
@@ -594,6 +595,55 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
     for (int i = 0; i < kTileImages; ++i) {
         if (i == front) continue;
         EXPECT_EQ(after[i].left, scene[i].left) << i;
+    }
+}
+
+TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
+    DealOwn();
+    h.table().WinnerSide = 1;
+    DispatchState& d = h.c().dispatch;
+    constexpr int kShown = 20;  // the image a restore showed the special tile on
+    struct Put {
+        int moved, onto;
+    };
+    // The wall's back, the peek images, the clicked entry, and which images end where.
+    const struct {
+        int16_t back;
+        std::array<int16_t, 5> images;
+        int k;
+        std::vector<Put> puts;
+        int toBack;  // the image sent behind the others, -1 none
+    } cases[] = {
+        {95, {95, 92, 40, 41, 0}, 0, {{kShown, 95}}, kShown},
+        {94, {94, 95, 40, 41, 0}, 1, {{kShown, 94}, {94, 95}}, 94},
+        {94, {94, 95, 40, 41, 0}, 0, {{kShown, 94}}, -1},
+        {10, {0, 11, 40, 41, 0}, 1, {{kShown, 11}}, -1},
+        {94, {94, 95, 40, 41, 0}, 3, {{40, 41}}, -1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE("back " + std::to_string(k.back) + " entry " + std::to_string(k.k));
+        for (int i = 0; i < kTileImages; ++i)
+            h.tile(i).Move(static_cast<float>(i), static_cast<float>(2 * i));
+        h.table().WallBack = k.back;
+        h.table().WallFront = 100;
+        d.LastRestoredWallImage = kShown;
+        d.WallPeekCount = 4;
+        for (int i = 0; i < 5; ++i)
+            d.WallPeekImages[i] = k.images[static_cast<size_t>(i)];
+        d.WallPeekTiles = {0x11, 0x12, 0x13, 0x14, 0};
+        const int index = k.images[static_cast<size_t>(k.k)];
+
+        Click(index);
+
+        EXPECT_EQ(d.WallPeekImages[k.k], -1);
+        for (const Put& p : k.puts) {
+            EXPECT_FLOAT_EQ(h.tile(p.moved).Left(), static_cast<float>(p.onto)) << p.moved;
+            EXPECT_FLOAT_EQ(h.tile(p.moved).Top(), static_cast<float>(2 * p.onto)) << p.moved;
+        }
+        if (k.toBack >= 0) {
+            const auto& order = h.m().Pic1.Children();
+            EXPECT_EQ(order.front(), &h.tile(k.toBack));
+        }
     }
 }
 
