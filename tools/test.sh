@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised and the sanitizer builds, and runs every test in
-# both. The GIF and picture benchmarks and the practice table's soak run print their figures and
-# the fuzz targets run for a minute first, so that the output ends with the test runner's summary.
+# both. The GIF, picture and result-history benchmarks and the practice table's soak run print
+# their figures and the fuzz targets run for a minute first, so that the output ends with the test
+# runner's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -14,6 +15,8 @@ cmake --build --preset dev -j"$jobs"
 if [ -x build/release/gif_bench ]; then build/release/gif_bench --benchmark_min_time=0.2; fi
 # Loading every picture of the program: decoded from the linked bytes, then again from the cache.
 if [ -x build/release/picture_bench ]; then build/release/picture_bench --benchmark_min_time=0.2; fi
+# The result history: storing a hand and showing one again, with 10 and with 1,000 hands in the file.
+if [ -x build/release/round_record_bench ]; then build/release/round_record_bench --benchmark_min_time=0.2; fi
 # The practice table: four bots play 10,000 hands with every move checked; hands per second.
 build/release/practice_soak --hands 10000
 # The fuzz targets, built with clang's libFuzzer, each for a fixed minute.

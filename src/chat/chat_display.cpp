@@ -85,7 +85,7 @@ void ShowChatLine(Client& c) {
         }
     }
     auto display = [&] {
-        const std::string& ownName = c.dispatch.PlayerInfo[0].name;
+        const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
         if (plat::LeftChars(text, 4) != "系统提示") text = ReplaceFirst(text, ownName, "你");
         size_t amp = text.find('&');
         if (amp != std::string::npos) {

@@ -1,5 +1,7 @@
 #include "connection/codec.h"
 
+#include <limits>
+
 #include "platform/text.h"
 
 namespace {
@@ -69,6 +71,42 @@ std::string ReadByteText(const Packet& p, int at, int end) {
     for (int i = at; i < end && p[i] != 0; ++i)
         text += plat::CharFromByte(p[i]);
     return text;
+}
+
+std::string ReadPairText(const Packet& p, int at, int end) {
+    std::string text;
+    for (int i = at; i + 1 < end && p[i] != 0; i += 2)
+        text += plat::GbkPairChar(p[i], p[i + 1]);
+    return text;
+}
+
+std::string ReadMixedText(const Packet& p, int at, int end) {
+    std::string text;
+    for (int i = at; i < end && p[i] != 0;) {
+        if (p[i] >= 0x80 && i + 1 < end) {
+            text += plat::GbkPairChar(p[i], p[i + 1]);
+            i += 2;
+        } else {
+            text += plat::GbkByteChar(p[i]);
+            ++i;
+        }
+    }
+    return text;
+}
+
+double ReadLittleAmount(const Packet& p, int at) {
+    uint64_t v = 0;
+    for (int i = at + 7; i >= at; --i)
+        v = (v << 8) | p[i];
+    return static_cast<double>(v);
+}
+
+int32_t ReadLittleLong(const Packet& p, int at) {
+    uint32_t v = 0;
+    for (int i = at + 3; i >= at; --i)
+        v = (v << 8) | p[i];
+    auto n = static_cast<int32_t>(v);
+    return n == std::numeric_limits<int32_t>::min() ? -std::numeric_limits<int32_t>::max() : n;
 }
 
 void StampEchoToken(Packet& p, const EchoBytes& token) {

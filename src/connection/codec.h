@@ -21,6 +21,19 @@ int16_t ReadWord(const Packet& p, int at);
 uint32_t ReadLong(const Packet& p, int at);
 // Single-byte characters from `at` up to the first zero byte or `end`, whichever comes first.
 std::string ReadByteText(const Packet& p, int at, int end);
+// GBK text read two bytes at a time from `at`: each pair is one double-byte character, lead
+// byte first; a pair whose first byte is zero, or `end`, ends it. A pair that is no GBK
+// character reads as U+FFFD.
+std::string ReadPairText(const Packet& p, int at, int end);
+// GBK text of single-byte and double-byte characters from `at`: a byte of 0x80 or more that is
+// not the field's last byte starts a double-byte character; a zero byte or `end` ends it. A
+// sequence that is no GBK character reads as U+FFFD.
+std::string ReadMixedText(const Packet& p, int at, int end);
+// An unsigned 64-bit number, low byte first, as the nearest double.
+double ReadLittleAmount(const Packet& p, int at);
+// A 32-bit two's-complement number, low byte first. The one value whose negation does not fit,
+// -2147483648, reads as -2147483647.
+int32_t ReadLittleLong(const Packet& p, int at);
 
 // The echo token into bytes 260-261.
 void StampEchoToken(Packet& p, const EchoBytes& token);

@@ -1,6 +1,7 @@
 #include "connection/helpers.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "client/client.h"
 #include "platform/errors.h"
@@ -21,6 +22,11 @@ int16_t PowerOfTwo(int16_t n) {
     for (int16_t i = 1; i <= n; ++i)
         r = static_cast<int16_t>(r * 2);
     return r;
+}
+
+void CountUp(int16_t& counter) {
+    if (counter == INT16_MAX) throw plat::RuntimeError(plat::RuntimeError::kOverflow, "overflow");
+    ++counter;
 }
 
 int RelativeSide(uint8_t ownSeatBit, uint8_t seatBit) {
@@ -94,4 +100,16 @@ int32_t TableWealth(const Client& c) {
         if (result == 0 || w < result) result = w;
     }
     return result;
+}
+
+double MonotonicSeconds(Client& c) {
+    return static_cast<double>(c.app.Loop().Now()) / 1000.0;
+}
+
+void ResetTickCount(Client& c, int slot) {
+    NetState& n = c.net;
+    if (slot < 0 || slot >= kTickSlots) return;
+    n.TickCount[slot] = 0;
+    if (slot == SlotActionCountdown) n.ActionSecondMark = MonotonicSeconds(c);
+    if (slot == SlotReadyCountdown) n.ReadySecondMark = MonotonicSeconds(c);
 }

@@ -18,6 +18,8 @@ constexpr bool IsOn(int16_t flag) {
 uint8_t BitIndex(uint8_t b);
 // 2^n for n >= 1, 1 for n <= 0 (n up to 14).
 int16_t PowerOfTwo(int16_t n);
+// Raises a 16-bit counter by one; past 32767 it is a run-time error (overflow).
+void CountUp(int16_t& counter);
 // Relative side of a seat bit seen from the own seat bit: 0 own, 1 left, 2 top, 3 right.
 int RelativeSide(uint8_t ownSeatBit, uint8_t seatBit);
 
@@ -37,3 +39,9 @@ bool IsSingleByteChar(const std::string& c);
 std::string PadLeft(const std::string& s, int16_t n);
 // The smallest positive entry of SeatWealth, 0 when none is positive.
 int32_t TableWealth(const Client& c);
+
+// Seconds of the loop's monotonic clock.
+double MonotonicSeconds(Client& c);
+// Sets the tick counter of a scheduler slot to 0; for the two countdown slots the next second is
+// also counted from now, so that a new countdown starts with a full second.
+void ResetTickCount(Client& c, int slot);

@@ -6,8 +6,10 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/helpers.h"
+#include "dispatch/player_info.h"
 #include "props/prop_host.h"
 #include "table/table_reset.h"
+#include "video/peer_panels.h"
 
 namespace {
 
@@ -32,17 +34,13 @@ void TearDownVideo(Client& c) {
         v.PeerSendCounter[seat - 1] = 0;
         v.PanelBlocked[seat - 1] = 0;
         v.PeerPanelShown[seat - 1] = 0;
-        if (m.PicLocal.Exists(seat)) m.PicLocal[seat].SetVisible(false);
-        if (m.ImgShow.Exists(seat)) m.ImgShow[seat].SetVisible(false);
-        if (m.ImgKuang.Exists(seat)) m.ImgKuang[seat].SetVisible(false);
-        if (m.vshow1.Exists(seat)) m.vshow1[seat].SetVisible(false);
+        HidePeerPanel(m, seat);
         // The seat's enlarged video window comes with the video windows.
         int16_t peer = seat;
         m.P2PSocket1.DropPeer(peer);
         c.table.custom[seat].name.clear();
+        v.LastVideoFrame[seat].clear();
     }
-    for (auto& frame : v.LastVideoFrame)
-        frame.clear();
     m.P2PSocket1.Logout();
 }
 
@@ -67,10 +65,7 @@ void ClearSeatPanels(Client& c) {
         if (m.Level.Exists(side)) m.Level[side].SetCaption("");
         c.table.custom[side].name.clear();
         c.table.custom[side].SeatBit = 0;
-        // From the name up to the four counters; the voice fields and the player number stay.
-        PlayerRecord& p = c.dispatch.PlayerInfo[side];
-        p.name.clear();
-        p.Sex = 0;
+        ClearProfile(c.dispatch.PlayerInfo[side]);
     }
 }
 
@@ -94,6 +89,12 @@ void ClearResultWindows(Client& c) {
 }
 
 }  // namespace
+
+void DeleteResultHistory(Client& c) {
+    std::error_code ec;
+    std::filesystem::path history = std::filesystem::path(c.app.ProgramPath()) / "info.wq";
+    if (std::filesystem::exists(history, ec)) std::filesystem::remove(history, ec);
+}
 
 Packet LeavePacket(const Client& c) {
     MessageRecord leave;
@@ -166,10 +167,7 @@ void ResetSession(Client& c) {
     d.TimeoutCount = 0;
     d.StartEnabled = On;
 
-    std::error_code ec;
-    std::filesystem::path history = std::filesystem::path(c.app.ProgramPath()) / "info.wq";
-    if (std::filesystem::exists(history, ec)) std::filesystem::remove(history, ec);
-
+    DeleteResultHistory(c);
     d.HandResetDone = 0;
     d.juNum = 0;
     m.SetWindowState(plat::WindowState::Minimized);

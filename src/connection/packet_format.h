@@ -28,6 +28,42 @@ constexpr int kLoginTicketAt = 32;
 // Command 3: a roster name, one byte per character, up to a zero byte or the end of byte 31.
 constexpr int kRosterNameAt = 16;
 constexpr int kRosterNameEnd = 32;
+// Command 20, one player's information. Texts end at their first zero byte or at the end of
+// their field; amounts are unsigned 64-bit and counts 32-bit numbers, low byte first.
+constexpr int kInfoNickNameAt = 16;  // mixed single- and double-byte text
+constexpr int kInfoNickNameEnd = 48;
+constexpr int kInfoFigureCodeAt = 48;  // one byte per character
+constexpr int kInfoFigureCodeEnd = 64;
+constexpr int kInfoSexAt = 64;
+constexpr int kInfoLocalityAt = 72;  // double-byte characters only
+constexpr int kInfoLocalityEnd = 80;
+constexpr int kInfoPointsAt = 80;
+constexpr int kInfoCreditAt = 88;
+constexpr int kInfoCoinsAt = 96;
+constexpr int kInfoSpareAmount1At = 104;
+constexpr int kInfoLevelNameAt = 112;  // double-byte characters only
+constexpr int kInfoLevelNameEnd = 128;
+constexpr int kInfoSpareAmount2At = 128;
+constexpr int kInfoSpareAmount3At = 136;
+constexpr int kInfoSpareAmount4At = 144;
+constexpr int kInfoLoginCountAt = 152;
+constexpr int kInfoDropCountAt = 156;
+constexpr int kInfoWinCountAt = 160;
+constexpr int kInfoLossCountAt = 164;
+constexpr int kInfoAccountAt = 168;  // one byte per character
+constexpr int kInfoAccountEnd = 184;
+constexpr int kInfoTitleAt = 184;  // double-byte characters only
+constexpr int kInfoTitleEnd = 208;
+constexpr int kInfoReadyAt = 208;     // 1: the player has pressed ready
+constexpr int kInfoVoiceSetAt = 210;  // one byte per character
+constexpr int kInfoVoiceSetEnd = 218;
+constexpr int kInfoVoicePartAt = 218;  // one byte per character
+constexpr int kInfoVoicePartEnd = 226;
+constexpr int kInfoUserIdAt = 226;
+constexpr int kInfoWealthAt = 234;        // the wealth multiple, 0 none
+constexpr int kInfoDiceDoublingAt = 238;  // 1: the table doubles by the dice points
+constexpr int kInfoCoinCapAt = 240;       // 1: each player's coin result is capped
+constexpr int kInfoNoPropsAt = 255;       // non-zero: no props plug-in at this table
 // Command 7 going out: the number of flagged tiles the claim uses.
 constexpr int kClaimFlaggedAt = 17;
 // Command 19: the chat text in GBK, then the chat-length bytes, a 32-bit number high byte first;
@@ -40,6 +76,13 @@ constexpr uint32_t kPluginPacketMark = 272;
 constexpr uint32_t kPluginPacketMarkShort = 260;
 // Command 29: 1 in byte 15 when the reconnect was accepted.
 constexpr int kReconnectAcceptedAt = 15;
+// Command 17: fields 2-100 of a side's settlement row, one byte each from byte 16; the note flag
+// in the low byte of value 2; the note text from byte 235 to 254 (a character that starts at 254
+// takes byte 255 as its second).
+constexpr int kSettlementFieldsAt = 16;
+constexpr int kSettlementNoteFlagAt = 13;
+constexpr int kSettlementNoteAt = 235;
+constexpr int kSettlementNoteEnd = 255;
 // The echo token that every queued packet carries back.
 constexpr int kEchoTokenAt = 260;
 // Command 16 from the server and the reconnect request: the reconnect number, low byte first.

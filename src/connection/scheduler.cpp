@@ -15,6 +15,7 @@
 #include "table/table_reset.h"
 #include "video/own_camera.h"
 #include "window/browsers.h"
+#include "window/button_bar.h"
 #include "window/hotkeys.h"
 #include "window/pictures.h"
 #include "window/sound.h"
@@ -55,11 +56,9 @@ constexpr int16_t kCountdownWarning = 6;
 constexpr plat::OleColor kRed = 255;
 constexpr plat::OleColor kGreen = 65280;
 constexpr int16_t kWarningVolume = 3000;
-// ButtonPictureIds entries: the chat button's plain and lit faces, the start button's face while
-// it waits for the next hand.
+// ButtonPictureIds entries: the chat button's plain and lit faces.
 constexpr int kChatFacePlain = 2;
 constexpr int kChatFaceLit = 3;
-constexpr int kStartFaceWaiting = 6;
 // The action countdown's own expiry; the boss key after too many of them.
 constexpr int16_t kAnswered = 2;
 constexpr int16_t kAnsweredByClient = 3;
@@ -70,10 +69,6 @@ constexpr int kHoldGroupA = 129;
 constexpr int kHoldGroupB = 386;
 // Ticks the delayed own-camera switch waits.
 constexpr int16_t kCameraSwitchTicks = 4;
-
-double MonotonicSeconds(Client& c) {
-    return static_cast<double>(c.app.Loop().Now()) / 1000.0;
-}
 
 bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
     return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
@@ -279,7 +274,7 @@ void ReadyCountdownSlot(Client& c) {
     }
     if (d.HandResetDone == 0) {
         if (m.AnNiu.Exists(2)) {
-            LoadGifResource(c, c.win.ButtonPictureIds[kStartFaceWaiting], "GIF", m.AnNiu[2]);
+            ShowContinueLook(c);
         }
         c.win.ButtonDisabled[2] = On;
         ResetForComingHand(c);

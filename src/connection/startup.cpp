@@ -284,8 +284,7 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 if (plat::CharCount(field) > 10) loc.SetFontSize(loc.GetFont().size - 2);
                 n.TableLocation = field;
                 loc.SetCaption(field);
-                if (n.SpectatorMode != 0)
-                    c.dispatch.PlayerInfo[0].PlayerNumber = plat::ToDouble(rest);
+                if (n.SpectatorMode != 0) c.dispatch.PlayerInfo[0].UserId = plat::ToDouble(rest);
                 break;
             }
             case 6:

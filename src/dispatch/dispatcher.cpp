@@ -1,26 +1,120 @@
 #include "dispatch/dispatcher.h"
 
+#include "autoplay/table_restore.h"
 #include "client/client.h"
+#include "connection/helpers.h"
 #include "connection/lobby_link.h"
+#include "dispatch/continue_prompt.h"
+#include "dispatch/hand_end.h"
+#include "dispatch/hand_start.h"
 #include "dispatch/login_reply.h"
+#include "dispatch/player_left.h"
+#include "dispatch/player_panels.h"
+#include "dispatch/roster.h"
+#include "dispatch/server_notice.h"
+#include "dispatch/special_tile.h"
+#include "dispatch/tile_flow.h"
+#include "dispatch/turn.h"
+#include "props/prop_host.h"
+#include "settlement/settlement_table.h"
+
+namespace {
+
+// The plug-in's settlement data is ready: the scheduler polls it for the results.
+void PropScoreReady(Client& c) {
+    if (c.props.Prop_GameDllState <= 0) return;
+    c.props.PropScoreWait = On;
+    PassPacketToPlugin(c, c.net.Msg);
+}
+
+void Select(Client& c, int16_t cmd) {
+    switch (cmd) {
+        case CmdDealTiles:
+            HandleDealTiles(c);
+            break;
+        case CmdDiscard:
+            HandleDiscard(c);
+            break;
+        case CmdSeatName:
+            HandleSeatName(c);
+            break;
+        case CmdHandStart:
+            HandleHandStart(c);
+            break;
+        case CmdDrawTile:
+            HandleDrawTile(c);
+            break;
+        case CmdTurn:
+            HandleTurn(c);
+            break;
+        case CmdClaim:
+            HandleClaim(c);
+            break;
+        case CmdFlowerReplaced:
+            HandleFlowerReplaced(c);
+            break;
+        case CmdHandEnd:
+            HandleHandEnd(c);
+            break;
+        case CmdSpecialTile:
+            HandleSpecialTile(c);
+            break;
+        case CmdRevealTiles:
+            HandleRevealTiles(c);
+            break;
+        case CmdContinue:
+            HandleContinue(c);
+            break;
+        case CmdSettlement:
+            OnSettlementRow(c);
+            break;
+        case CmdLogin:
+            HandleLoginReply(c);
+            break;
+        case CmdChat:
+            // Shown, or passed to the plug-in, when the packet was read.
+            break;
+        case CmdPlayerInfo:
+            HandlePlayerInfo(c);
+            break;
+        case CmdPlayerLeft:
+            HandlePlayerLeft(c);
+            break;
+        case CmdServerNotice:
+            HandleServerNotice(c);
+            break;
+        case CmdPlayerReady:
+            HandlePlayerReady(c);
+            break;
+        case CmdReconnectResult:
+            HandleReconnectResult(c);
+            break;
+        case CmdTableSnapshot:
+            HandleTableSnapshot(c);
+            break;
+        case CmdTableReset:
+            HandleTableReset(c);
+            break;
+        case CmdPropScoreReady:
+            PropScoreReady(c);
+            break;
+        default:
+            // Every other command, the plug-in's own among them (44, 45), goes whole to the
+            // plug-in; without one it is dropped.
+            PassPacketToPlugin(c, c.net.Msg);
+            break;
+    }
+}
+
+}  // namespace
 
 void DispatchCommand(Client& c, MessageRecord& rec) {
+    if (c.net.Msg[kCommandAt] != CmdReconnectResult) {
+        c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
+        c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];
+    }
     try {
-        if (c.net.Msg[kCommandAt] != CmdReconnectResult) {
-            c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
-            c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];
-        }
-        switch (rec.cmd) {
-            case CmdLogin:
-                HandleLoginReply(c);
-                break;
-            case CmdReconnectResult:
-                HandleReconnectResult(c);
-                break;
-            default:
-                // The other command handlers come with the dispatch subsystem.
-                break;
-        }
+        Select(c, rec.cmd);
     } catch (const plat::RuntimeError& e) {
         RestoreLobbyWindow(c);
         EndProgram(c, std::string("run-time error in the dispatcher: ") + e.what(), 1);

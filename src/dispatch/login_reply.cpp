@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "props/prop_host.h"
+#include "window/rules_page.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void Welcome(Client& c) {
     DispatchState& d = c.dispatch;
     const Packet& m = c.net.Msg;
     d.LoggedIn = On;
-    ShowStatus(c, "连接服务器成功！", "欢迎来到岱澜麻将！");
+    ShowStatus(c, "连接服务器成功！",
+               std::string("欢迎来到") + kAppTitle + "！网址：" + kOperatorWebHost);
     NotifyLobby(c, LobbyMsgEntered);
     d.CountdownDefault = static_cast<int16_t>(c.net.info.value[1] & kCountdownBits);
     d.TimeoutLimit = m[kTimeoutLimitAt];

@@ -8,12 +8,37 @@
 
 // What the player-information command tells about one player, by relative side.
 struct PlayerRecord {
-    std::string name;
-    uint8_t Sex = 0;
+    std::string NickName;    // empty: nobody sits on the side
+    std::string FigureCode;  // the head picture: "m" or "w" and a number 1-10
+    uint8_t Sex = 0;         // 1 male, 0 female
+    std::string Locality;
+    double Points = 0;
+    double Credit = 0;
+    double Coins = 0;
+    double SpareAmount1 = 0;
+    std::string LevelName;
+    double SpareAmount2 = 0;
+    double SpareAmount3 = 0;
+    double SpareAmount4 = 0;
+    int32_t LoginCount = 0;
+    int32_t DropCount = 0;
+    int32_t WinCount = 0;
+    int32_t LossCount = 0;
+    std::string Account;
+    std::string Title;
+    // The player's voice files: "v", VoiceSet, VoicePart, Sex, VoiceVariant, then what is said.
     std::string VoiceSet;
     std::string VoicePart;
-    uint8_t VoiceSexCode = 0;
-    double PlayerNumber = 0;
+    uint8_t VoiceVariant = 0;
+    int16_t FaceUpFlag = 0;
+    double UserId = 0;
+};
+
+// Name and head-picture index (as text) of a seat of the current table, for the result board and
+// the result history.
+struct RoundSeat {
+    std::string name;
+    std::string PicIndex;
 };
 
 struct DispatchState {
@@ -31,6 +56,9 @@ struct DispatchState {
 
     int16_t RosterComplete = 0;
     int16_t RosterSeriesOpen = 0;
+    // Messages counted in the current series of four per-seat messages: the roster, the player
+    // information after it, the table snapshot.
+    int16_t SeatPacketCount = 0;
     int16_t ContinuePromptArmed = 0;
     int16_t SeatChangeArmed = 0;
     int16_t KoupaiShown = 0;
@@ -42,6 +70,13 @@ struct DispatchState {
     int16_t MeatBunChoice = 0;
     int16_t juNum = 0;
     plat::CheckedArray<int32_t, 4> SeatWealth{};
+    plat::CheckedArray<RoundSeat, 4> RoundSeats{};
+    // Doublings of the hand: by the dice (non-zero on) and by the table's wealth (0 none; the
+    // wealth multiple of the latest player information), with the wealth factor as the
+    // settlement shows it.
+    int16_t DiceMultiplier = 0;
+    int32_t WealthMultiplier = 0;
+    std::string WealthFactorText;
     plat::CheckedArray<std::string, 3> PreviousTableNames{};
     int16_t ChangedSeatCount = 0;
 
@@ -49,6 +84,11 @@ struct DispatchState {
     std::string AdUrl;
 
     plat::CheckedArray<PlayerRecord, 4> PlayerInfo{};
+    // Spectator mode: the first four player-information packets, kept in arrival order.
+    plat::CheckedArray<Packet, 4> SpectatorInfoPackets{};
+    // Voice slots taken in the current voice assignment (-1 taken), one pool per sex.
+    plat::CheckedArray<int16_t, 4> VoicePoolFemale{};
+    plat::CheckedArray<int16_t, 4> VoicePoolMale{};
 
     // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
     int16_t SpecialTile = -1;
@@ -59,14 +99,8 @@ struct DispatchState {
     uint8_t WallPeekCount = 0;
     // The wall image that shows the special tile after a table restore.
     int16_t LastRestoredWallImage = 0;
-    // The table's wealth doubling, 0 none.
-    int32_t WealthMultiplier = 0;
-    // Counts of the packets of a series or a hand.
-    int16_t SeatPacketCount = 0;
+    // Counts of the packets of a hand.
     int16_t HandEndCount = 0;
-    int16_t SettlementCount = 0;
-    // The settlement record of each view side.
-    plat::CheckedArray<plat::CheckedArray<int16_t, 101>, 4> SettlementTable{};
     // Each side's VoicePart as the voice assignment made it.
     plat::CheckedArray<std::string, 4> SavedVoiceParts{};
 };

@@ -55,6 +55,9 @@ struct Font {
     bool italic = false;
     bool underline = false;
     int charset = 134;
+    // SimSun's look, on which texts that line columns up with blanks rely: Latin letters, digits
+    // and blanks half as wide as a Chinese character, lines as high as the type.
+    bool fixedPitch = false;
     bool operator==(const Font&) const = default;
 };
 

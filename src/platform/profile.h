@@ -8,6 +8,8 @@
 // the end of its section and a new section at the end of the file.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -16,9 +18,19 @@ namespace plat {
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue,
                                     const std::filesystem::path& file, size_t maxBytes = 1024);
+// Every key of the section in file order, each once, with the value GetPrivateProfileString
+// reads for it; empty when the file or the section is missing.
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
+    const std::string& section, const std::filesystem::path& file, size_t maxBytes = 1024);
 // Writes key = value into section, creating the file and the section when they are missing.
-// False when the file cannot be written.
+// False when the file cannot be written; the file then keeps what it held.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::filesystem::path& file);
+// Writes the keys into the section as WritePrivateProfileString would one after the other, in
+// one pass: the file is read once and replaced once, whole, so that it holds either all of the
+// keys or none of them.
+bool WritePrivateProfileKeys(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& keys,
+                             const std::filesystem::path& file);
 
 }  // namespace plat

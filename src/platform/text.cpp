@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <optional>
 
 namespace plat {
 namespace {
@@ -120,6 +122,9 @@ std::string CharFromCode(int cp) {
 }
 
 std::string GbkToUtf8(std::span<const uint8_t> gbk) {
+    // Text of one-byte characters only needs no converter.
+    if (std::all_of(gbk.begin(), gbk.end(), [](uint8_t b) { return b < 0x80; }))
+        return std::string(gbk.begin(), gbk.end());
     Converter conv("UTF-8", "GBK");
     std::string out;
     std::string piece;
@@ -144,28 +149,57 @@ std::string GbkToUtf8(std::span<const uint8_t> gbk) {
     return out;
 }
 
-std::vector<uint8_t> Utf8ToGbk(std::string_view s) {
-    std::vector<uint8_t> out;
-    for (const std::string& ch : SplitChars(s)) {
-        int code = GbkCode(ch);
-        if (code > 255) out.push_back(static_cast<uint8_t>(code >> 8));
-        out.push_back(static_cast<uint8_t>(code & 255));
+std::string GbkPairChar(uint8_t lead, uint8_t trail) {
+    // A lead byte lies in 0x81-0xFE, a trail byte in 0x40-0xFE without 0x7F.
+    bool pair = lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+    if (pair) {
+        const uint8_t two[2] = {lead, trail};
+        std::string piece = GbkToUtf8(two);
+        if (CharCount(piece) == 1) return piece;
     }
-    return out;
+    return CharFromCode(0xFFFD);
 }
 
-int GbkCode(std::string_view ch) {
+std::string GbkByteChar(uint8_t b) {
+    return b < 0x80 ? std::string(1, static_cast<char>(b)) : CharFromCode(0xFFFD);
+}
+
+namespace {
+
+// The GBK code of the first character, converted with the given converter (made only when the
+// character needs one).
+int GbkCodeOf(std::string_view ch, std::optional<Converter>& conv) {
     if (ch.empty()) return 0;
     size_t n = SequenceLength(ch, 0);
     if (n == 1) {
         auto b = static_cast<unsigned char>(ch[0]);
         return b < 0x80 ? b : '?';
     }
-    Converter conv("GBK", "UTF-8");
+    if (!conv) conv.emplace("GBK", "UTF-8");
     std::string out;
-    if (!conv.Ok() || !conv.Convert(ch.data(), n, out) || out.empty()) return '?';
+    if (!conv->Ok() || !conv->Convert(ch.data(), n, out) || out.empty()) return '?';
     if (out.size() == 1) return static_cast<unsigned char>(out[0]);
     return static_cast<unsigned char>(out[0]) * 256 + static_cast<unsigned char>(out[1]);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Utf8ToGbk(std::string_view s) {
+    std::vector<uint8_t> out;
+    std::optional<Converter> conv;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = SequenceLength(s, i);
+        int code = GbkCodeOf(s.substr(i, n), conv);
+        if (code > 255) out.push_back(static_cast<uint8_t>(code >> 8));
+        out.push_back(static_cast<uint8_t>(code & 255));
+        i += n;
+    }
+    return out;
+}
+
+int GbkCode(std::string_view ch) {
+    std::optional<Converter> conv;
+    return GbkCodeOf(ch, conv);
 }
 
 std::string CharFromGbkCode(int code) {
@@ -211,6 +245,13 @@ std::string TrimRight(std::string_view s) {
 
 std::string Trim(std::string_view s) {
     return TrimLeft(TrimRight(s));
+}
+
+std::string FoldCase(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

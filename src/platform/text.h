@@ -31,6 +31,11 @@ std::vector<uint8_t> Utf8ToGbk(std::string_view utf8);
 int GbkCode(std::string_view utf8Char);
 // The character whose GBK code is given (a byte, or lead * 256 + trail).
 std::string CharFromGbkCode(int code);
+// The double-byte GBK character of a lead and a trail byte; U+FFFD when the pair is none.
+std::string GbkPairChar(uint8_t lead, uint8_t trail);
+// A byte taken alone as a GBK character: ASCII below 0x80; U+FFFD for a byte that only starts
+// a double-byte character.
+std::string GbkByteChar(uint8_t b);
 // Display columns: a one-byte character counts one, a two-byte character two.
 size_t DisplayColumns(std::string_view utf8);
 // The character a single byte stands for when a byte is taken as one character (names and
@@ -46,5 +51,7 @@ std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 // ASCII case-insensitive comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text with its ASCII capitals made small: two texts are EqualsNoCase when these are equal.
+std::string FoldCase(std::string_view s);
 
 }  // namespace plat

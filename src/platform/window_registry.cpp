@@ -48,13 +48,13 @@ bool SameUser(int fd) {
 // Waits until fd is ready for events or the deadline passes; true when ready.
 bool WaitReady(int fd, short events, Clock::time_point deadline) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() < 0) return false;
+        // Rounded up, so that a timeout is never reported before the deadline itself.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
         pollfd p{fd, events, 0};
         int n = ::poll(&p, 1, static_cast<int>(left.count()));
         if (n > 0) return true;
         if (n < 0 && errno != EINTR) return false;
-        if (n == 0) return false;
     }
 }
 

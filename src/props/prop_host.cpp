@@ -17,7 +17,7 @@ bool PropPluginRuns(const Client& c) {
 void TellPluginConnected(Client& c, bool connected) {
     if (!PropPluginRuns(c)) return;
     int16_t flag = connected ? On : 0;
-    c.props.PropPlugin->rec_state(kConnectionState, flag);
+    c.props.PropPlugin->rec_state(kConnectionState, flag, kNoSeat);
 }
 
 void PassPacketToPlugin(Client& c, Packet& packet) {

@@ -33,8 +33,10 @@ struct PropsState {
 
     // The hand's prop results.
     std::vector<std::string> PropResultTexts;
-    std::vector<int32_t> PropSeatGold;
+    std::vector<double> PropSeatGold;
     std::vector<std::string> PropPrizeTexts;
+    // The pieces of one result or prize text, split at "|".
+    std::vector<std::string> PropPrizeLines;
 
     // The plug-in's packets held back until the next hand starts: A for the first one of group
     // 129, B for the first one of group 386 between hands, each while its flag is set.

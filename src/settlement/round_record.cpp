@@ -1,6 +1,10 @@
 #include "settlement/round_record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/client.h"
 #include "platform/convert.h"
@@ -10,8 +14,35 @@
 
 namespace {
 
+// More rows than the longest result list a hand can make: with every pattern, gang and penalty
+// line at the largest counts a settlement can carry it comes to about 1,350, a plug-in's few
+// result lines aside. A stored count beyond it is taken as this.
+constexpr int kMostListRows = 2048;
+
+classIniFile History(const Client& c) {
+    classIniFile history;
+    history.SetINIFileName(c.app.ProgramPath() + "/info.wq");
+    return history;
+}
+
+std::string Section(int16_t n) {
+    return "juNum:" + std::to_string(n);
+}
+
+std::string Seat(const char* what, int i) {
+    return std::string(what) + "( " + std::to_string(i) + " )";
+}
+
 std::string Count(int i) {
     return "count( " + std::to_string(i) + " )";
+}
+
+std::string Row(int i, int j) {
+    return Count(i) + "( " + std::to_string(j) + " )";
+}
+
+std::string Colour(int i) {
+    return Count(i) + " ForeColor";
 }
 
 // Makes the list hold exactly `rows` rows: blank rows added, rows removed from the end.
@@ -24,43 +55,67 @@ void SizeList(plat::ListBox& list, int rows) {
 
 }  // namespace
 
+int16_t HeadPicture(const Client& c, const std::string& index) {
+    const auto& heads = c.win.AvatarPictureIds;
+    auto n = plat::ParseNumber(index);
+    double at = n ? plat::RoundHalfEven(*n) : 0;
+    if (!(at >= 0 && at < static_cast<double>(heads.size()))) at = 0;
+    return heads[at];
+}
+
+void SaveRoundRecord(Client& c, int16_t n) {
+    const ScoreForm& s = c.Score;
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int i = 0; i < 4; ++i) {
+        const RoundSeat& seat = c.dispatch.RoundSeats[i];
+        keys.emplace_back(Seat("name", i), seat.name);
+        keys.emplace_back(Seat("PicIndex", i), seat.PicIndex);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const plat::ListBox& list = s.State[i];
+        keys.emplace_back(Count(i), std::to_string(list.ListCount()));
+        for (int j = 0; j < list.ListCount(); ++j)
+            keys.emplace_back(Row(i, j), list.List(j));
+    }
+    for (int i = 0; i < 4; ++i)
+        keys.emplace_back(Colour(i), std::to_string(s.State[i].ForeColor()));
+    History(c).WriteIniSection(Section(n), keys);
+}
+
 void LoadRoundRecord(Client& c, int16_t n) {
     if (n < 1) return;
-    classIniFile history;
-    history.SetINIFileName(c.app.ProgramPath() + "/info.wq");
-    const std::string section = "juNum:" + std::to_string(n);
+    const IniSection hand = History(c).GetIniSection(Section(n));
     ScoreForm& s = c.Score;
     s.Load();
 
     for (int i = 0; i < 4; ++i) {
-        const std::string seat = "( " + std::to_string(i) + " )";
-        plat::SkipIfFails([&] { s.ID[i].SetCaption(history.GetIniKey(section, "name" + seat)); });
-        plat::SkipIfFails([&] {
-            std::string head = history.GetIniKey(section, "PicIndex" + seat);
-            if (head.empty()) return;
-            int16_t entry = plat::ToInt16(head);
-            LoadGifResource(c, c.win.AvatarPictureIds[entry], "GIF", s.Tou[i]);
-        });
+        s.ID[i].SetCaption(hand.Get(Seat("name", i)));
+        std::string head = hand.Get(Seat("PicIndex", i));
+        if (!head.empty()) LoadGifResource(c, HeadPicture(c, head), "GIF", s.Tou[i]);
     }
     for (int i = 0; i < 8; ++i) {
-        std::string count = history.GetIniKey(section, Count(i));
-        if (count.empty()) break;
-        plat::SkipIfFails([&] {
-            int16_t rows = plat::ToInt16(count);
-            if (rows < 0) return;
-            plat::ListBox& list = s.State[i];
-            SizeList(list, rows);
-            for (int j = 0; j < rows; ++j) {
-                std::string line =
-                    history.GetIniKey(section, Count(i) + "( " + std::to_string(j) + " )");
-                list.SetList(j, line.empty() ? " " : line);
-            }
-        });
+        std::string count = hand.Get(Count(i));
+        // A hand stored without this list ends the reading: the rest of the board stays.
+        if (count.empty()) return;
+        auto stored = plat::ParseNumber(count);
+        if (!stored) continue;
+        int rows = static_cast<int>(std::clamp(std::floor(*stored), 0.0, double{kMostListRows}));
+        plat::ListBox& list = s.State[i];
+        SizeList(list, rows);
+        for (int j = 0; j < rows; ++j) {
+            std::string line = hand.Get(Row(i, j));
+            list.SetList(j, line.empty() ? " " : line);
+        }
     }
+    // A colour that is missing or no number repeats the one read before it (black at first).
+    plat::OleColor colour = 0;
     for (int i = 0; i < 4; ++i) {
-        plat::SkipIfFails([&] {
-            s.State[i].SetForeColor(static_cast<plat::OleColor>(
-                plat::ToInt32(history.GetIniKey(section, Count(i) + " ForeColor"))));
-        });
+        if (auto stored = plat::ParseNumber(hand.Get(Colour(i)))) {
+            try {
+                colour = static_cast<plat::OleColor>(plat::ToInt32(*stored));
+            } catch (const plat::RuntimeError&) {
+            }
+        }
+        s.State[i].SetForeColor(colour);
     }
 }

@@ -1,10 +1,21 @@
 #pragma once
-// Reading one hand back from the result history file info.wq into the result board.
+// The result history file info.wq in the program folder: one section per settled hand
+// ("juNum:" and the hand number) holding the result board as it was shown, so that any hand
+// played at this table can be shown again.
 #include <cstdint>
+#include <string>
 
 struct Client;
 
+// The picture number of a seat's head from its index as text: the index's head among the
+// twenty, the first for an index that is no number or none of them.
+int16_t HeadPicture(const Client& c, const std::string& index);
+
+// Stores the result board as hand n: the seats' names and heads, the rows of every result list
+// and the colours of the first four. The section is written whole in one replacement of the
+// file; a failed write leaves the file as it was and is not reported.
+void SaveRoundRecord(Client& c, int16_t n);
 // Fills the result board with hand n (counted from 1) of the history: names, heads, the rows
-// of every result list and the colours of the first four. n below 1 does nothing; every field
-// that cannot be read keeps what it held.
+// of every result list and the colours of the first four. n below 1 does nothing; a value that
+// cannot be read is skipped.
 void LoadRoundRecord(Client& c, int16_t n);

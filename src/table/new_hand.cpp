@@ -82,7 +82,7 @@ void AnimateWall(Client& c) {
         t.FlaggedTilesUsed.fill(0);
         t.GangList.Count = 0;
         t.ClaimFlaggedCount = 0;
-        c.dispatch.SettlementCount = 0;
+        c.settle.SettlementCount = 0;
         c.dispatch.WallPeekTiles.fill(0);
         c.dispatch.WallPeekImages.fill(0);
         c.dispatch.WallPeekCount = 0;

@@ -148,7 +148,7 @@ void ResetSeats(Client& c) {
         seat.FlowerAreaCount = 0;
         seat.ShownTileCount = 0;
         seat.MeldCursor = side == 0 ? 3 : 4;
-        c.dispatch.SettlementTable[side][16] = 0;
+        c.settle.SettlementTable[side][ConcealedGangs] = 0;
         c.settle.HandScore[side] = 0;
         t.RosterNames[side].clear();
     }

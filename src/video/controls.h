@@ -1,11 +1,14 @@
 #pragma once
 // The video controls of the table window (camera capture, frame display, transport). Until the
 // video subsystem is in place they stand in with no camera and no video server; the calls that
-// start and stop the camera and the video server are written to the trace.
+// start and stop the camera, log in and out and connect and drop peers are written to the trace,
+// and the answers they give (the camera's start result, each peer's user and state) are theirs
+// to set.
 #include <cstdint>
 #include <string>
 
 #include "platform/app.h"
+#include "platform/checked_array.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -24,11 +27,19 @@ class VCapControl : public plat::Control {
         CopyPropertiesTo(*p);
         return p;
     }
+    // Capture settings, made before the capture starts.
+    bool CaptureOptionA = false;
+    bool CaptureOptionB = false;
+    bool CaptureOptionC = false;
+    int16_t CaptureSetting = 0;
+    void PrepareCapture() { TraceVideoCall(*this, "camera prepare"); }
     // 0 when the camera started; anything else when there is none or it is in use.
     int16_t StartCapture() {
         TraceVideoCall(*this, "camera start");
-        return -1;
+        return startResult;
     }
+    // What the stand-in's StartCapture answers: no camera.
+    int16_t startResult = -1;
     void StopCapture() { TraceVideoCall(*this, "camera stop"); }
     void CloseCaptureDevice() {}
 };
@@ -43,16 +54,45 @@ class P2PSocketControl : public plat::Control {
         CopyPropertiesTo(*p);
         return p;
     }
+    // Peers are numbered 1 to kPeers, peer k being view seat k.
+    static constexpr int16_t kPeers = 3;
     std::string VideoServerHost;
     int32_t VideoServerPort = 0;
     int16_t PeerCount = 0;
+    // The user connected as the peer; a peer outside 1 to kPeers is a run-time error.
+    std::string PeerUserName(int16_t peer) const { return peers[Peer(peer)].user; }
+    // Above 9 connected, 15 streaming, 0 or less free.
+    int16_t PeerState(int16_t peer) const { return peers[Peer(peer)].state; }
+    void ConnectPeer(int16_t peer, const std::string& user) {
+        Peer(peer);
+        TraceVideoCall(*this, "video connect peer " + std::to_string(peer) + " " + user);
+    }
     void Login(std::string& account) {
         TraceVideoCall(*this, "video login " + VideoServerHost + ":" +
                                   std::to_string(VideoServerPort) +
                                   " peers=" + std::to_string(PeerCount) + " " + account);
     }
     void Logout() { TraceVideoCall(*this, "video logout"); }
-    void DropPeer(int16_t& seat) { (void)seat; }
+    void DropPeer(int16_t& peer) {
+        Peer(peer);
+        TraceVideoCall(*this, "video drop peer " + std::to_string(peer));
+    }
+
+    // The stand-in's peers, by number (entry 0 unused).
+    struct PeerSlot {
+        std::string user;
+        int16_t state = 0;
+    };
+    plat::CheckedArray<PeerSlot, kPeers + 1> peers{};
+
+  private:
+    static int16_t Peer(int16_t peer) {
+        if (peer < 1 || peer > kPeers) {
+            throw plat::RuntimeError(plat::RuntimeError::kInvalidCall,
+                                     "no video peer " + std::to_string(peer));
+        }
+        return peer;
+    }
 };
 
 // Display of a peer's frames.

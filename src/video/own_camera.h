@@ -5,3 +5,9 @@
 struct Client;
 
 void ShowOwnCameraOrAvatar(Client& c, int16_t& hasCamera, int16_t noCamera);
+// The transparent label Proponeself frames the camera picture, 10 pixels beyond its left and top
+// edges, and takes the mouse over it.
+void FrameOwnCamera(Client& c);
+// Starts the camera: when it runs, CameraPresent is -1 and its picture shows in front with its
+// strip; otherwise CameraPresent is 0 and the picture is hidden. True when it runs.
+bool StartCameraCapture(Client& c);

@@ -15,7 +15,8 @@ struct VideoState {
     plat::CheckedArray<int16_t, 3> PeerSendCounter{};
     plat::CheckedArray<int16_t, 3> PanelBlocked{};
     plat::CheckedArray<int16_t, 3> PeerPanelShown{};
-    plat::CheckedArray<std::vector<uint8_t>, 3> LastVideoFrame{};
+    // The latest frame of the own camera (0) and of view seats 1-3.
+    plat::CheckedArray<std::vector<uint8_t>, 4> LastVideoFrame{};
     int16_t OwnCameraSwitchTicks = 0;
     int16_t OwnCameraSwitchPending = 0;
 };

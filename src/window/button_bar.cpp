@@ -73,7 +73,7 @@ void SendChatLine(Client& c) {
     rec.seat = c.table.custom[0].SeatBit;
     chat.ChatSendText = c.main.Chat.Text();
     if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
-    const std::string& ownName = c.dispatch.PlayerInfo[0].name;
+    const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
     if (!chat.WhisperPrefix.empty() &&
         chat.ChatSendText.find(chat.WhisperPrefix) != std::string::npos) {
         size_t length = plat::CharCount(chat.ChatSendText);
@@ -101,7 +101,7 @@ void Start(Client& c) {
     }
     if (c.win.ButtonDisabled[2] != 0) return;
     d.StartEnabled = 0;
-    ShowLook(c, 2, kStartFaceWaiting);
+    ShowContinueLook(c);
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
     c.net.TickFlag[SlotReadyCountdown] = 0;
@@ -210,16 +210,25 @@ void AnNiu_Click(Client& c, int16_t index) {
 void AnNiu_MouseMove(Client& c, int16_t index) {
     if (index < 0 || index >= kButtons) return;
     std::array<int16_t, 9>& hover = c.win.ButtonHover;
-    for (int k = 0; k < kButtons; ++k) {
-        if (k == index || hover[static_cast<size_t>(k)] == 0) continue;
-        hover[static_cast<size_t>(k)] = 0;
-        ShowLook(c, k, PlainEntry(c, k));
+    for (int16_t k = 0; k < kButtons; ++k) {
+        if (k != index) UnlightButton(c, k);
     }
     if (hover[static_cast<size_t>(index)] == 0) {
         hover[static_cast<size_t>(index)] = On;
         ShowLook(c, index, PlainEntry(c, index) + 1);
     }
     c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
+}
+
+void ShowContinueLook(Client& c) {
+    ShowLook(c, 2, kStartFaceWaiting);
+}
+
+void UnlightButton(Client& c, int16_t index) {
+    int16_t& hover = c.win.ButtonHover[index];
+    if (hover == 0) return;
+    hover = 0;
+    ShowLook(c, index, PlainEntry(c, index));
 }
 
 void BindButtonBarEvents(Client& c) {

@@ -145,9 +145,21 @@ void Bank_MouseMove(Client& c) {
 }
 
 void imgLocation_MouseMove(Client& c) {
+    UnlightBank(c);
+}
+
+void UnlightBank(Client& c) {
     if (c.win.BankHover == 0) return;
     c.win.BankHover = 0;
     LoadGifResource(c, 450, "GIF", c.main.Bank);
+}
+
+void UnlightKoupai(Client& c) {
+    for (int index = 0; index <= 1; ++index) {
+        if (c.win.KoupaiHover[index] == 0) continue;
+        LoadGifResource(c, c.win.KoupaiPictureIds[2 * index], "GIF", c.main.imgKoupai[index]);
+        c.win.KoupaiHover[index] = 0;
+    }
 }
 
 void imgKoupai_MouseMove(Client& c, int index) {

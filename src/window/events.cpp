@@ -6,8 +6,10 @@
 #include "window/chrome.h"
 #include "window/hero_form.h"
 #include "window/hotkeys.h"
+#include "window/info_popup.h"
 #include "window/score_form.h"
 #include "window/settings_form.h"
+#include "window/table_mouse_over.h"
 
 void BindWindowEvents(Client& c) {
     BindChromeEvents(c);
@@ -17,5 +19,7 @@ void BindWindowEvents(Client& c) {
     BindSettingsEvents(c);
     BindScoreEvents(c);
     BindHeroEvents(c);
+    BindInfoPopupEvents(c);
+    BindTableMouseOverEvents(c);
     BindTableInputEvents(c);
 }

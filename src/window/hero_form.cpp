@@ -50,14 +50,17 @@ HeroForm::HeroForm(plat::App& app) : Form(app, "Hero") {
 
     const plat::Font names = records::SimSun(10.5f, true);
     const plat::Font totals = records::SimSun(12, true);
+    // The rows right-align their numbers with blanks.
+    plat::Font rows = names;
+    rows.fixedPitch = true;
     Add(Label1);
     records::StyleLabel(Label1, records::kNameText, names);
     Label1.SetCaption("点击查看明细");
-    Label1.Move(16, 32, 100, 14);
+    Label1.Move(16, 32, 100, 20);
     Add(Num);
     Num.Move(8, 74, 121, 316);
     Num.SetBackColor(records::kListBack);
-    Num.SetFont(names);
+    Num.SetFont(rows);
     for (int i = 0; i < 4; ++i) {
         plat::Image& head = Tou.Define(i);
         head.SetStretch(true);
@@ -65,11 +68,11 @@ HeroForm::HeroForm(plat::App& app) : Form(app, "Hero") {
         plat::Label& name = ID.Define(i);
         records::StyleLabel(name, records::kNameText, names);
         name.SetCaption("玩家" + std::to_string(i));
-        name.Move(kNamesLeft[i], 32, 84, 14);
+        name.Move(kNamesLeft[i], 32, 84, 20);
         plat::ListBox& grade = Grade.Define(i);
         grade.Move(kGrades[i].left, kGrades[i].top, kGrades[i].width, kGrades[i].height);
         grade.SetBackColor(records::kListBack);
-        grade.SetFont(names);
+        grade.SetFont(rows);
     }
     Add(Label2);
     records::StyleLabel(Label2, records::kTotalText, totals);

@@ -1,18 +1,44 @@
 #pragma once
-// The player-information pop-up over a seat's head.
+// The player's card: pointing at a seat's head, name, money or level, or at another player's
+// video, shows the player's information; pointing at a video, or at the own camera, also asks
+// the props plug-in for its pop-up over that seat. The tooltips of the two doubling displays.
 #include <cstdint>
 
+#include "platform/controls.h"
 #include "platform/form.h"
 
 struct Client;
 
-// The player's card. Its labels and their contents come with the information pop-ups.
+// The card: nine rows, a caption and a value each.
 class InformationForm : public plat::Form {
   public:
-    explicit InformationForm(plat::App& app) : Form(app, "Information") {
-        SetBorderless(true);
-        Move(0, 0, 3300, 4950);
-    }
+    explicit InformationForm(plat::App& app);
+
+    plat::Label Label1{"Label1"};
+    plat::Label Label2{"Label2"};
+    plat::Label Label3{"Label3"};
+    plat::Label Label4{"Label4"};
+    plat::Label Label5{"Label5"};
+    plat::Label Label6{"Label6"};
+    plat::Label Label7{"Label7"};
+    plat::Label Label8{"Label8"};
+    plat::Label Label9{"Label9"};
+    plat::ControlArray<plat::Label> Inf{"Inf", *this};
 };
 
+namespace Information {
+void Form_Load(Client& c);
+}  // namespace Information
+
+// index: the view side 0-3. Shows the card of the player there, unless a card is showing or
+// nobody sits there.
 void Tou_MouseMove(Client& c, int16_t index, int button, int shift, float x, float y);
+// index: the view side 1-3; x and y in the display's own units (twips).
+void OnVideoMouseMove(Client& c, int16_t index, int button, int shift, float x, float y);
+void Proponeself_MouseMove(Client& c, int button, int shift, float x, float y);
+// The doubling tooltips: the dice factor and the wealth factor.
+void DiceTooltip_MouseMove(Client& c);
+void WealthTooltip_MouseMove(Client& c);
+
+// Binds the card's and the seats' handlers.
+void BindInfoPopupEvents(Client& c);

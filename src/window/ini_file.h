@@ -2,6 +2,20 @@
 // One private-profile file per instance: the video switch, the quick phrases and the result
 // history are read and written through it. Nothing is cached; every call touches the file.
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The keys of one section as read at one moment.
+class IniSection {
+  public:
+    // What GetIniKey gave for the key at that moment: "" when it was missing.
+    std::string Get(const std::string& strKey) const;
+
+  private:
+    friend class classIniFile;
+    std::unordered_map<std::string, std::string> values_;  // by key in small letters
+};
 
 class classIniFile {
   public:
@@ -16,6 +30,13 @@ class classIniFile {
     // The value stored under the key, "" when the file, the section or the key is missing;
     // trimmed, without NUL characters, at most 1023 bytes of the file's code page.
     std::string GetIniKey(const std::string& strSection, const std::string& strKey) const;
+
+    // Writes the keys in order as WriteIniKey would, all in one replacement of the file: after
+    // a failure the file holds none of them and keeps its old content.
+    void WriteIniSection(const std::string& strSection,
+                         const std::vector<std::pair<std::string, std::string>>& keys) const;
+    // Every key of the section, read in one pass.
+    IniSection GetIniSection(const std::string& strSection) const;
 
   private:
     std::string path_;

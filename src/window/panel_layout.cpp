@@ -1,30 +1,10 @@
 #include "client/client.h"
+#include "video/own_camera.h"
 #include "window/layout.h"
+#include "window/message_lines.h"
 #include "window/pictures.h"
 
 namespace {
-
-constexpr const char* kNoCamera = "您没有视频设备或您的视频源正在使用。";
-
-// The two system-message lines take a new line: into the first while both are empty, into the
-// second while only the first holds one, and with both full the second moves up first.
-void AddToMessageLines(MainForm& m, const std::string& text) {
-    plat::ListBox& first = m.Sysmsg[0];
-    plat::ListBox& second = m.Sysmsg[1];
-    if (second.ListCount() > 0) {
-        std::string previous = second.List(0);
-        first.Clear();
-        first.AddItem(previous);
-        second.Clear();
-        second.AddItem(text);
-    } else if (first.ListCount() > 0) {
-        second.Clear();
-        second.AddItem(text);
-    } else {
-        first.Clear();
-        first.AddItem(text);
-    }
-}
 
 void LayoutClock(MainForm& m, float sx, float sy, bool small) {
     m.Time_Img.SetLeft(m.WoQiu.Left() - 10 * sx);
@@ -97,23 +77,11 @@ void LayoutMessageLines(MainForm& m, float sx, float sy, bool small) {
 }
 
 void StartOwnCamera(Client& c) {
-    MainForm& m = c.main;
-    m.Proponeself.SetTop(m.vcap1.Top() - 10);
-    m.Proponeself.SetLeft(m.vcap1.Left() - 10);
-    m.Proponeself.SetHeight(m.vcap1.Height() + 35);
-    m.Proponeself.SetWidth(m.vcap1.Width() + 15);
-    m.Proponeself.SetEnabled(true);
-    m.Proponeself.ZOrder(0);
-    if (m.vcap1.StartCapture() == 0) {
-        c.video.CameraPresent = -1;
-        m.PicLocal[0].SetVisible(true);
-        m.vcap1.SetVisible(true);
-        m.vcap1.ZOrder(0);
-        m.PicLocal[0].ZOrder(0);
+    FrameOwnCamera(c);
+    if (StartCameraCapture(c)) {
+        c.main.PicLocal[0].ZOrder(0);
     } else {
-        c.video.CameraPresent = 0;
-        m.vcap1.SetVisible(false);
-        AddToMessageLines(m, kNoCamera);
+        AddToMessageLines(c.main, kNoCamera);
     }
 }
 

@@ -27,7 +27,9 @@ ScoreForm::ScoreForm(plat::App& app) : Form(app, "Score") {
     SetPicture(StoredPicture("Score", "Picture"));
 
     const plat::Font names = records::SimSun(10.5f, true);
-    const plat::Font lines = records::SimSun(9, true);
+    // The lines line their columns up with blanks.
+    plat::Font lines = records::SimSun(9, true);
+    lines.fixedPitch = true;
     for (int i = 0; i < 4; ++i) {
         plat::Image& head = Tou.Define(i);
         head.SetStretch(true);
@@ -35,7 +37,7 @@ ScoreForm::ScoreForm(plat::App& app) : Form(app, "Score") {
         plat::Label& name = ID.Define(i);
         records::StyleLabel(name, records::kNameText, names);
         name.SetCaption("玩家" + std::to_string(i));
-        name.Move(56.0f + 160 * i, 40, 96, 14);
+        name.Move(56.0f + 160 * i, 40, 96, 20);
     }
     for (int i = 0; i < 8; ++i) {
         plat::ListBox& list = State.Define(i);

@@ -213,7 +213,7 @@ void Command2_Click(Client& c, int index) {
             w.ActionSoundOn = w.ActionSoundOn == On ? 0 : On;
             OnOffLook(c, kActionSound, w.ActionSoundOn);
             if (PropPluginRuns(c)) {
-                c.props.PropPlugin->rec_state(kActionSoundState, w.ActionSoundOn);
+                c.props.PropPlugin->rec_state(kActionSoundState, w.ActionSoundOn, kNoSeat);
             }
             break;
         case kDialect:

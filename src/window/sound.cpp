@@ -75,7 +75,7 @@ std::string VoiceFolderPath(const Client& c) {
 std::string VoicePrefix(const Client& c, int side) {
     const PlayerRecord& p = c.dispatch.PlayerInfo[side];
     return c.win.SoundFolder + "v" + p.VoiceSet + p.VoicePart + std::to_string(p.Sex) +
-           std::to_string(p.VoiceSexCode);
+           std::to_string(p.VoiceVariant);
 }
 
 std::string TileVoiceFile(const Client& c, int side, int tileCode) {

@@ -81,7 +81,7 @@ TEST_F(Chat, SenderSeatBecomesItsSideAndOthersMakeTheButtonBlink) {
 }
 
 TEST_F(Chat, OwnNameBecomesYou) {
-    c().dispatch.PlayerInfo[0].name = "张三";
+    c().dispatch.PlayerInfo[0].NickName = "张三";
     c().table.custom[0].SeatBit = 1;
     const std::pair<std::string, std::string> cases[] = {
         {"张三&说道: 你好张三", "你说道: 你好张三"},
@@ -172,7 +172,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
         sender.VoiceSet = "27";
         sender.VoicePart = "10";
         sender.Sex = 1;
-        sender.VoiceSexCode = 3;
+        sender.VoiceVariant = 3;
         if (k.minimised) c.main.SetWindowState(plat::WindowState::Minimized);
         c.Talk.Text1.Clear();
         c.main.Sysmsg[0].Clear();

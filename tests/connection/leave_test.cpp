@@ -224,7 +224,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     for (int side = 0; side < 4; ++side) {
         c.table.custom[side].name = std::string("p").append(std::to_string(side));
         c.table.custom[side].SeatBit = static_cast<uint8_t>(1 << side);
-        c.dispatch.PlayerInfo[side].name = "p";
+        c.dispatch.PlayerInfo[side].NickName = "p";
         c.dispatch.PlayerInfo[side].Sex = 1;
         c.dispatch.PlayerInfo[side].VoiceSet = "27";
         c.dispatch.SeatWealth[side] = 100 * side;
@@ -239,7 +239,7 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     for (int side = 0; side < 4; ++side) {
         EXPECT_EQ(c.table.custom[side].name, "");
         EXPECT_EQ(c.table.custom[side].SeatBit, 0);
-        EXPECT_EQ(c.dispatch.PlayerInfo[side].name, "");
+        EXPECT_EQ(c.dispatch.PlayerInfo[side].NickName, "");
         EXPECT_EQ(c.dispatch.PlayerInfo[side].Sex, 0);
         EXPECT_EQ(c.dispatch.PlayerInfo[side].VoiceSet, "27");  // kept
         EXPECT_EQ(c.dispatch.SeatWealth[side], 0);

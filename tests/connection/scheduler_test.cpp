@@ -461,7 +461,7 @@ TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
 
 TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
     struct ChestCase {
-        std::vector<int32_t> gold;
+        std::vector<double> gold;
         std::vector<std::string> prizes;
         int secondsUntilStop;
         const char* text;

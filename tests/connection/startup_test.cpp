@@ -115,7 +115,7 @@ TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     EXPECT_EQ(tc->net.SpectatorMode, -1);
     EXPECT_EQ(tc->net.ConnectMode, 0);
-    EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].PlayerNumber, 123456.0);
+    EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].UserId, 123456.0);
     EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
     ASSERT_TRUE(w.RunUntil(
         [&] { return server.ConnectionCount() == 1 && server.Last().Received().size() == 272; }));

@@ -14,12 +14,6 @@ test::PacketBuilder LoginReply(uint8_t byte14, uint8_t byte15, uint8_t countdown
     return Cmd(18).Byte(9, limit).Byte(11, countdown).Byte(14, byte14).Byte(15, byte15);
 }
 
-// Delivers a packet and lets the scheduler dispatch it.
-void Dispatch(TableClient& cc, const Packet& p) {
-    cc.Send(p);
-    cc.AdvanceTicks(3);
-}
-
 TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
     struct Case {
         uint8_t byte14, byte15;
@@ -39,7 +33,7 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
         Client& c = cc.c();
         int restores = cc.lobby.Restores();
         int entered = cc.lobby.CountPosted(LobbyMsgEntered);
-        Dispatch(cc, LoginReply(k.byte14, k.byte15));
+        cc.Dispatch(LoginReply(k.byte14, k.byte15));
         EXPECT_TRUE(c.main.TimerKeepAlive.Enabled());
         EXPECT_EQ(c.net.LoginPending, 0);
         if (!k.refusal) {
@@ -63,7 +57,7 @@ TEST(LoginReply, CountdownAndTimeOutLimit) {
     for (auto [byte11, byte9, countdown, limit] : cases) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
-        Dispatch(cc, LoginReply(0, 1, byte11, byte9));
+        cc.Dispatch(LoginReply(0, 1, byte11, byte9));
         EXPECT_EQ(cc.c().dispatch.CountdownDefault, countdown);
         EXPECT_EQ(cc.c().dispatch.TimeoutLimit, limit);
     }
@@ -86,7 +80,7 @@ TEST(LoginReply, AdvertisementAddress) {
         p.Bytes(16, std::vector<uint8_t>(k.url.begin(), k.url.end()));
         p.Byte(116, 'Z');                    // never read
         if (k.url.empty()) p.Byte(17, 'q');  // after the first zero byte
-        Dispatch(cc, p);
+        cc.Dispatch(p);
         EXPECT_EQ(c.dispatch.AdUrl, k.shown);
         EXPECT_EQ(c.win.GameAdUrl, k.shown.empty() ? "before" : k.shown + ".gamead");
         // The address does not resolve, so a shown browser may already have closed itself
@@ -102,14 +96,14 @@ TEST(LoginReply, ASecondWelcomeResetsTheCountersAgain) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    Dispatch(cc, LoginReply(0, 1));
+    cc.Dispatch(LoginReply(0, 1));
     c.dispatch.juNum = 4;
     c.dispatch.FirstHandStarted = 1;
     c.settle.SessionScore[2] = 12.5;
     c.props.HoldPropPacketA = -1;
     c.props.HeldPropPacketB[3] = 45;
     int entered = cc.lobby.CountPosted(LobbyMsgEntered);
-    Dispatch(cc, LoginReply(0, 1));
+    cc.Dispatch(LoginReply(0, 1));
     EXPECT_EQ(c.dispatch.juNum, 0);
     EXPECT_EQ(c.dispatch.FirstHandStarted, 0);
     EXPECT_EQ(c.settle.SessionScore[2], 0);
@@ -125,7 +119,7 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         Client& c = cc.c();
         c.net.EchoToken = {1, 2};
         Packet accepted = Cmd(29).Values({0, 0, 0, 1}).Echo(9, 9);
-        Dispatch(cc, accepted);
+        cc.Dispatch(accepted);
         EXPECT_EQ(c.dispatch.LoggedIn, -1);
         EXPECT_EQ(c.dispatch.Reconnecting, -1);
         EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
@@ -137,7 +131,7 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
         int restores = cc.lobby.Restores();
-        Dispatch(cc, Cmd(29).Values({0, 0, 0, 2}));
+        cc.Dispatch(Cmd(29).Values({0, 0, 0, 2}));
         EXPECT_TRUE(cc.tc->TraceHas("msgbox 岱澜麻将: 重连服务器失败，退出后请重新入座！"));
         EXPECT_EQ(cc.lobby.Restores(), restores + 1);
         EXPECT_TRUE(cc.Ended());

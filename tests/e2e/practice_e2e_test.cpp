@@ -9,8 +9,11 @@
 // and drop the DISABLED_ prefix once they pass.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process.h"
@@ -40,7 +43,8 @@ struct PracticeTable : ::testing::Test {
             {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
              {"TABLECLIENT_HOME", home.Path().string()},
              {"TABLECLIENT_HEADLESS", "1"},
-             {"TABLECLIENT_SOUND", "none"}}));
+             {"TABLECLIENT_SOUND", "record"},
+             {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()}}));
     }
     void TearDown() override {
         if (HasFailure()) {
@@ -48,6 +52,9 @@ struct PracticeTable : ::testing::Test {
                 std::printf("lobby: %s\n", l.c_str());
             for (const std::string& l : server.Lines())
                 std::printf("server: %.80s\n", l.c_str());
+            std::ifstream trace(home.Path() / "trace.txt");
+            for (std::string l; std::getline(trace, l);)
+                std::printf("client: %s\n", l.c_str());
         }
         lobby.WriteLine("quit");
         lobby.Wait(5000);
@@ -61,29 +68,31 @@ struct PracticeTable : ::testing::Test {
     }
 };
 
-// The number in the echo bytes of a logged packet ("received N CMD HEX").
-int EchoOf(const std::string& line) {
-    const size_t hex = line.rfind(' ') + 1;
-    return std::stoi(line.substr(hex + 2 * 260, 4), nullptr, 16);
+// Whether the client's trace holds a line with the fragment within ms of real time.
+bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(fragment) != std::string::npos) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 
-TEST_F(PracticeTable, TheRealClientIsSeatedAndDealtAndTellsWhatItHasTaken) {
+TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
     Start(12);
     ASSERT_TRUE(server.WaitFor("received 1 18 ", 15000)) << "the log-in";
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 10000));
-    ASSERT_TRUE(server.WaitFor("sent 1 4", 10000)) << "the hand start went out";
-    // The packets are numbered from 1 in the order they went out.
-    const int handStart = static_cast<int>(ServerLines("sent 1 ").size());
-    // The client's next keep-alives tell which packet it dispatched last: it keeps up.
-    int echo = 0;
-    for (int i = 0; i < 3 && echo < handStart; ++i) {
-        ASSERT_TRUE(server.WaitFor("received 1 24 ", 10000)) << "a keep-alive";
-        echo = EchoOf(ServerLines("received 1 24 ").back());
-    }
-    EXPECT_GE(echo, handStart);
+    // The seating series ends with the seat-wind draw, whose sound the client records (the
+    // program folder has no sound files beside it: the sound is only looked for).
+    EXPECT_TRUE(TraceShows(home.Path() / "trace.txt", "qupai.wav", 10000)) << "the seat-wind draw";
+    ASSERT_TRUE(server.WaitFor("sent 1 6", 10000)) << "the hand's stream went out";
+    // The client takes the rest of the stream and stays at the table.
+    EXPECT_FALSE(lobby.WaitFor("client exited", 3000));
+    EXPECT_FALSE(TraceShows(home.Path() / "trace.txt", "end ", 0));
     EXPECT_TRUE(ServerLines("refused").empty());
-    for (const std::string& l : lobby.Lines())
-        EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
 }
 
 // --- Waiting for the client's game (see the top of the file) ---------------------------------

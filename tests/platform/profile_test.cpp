@@ -108,6 +108,14 @@ TEST(Profile, WritesKeepWhatIsThere) {
         {"replaces only the first duplicate", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "3",
          "[s]\r\nk=3\r\nk=2\r\n"},
         {"comments stay", "[s]\r\n;c\r\nk=1\r\n", "s", "k", "2", "[s]\r\n;c\r\nk=2\r\n"},
+        {"a last line without its line end gets one", "[s]\r\na=1", "s", "c", "3",
+         "[s]\r\na=1\r\nc=3\r\n"},
+        {"a new section after a last line without its line end", "[s]\r\na=1", "t", "b", "2",
+         "[s]\r\na=1\r\n[t]\r\nb=2\r\n"},
+        {"a replaced last line without its line end", "[s]\r\na=1", "s", "a", "2",
+         "[s]\r\na=2\r\n"},
+        {"other lines keep their bytes", "[s]\na=1\n\n[t]\nb=\xb0\xa1\n", "s", "a", "2",
+         "[s]\na=2\r\n\n[t]\nb=\xb0\xa1\n"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -117,6 +125,63 @@ TEST(Profile, WritesKeepWhatIsThere) {
         ASSERT_TRUE(plat::WritePrivateProfileString(c.section, c.key, c.value, path)) << c.why;
         EXPECT_EQ(ReadAll(path), c.after) << c.why;
     }
+}
+
+TEST(Profile, KeysWrittenTogetherEndAsWrittenOneByOne) {
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    struct BatchCase {
+        const char* why;
+        std::string before;
+        const char* section;
+        Keys keys;
+    };
+    const BatchCase cases[] = {
+        {"a new file", "", "s", {{"a", "1"}, {"b", "2"}}},
+        {"keys replaced and added",
+         "[S]\r\nA=0\r\n\r\n[t]\r\nb=2\r\n",
+         "s",
+         {{"c", "3"}, {"a", "1"}, {"C", "4"}, {"d", "5"}}},
+        {"the first of a doubled section",
+         "[s]\r\nk=1\r\n[s]\r\nk=2\r\n",
+         "s",
+         {{"k", "3"}, {"j", "4"}}},
+        {"a section of its own", "[s]\r\na=1\r\n", "数据", {{"名", "值"}, {"名", "新"}}},
+    };
+    test::TempDir dir;
+    auto one = dir.Path() / "one.ini";
+    auto all = dir.Path() / "all.ini";
+    for (const auto& c : cases) {
+        for (const auto& path : {one, all}) {
+            std::filesystem::remove(path);
+            if (!c.before.empty()) WriteAll(path, c.before);
+        }
+        for (const auto& [k, v] : c.keys)
+            ASSERT_TRUE(plat::WritePrivateProfileString(c.section, k, v, one)) << c.why;
+        ASSERT_TRUE(plat::WritePrivateProfileKeys(c.section, c.keys, all)) << c.why;
+        EXPECT_EQ(ReadAll(all), ReadAll(one)) << c.why;
+    }
+}
+
+TEST(Profile, ASectionIsReadWholeAsKeysAreReadOneByOne) {
+    test::TempDir dir;
+    auto path = dir.Path() / "a.ini";
+    std::vector<uint8_t> name = plat::Utf8ToGbk("名=值");
+    WriteAll(path, "[t]\nx=0\n[S]\n;c\n  K = \"v\" \nk=2\nj\n" +
+                       std::string(name.begin(), name.end()) + "\n[s]\nz=9\n");
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(plat::GetPrivateProfileSection("s", path),
+              (Keys{{"K", "v"}, {"j", ""}, {"名", "值"}}));
+    EXPECT_TRUE(plat::GetPrivateProfileSection("u", path).empty());
+    EXPECT_TRUE(plat::GetPrivateProfileSection("s", dir.Path() / "none.ini").empty());
+}
+
+TEST(Profile, AFailedWriteOfSeveralKeysWritesNoneOfThem) {
+    test::TempDir dir;
+    auto path = dir.Path() / "a.ini";
+    WriteAll(path, "[s]\r\na=1\r\n");
+    std::filesystem::create_directory(dir.Path() / "a.ini.tmp");
+    EXPECT_FALSE(plat::WritePrivateProfileKeys("s", {{"a", "2"}, {"b", "3"}}, path));
+    EXPECT_EQ(ReadAll(path), "[s]\r\na=1\r\n");
 }
 
 TEST(Profile, UnwritableFileReportsFailure) {

@@ -2,6 +2,7 @@
 
 #include "chat/chat_packet.h"
 #include "connection/codec.h"
+#include "platform/text.h"
 
 namespace test {
 
@@ -41,6 +42,22 @@ PacketBuilder& PacketBuilder::ChatText(const std::string& utf8) {
     EncodeChatText(text, utf8);
     for (int i = kChatTextAt; i < kChatTextEnd && text[i] != 0; ++i)
         bytes_.emplace_back(i, text[i]);
+    return *this;
+}
+
+PacketBuilder& PacketBuilder::Gbk(int at, const std::string& utf8) {
+    return Bytes(at, plat::Utf8ToGbk(utf8));
+}
+
+PacketBuilder& PacketBuilder::Little32(int at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes_.emplace_back(at + i, static_cast<uint8_t>(value >> (8 * i)));
+    return *this;
+}
+
+PacketBuilder& PacketBuilder::Little64(int at, uint64_t value) {
+    for (int i = 0; i < 8; ++i)
+        bytes_.emplace_back(at + i, static_cast<uint8_t>(value >> (8 * i)));
     return *this;
 }
 

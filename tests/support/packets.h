@@ -25,6 +25,11 @@ class PacketBuilder {
     PacketBuilder& Bytes(int at, const std::vector<uint8_t>& bytes);
     // The chat text from byte 16, in GBK as the client writes it.
     PacketBuilder& ChatText(const std::string& utf8);
+    // Text from `at` in GBK (single-byte characters as one byte each), without an ending zero.
+    PacketBuilder& Gbk(int at, const std::string& utf8);
+    // Numbers low byte first: 32-bit and 64-bit.
+    PacketBuilder& Little32(int at, uint32_t value);
+    PacketBuilder& Little64(int at, uint64_t value);
 
     Packet Build() const;
     operator Packet() const { return Build(); }

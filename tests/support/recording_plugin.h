@@ -35,16 +35,34 @@ class RecordingPlugin : public PropPluginApi {
         packet = item.packet;
         geometry = item.geometry;
     }
-    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<int32_t>& gold,
+    void InitShowEnd() override { ++showEnds; }
+    int32_t GetScoreInfo(std::vector<std::string>&, std::vector<double>& gold,
                          std::vector<std::string>& prizes) override {
         gold = scoreGold;
         prizes = scorePrizes;
         return scoreReady;
     }
     void InitShowNext(bool) override { ++showNext; }
-    void rec_state(int32_t kind, int16_t& flag) override {
-        calls.push_back("rec_state " + std::to_string(kind) + " " + std::to_string(flag));
+    void rec_state(int32_t kind, int16_t& flag, int16_t seat) override {
+        calls.push_back("rec_state " + std::to_string(kind) + " " + std::to_string(flag) +
+                        (seat == kNoSeat ? "" : " " + std::to_string(seat)));
         if (kind == 3) connectionState = flag;
+    }
+    bool SetUserinfo(const std::string& nickName, const std::string& account, int16_t seat,
+                     int16_t side, bool hasCredit, uint8_t sex, const std::string& title,
+                     const std::string& figureCode) override {
+        calls.push_back("SetUserinfo " + nickName + " " + account + " " + std::to_string(seat) +
+                        " " + std::to_string(side) + " " + (hasCredit ? "credit" : "-") + " " +
+                        std::to_string(sex) + " " + title + " " + figureCode);
+        return acceptUsers;
+    }
+    bool ClearUser(int16_t side) override {
+        calls.push_back("ClearUser " + std::to_string(side));
+        return true;
+    }
+    bool Ainit(const std::string& file) override {
+        calls.push_back("Ainit " + file);
+        return true;
     }
     void SetKeyDown(int16_t& key) override {
         bool minimised = main_ && main_->GetWindowState() == plat::WindowState::Minimized;
@@ -56,11 +74,16 @@ class RecordingPlugin : public PropPluginApi {
         calls.push_back("setbankstate " + std::to_string(state));
     }
     void FixBuffPos() override { ++fixed; }
-    bool ShowWqVideo(int16_t, bool, int32_t) override { return false; }
+    bool ShowWqVideo(int16_t seat, bool show, int32_t reserved) override {
+        calls.push_back("ShowWqVideo " + std::to_string(seat) + " " + (show ? "show" : "close") +
+                        " " + std::to_string(reserved));
+        return show && popupOpens;
+    }
     void UpdataMyProp(bool flag) override { updated.push_back(flag); }
     void InitExit(int16_t&) override {}
 
-    // rec_state, SetKeyDown and setbankstate, one line each.
+    // rec_state, SetUserinfo, ClearUser, Ainit, ShowWqVideo, SetKeyDown and setbankstate, one
+    // line each.
     std::vector<std::string> calls;
     std::vector<int16_t> keys;
     // The key SetKeyDown leaves to the client, when set.
@@ -69,9 +92,13 @@ class RecordingPlugin : public PropPluginApi {
     std::vector<Packet> received;
     int16_t connectionState = 99;
     int32_t scoreReady = 0;
-    std::vector<int32_t> scoreGold;
+    std::vector<double> scoreGold;
     std::vector<std::string> scorePrizes;
+    // What SetUserinfo answers, and whether ShowWqVideo opens the pop-up it is asked for.
+    bool acceptUsers = true;
+    bool popupOpens = false;
     int showNext = 0;
+    int showEnds = 0;
     int fixed = 0;
     std::vector<bool> updated;
 

@@ -65,6 +65,12 @@ void TableClient::Send(const Packet& packet) {
     SendBytes(Bytes(packet));
 }
 
+void TableClient::Dispatch(const Packet& packet) {
+    Send(packet);
+    // The receive slot takes a packet every second tick.
+    AdvanceTicks(3);
+}
+
 void TableClient::SendBytes(const std::vector<uint8_t>& bytes) {
     conn().Send(bytes);
     world.Loop().DoEvents();

@@ -59,6 +59,8 @@ class TableClient {
     ServerConnection& conn();
     // A server packet arrives at the client (no tick runs).
     void Send(const Packet& packet);
+    // A server packet arrives and the scheduler has the ticks to dispatch it.
+    void Dispatch(const Packet& packet);
     // Bytes of the game stream arrive at the client, cut anywhere (no tick runs).
     void SendBytes(const std::vector<uint8_t>& bytes);
     // What the server has received from this client on its latest connection, decoded: every

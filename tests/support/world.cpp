@@ -1,5 +1,7 @@
 #include "support/world.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +131,11 @@ bool TestClient::TraceHas(const std::string& fragment) const {
         if (line.find(fragment) != std::string::npos) return true;
     }
     return false;
+}
+
+long TestClient::TraceCount(const std::string& line) const {
+    const auto& lines = app->TraceLines();
+    return std::count(lines.begin(), lines.end(), line);
 }
 
 World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {

@@ -117,6 +117,8 @@ struct TestClient {
     Client* operator->() { return client.get(); }
     bool Ended() const { return app->Ended(); }
     bool TraceHas(const std::string& fragment) const;
+    // How many trace lines are exactly the given line.
+    long TraceCount(const std::string& line) const;
 };
 
 class World {

@@ -52,4 +52,14 @@ std::string XWindowManager::Start() {
     return "";
 }
 
+bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        turn();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 }  // namespace test

@@ -2,6 +2,7 @@
 // A window manager (twm) on the X display the tests run under (xvfb-run), started for one test.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace test {
@@ -20,5 +21,9 @@ class XWindowManager {
     pid_t pid_ = -1;
     std::string rcFile_;
 };
+
+// Runs one turn of the display (its pump and the events it posted) after another until the
+// condition holds (true) or three seconds of real time have passed (false).
+bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& done);
 
 }  // namespace test

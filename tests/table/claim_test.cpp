@@ -261,6 +261,46 @@ TEST_P(Claims, TheOwnPengIsLaidFromWhatItsRequestStaged) {
     }
 }
 
+// A pair at the start of the row, and a peng whose pair the row does not hold: no tile before
+// it moves on, and the whole row moves one place, the first two tiles staying behind.
+TEST_P(Claims, TheOwnPengWithThePairFirstOrNotInTheRowMovesTheRowOnePlace) {
+    const float s = S();
+    for (const bool pairFirst : {true, false}) {
+        SCOPED_TRACE(pairFirst ? "pair first" : "no pair");
+        auto hp = Dealt(1);
+        Hand& h = *hp;
+        SeatRecord& own = h.seat(0);
+        const int fc = own.FirstConcealed;
+        // Two 1筒 at the start, or 东, which the row holds once.
+        if (pairFirst) own.Slot[fc + 1].Code = 0x81;
+        const int16_t tile = pairFirst ? 0x81 : 0x11;
+        std::vector<TileSlot> row(own.Slot.begin() + fc, own.Slot.begin() + fc + 13);
+        h.Draw(2);
+        h.Discard(2, tile);
+        h.StageOwnPeng(tile);
+        const auto before = h.scene();
+        h.Claim(0, ClaimPeng, {tile, tile, tile});
+        ASSERT_EQ(own.FirstConcealed, fc + 3);
+        ASSERT_EQ(own.ConcealedCount, 11);
+        const auto after = h.scene();
+        const float w = ScaledInt(48, s);
+        for (int j = 0; j < 11; ++j) {
+            const TileSlot& moved = row[static_cast<size_t>(j + 2)];
+            EXPECT_EQ(own.Slot[fc + 3 + j], moved) << j;
+            const size_t image = static_cast<size_t>(moved.ImageIndex);
+            if (!pairFirst && (moved.Code == 0x11 || moved.Code == 0x14)) continue;  // the meld
+            EXPECT_FLOAT_EQ(after[image].left, before[image].left + w) << j;
+        }
+        if (!pairFirst) {
+            for (int j = 0; j < 2; ++j) {
+                const size_t image = static_cast<size_t>(row[static_cast<size_t>(j)].ImageIndex);
+                EXPECT_EQ(after[image].left, before[image].left) << j;
+            }
+        }
+        EXPECT_FALSE(h.t.tc->Ended());
+    }
+}
+
 // Only one claim bubble shows: a second claim takes the word onto its own bubble at once, and
 // every announcement of another seat, a pass too, hides the other seats' bubbles and starts the
 // two seconds again.

@@ -31,6 +31,10 @@ namespace tabletest {
 // and a fourteenth 6万.
 constexpr std::array<int16_t, 14> kOwnHand = {0x11, 0x83, 0x49, 0x16, 0x21, 0x82, 0x45,
                                               0x45, 0x28, 0x14, 0x81, 0x27, 0x23, 0x46};
+// An own hand holding four flowers and the three dragons, 發 twice: 春 夏 秋 冬 中 發 白 發 5万 5万
+// 8条 1筒 7条 3条.
+constexpr std::array<int16_t, 14> kFlowerHand = {0x01, 0x02, 0x03, 0x04, 0x15, 0x16, 0x17,
+                                                 0x16, 0x45, 0x45, 0x28, 0x81, 0x27, 0x23};
 
 // The two screen scales: a screen with room for the table, and one smaller than 1024 x 768.
 struct Scale {
@@ -152,7 +156,7 @@ class HandDriver {
             p.VoiceSet = "27";
             p.VoicePart = std::to_string(10 * (side + 1));
             p.Sex = side % 2 ? 1 : 0;
-            p.VoiceSexCode = side % 2 ? 3 : 2;
+            p.VoiceVariant = side % 2 ? 3 : 2;
         }
     }
     // The voice file of a side with that voice, ending in `code` (as "02.wav").

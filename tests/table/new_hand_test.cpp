@@ -33,7 +33,7 @@ TEST(AnimateWall, ShowsEveryStackWithTheFirstStacksPicturesAndTellsTheLobby) {
     t.FlaggedTilesUsed[1] = 4;
     t.GangList.Count = 3;
     t.ClaimFlaggedCount = 2;
-    h.c().dispatch.SettlementCount = 3;
+    h.c().settle.SettlementCount = 3;
     h.c().dispatch.WallPeekTiles[4] = 0x12;
     h.c().dispatch.WallPeekImages[0] = 20;
     h.c().dispatch.WallPeekCount = 5;
@@ -71,7 +71,7 @@ TEST(AnimateWall, ShowsEveryStackWithTheFirstStacksPicturesAndTellsTheLobby) {
     EXPECT_EQ(t.FlaggedTilesUsed[1], 0);
     EXPECT_EQ(t.GangList.Count, 0);
     EXPECT_EQ(t.ClaimFlaggedCount, 0);
-    EXPECT_EQ(h.c().dispatch.SettlementCount, 0);
+    EXPECT_EQ(h.c().settle.SettlementCount, 0);
     EXPECT_EQ(h.c().dispatch.WallPeekTiles[4], 0);
     EXPECT_EQ(h.c().dispatch.WallPeekImages[0], 0);
     EXPECT_EQ(h.c().dispatch.WallPeekCount, 0);

@@ -18,7 +18,7 @@ class ShowDiscardTest : public ::testing::Test {
             p.VoiceSet = "27";
             p.VoicePart = std::to_string(10 * (side + 1));
             p.Sex = side % 2 ? 1 : 0;
-            p.VoiceSexCode = side % 2 ? 3 : 2;
+            p.VoiceVariant = side % 2 ? 3 : 2;
         }
         h.forgetSounds();
     }

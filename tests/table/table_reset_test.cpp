@@ -276,7 +276,7 @@ void PlayOut(Hand& h) {
         t.FlowerCount[side] = 3;
         t.FlowerImageTable[side][5] = 77;
         t.RosterNames[side] = "p";
-        h.c().dispatch.SettlementTable[side][16] = 2;
+        h.c().settle.SettlementTable[side][ConcealedGangs] = 2;
         h.c().settle.HandScore[side] = 12.5;
     }
     for (int i = 0; i < kTileImages; ++i)
@@ -408,7 +408,7 @@ TEST(SeatReset, EmptiesTheSeatsButKeepsTheTileCodes) {
         EXPECT_EQ(t.FlaggedTilesUsed[side], 0);
         EXPECT_EQ(t.FlowerImageTable[side][5], 0);
         EXPECT_EQ(t.RosterNames[side], "");
-        EXPECT_EQ(h.c().dispatch.SettlementTable[side][16], 0);
+        EXPECT_EQ(h.c().settle.SettlementTable[side][ConcealedGangs], 0);
         EXPECT_EQ(h.c().settle.HandScore[side], 0);
     }
     EXPECT_EQ(t.RevealedTiles[2][3], 0);

@@ -91,6 +91,35 @@ TEST_P(DealtTable, TheWallsTheHandsThePoolsAndTheCompassDrawWhereTheModelPutsThe
     ExpectDrawnOnlyInside(h.m().ZhiNan, "ZhiNan");
 }
 
+// Every side's flower area holds four flowers, the top seat won with a self-drawn bun, and its
+// animation plays over the middle of the table, above the backdrop and the tiles.
+TEST_P(DealtTable, AWinAnimationOverTheTableAndTheFlowerAreasFilled) {
+    SeatThePlayers();
+    h.StartHand(0, {5, 2, 6, 1});
+    h.DealAll(0, kFlowerHand);
+    std::vector<int16_t> flowers;
+    for (int side = 0; side < 4; ++side) {
+        for (uint8_t n = 1; n <= 4; ++n) {
+            const SeatRecord& seat = h.seat(side);
+            int16_t image = seat.Slot[seat.FirstConcealed + seat.ConcealedCount - 1].ImageIndex;
+            for (int j = seat.FirstConcealed; side == 0 && j < seat.FirstConcealed + 14; ++j)
+                if (seat.Slot[j].Code == n) image = seat.Slot[j].ImageIndex;
+            flowers.push_back(image);
+            h.FlowerReplaced(side, n, 0x24);
+        }
+    }
+    h.PlayRounds(0, 1, {0x13, 0x28, 0x47, 0x89});
+    h.Hu(2, 0, 0, 0x80);
+    ASSERT_EQ(h.m().bombPlayer.Action(), 1);
+    // A few frames into the animation.
+    h.t.AdvanceTicks(6);
+    ASSERT_EQ(h.m().bombPlayer.Action(), 1);
+    ASSERT_TRUE(presenter.Screenshot(Shot("win")));
+    ExpectDrawnOnlyInside(h.m().bombPlayer, "bombPlayer");
+    for (size_t k = 0; k < flowers.size(); ++k)
+        ExpectDrawnOnlyInside(h.tile(flowers[k]), "flower " + std::to_string(k));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DealtTable, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return ScreenName(info.param);

@@ -62,7 +62,7 @@ TEST_F(ButtonBar, SendButtonSendsTheChatLineOrNothing) {
         {"long lines are cut to 100 characters", std::string(120, 'a'), "", true,
          "张三&说道: " + std::string(93, 'a'), 0, ""},
     };
-    c().dispatch.PlayerInfo[0].name = "张三";
+    c().dispatch.PlayerInfo[0].NickName = "张三";
     c().table.custom[0].SeatBit = 4;
     for (const SendCase& k : cases) {
         size_t before = Flushed(19).size();

@@ -271,14 +271,14 @@ TEST_F(RecordWindows, AHandIsReadBackFromTheHistory) {
     const std::string hand = "juNum:3";
     history.WriteIniKey(hand, "name( 1 )", "南家");
     history.WriteIniKey(hand, "PicIndex( 1 )", "4");
-    history.WriteIniKey(hand, "PicIndex( 2 )", "25");   // no such head: the head stays
-    history.WriteIniKey(hand, "PicIndex( 3 )", "abc");  // no number: the head stays
+    history.WriteIniKey(hand, "PicIndex( 2 )", "25");   // no such head: the first head
+    history.WriteIniKey(hand, "PicIndex( 3 )", "abc");  // no number: the first head
     history.WriteIniKey(hand, "count( 0 )", "3");
     history.WriteIniKey(hand, "count( 0 )( 0 )", "平胡");
     history.WriteIniKey(hand, "count( 0 )( 2 )", "-8");
     history.WriteIniKey(hand, "count( 1 )", "1");
     history.WriteIniKey(hand, "count( 1 )( 0 )", "+8");
-    // count( 2 ) is missing: lists 2 and on are left as they are.
+    // count( 2 ) is missing: lists 2 and on and the colours are left as they are.
     history.WriteIniKey(hand, "count( 3 )", "1");
     history.WriteIniKey(hand, "count( 0 ) ForeColor", "255");
     history.WriteIniKey(hand, "count( 1 ) ForeColor", "red");
@@ -290,19 +290,35 @@ TEST_F(RecordWindows, AHandIsReadBackFromTheHistory) {
     for (const char* line : {"a", "b", "c", "d"})
         s.State[1].AddItem(line);
     s.State[1].SetForeColor(plat::Rgb(1, 2, 3));
-    const plat::Picture head2 = s.Tou[2].GetPicture();
+    const plat::Picture head0 = s.Tou[0].GetPicture();
 
     LoadRoundRecord(c(), 3);
     EXPECT_EQ(s.ID[0].Caption(), "");
     EXPECT_EQ(s.ID[1].Caption(), "南家");
+    EXPECT_TRUE(s.Tou[0].GetPicture() == head0);  // no stored index: the head stays
     EXPECT_EQ(s.Tou[1].GetPicture().Source(), ResourceLabel("GIF", c().win.AvatarPictureIds[4]));
-    EXPECT_TRUE(s.Tou[2].GetPicture() == head2);
+    for (int seat : {2, 3}) {
+        EXPECT_EQ(s.Tou[seat].GetPicture().Source(),
+                  ResourceLabel("GIF", c().win.AvatarPictureIds[0]))
+            << seat;
+    }
     EXPECT_EQ(s.State[0].Items(), (std::vector<std::string>{"平胡", " ", "-8"}));
     EXPECT_EQ(s.State[1].Items(), std::vector<std::string>{"+8"});
     EXPECT_EQ(s.State[2].Items(), std::vector<std::string>{"old"});
     EXPECT_EQ(s.State[3].Items(), std::vector<std::string>{"old"});
-    EXPECT_EQ(s.State[0].ForeColor(), 255u);
+    EXPECT_EQ(s.State[0].ForeColor(), 0u);
     EXPECT_EQ(s.State[1].ForeColor(), plat::Rgb(1, 2, 3));
+
+    // With every list stored, the colours follow: one that is missing or no number repeats
+    // the colour read before it.
+    for (int i = 2; i < 8; ++i)
+        history.WriteIniKey(hand, "count( " + std::to_string(i) + " )", "0");
+    history.WriteIniKey(hand, "count( 3 ) ForeColor", "65280");
+    LoadRoundRecord(c(), 3);
+    EXPECT_EQ(s.State[0].ForeColor(), 255u);
+    EXPECT_EQ(s.State[1].ForeColor(), 255u);
+    EXPECT_EQ(s.State[2].ForeColor(), 255u);
+    EXPECT_EQ(s.State[3].ForeColor(), 65280u);
 
     // Hand 0 and a hand the history does not hold.
     LoadRoundRecord(c(), 0);

@@ -8,6 +8,8 @@
 #include "platform/render/geometry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "platform/render/text_painter.h"
+#include "settlement/settlement.h"
 #include "support/screenshots.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
@@ -141,6 +143,95 @@ TEST_P(Screenshot, ButtonsShowTheirPicturesAtTheirOwnSize) {
         int cx = pic->width / 2, cy = pic->height / 2;
         EXPECT_EQ(shot.At(r.x0 + cx, r.y0 + cy) & 0xFFFFFF, pic->At(cx, cy) & 0xFFFFFF) << k;
     }
+}
+
+// A settled hand on the result board: a self-drawn win with patterns, flowers and a gang.
+void SettleAHand(Client& c) {
+    const char* names[] = {"player1", "东邻", "对家", "西邻"};
+    for (int side = 0; side < 4; ++side) {
+        c.dispatch.RoundSeats[side] = {names[side], std::to_string(4 * side)};
+        c.dispatch.PlayerInfo[side].Coins = 12000;
+        c.table.custom[side].HandAmount = side == 1 ? 2400 : -800;
+        auto& row = c.settle.SettlementTable[side];
+        row[BaseStake] = 500;
+        row[AmountUnit] = 1;
+        row[ScoreBytes] = side == 1 ? 0x60 : 0x20;
+        row[ScoreBytes + 1] = side == 1 ? 0x09 : 0x03;
+        row[ScoreSign] = side == 1 ? 0 : 2;
+    }
+    auto& winner = c.settle.SettlementTable[1];
+    winner[HuPattern] = 3;
+    winner[WinWay] = 2;
+    winner[HandOpenness] = 2;
+    winner[SuitKind] = 2;
+    winner[HardFlowers] = 3;
+    winner[FlowerGangs] = 1;
+    winner[DealerAndCap] = 3;
+    winner[TotalFlowersLow] = 212;
+    c.settle.SettlementTable[2][ConcealedGangs] = 1;
+    c.table.GangList.Entry[0].Tile = 0x15;
+    c.table.GangList.Entry[0].Kind[2] = 3;
+    c.table.WinnerSide = 1;
+    c.dispatch.juNum = 1;
+    c.dispatch.DiceMultiplier = 1;
+    c.main.lblDifen.SetCaption("2");
+    ShowSettlement(c);
+}
+
+// The right end of the dark ink in a band of rows of a picture, -1 when there is none.
+int InkRight(const plat::Bitmap& shot, const Rect& band) {
+    int right = -1;
+    for (int y = band.y0; y < band.y1; ++y)
+        for (int x = band.x0; x < band.x1; ++x) {
+            uint32_t p = shot.At(x, y);
+            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 200) right = std::max(right, x);
+        }
+    return right;
+}
+
+TEST_P(Screenshot, TheResultBoardShowsItsLinesWholeAndInColumns) {
+    Client& c = t.c();
+    SettleAHand(c);
+    ScoreForm& score = c.Score;
+    ASSERT_TRUE(score.Visible());
+    const Screen& screen = GetParam();
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    std::filesystem::path path = test::ScreenshotFile("result-board-" + size + ".png");
+    ASSERT_TRUE(presenter.GetScreenshots().Window(score, path));
+    auto png = plat::render::ReadPng(path);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, 640);
+    ASSERT_EQ(png->height, 480);
+
+    // The winner's list shows every line of its board down to the final score, one whole row
+    // each.
+    const plat::ListBox& list = score.State[1];
+    plat::render::TextPainter text;
+    const int row = text.LineHeight(list.GetFont());
+    const Rect box = plat::render::Locate(list).bounds;
+    ASSERT_LE(list.ListCount() * row, box.Height());
+    auto band = [&](int i) {
+        return Rect{box.x0, box.y0 + i * row, box.x1, box.y0 + (i + 1) * row};
+    };
+    EXPECT_GE(InkRight(*png, band(list.ListCount() - 1)), box.x0) << "the final score";
+    EXPECT_EQ(InkRight(*png, Rect{box.x0, box.y0 + list.ListCount() * row, box.x1, box.y1}), -1);
+    // The blanks of the breakdown line its flowers up in one column (to the pixel that bold
+    // type adds to each character).
+    const std::vector<std::string>& items = list.Items();
+    int column = -1;
+    for (const char* line :
+         {" 七  对       60花", " 跑  20       20花", " 清一色       60花", " 门  清       20花"}) {
+        auto at = std::find(items.begin(), items.end(), line);
+        ASSERT_NE(at, items.end()) << line;
+        int end = InkRight(*png, band(static_cast<int>(at - items.begin())));
+        if (column < 0) column = end;
+        EXPECT_NEAR(end, column, 1) << line;
+    }
+
+    // The record board with the hand, for a person to look at.
+    c.Hero.Show();
+    EXPECT_TRUE(presenter.GetScreenshots().Window(
+        c.Hero, test::ScreenshotFile("record-board-" + size + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screenshot, ::testing::ValuesIn(kScreens),

@@ -216,7 +216,10 @@ void Compositor::DrawList(Canvas& canvas, const ListBox& list, const Rect& bound
     int lh = text_->LineHeight(font);
     uint32_t color = TextColor(list);
     int y = bounds.y0;
-    for (int i = std::max(0, list.TopIndex()); i < list.ListCount() && y < clip.y1; ++i) {
+    int top = std::max(0, list.TopIndex());
+    for (int i = top; i < list.ListCount() && y < clip.y1; ++i) {
+        // Whole rows only, as a list box shows them; the first however small the box.
+        if (i > top && y + lh > bounds.y1) break;
         Rect row{bounds.x0, y, bounds.x1, y + lh};
         bool selected = i == list.ListIndex();
         if (selected) canvas.Fill(row, clip, kHighlight);

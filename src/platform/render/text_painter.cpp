@@ -78,6 +78,63 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The coverage of a line of text as the typeface draws it.
+Mask Render(TTF_Font* f, const std::string& text) {
+    Mask mask;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return mask;
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    if (argb) {
+        mask.width = argb->w;
+        mask.height = argb->h;
+        mask.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                mask.alpha[static_cast<size_t>(y) * argb->w + x] =
+                    static_cast<uint8_t>(row[x] >> 24);
+        }
+        if (argb != surface) SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(surface);
+    return mask;
+}
+
+// The coverage of a line of a fixed-pitch font: each character in a cell of its own, a
+// one-byte character half as wide as a two-byte one (one pixel wider each in bold, as the
+// system's bold type is), the baseline a sixth of the size above the bottom of a row as high as
+// the size.
+Mask RenderCells(TTF_Font* f, const Font& font, const std::string& text) {
+    int px = PointsToPixels(font.size);
+    int extra = font.bold ? 1 : 0;
+    int top = std::max(0, TTF_FontAscent(f) - (px - px / 6));
+    std::vector<std::string> chars = SplitChars(text);
+    std::vector<int> at;
+    int width = 0;
+    for (const std::string& ch : chars) {
+        at.push_back(width);
+        width += (DisplayColumns(ch) > 1 ? px : px / 2) + extra;
+    }
+    Mask mask;
+    mask.width = width;
+    mask.height = px;
+    mask.alpha.assign(static_cast<size_t>(width) * px, 0);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        Mask glyph = Render(f, chars[i]);
+        for (int y = top; y < glyph.height && y - top < px; ++y) {
+            for (int x = 0; x < glyph.width && at[i] + x < width; ++x) {
+                uint8_t& a = mask.alpha[static_cast<size_t>(y - top) * width + at[i] + x];
+                a = std::max(a, glyph.alpha[static_cast<size_t>(y) * glyph.width + x]);
+            }
+        }
+    }
+    return mask;
+}
+
 }  // namespace
 
 std::string DefaultFontPath() {
@@ -115,7 +172,7 @@ TextPainter::FontKey TextPainter::KeyOf(const Font& font) const {
     if (font.bold) style |= TTF_STYLE_BOLD;
     if (font.italic) style |= TTF_STYLE_ITALIC;
     if (font.underline) style |= TTF_STYLE_UNDERLINE;
-    return FontKey{PointsToPixels(font.size), style};
+    return FontKey{PointsToPixels(font.size), style, font.fixedPitch};
 }
 
 _TTF_Font* TextPainter::Open(const Font& font) {
@@ -123,7 +180,10 @@ _TTF_Font* TextPainter::Open(const Font& font) {
     FontKey key = KeyOf(font);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), key.px, 0);
+    TTF_Font* f = nullptr;
+    // A file without a fixed-pitch face draws such fonts with its first.
+    if (key.fixedPitch) f = TTF_OpenFontIndex(path_.c_str(), key.px, 1);
+    if (!f) f = TTF_OpenFontIndex(path_.c_str(), key.px, 0);
     if (!f) {
         failed_ = true;  // the typeface is missing; every size would fail alike
         return nullptr;
@@ -139,7 +199,10 @@ bool TextPainter::Ready(const Font& font) {
 
 int TextPainter::LineHeight(const Font& font) {
     TTF_Font* f = Open(font);
-    return f ? std::max(1, TTF_FontHeight(f)) : PointsToPixels(font.size);
+    if (!f) return PointsToPixels(font.size);
+    // Rows as close as SimSun's.
+    if (font.fixedPitch) return PointsToPixels(font.size);
+    return std::max(1, TTF_FontHeight(f));
 }
 
 int TextPainter::Width(const Font& font, std::string_view text) {
@@ -160,30 +223,8 @@ const Mask& TextPainter::Run(const Font& font, std::string_view text) {
         runBytes_ = 0;
     }
 
-    Mask mask;
     const std::string& s = std::get<1>(key);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (surface) {
-        SDL_Surface* argb = surface;
-        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        }
-        if (argb) {
-            mask.width = argb->w;
-            mask.height = argb->h;
-            mask.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
-            for (int y = 0; y < argb->h; ++y) {
-                const auto* row =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                      static_cast<size_t>(y) * argb->pitch);
-                for (int x = 0; x < argb->w; ++x)
-                    mask.alpha[static_cast<size_t>(y) * argb->w + x] =
-                        static_cast<uint8_t>(row[x] >> 24);
-            }
-            if (argb != surface) SDL_FreeSurface(argb);
-        }
-        SDL_FreeSurface(surface);
-    }
+    Mask mask = font.fixedPitch ? RenderCells(f, font, s) : Render(f, s);
     runBytes_ += mask.alpha.size() + s.size() + 64;
     return runs_.emplace(std::move(key), std::move(mask)).first->second;
 }

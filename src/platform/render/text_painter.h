@@ -1,6 +1,7 @@
 #pragma once
 // Text for the compositor: one CJK-capable typeface (Debian's WenQuanYi Micro Hei) stands in for
-// every face name the program asks for; sizes in points become pixels at 96 dpi. Rendered runs
+// every face name the program asks for, its fixed-pitch face (Micro Hei Mono, the file's second)
+// for a fixed-pitch font; sizes in points become pixels at 96 dpi. Rendered runs
 // and wrapped layouts are cached, so redrawing unchanged text costs a look-up.
 #include <cstdint>
 #include <map>
@@ -52,6 +53,7 @@ class TextPainter {
     struct FontKey {
         int px;
         int style;
+        bool fixedPitch;
         auto operator<=>(const FontKey&) const = default;
     };
     struct FontCloser {

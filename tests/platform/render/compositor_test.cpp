@@ -363,6 +363,24 @@ TEST_F(RenderTest, ListBoxesShowRowsFromTheTopIndexAndHighlightTheSelection) {
     EXPECT_LT(text.y1, 4 * lh) << "three rows from the top index";
 }
 
+TEST_F(RenderTest, ListBoxesShowWholeRowsOnly) {
+    auto f = MakeForm(100, 100, 0, 0, kBlue);
+    ListBox list("list");
+    f->Add(list);
+    list.SetBackColor(kWhite);
+    list.SetForeColor(kBlack);
+    for (const char* item : {"zero", "one", "two", "three"})
+        list.AddItem(item);
+    int lh = text_.LineHeight(list.GetFont());
+    Place(list, 0, 0, 100, 2 * lh + lh / 2);
+    plat::render::Rect text = Ink(Compose(*f), Px(kBlack), kTextTolerance);
+    EXPECT_LE(text.y1, 2 * lh) << "the third row would not fit";
+    EXPECT_GT(text.y1, lh) << "the second row fits";
+    // A box lower than a row still shows its first.
+    Place(list, 0, 0, 100, lh / 2 + 2);
+    EXPECT_FALSE(Ink(Compose(*f), Px(kBlack), kTextTolerance).Empty());
+}
+
 TEST_F(RenderTest, TextBoxesShowTheirTextAndACaretWhileFocused) {
     auto f = MakeForm(100, 30, 0, 0, kBlue);
     plat::TextBox box("Chat");

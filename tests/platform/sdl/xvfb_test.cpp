@@ -6,10 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 #include "platform/sdl/sdl_fixture.h"
 #include "support/x_window_manager.h"
@@ -27,13 +25,7 @@ class XvfbTest : public SdlTest {
 
     // Turns the pump until the condition holds or three seconds have passed.
     bool TurnUntil(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end) {
-            Turn();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return test::TurnUntil([&] { Turn(); }, done);
     }
 
     test::XWindowManager wm_;

@@ -10,59 +10,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <thread>
 
-#include "platform/sdl/sdl_presenter.h"
-#include "support/table_client.h"
-#include "support/x_window_manager.h"
 #include "table/hand_driver.h"
+#include "table_on_x.h"
 
-// Leaks that belong to SDL and the display libraries, not to the program.
+// Leaks that belong to SDL and the display libraries, not to the program; for every test of
+// this program.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\nleak:libfontconfig\n";
 }
 
 namespace {
 
-class TableOnX : public ::testing::Test {
+class TableOnX : public test::TableOnXTest {
   protected:
     void SetUp() override {
-        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
-        table_ =
-            std::make_unique<test::TableClient>(test::TableOptions{.stage = test::Stage::Created});
-        tc_ = table_->tc;
-        presenter_ = plat::sdl::SdlPresenter::Open(*tc_->app, "x11");
-        if (!presenter_) GTEST_SKIP() << "the X display cannot be opened: " << SDL_GetError();
-        presenter_->Install();
+        if (std::string why = Start(test::Stage::Created); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why = Present(); !why.empty()) GTEST_SKIP() << why;
         Main().Load();
         ASSERT_FALSE(tc_->Ended());
-        ASSERT_TRUE(TurnUntil([&] {
-            SDL_Window* w = Window();
-            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
-        }));
+        ASSERT_TRUE(TableShown());
     }
-    void TearDown() override { presenter_.reset(); }
 
-    MainForm& Main() { return tc_->client->main; }
-    SDL_Window* Window() { return presenter_->WindowOf(Main()); }
-
-    void Turn() {
-        presenter_->Pump();
-        table_->world.Loop().DoEvents();
-    }
-    bool TurnUntil(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end) {
-            Turn();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
     void PushButton(bool down, int x, int y) {
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -83,11 +55,6 @@ class TableOnX : public ::testing::Test {
         e.motion.y = y;
         SDL_PushEvent(&e);
     }
-
-    std::unique_ptr<test::TableClient> table_;
-    test::TestClient* tc_ = nullptr;
-    std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
-    test::XWindowManager wm_;
 };
 
 TEST_F(TableOnX, TheWindowHasTheFramedSize) {

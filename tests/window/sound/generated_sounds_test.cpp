@@ -92,7 +92,7 @@ TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
                 p.VoiceSet = set;
                 p.VoicePart = part;
                 p.Sex = sex;
-                p.VoiceSexCode = sex == 0 ? 2 : 3;
+                p.VoiceVariant = sex == 0 ? 2 : 3;
                 for (const std::string& ending : Endings(built)) {
                     std::filesystem::path file = VoicePrefix(built, 0) + ending;
                     ++names;

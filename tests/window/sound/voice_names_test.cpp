@@ -15,7 +15,7 @@ void SetVoice(Client& c, int side, uint8_t sex, const std::string& part) {
     p.Sex = sex;
     p.VoiceSet = "27";
     p.VoicePart = part;
-    p.VoiceSexCode = sex == 0 ? 2 : 3;
+    p.VoiceVariant = sex == 0 ? 2 : 3;
 }
 
 TEST_F(SoundTest, AManWithVoicePart30Discarding5WanSpeaksV27301385) {

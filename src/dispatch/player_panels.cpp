@@ -1,0 +1,313 @@
+#include "dispatch/player_panels.h"
+
+#include <optional>
+#include <string>
+
+#include "autoplay/spectator.h"
+#include "client/client.h"
+#include "connection/codec.h"
+#include "connection/helpers.h"
+#include "connection/lobby_link.h"
+#include "dispatch/player_info.h"
+#include "dispatch/roster.h"
+#include "dispatch/video_setup.h"
+#include "platform/convert.h"
+#include "props/prop_host.h"
+#include "table/table_reset.h"
+#include "window/button_bar.h"
+#include "window/pictures.h"
+
+namespace {
+
+// The seat field of the own information and of a player whose seat is not known yet.
+constexpr uint8_t kOwnInformation = 15;
+constexpr uint8_t kSeatNotKnown = 0;
+// The series of four per-seat messages.
+constexpr int16_t kSeriesLength = 4;
+// The start button.
+constexpr int kStartButton = 2;
+// The kind of rec_state that tells whether a seat's panel shows live video.
+constexpr int32_t kVideoState = 2;
+// Players counted at the table when the table window comes forward.
+constexpr int16_t kThirdPlayer = 3;
+// The rule labels: doubling by the dice, the least coins setting the multiple, the coin cap.
+constexpr int kDiceRule = 0;
+constexpr int kWealthRule = 1;
+constexpr int kCapRule = 2;
+// The voice parts of the four slots of a pool, and the voice set they belong to.
+constexpr const char* kVoiceParts[] = {"10", "20", "30", "40"};
+constexpr const char* kDrawnVoiceSet = "27";
+constexpr uint8_t kFemaleVariant = 2;
+constexpr uint8_t kMaleVariant = 3;
+
+bool IsSeatBit(uint8_t seat) {
+    return seat == 1 || seat == 2 || seat == 4 || seat == 8;
+}
+
+// The plug-in is started with the first player information of a table that uses it; a table
+// without it, or the switch of the command line off, keeps it off for the rest of the
+// connection.
+void StartOrRefusePlugin(Client& c) {
+    PropsState& p = c.props;
+    if (c.net.Msg[kInfoNoPropsAt] == 0 && p.Prop_swicth == 1) {
+        if (p.Prop_GameDllState == 0) InitProp(c);
+    } else {
+        p.Prop_GameDllState = -1;
+    }
+}
+
+// Spectator mode keeps the first four messages; the fourth seats the watched table. True when
+// the handling goes on with this message.
+bool KeepForSpectator(Client& c) {
+    DispatchState& d = c.dispatch;
+    for (int slot = 0; slot < kSeriesLength; ++slot) {
+        Packet& kept = d.SpectatorInfoPackets[slot];
+        if (kept[kCommandAt] != 0) continue;
+        kept = c.net.Msg;
+        if (slot < kSeriesLength - 1) return false;
+        FillSpectatorTable(c);
+        return true;
+    }
+    // A fifth message has no slot: it is ignored.
+    return false;
+}
+
+void EndSeatChangeShow(Client& c) {
+    MainForm& m = c.main;
+    if (m.TimerShuffle.Enabled() || m.LblShuffle.Visible() || IsOn(c.win.ShufflePending)) {
+        m.TimerShuffle.SetEnabled(false);
+        m.LblShuffle.SetVisible(false);
+        m.ImgShuffle.SetVisible(false);
+        c.win.ShufflePending = 0;
+        c.win.ShuffleShown = 0;
+    }
+}
+
+// The plug-in learns of a player; a refusal unloads it for the rest of the connection.
+void RegisterWithPlugin(Client& c, int side, int16_t sideArgument) {
+    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    const SeatRecord& seat = c.table.custom[side];
+    int16_t seatArgument =
+        seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(static_cast<int16_t>(side));
+    bool accepted =
+        c.props.PropPlugin->SetUserinfo(p.NickName, seat.name, seatArgument, sideArgument,
+                                        p.Credit != 0, p.Sex, p.Title, p.FigureCode);
+    if (!accepted) {
+        int16_t flag = 0;
+        ExitProp(c, flag);
+        c.props.Prop_GameDllState = -1;
+    }
+}
+
+void HideHead(Client& c, int side) {
+    c.main.Tou[side].SetVisible(false);
+    c.main.Tou[side].SetEnabled(false);
+}
+
+// The own seat-bit message: the own record and panel stay as the own information set them.
+void OwnSeatMessage(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    if (PropPluginRuns(c) && d.PlayerInfo[0].Coins > 0) {
+        RegisterWithPlugin(c, 0, 0);
+        HideHead(c, 0);
+    }
+    d.WealthMultiplier = ReadLittleLong(c.net.Msg, kInfoWealthAt);
+    bool shown = d.WealthMultiplier != 0;
+    if (shown) {
+        d.SeatWealth[0] = d.WealthMultiplier;
+        m.lbwealth.SetCaption(std::to_string(TableWealth(c)));
+    }
+    m.lbwealth.SetVisible(shown);
+    m.Imgwealth.SetVisible(shown);
+}
+
+// A player at the table before the seats are known takes the first free side; nullopt when none
+// is free.
+std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
+    DispatchState& d = c.dispatch;
+    std::optional<int> side;
+    if (d.SeatedCount <= 0) {
+        side = 1;
+    } else {
+        for (int s = 1; s <= 3 && !side; ++s) {
+            if (c.main.Nid[s].Caption().empty()) side = s;
+        }
+    }
+    if (side) {
+        c.table.custom[*side].name = account;
+        CheckChangedPlayer(c, *side);
+        ConnectSeatPeer(c, *side);
+    }
+    CountUp(d.SeatedCount);
+    if (d.SeatedCount == kThirdPlayer && d.FirstHandStarted == 0) {
+        c.main.SetWindowState(plat::WindowState::Normal);
+        MinimizeLobbyWindow(c);
+        c.main.ZOrder(0);  // the table window takes the focus
+    }
+    return side;
+}
+
+// The player is registered with the plug-in and the plug-in told whether the seat shows video.
+void RegisterSeat(Client& c, int side) {
+    if (!PropPluginRuns(c) || c.dispatch.PlayerInfo[side].Coins <= 0) return;
+    RegisterWithPlugin(c, side, static_cast<int16_t>(side));
+    HideHead(c, side);
+    if (!PropPluginRuns(c)) return;
+    int16_t noVideo = On;
+    if (side == 0 && IsOn(c.video.CameraPresent)) {
+        noVideo = 0;
+    } else if (side > 0) {
+        c.video.PeerPanelShown[side - 1] = 0;
+        c.main.vshow1[side].SetVisible(false);
+        c.main.ImgKuang[side].SetVisible(false);
+    }
+    c.props.PropPlugin->rec_state(kVideoState, noVideo, static_cast<int16_t>(side));
+}
+
+// Everybody else is ready after a hand: the table is reset for the next one.
+void ResetWhenAllReady(Client& c) {
+    MainForm& m = c.main;
+    if (!(m.OK[1].Visible() && m.OK[2].Visible() && m.OK[3].Visible())) return;
+    if (c.dispatch.FirstHandStarted <= 0) return;
+    ShowContinueLook(c);
+    ResetForComingHand(c);
+}
+
+void FillSeatPanel(Client& c, int side) {
+    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    MainForm& m = c.main;
+    int16_t head = HeadPictureIndex(p.FigureCode);
+    int32_t headPicture = c.win.AvatarPictureIds[head];
+    c.Score.Tou[side].SetTag(std::to_string(head));
+    LoadGifResource(c, headPicture, "GIF", m.Tou[side]);
+    m.Nid[side].SetCaption("[" + p.Title + "] " + p.NickName);
+    m.Cash[side].SetCaption(plat::NumberText(p.Coins) + "金币");
+    m.Level[side].SetCaption(p.LevelName);
+    c.Hero.ID[side].SetCaption(p.NickName);
+    LoadGifResource(c, headPicture, "GIF", c.Hero.Tou[side]);
+    c.dispatch.RoundSeats[side] = {p.NickName, std::to_string(head)};
+}
+
+// The wealth label: a smaller font and its own place for a multiple of three digits.
+void PlaceWealthLabel(Client& c, int32_t shown) {
+    plat::Label& l = c.main.lbwealth;
+    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    const bool wide = shown > 99;
+    const bool small = sx < 1.0f;
+    l.SetFontSize(wide ? 13 : 18);
+    float left = wide ? 56 * sx - 4 * sx : 56 * sx;
+    if (small) left += wide ? 10 : 8;
+    l.SetLeft(left);
+    l.SetTop(wide ? 609 * sy + 3 * sy - 320 * sy : 609 * sy - 320 * sy);
+}
+
+// The table's rules and wealth doubling. A message without a side leaves the seats' multiples
+// alone and shows the table's as it stands.
+void ShowTableRules(Client& c, std::optional<int> side) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const Packet& msg = c.net.Msg;
+    if (msg[kInfoDiceDoublingAt] == 1) m.lbfont[kDiceRule].SetVisible(true);
+    if (msg[kInfoCoinCapAt] == 1) m.lbfont[kCapRule].SetVisible(true);
+    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
+    if (d.WealthMultiplier == 0) {
+        m.Imgwealth.SetVisible(false);
+        m.lbwealth.SetVisible(false);
+        return;
+    }
+    m.lbfont[kWealthRule].SetVisible(true);
+    m.Imgwealth.SetTop((607 - 320) * c.win.ScreenScaleY);
+    if (side) d.SeatWealth[*side] = d.WealthMultiplier;
+    int32_t shown = TableWealth(c);
+    m.lbwealth.SetCaption(std::to_string(shown));
+    PlaceWealthLabel(c, shown);
+    m.Imgwealth.SetVisible(true);
+    m.lbwealth.SetVisible(true);
+}
+
+// Each player gets a voice of the own sex that no other player at the table has.
+void DrawVoiceSlots(Client& c) {
+    DispatchState& d = c.dispatch;
+    d.VoicePoolFemale = {0, 0, 0, 0};
+    d.VoicePoolMale = {0, 0, 0, 0};
+    for (int side = 0; side < 4; ++side) {
+        PlayerRecord& p = d.PlayerInfo[side];
+        if (p.Sex == 0 || p.Sex == 1) {
+            plat::CheckedArray<int16_t, 4>& pool = p.Sex == 0 ? d.VoicePoolFemale : d.VoicePoolMale;
+            auto slot = static_cast<int>(c.app.Loop().Random() * 4);
+            if (pool[slot] != 0) {
+                slot = 0;
+                while (pool[slot] != 0)
+                    ++slot;
+            }
+            pool[slot] = On;
+            p.VoiceSet = kDrawnVoiceSet;
+            p.VoicePart = kVoiceParts[slot];
+        }
+    }
+    for (int side = 0; side < 4; ++side) {
+        PlayerRecord& p = d.PlayerInfo[side];
+        d.SavedVoiceParts[side] = p.VoicePart;
+        p.VoiceVariant = p.Sex == 0 ? kFemaleVariant : kMaleVariant;
+    }
+}
+
+}  // namespace
+
+void HandlePlayerInfo(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    const Packet& msg = c.net.Msg;
+    StartOrRefusePlugin(c);
+    const uint8_t seat = c.net.info.seat & 15;
+    d.TableClosed = 0;
+    if (IsOn(c.net.SpectatorMode) && !KeepForSpectator(c)) return;
+    EndSeatChangeShow(c);
+    m.WebBrowser2.SetVisible(false);
+    const std::string account = ReadByteText(msg, kInfoAccountAt, kInfoAccountEnd);
+    if (d.RosterSeriesOpen == On) CountUp(d.SeatPacketCount);
+
+    std::optional<int> side;
+    bool ownSeatMessage = false;
+    if (seat == kOwnInformation) {
+        side = 0;
+        c.win.ButtonDisabled[kStartButton] = 0;
+    } else if (IsSeatBit(seat)) {
+        ResetRemotePanels(c);
+        const uint8_t own = c.table.custom[0].SeatBit;
+        if (seat == own) {
+            ownSeatMessage = true;
+            OwnSeatMessage(c);
+        } else if (own != 0) {
+            side = RelativeSide(own, seat);
+        }
+    } else if (seat == kSeatNotKnown) {
+        side = SideOfNewPlayer(c, account);
+    }
+
+    if (side) {
+        c.table.custom[*side].name = account;
+        StartOwnVideo(c, *side);
+        if (msg[kInfoReadyAt] == 1) {
+            m.OK[*side].SetVisible(true);
+            m.OK[*side].ZOrder(0);
+        }
+        ParsePlayerInfo(d.PlayerInfo[*side], msg);
+        RegisterSeat(c, *side);
+    }
+    if (!ownSeatMessage) {
+        ResetWhenAllReady(c);
+        if (side) FillSeatPanel(c, *side);
+        if (d.SeatedCount == kThirdPlayer && d.HandResetDone == 0) {
+            ResetForComingHand(c);
+            m.Sysmsg[0].Clear();
+            m.Sysmsg[0].AddItem("游戏将在15秒内开始");
+        }
+        ShowTableRules(c, side);
+    }
+    if (d.RosterSeriesOpen == On && d.SeatPacketCount == kSeriesLength) {
+        EndSeatingSeries(c);
+        DrawVoiceSlots(c);
+    }
+}

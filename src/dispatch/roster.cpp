@@ -1,0 +1,75 @@
+#include "dispatch/roster.h"
+
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/leave.h"
+#include "props/prop_host.h"
+#include "table/new_hand.h"
+#include "window/button_bar.h"
+
+namespace {
+
+// Messages in a series: one per seat.
+constexpr int16_t kSeriesLength = 4;
+// The counter after a series end, so that the same series cannot end twice.
+constexpr int16_t kSeriesClosed = 5;
+// The current-result and all-results buttons.
+constexpr int kLatestResultButton = 5;
+constexpr int kAllResultsButton = 6;
+constexpr int kStartButton = 2;
+
+// The own account is looked for among the roster names, from the last seat down; at the first
+// match every side gets its seat bit and the name of the player on it. Without a match the seats
+// of the previous table stay.
+void AssignSeats(Client& c) {
+    TableState& t = c.table;
+    for (int v = 3; v >= 0; --v) {
+        if (t.RosterNames[v] != t.custom[0].name) continue;
+        for (int m = 0; m < 4; ++m) {
+            auto bit = static_cast<uint8_t>(PowerOfTwo(static_cast<int16_t>((v + 4 - m) % 4)));
+            t.custom[m].SeatBit = bit;
+            t.custom[m].name = t.RosterNames[BitIndex(bit)];
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+void HandleSeatName(Client& c) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    d.SeatChangeArmed = 0;
+    if (!IsOn(c.net.SpectatorMode)) m.TimerKeepAlive.SetEnabled(false);
+    c.Hero.Num.Clear();
+    for (int i = 0; i < 4; ++i) {
+        m.OK[i].SetVisible(false);
+        c.Hero.Grade[i].Clear();
+    }
+    d.juNum = 0;
+    CountUp(d.SeatPacketCount);
+    d.RosterSeriesOpen = On;
+    DeleteResultHistory(c);
+    c.settle.SessionScore = {0, 0, 0, 0};
+    if (d.SeatPacketCount == kSeriesLength) {
+        d.SeatPacketCount = 0;
+        ShowContinueLook(c);
+        c.win.ButtonDisabled[kStartButton] = On;
+        AssignSeats(c);
+        if (PropPluginRuns(c)) {
+            for (int16_t side = 1; side <= 3; ++side)
+                c.props.PropPlugin->ClearUser(side);
+        }
+    }
+    d.RosterComplete = On;
+}
+
+void EndSeatingSeries(Client& c) {
+    DispatchState& d = c.dispatch;
+    d.RosterSeriesOpen = 0;
+    d.SeatPacketCount = kSeriesClosed;
+    DrawSeatWinds(c, BitIndex(c.table.custom[0].SeatBit));
+    ShowCompass(c);
+    c.win.ButtonDisabled[kLatestResultButton] = 0;
+    c.win.ButtonDisabled[kAllResultsButton] = 0;
+}

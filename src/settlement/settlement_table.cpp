@@ -1,0 +1,59 @@
+#include "settlement/settlement_table.h"
+
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "platform/text.h"
+#include "settlement/settlement.h"
+
+namespace {
+
+// The first field of a row that comes from the body.
+constexpr int kFirstBodyField = 2;
+
+// The note text: single-byte characters below 0x80 (zero bytes included), double-byte GBK
+// characters from a lead byte of 0x80 or more; trimmed of blanks at both ends.
+std::string ReadNote(const Packet& msg) {
+    std::string note;
+    for (int i = kSettlementNoteAt; i < kSettlementNoteEnd;) {
+        uint8_t b = msg[i];
+        if (b < 0x80) {
+            note += static_cast<char>(b);
+            ++i;
+        } else {
+            note += plat::CharFromGbkCode(b * 256 + msg[i + 1]);
+            i += 2;
+        }
+    }
+    return plat::Trim(note);
+}
+
+}  // namespace
+
+void OnSettlementRow(Client& c) {
+    SettleState& s = c.settle;
+    const MessageRecord& info = c.net.info;
+    const Packet& msg = c.net.Msg;
+    int side = RelativeSide(c.table.custom[0].SeatBit, info.seat & 15);
+    auto& row = s.SettlementTable[side];
+    row[BaseStake] = int32_t{info.value[0]} * 256 + info.value[1];
+    row[AmountUnit] = info.value[3];
+    ++s.SettlementCount;
+    for (int k = kFirstBodyField; k < kSettlementFields; ++k)
+        row[k] = msg[kSettlementFieldsAt + k - kFirstBodyField];
+    s.SettlementNote = ReadNote(msg);
+
+    if (s.SettlementCount < 4) return;
+    s.SettlementCount = 0;
+    s.SettlementNoteFlag = msg[kSettlementNoteFlagAt];
+    PropsState& p = c.props;
+    p.PropHandEnded = On;
+    if (p.Prop_GameDllState <= 0) {
+        ShowSettlement(c);
+        return;
+    }
+    p.PropSettlementPhase = 1;
+    p.PropSeatGold.clear();
+    p.PropResultTexts.clear();
+    p.PropPrizeTexts.clear();
+    if (p.PropPlugin) p.PropPlugin->InitShowEnd();
+}

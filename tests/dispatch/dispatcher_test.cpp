@@ -1,0 +1,134 @@
+// The dispatcher: every command number reaches its handler, a named stand-in for the handlers
+// still to come, or the props plug-in; the echo token of the latest packet; and a run-time error
+// in a handler that restores the lobby window and ends the client.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "connection/lobby_link.h"
+#include "support/recording_plugin.h"
+#include "support/table_client.h"
+
+namespace {
+
+using test::Cmd;
+using test::TableTest;
+
+using Dispatcher = TableTest;
+
+// What a command with a branch of its own does that the test can see.
+struct Branch {
+    const char* standIn = nullptr;                     // the stand-in it reaches
+    std::function<bool(Client&)> done{};               // or the effect of its handler
+    std::function<void(test::PacketBuilder&)> body{};  // what the packet needs for it
+};
+
+TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
+    const std::map<int, Branch> branches = {
+        {CmdDealTiles, {"HandleDealTiles"}},
+        {CmdDiscard, {"HandleDiscard"}},
+        {CmdSeatName, {nullptr, [](Client& c) { return c.dispatch.RosterComplete == -1; }}},
+        {CmdHandStart, {"HandleHandStart"}},
+        {CmdDrawTile, {"HandleDrawTile"}},
+        {CmdTurn, {"HandleTurn"}},
+        {CmdClaim, {"HandleClaim"}},
+        {CmdFlowerReplaced, {"HandleFlowerReplaced"}},
+        {CmdHandEnd, {"HandleHandEnd"}},
+        {CmdSpecialTile, {"HandleSpecialTile"}},
+        {CmdRevealTiles, {"HandleRevealTiles"}},
+        {CmdContinue, {"HandleContinue"}},
+        {CmdSettlement, {nullptr, [](Client& c) { return c.settle.SettlementCount == 1; }}},
+        {CmdLogin,
+         {nullptr, [](Client& c) { return c.dispatch.LoggedIn == -1; },
+          [](test::PacketBuilder& p) { p.Byte(15, 1); }}},
+        {CmdChat, {nullptr, [](Client&) { return true; }}},
+        {CmdPlayerInfo,
+         {nullptr, [](Client& c) { return c.dispatch.PlayerInfo[0].NickName == "me"; },
+          [](test::PacketBuilder& p) { p.Seat(15).Gbk(kInfoNickNameAt, "me"); }}},
+        {CmdPlayerLeft, {"HandlePlayerLeft"}},
+        {CmdServerNotice, {"HandleServerNotice"}},
+        {CmdPlayerReady, {"HandlePlayerReady"}},
+        {CmdReconnectResult,
+         {nullptr, [](Client& c) { return c.dispatch.Reconnecting == -1; },
+          [](test::PacketBuilder& p) { p.Byte(kReconnectAcceptedAt, 1); }}},
+        {CmdTableSnapshot, {"HandleTableSnapshot"}},
+        {CmdTableReset, {"HandleTableReset"}},
+        {CmdPropScoreReady, {nullptr, [](Client& c) { return c.props.PropScoreWait == -1; }}},
+    };
+    c().props.Prop_swicth = 1;
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    for (int cmd = 0; cmd < 256; ++cmd) {
+        SCOPED_TRACE(cmd);
+        auto it = branches.find(cmd);
+        test::PacketBuilder p = Cmd(static_cast<int16_t>(cmd));
+        if (it != branches.end() && it->second.body) it->second.body(p);
+        size_t relayed = plugin.received.size();
+        long reached = it != branches.end() && it->second.standIn
+                           ? tc->TraceCount(std::string("stand-in ") + it->second.standIn)
+                           : 0;
+        Dispatch(p);
+        ASSERT_FALSE(Ended());
+        if (it == branches.end()) {
+            EXPECT_EQ(plugin.received.size(), relayed + 1);
+            continue;
+        }
+        // Of the commands with a branch only 46 also goes to the plug-in.
+        EXPECT_EQ(plugin.received.size(), relayed + (cmd == CmdPropScoreReady ? 1 : 0));
+        if (it->second.standIn) {
+            EXPECT_EQ(tc->TraceCount(std::string("stand-in ") + it->second.standIn), reached + 1);
+        } else {
+            EXPECT_TRUE(it->second.done(c()));
+        }
+    }
+}
+
+TEST_F(Dispatcher, WithoutARunningPluginOtherCommandsAreDropped) {
+    for (int16_t state : {0, -1}) {
+        test::RecordingPlugin& plugin = test::InstallPlugin(c(), state);
+        for (int16_t cmd : {0, 10, 24, 28, 42, 44, 45, 46, 200})
+            Dispatch(Cmd(cmd));
+        EXPECT_TRUE(plugin.received.empty()) << state;
+        EXPECT_EQ(c().props.PropScoreWait, 0) << state;
+    }
+}
+
+TEST_F(Dispatcher, AChatPacketOfThePluginReachesItOnceWhenReadNotFromTheDispatcher) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    Dispatch(Cmd(CmdChat).Bytes(kChatLengthAt, {0, 0, 1, 16}));
+    EXPECT_EQ(plugin.received.size(), 1u);
+}
+
+TEST_F(Dispatcher, TheEchoTokenIsThatOfTheLatestPacketButAReconnectResult) {
+    Dispatch(Cmd(CmdPlayerReady).Echo(1, 2));
+    EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
+    Dispatch(Cmd(CmdReconnectResult).Byte(kReconnectAcceptedAt, 1).Echo(3, 4));
+    EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
+    // A packet that is only dropped takes its token all the same.
+    Dispatch(Cmd(42).Echo(5, 6));
+    EXPECT_EQ(c().net.EchoToken, (EchoBytes{5, 6}));
+}
+
+TEST(DispatcherFailure, ARunTimeErrorInAHandlerRestoresTheLobbyAndEndsTheClient) {
+    struct Case {
+        const char* lobby;
+        int restores;
+    };
+    for (const Case& k : {Case{"Lobby", 1}, Case{"", 0}}) {
+        test::TableClient t({.commandLine = [&](int port) {
+            return test::CommandLine(port, "player1", "TICKET", k.lobby);
+        }});
+        ASSERT_TRUE(t.connected);
+        int restores = t.lobby.Restores();
+        // One more player at the table than a 16-bit count holds.
+        t.c().dispatch.SeatedCount = 32767;
+        t.Dispatch(Cmd(CmdPlayerInfo));
+        EXPECT_TRUE(t.Ended()) << k.lobby;
+        EXPECT_EQ(t.lobby.Restores() - restores, k.restores) << k.lobby;
+        EXPECT_NE(t.tc->app->EndReason().find("run-time error in the dispatcher"),
+                  std::string::npos);
+    }
+}
+
+}  // namespace

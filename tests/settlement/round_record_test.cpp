@@ -1,0 +1,244 @@
+// The result history file: hands stored and shown again as they were, what a damaged file or a
+// failed write does, and the record board leading back to a stored hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text.h"
+#include "settlement/round_record.h"
+#include "settlement_fixture.h"
+#include "window/ini_file.h"
+#include "window/pictures.h"
+
+namespace settle {
+namespace {
+
+// What the result board shows.
+struct Board {
+    std::array<std::vector<std::string>, 8> lists;
+    std::array<std::string, 4> names;
+    std::array<plat::OleColor, 4> colours;
+    std::array<std::string, 4> heads;
+    bool operator==(const Board&) const = default;
+};
+
+void PrintTo(const Board& b, std::ostream* os) {
+    for (size_t i = 0; i < 8; ++i) {
+        *os << "\nlist " << i << ":";
+        for (const std::string& l : b.lists[i])
+            *os << " [" << l << "]";
+    }
+    for (size_t i = 0; i < 4; ++i)
+        *os << "\nseat " << i << ": " << b.names[i] << " " << b.colours[i] << " " << b.heads[i];
+}
+
+class History : public SettlementTest {
+  protected:
+    Board Shown() {
+        ScoreForm& s = c().Score;
+        Board b;
+        for (int i = 0; i < 8; ++i)
+            b.lists[i] = s.State[i].Items();
+        for (int i = 0; i < 4; ++i) {
+            b.names[i] = s.ID[i].Caption();
+            b.colours[i] = s.State[i].ForeColor();
+            b.heads[i] = s.Tou[i].GetPicture().Source();
+        }
+        return b;
+    }
+    // Another board in the window: other lines, names, colours and heads.
+    void Scribble() {
+        ScoreForm& s = c().Score;
+        for (int i = 0; i < 8; ++i) {
+            s.State[i].Clear();
+            s.State[i].AddItem("x");
+        }
+        for (int i = 0; i < 4; ++i) {
+            s.ID[i].SetCaption("x");
+            s.State[i].SetForeColor(plat::Rgb(1, 2, 3));
+            LoadGifResource(c(), c().win.AvatarPictureIds[19], "GIF", s.Tou[i]);
+        }
+    }
+    classIniFile File() {
+        classIniFile ini;
+        ini.SetINIFileName(HistoryPath());
+        return ini;
+    }
+    // A hand: the number, its sides and its plug-in results.
+    void Hand(int16_t n, const std::array<Side, 4>& sides, int16_t winner = -1) {
+        c().dispatch.juNum = n;
+        c().table.WinnerSide = winner;
+        Settle(sides, 1, plat::Utf8ToGbk("恭喜"));
+    }
+};
+
+// A board read back shows its lines without blanks at either end, an empty line as one blank.
+Board AsReadBack(Board b) {
+    for (auto& list : b.lists) {
+        for (std::string& line : list) {
+            line = plat::Trim(line);
+            if (line.empty()) line = " ";
+        }
+    }
+    return b;
+}
+
+TEST_F(History, HandsAreShownAgainAsTheyWereStored) {
+    std::vector<Board> boards;
+    c().props.PropResultTexts = {"", "", "宝箱00000255", ""};
+    c().props.PropSeatGold = {0, 0, 10, 0};
+    Hand(1,
+         {Side{{{WinWay, 3}}, -300, -300}, Side{}, Side{{{HuPattern, 2}, {WinWay, 1}}, 300, 300},
+          Side{}},
+         2);
+    boards.push_back(Shown());
+    Hand(2, {Side{}, Side{}, Side{}, Side{}});
+    boards.push_back(Shown());
+    for (int side = 0; side < 4; ++side)
+        c().dispatch.RoundSeats[side] = {"新" + std::to_string(side), std::to_string(19 - side)};
+    Hand(3,
+         {Side{{{HuPattern, 3}, {WinWay, 2}, {FlowerGangs, 2}, {TotalFlowersLow, 9}}, 900, 900},
+          Side{{}, -300, -300}, Side{{}, -300, -300}, Side{{}, -300, -300}},
+         0);
+    boards.push_back(Shown());
+    EXPECT_EQ(boards[0].colours[2], 255u);
+    EXPECT_EQ(boards[1].colours[0], 0u);
+
+    for (int16_t n : {2, 1, 3}) {
+        Scribble();
+        LoadRoundRecord(c(), n);
+        EXPECT_EQ(Shown(), AsReadBack(boards[n - 1])) << "hand " << n;
+    }
+}
+
+TEST_F(History, AHandIsOneSectionOfKeysNamedAfterTheBoard) {
+    Hand(2, {Side{}, Side{}, Side{}, Side{}});
+    classIniFile file = File();
+    EXPECT_EQ(file.GetIniKey("juNum:2", "name( 3 )"), "玩家4");
+    EXPECT_EQ(file.GetIniKey("juNum:2", "PicIndex( 3 )"), "9");
+    EXPECT_EQ(file.GetIniKey("juNum:2", "count( 5 )"), "1");
+    EXPECT_EQ(file.GetIniKey("juNum:2", "count( 5 )( 0 )"), "最终分：0金币");
+    EXPECT_EQ(file.GetIniKey("juNum:2", "count( 0 )"), std::to_string(Items(0).size()));
+    EXPECT_EQ(file.GetIniKey("juNum:2", "count( 1 ) ForeColor"), "0");
+    // A line that starts with blanks is stored with them.
+    const std::vector<uint8_t> head = plat::Utf8ToGbk("\r\ncount( 0 )( 0 )=   初始：1000\r\n");
+    EXPECT_NE(HistoryBytes().find(std::string(head.begin(), head.end())), std::string::npos);
+    EXPECT_EQ(HistoryBytes().find("[juNum:1]"), std::string::npos);
+}
+
+TEST_F(History, AHandStoredAgainReplacesWhatItShows) {
+    ScoreForm& s = c().Score;
+    s.Load();
+    for (const char* line : {"a", "b", "c", "d"})
+        s.State[0].AddItem(line);
+    SaveRoundRecord(c(), 1);
+    s.State[0].Clear();
+    s.State[0].AddItem("e");
+    SaveRoundRecord(c(), 1);
+    Scribble();
+    LoadRoundRecord(c(), 1);
+    EXPECT_EQ(Items(0), std::vector<std::string>{"e"});
+}
+
+TEST_F(History, AHandTheHistoryDoesNotHoldLeavesTheListsAndHeads) {
+    Hand(1, {Side{}, Side{}, Side{}, Side{}});
+    Scribble();
+    const Board before = Shown();
+    LoadRoundRecord(c(), 7);
+    Board expected = before;
+    expected.names = {"", "", "", ""};
+    EXPECT_EQ(Shown(), expected);
+    // Hand 0, as during the first hand, changes nothing.
+    LoadRoundRecord(c(), 0);
+    EXPECT_EQ(Shown(), expected);
+}
+
+TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
+    struct DamageCase {
+        const char* what;
+        std::string section;  // the hand's lines after its header
+        size_t rows0;         // lines of list 0 afterwards
+        std::vector<std::string> list1;
+        std::string head0;  // the head of seat 0 afterwards ("" unchanged)
+    };
+    const std::string heads0 = ResourceLabel("GIF", 191);
+    const DamageCase cases[] = {
+        {"a line count beyond any hand is capped",
+         "count( 0 )=99999\ncount( 1 )=0\n",
+         2048,
+         {},
+         ""},
+        {"a line count that is no number skips its list",
+         "count( 0 )=abc\ncount( 1 )=1\ncount( 1 )( 0 )=ok\n",
+         1,
+         {"ok"},
+         ""},
+        {"a negative line count empties the list", "count( 0 )=-3\ncount( 1 )=0\n", 0, {}, ""},
+        {"a line count's whole part", "count( 0 )=2.7\ncount( 1 )=1\n", 2, {" "}, ""},
+        {"a head that is no number is the first head", "PicIndex( 0 )=x\n", 1, {"x"}, heads0},
+        {"a head beyond the twenty is the first head", "PicIndex( 0 )=20\n", 1, {"x"}, heads0},
+        {"a line cut before its value reads as absent",
+         "count( 0 )=1\ncount( 1 )=1\ncount( 1 )( 0",
+         1,
+         {" "},
+         ""},
+        {"bytes that are no text",
+         "count( 0 )=1\ncount( 1 )=1\ncount( 1 )( 0 )=\xff\x80\x81\n",
+         1,
+         {"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+         ""},
+    };
+    for (const DamageCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        {
+            std::ofstream out(HistoryPath(), std::ios::binary | std::ios::trunc);
+            out << "[juNum:1]\n" << k.section;
+        }
+        Scribble();
+        const std::string head0 = c().Score.Tou[0].GetPicture().Source();
+        LoadRoundRecord(c(), 1);
+        EXPECT_EQ(Items(0).size(), k.rows0);
+        EXPECT_EQ(Items(1), k.list1);
+        EXPECT_EQ(c().Score.Tou[0].GetPicture().Source(), k.head0.empty() ? head0 : k.head0);
+    }
+}
+
+TEST_F(History, AFailedWriteKeepsEveryHandSavedBefore) {
+    Hand(1, {Side{}, Side{}, Side{}, Side{}});
+    Hand(2, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
+    const std::string before = HistoryBytes();
+    // The file is replaced through a new file beside it; a folder in its way fails the write.
+    std::filesystem::create_directory(HistoryPath() + ".tmp");
+    Hand(3, {Side{}, Side{}, Side{}, Side{}});
+    EXPECT_EQ(HistoryBytes(), before);
+    EXPECT_EQ(File().GetIniKey("juNum:3", "count( 0 )"), "");
+    std::filesystem::remove(HistoryPath() + ".tmp");
+    SaveRoundRecord(c(), 3);
+    EXPECT_EQ(File().GetIniKey("juNum:3", "count( 4 )"), "1");
+    EXPECT_EQ(File().GetIniKey("juNum:2", "count( 4 )( 0 )"), "最终分：100金币");
+}
+
+TEST_F(History, TheRecordBoardLeadsBackToEachHand) {
+    Hand(1, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
+    const Board first = Shown();
+    Hand(2, {Side{{}, -200, -200}, Side{{}, 200, 200}, Side{}, Side{}});
+    const Board second = Shown();
+    HeroForm& hero = c().Hero;
+    ASSERT_EQ(hero.Num.ListCount(), 2);
+    EXPECT_EQ(hero.Grade[1].Items(), (std::vector<std::string>{"     -100金币", "      200金币"}));
+    EXPECT_EQ(hero.sumScore[1].Caption(), "100金币");
+
+    c().Score.Hide();
+    hero.Grade[1].SetListIndex(0);
+    hero.Grade[1].FireMouseDown(plat::kLeftButton, 0, 5, 5);
+    EXPECT_EQ(hero.Num.ListIndex(), 0);
+    hero.Grade[1].FireDblClick();
+    EXPECT_TRUE(c().Score.Visible());
+    EXPECT_EQ(Shown(), AsReadBack(first));
+    hero.Num.SetListIndex(1);
+    hero.Num.FireDblClick();
+    EXPECT_EQ(Shown(), AsReadBack(second));
+}
+
+}  // namespace
+}  // namespace settle

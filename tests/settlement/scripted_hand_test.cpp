@@ -1,0 +1,66 @@
+// Hands at one table from the end of each hand to the settlement panel: the coins, the players'
+// figures and the running totals over two hands, the countdown to the next hand, and the two
+// hands shown again from the buttons and the record board.
+#include <gtest/gtest.h>
+
+#include "settlement_fixture.h"
+
+namespace settle {
+namespace {
+
+TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
+    MainForm& m = c().main;
+    HeroForm& hero = c().Hero;
+    ScoreForm& score = c().Score;
+
+    // Hand 1: the own seat draws its own winning tile.
+    c().table.WinnerSide = 0;
+    Settle({Side{{{HuPattern, 2}, {WinWay, 2}}, 1200, 1200}, Side{{}, -400, -400},
+            Side{{}, -400, -400}, Side{{}, -400, -400}});
+    ASSERT_TRUE(score.Visible());
+    const std::vector<std::string> firstBoard = Items(0);
+    EXPECT_EQ(m.Cash[0].Caption(), "2200金币");
+    EXPECT_EQ(m.Cash[2].Caption(), "600金币");
+    EXPECT_EQ(Items(4), std::vector<std::string>{"最终分：1200金币"});
+
+    // The ready countdown runs out: the client says it is ready.
+    AdvanceSeconds(16.5);
+    EXPECT_EQ(Sent(CmdContinue).size(), 1u);
+
+    // Hand 2: the seat on the top wins on the own seat's discard.
+    c().dispatch.juNum = 2;
+    c().dispatch.GameRunning = -1;
+    c().table.WinnerSide = 2;
+    score.Hide();
+    Settle({Side{{{WinWay, 3}}, -1000, -1000}, Side{},
+            Side{{{HuPattern, 3}, {WinWay, 1}}, 1000, 1000}, Side{}});
+    EXPECT_TRUE(score.Visible());
+    EXPECT_EQ(m.Cash[0].Caption(), "1200金币");
+    EXPECT_EQ(m.Cash[2].Caption(), "1600金币");
+    const PlayerRecord& own = c().dispatch.PlayerInfo[0];
+    EXPECT_EQ(own.WinCount, 1);
+    EXPECT_EQ(own.LossCount, 1);
+    EXPECT_EQ(c().dispatch.PlayerInfo[2].WinCount, 1);
+    EXPECT_EQ(c().dispatch.PlayerInfo[2].LossCount, 1);
+    EXPECT_EQ(c().dispatch.PlayerInfo[1].LossCount, 1);  // hand 2 does not count for side 1
+    EXPECT_EQ(hero.Num.Items(), (std::vector<std::string>{"           1", "           2"}));
+    EXPECT_EQ(hero.Grade[0].Items(), (std::vector<std::string>{"     1200金币", "    -1000金币"}));
+    EXPECT_EQ(hero.sumScore[0].Caption(), "200金币");
+    EXPECT_EQ(hero.sumScore[2].Caption(), "600金币");
+
+    // The current-result button shows the last hand; the record board leads back to hand 1.
+    score.Hide();
+    m.AnNiu[5].FireClick();
+    EXPECT_TRUE(score.Visible());
+    EXPECT_EQ(Items(4), std::vector<std::string>{"最终分：-1000金币"});
+    hero.Show();
+    hero.Num.SetListIndex(0);
+    hero.Num.FireDblClick();
+    EXPECT_TRUE(score.Visible());
+    EXPECT_EQ(Items(4), std::vector<std::string>{"最终分：1200金币"});
+    EXPECT_EQ(Items(0).size(), firstBoard.size());
+    EXPECT_EQ(Items(0)[0], "初始：1000");
+}
+
+}  // namespace
+}  // namespace settle

@@ -1,0 +1,144 @@
+#pragma once
+// A welcomed table client with four players seated, and what a settled hand needs: each side's
+// settlement message built from its fields and delivered through the packet decoder, each side's
+// coin amount as the end of the hand leaves it, and the lines of the result board by side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "connection/helpers.h"
+#include "connection/packet.h"
+#include "settlement/settlement_table.h"
+#include "support/table_client.h"
+
+namespace settle {
+
+// Seat bits by view side, the own seat being bit 1.
+constexpr uint8_t kSeatBits[4] = {1, 8, 4, 2};
+constexpr double kCoinsBefore = 1000;
+constexpr double kPointsBefore = 100;
+
+// One line of each of the four lists of the result board, by side.
+using Lines = std::array<std::string, 4>;
+
+inline Lines All(const std::string& line) {
+    return {line, line, line, line};
+}
+// The line in the side's list, an empty line in the others.
+inline Lines Only(int side, const std::string& line) {
+    Lines l;
+    l[side] = line;
+    return l;
+}
+// One line for the side, another for each other side.
+inline Lines Own(int side, const std::string& own, const std::string& others) {
+    Lines l = All(others);
+    l[side] = own;
+    return l;
+}
+inline std::string Hyphens(int n) {
+    return std::string(static_cast<size_t>(n), '-');
+}
+
+// One side's part of a settled hand.
+struct Side {
+    std::vector<std::pair<int, int>> fields;  // settlement fields by index
+    int64_t score = 0;                        // the hand's score
+    int32_t amount = 0;                       // the coin amount of the hand
+    int16_t unit = 1;                         // AmountUnit: 1 金币, else 金条
+};
+
+// The settlement message of a side: stake words 1 and 244 (a stake of 500), the note flag in
+// the low byte of value 2, the note's bytes from its place.
+inline Packet SettlementPacket(int side, const Side& s, uint8_t noteFlag = 0,
+                               const std::vector<uint8_t>& note = {}) {
+    test::PacketBuilder p =
+        test::Cmd(CmdSettlement).Seat(kSeatBits[side]).Values({1, 244, noteFlag, s.unit});
+    for (const auto& [k, v] : s.fields)
+        p.Byte(kSettlementFieldsAt + k - 2, static_cast<uint8_t>(v));
+    uint64_t magnitude = static_cast<uint64_t>(s.score < 0 ? -s.score : s.score);
+    for (int b = 0; b < 8; ++b)
+        p.Byte(kSettlementFieldsAt + ScoreBytes - 2 + b,
+               static_cast<uint8_t>(magnitude >> (8 * b)));
+    p.Byte(kSettlementFieldsAt + ScoreSign - 2, s.score < 0 ? 2 : 0);
+    p.Bytes(kSettlementNoteAt, note);
+    return p;
+}
+
+// The packet arrives in the receive ring and is decoded into the current message; then the
+// handler of command 17 takes it, as the dispatcher's branch for the command does.
+inline void Deliver(Client& c, const Packet& p) {
+    AppendToReceiveRing(c, p);
+    ReadPacket(c);
+    OnSettlementRow(c);
+}
+
+// The four settlement messages of a hand that moved nothing, in side order.
+inline void SettleNothing(Client& c) {
+    for (int side = 0; side < 4; ++side)
+        Deliver(c, SettlementPacket(side, Side{}));
+}
+
+// A welcomed client at a table of four.
+class SettlementTest : public ::testing::Test, public test::TableClient {
+  protected:
+    SettlementTest() : TableClient({.stage = test::Stage::Welcomed}) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(connected);
+        Client& k = c();
+        for (int side = 0; side < 4; ++side) {
+            k.table.custom[side].SeatBit = kSeatBits[side];
+            k.table.custom[side].name = "player" + std::to_string(side + 1);
+            k.dispatch.PlayerInfo[side].Coins = kCoinsBefore;
+            k.dispatch.PlayerInfo[side].Points = kPointsBefore;
+            k.dispatch.RoundSeats[side] = {"玩家" + std::to_string(side + 1),
+                                           std::to_string(3 * side)};
+        }
+        // A hand is being played.
+        k.dispatch.juNum = 1;
+        k.dispatch.GameRunning = On;
+        k.net.TickFlag[SlotActionCountdown] = On;
+    }
+
+    void Deliver(const Packet& p) { settle::Deliver(c(), p); }
+
+    // The end of a hand: each side's coin amount with its lists of the board cleared, as the
+    // hand's end message leaves them, then the four settlement messages in side order.
+    void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
+                const std::vector<uint8_t>& note = {}) {
+        c().Score.Load();
+        for (int side = 0; side < 4; ++side) {
+            c().table.custom[side].HandAmount = sides[side].amount;
+            c().Score.State[side].Clear();
+            c().Score.State[side + 4].Clear();
+        }
+        for (int side = 0; side < 4; ++side)
+            Deliver(SettlementPacket(side, sides[side], noteFlag, note));
+    }
+
+    // Adds a gang of the hand as the claims leave it.
+    void Gang(int tile, int side, int kind, int discarder = 0) {
+        GangListRecord& g = c().table.GangList;
+        GangRecord& e = g.Entry[g.Count++];
+        e.Tile = static_cast<int16_t>(tile);
+        e.Kind[side] = static_cast<int16_t>(kind);
+        e.DiscarderSide = static_cast<int16_t>(discarder);
+    }
+
+    std::vector<std::string> Items(int list) { return c().Score.State[list].Items(); }
+
+    std::string HistoryPath() { return c().app.ProgramPath() + "/info.wq"; }
+    // The bytes of the history file.
+    std::string HistoryBytes() {
+        std::ifstream in(HistoryPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+}  // namespace settle

@@ -1,0 +1,59 @@
+#pragma once
+// The table window shown on a real X display (Xvfb, with twm managing windows) through the SDL
+// presenter, for tests that drive it as the display does.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_presenter.h"
+#include "support/table_client.h"
+#include "support/x_window_manager.h"
+
+namespace test {
+
+class TableOnXTest : public ::testing::Test {
+  protected:
+    void TearDown() override { presenter_.reset(); }
+
+    // Starts the window manager and a client at the stage; why it cannot, or "".
+    std::string Start(Stage stage) {
+        if (std::string why = wm_.Start(); !why.empty()) return why;
+        table_ = std::make_unique<TableClient>(TableOptions{.stage = stage});
+        tc_ = table_->tc;
+        return "";
+    }
+    // The program's windows go on the display from now on; why they cannot, or "".
+    std::string Present() {
+        presenter_ = plat::sdl::SdlPresenter::Open(*tc_->app, "x11");
+        if (!presenter_) return std::string("the X display cannot be opened: ") + SDL_GetError();
+        presenter_->Install();
+        return "";
+    }
+    bool TableShown() {
+        return TurnUntil([&] {
+            SDL_Window* w = Window();
+            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+        });
+    }
+
+    MainForm& Main() { return tc_->client->main; }
+    SDL_Window* Window() { return presenter_->WindowOf(Main()); }
+
+    void Turn() {
+        presenter_->Pump();
+        table_->world.Loop().DoEvents();
+    }
+    bool TurnUntil(const std::function<bool()>& done) {
+        return test::TurnUntil([&] { Turn(); }, done);
+    }
+
+    std::unique_ptr<TableClient> table_;
+    TestClient* tc_ = nullptr;
+    std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
+    XWindowManager wm_;
+};
+
+}  // namespace test
