@@ -1,7 +1,280 @@
 #include "table/announced_gang.h"
 
-#include "client/client.h"
+#include <algorithm>
 
-void ApplyGang(Client& c, const AnnouncedClaim&) {
-    StandIn(c, "ApplyGang");
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "table/own_gang_layout.h"
+#include "table/tile_model.h"
+
+namespace {
+
+// The per-hand lists hold 16 entries; later gangs of a hand are not listed.
+constexpr int kListEntries = 16;
+
+struct Gang {
+    Client& c;
+    const AnnouncedClaim& claim;
+    TableState& t;
+    SeatRecord& seat;
+    int s;
+    // Packet byte 17, the flagged tiles among the gang's, held to 0-4.
+    int b;
+    float sx, sy;
+
+    plat::Image& ImageOf(int slot) { return c.main.MJ_Image[seat.Slot[slot].ImageIndex]; }
+    int16_t W() const { return t.TileWidth[s]; }
+    int16_t H() const { return t.TileHeight[s]; }
+    int Face() const { return TilePicture(s, claim.tiles[0] & 0xFF); }
+    int Back() const { return LyingBack(s); }
+    int Last() const { return seat.FirstConcealed + seat.ConcealedCount - 1; }
+
+    void ListGang(int16_t kind, bool withDiscarder, int16_t discarder) {
+        GangListRecord& list = t.GangList;
+        if (list.Count < 0 || list.Count >= kListEntries) return;
+        GangRecord& entry = list.Entry[list.Count];
+        if (withDiscarder) entry.DiscarderSide = discarder;
+        entry.Kind[s] = kind;
+        entry.Tile = claim.tiles[2];
+        ++list.Count;
+    }
+
+    // Places meld slot k of another seat at its meld position, by the seat's side.
+    void PlaceMeldTile(plat::Image& tile, int n) {
+        const float hx = seat.HandX, hy = seat.HandY, fn = static_cast<float>(n);
+        switch (s) {
+            case 1:
+                tile.Move(hx - 5 * fn * sx, hy + fn * (H() - 17 * sy), W(), H());
+                tile.ZOrder(0);
+                break;
+            case 2:
+                tile.Move(hx - fn * W(), hy, W(), H());
+                break;
+            default:
+                tile.Move(hx - 5 * fn * sx - 10 * sx, hy - fn * (H() - 17 * sy), W(), H());
+                tile.ZOrder(1);
+                break;
+        }
+    }
+
+    // The first peng of the gang's tile among the seat's melds from slot `from`: its first slot
+    // and the slot the added tile lies on; false when there is none.
+    bool FindPeng(int from, int& first, int& under) {
+        const int16_t tile = claim.tiles[2];
+        for (int k = from; k <= seat.MeldCursor - 3; ++k) {
+            if (seat.Slot[k].Code != tile || seat.Slot[k].SlotState != SlotPeng) continue;
+            first = k;
+            const TileSlot& next = seat.Slot[k + 1];
+            under = next.Code == tile && next.SlotState == SlotPeng ? k + 1 : k;
+            return true;
+        }
+        return false;
+    }
+
+    void ExposedOrConcealed();
+    void OtherSeatMeld();
+    void FullFlaggedRow();
+    void Added();
+};
+
+void Gang::ExposedOrConcealed() {
+    const bool concealed = claim.action == ClaimConcealedGang;
+    t.DrawFromFront = 0;
+    t.DiscardTaken = -1;
+    if (claim.flagged == 4) ++t.FullFlaggedGangs[s];
+    const int m = seat.MeldCursor, f = seat.FirstConcealed;
+    if (s != 0) {
+        t.FlaggedTilesUsed[s] = static_cast<int16_t>(t.FlaggedTilesUsed[s] + b);
+        // The hand tiles of the meld come from the front of the row.
+        for (int k = 0; k < 3 - b; ++k)
+            seat.Slot[m - k - b] = seat.Slot[f + k];
+        if (concealed) {
+            t.PendingDiscardImage = seat.Slot[Last()].ImageIndex;
+            if (t.HiddenGangCount < kListEntries) {
+                t.HiddenGangImages[t.HiddenGangCount] = t.PendingDiscardImage;
+                t.HiddenGangTiles[t.HiddenGangCount] = claim.tiles[0];
+                t.HiddenGangSides[t.HiddenGangCount] = static_cast<uint8_t>(s);
+                ++t.HiddenGangCount;
+            }
+        }
+        c.main.MJ_Image[t.PendingDiscardImage].ZOrder(0);
+        if (b < 4) {
+            seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + b - 3);
+            seat.FirstConcealed = static_cast<int16_t>(seat.FirstConcealed + 3 - b);
+        }
+    }
+    if (concealed) {
+        ListGang(3, false, 0);
+    } else {
+        ListGang(1, true, t.DiscarderSide);
+    }
+    for (int k = m - 2; k <= m - b; ++k)
+        ImageOf(k).Move(ImageOf(k).Left(), ImageOf(k).Top(), W(), H());
+
+    if (s == 0) {
+        t.JustPenged = 0;
+        if (concealed) {
+            LayoutOwnConcealedGang(c, t.GangOptions[0], claim.tiles);
+        } else {
+            LayoutOwnExposedGang(c, t.GangOptions[0], claim.tiles);
+        }
+        if (b <= 3) {
+            seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + b - 3 - concealed);
+            seat.FirstConcealed = static_cast<int16_t>(seat.FirstConcealed + 3 - b);
+            seat.MeldCursor = static_cast<int16_t>(seat.MeldCursor + 3 - b);
+        }
+        return;
+    }
+    if (b < 4) {
+        OtherSeatMeld();
+    } else {
+        FullFlaggedRow();
+    }
+}
+
+// Another seat's gang with hand tiles or the discard to lay: the meld tiles at their meld
+// positions, the fourth tile on the middle one, or in a place of its own when all three hand
+// tiles were flagged.
+void Gang::OtherSeatMeld() {
+    const bool concealed = claim.action == ClaimConcealedGang;
+    const int m = seat.MeldCursor;
+    const int16_t offset = t.DiscarderOffset;
+    plat::Image& fourth = c.main.MJ_Image[t.PendingDiscardImage];
+    fourth.Move(fourth.Left(), fourth.Top(), W(), H());
+    for (int i = 2; i >= b; --i) {
+        const int k = m - i;
+        PlaceMeldTile(ImageOf(k), k + 1);
+        const bool back = concealed || (i == offset - 1 && offset != 2);
+        SetTilePicture(c, seat.Slot[k].ImageIndex, back ? Back() : Face());
+    }
+    const float hx = seat.HandX, hy = seat.HandY;
+    if (b == 3) {
+        if (s == 2) {
+            fourth.Move(hx - static_cast<float>(m - 1) * W(), hy);
+        } else {
+            PlaceMeldTile(fourth, m - 1);
+        }
+    } else if (s == 2) {
+        const int before = b == 2 ? m - 1 : m;
+        fourth.Move(hx - static_cast<float>(before) * W(), hy - 18 * sy);
+    } else {
+        const plat::Image& under = ImageOf(b == 2 ? m - 2 : m - 1);
+        fourth.Move(under.Left(), under.Top() - 18 * sy);
+        fourth.ZOrder(0);
+    }
+    if (concealed) {
+        SetTilePicture(c, t.PendingDiscardImage, Face());
+        --seat.ConcealedCount;
+    } else {
+        SetTilePicture(c, t.PendingDiscardImage, offset == 2 ? Back() : Face());
+    }
+    if (b < 3) {
+        seat.MeldCursor = static_cast<int16_t>(m + 3 - b);
+    } else if (s != 3) {
+        seat.MeldCursor = static_cast<int16_t>(m + 1);
+    }
+}
+
+// Another seat's gang of four flagged tiles: no tile moves into a meld; the row is set apart.
+void Gang::FullFlaggedRow() {
+    const int f = seat.FirstConcealed, last = Last();
+    if (s == 2) {
+        plat::Image& tile = ImageOf(last);
+        tile.Move(ImageOf(f).Left() + tile.Width(), seat.HandY);
+        return;
+    }
+    const float dir = s == 1 ? -1.0f : 1.0f;
+    if (!IsOn(seat.DealerFlag)) ImageOf(last).SetTop(ImageOf(last).Top() + dir * 10 * sy);
+    for (int k = f; k <= last; ++k) {
+        plat::Image& tile = ImageOf(k);
+        tile.Move(tile.Left() - 5 * sx, tile.Top() + dir * 35 * sx * 0.5f);
+    }
+}
+
+void Gang::Added() {
+    t.DrawFromFront = 0;
+    t.DiscardTaken = -1;
+    if (s != 0) t.FlaggedTilesUsed[s] = static_cast<int16_t>(t.FlaggedTilesUsed[s] + b);
+    const int m = seat.MeldCursor;
+    if (b == 0) {
+        if (s != 0) {
+            seat.Slot[m - 2] = seat.Slot[Last()];
+            ImageOf(m - 2).SetVisible(false);
+            t.PendingDiscardImage = seat.Slot[m - 2].ImageIndex;
+            t.PendingDiscard = claim.tiles[0];
+            --seat.ConcealedCount;
+        }
+        plat::Image& added = ImageOf(m - 2);
+        added.ZOrder(0);
+        added.Move(added.Left(), added.Top(), W(), H());
+    }
+    int16_t discarder = 0;
+    bool listed = false;
+    for (int k = 0; k < t.PengList.Count && k < kListEntries; ++k) {
+        if (t.PengList.Entry[k].Tile == claim.tiles[2]) {
+            discarder = t.PengList.Entry[k].DiscarderSide;
+            listed = true;
+            break;
+        }
+    }
+    ListGang(2, listed, discarder);
+
+    int first = 0, under = 0;
+    if (s == 0) {
+        t.JustPenged = 0;
+        LayoutOwnAddedGang(c, t.GangOptions[0]);
+        --seat.ConcealedCount;
+        if (FindPeng(1, first, under)) {
+            plat::Image& added = ImageOf(m - 2);
+            added.Move(ImageOf(under).Left(), seat.HandY - 18 * sy);
+            added.SetPicture(ImageOf(first + 1).GetPicture());
+        }
+        return;
+    }
+    if (b != 0) {
+        plat::Image& last = ImageOf(Last());
+        if (s == 2) {
+            last.SetLeft(last.Left() + 10 * sx);
+        } else {
+            last.SetTop(last.Top() + (s == 1 ? -10 : 10) * sy);
+        }
+        return;
+    }
+    plat::Image& added = ImageOf(m - 2);
+    if (FindPeng(2, first, under)) {
+        const float hx = seat.HandX, hy = seat.HandY;
+        const float n = static_cast<float>(under + 1);
+        switch (s) {
+            case 1:
+                added.Move(hx - 5 * n * sx, hy + n * (H() - 17 * sy) - 17 * sy);
+                break;
+            case 2:
+                added.Move(hx - n * W(), hy - 18 * sy);
+                break;
+            default:
+                added.Move(ImageOf(under).Left(), hy - n * (H() - 17 * sy) - 17 * sy);
+                break;
+        }
+        added.SetPicture(ImageOf(first + 1).GetPicture());
+    }
+    added.SetVisible(true);
+}
+
+}  // namespace
+
+void ApplyGang(Client& c, const AnnouncedClaim& claim) {
+    TableState& t = c.table;
+    Gang gang{c,
+              claim,
+              t,
+              t.custom[claim.side],
+              claim.side,
+              std::clamp<int>(claim.flagged, 0, 4),
+              c.win.ScreenScaleX,
+              c.win.ScreenScaleY};
+    if (claim.action == ClaimAddedGang) {
+        gang.Added();
+    } else {
+        gang.ExposedOrConcealed();
+    }
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The gang branches of an announced claim (exposed, concealed and added gangs).
+// The gang branches of an announced claim: a gang on a discard, a concealed gang and an added
+// gang, for the own seat (laid from what its request staged) and for the other seats (laid tile
+// by tile from the announcement), with the hand's gang lists and the draw from the wall's back.
 #include "table/announced_claim.h"
 
 struct Client;
 
-// Stand-in: the announced gangs come with their own change; until then a gang announcement
-// shows its frame and lays the claimer's row again, and nothing more.
 void ApplyGang(Client& c, const AnnouncedClaim& claim);

@@ -7,7 +7,9 @@
 
 namespace {
 
+// The list holds 16 pengs; later ones of a hand are not listed.
 void ListPeng(TableState& t, int16_t tile) {
+    if (t.PengList.Count < 0 || t.PengList.Count >= 16) return;
     PengRecord& entry = t.PengList.Entry[t.PengList.Count];
     entry.Tile = tile;
     entry.DiscarderSide = t.DiscarderSide;

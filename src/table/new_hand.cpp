@@ -86,6 +86,8 @@ void AnimateWall(Client& c) {
         c.dispatch.WallPeekTiles.fill(0);
         c.dispatch.WallPeekImages.fill(0);
         c.dispatch.WallPeekCount = 0;
+        // No special tile stands on the new wall until a table restore shows one.
+        c.dispatch.LastRestoredWallImage = -1;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "window/events.h"
 
+#include "table/claim_buttons.h"
 #include "window/browsers.h"
 #include "window/button_bar.h"
 #include "window/chrome.h"
@@ -20,4 +21,5 @@ void BindWindowEvents(Client& c) {
     BindHeroEvents(c);
     BindInfoPopupEvents(c);
     BindTableMouseOverEvents(c);
+    BindTableInputEvents(c);
 }

@@ -24,6 +24,7 @@
 #include "table/show_discard.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
+#include "window/pictures.h"
 
 namespace tabletest {
 
@@ -108,6 +109,41 @@ class HandDriver {
         tile.ZOrder(0);
         --own.ConcealedCount;
         Discard(0, code);
+    }
+    // What command 6 leaves for an own turn that offers the claims of `actions` (ClaimAction
+    // bits): the answer open, the offered buttons shown with their offered pictures, the own
+    // discard awaited at discard size, and the countdown running.
+    void OfferTurn(int16_t actions) {
+        TableState& t = table();
+        DispatchState& d = c().dispatch;
+        MainForm& m = c().main;
+        t.ClaimSent = 0;
+        d.ActionState = 0;
+        t.OperationState.fill(0);
+        const struct {
+            int16_t bits;
+            int button;
+        } offers[] = {{ClaimTing, 0},
+                      {ClaimPeng, 1},
+                      {ClaimExposedGang | ClaimConcealedGang | ClaimAddedGang, 2},
+                      {ClaimHu, 3},
+                      {ClaimPass, 4}};
+        for (const auto& o : offers) {
+            if (!(actions & o.bits)) continue;
+            t.OperationState[o.button] = 2;
+            m.Operation[o.button].SetEnabled(true);
+            m.Operation[o.button].SetVisible(true);
+            LoadGifResource(c(), c().win.ClaimButtonPictureIds[3 * o.button + 1], "GIF",
+                            m.Operation[o.button]);
+        }
+        if (actions & (ClaimExposedGang | ClaimConcealedGang | ClaimAddedGang))
+            t.AllowedActions = actions;
+        if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) t.ClaimOffered = -1;
+        d.ActionCountdown = d.CountdownDefault;
+        c().net.TickFlag[SlotActionCountdown] = -1;
+        c().net.TickCount[SlotActionCountdown] = 0;
+        m.Time_Img.SetVisible(true);
+        m.Number.SetVisible(true);
     }
     // The players' voices: set 27 and part 10, 20, 30, 40 by side; the left and the right player
     // with sex byte 1 and voice byte 3, the others with 0 and 2.
@@ -232,17 +268,16 @@ class HandDriver {
 // The table client of the table tests, on a screen of a given size, with the controls and the
 // recorded sounds at hand.
 struct TableOwner {
-    TableOwner(int screenWidth, int screenHeight)
-        : t({.stage = test::Stage::Started,
-             .screenWidth = screenWidth,
-             .screenHeight = screenHeight}) {}
+    TableOwner(int screenWidth, int screenHeight, test::Stage stage = test::Stage::Started)
+        : t({.stage = stage, .screenWidth = screenWidth, .screenHeight = screenHeight}) {}
     test::TableClient t;
 };
 
 class Hand : public TableOwner, public HandDriver {
   public:
-    explicit Hand(int screenWidth = 1280, int screenHeight = 1024, uint8_t ownSeat = 1)
-        : TableOwner(screenWidth, screenHeight), HandDriver(t.c(), ownSeat) {}
+    explicit Hand(int screenWidth = 1280, int screenHeight = 1024, uint8_t ownSeat = 1,
+                  test::Stage stage = test::Stage::Started)
+        : TableOwner(screenWidth, screenHeight, stage), HandDriver(t.c(), ownSeat) {}
     MainForm& m() { return t.m(); }
     plat::Image& tile(int image) { return m().MJ_Image[image]; }
     std::vector<test::SceneItem> scene() { return test::TileScene(c()); }

@@ -1,5 +1,6 @@
 // The table window on a real X display (Xvfb, with twm managing windows): the title bar's
-// minimise button clicked through SDL minimises the window, and the drag strip moves it.
+// minimise button clicked through SDL minimises the window, and the drag strip moves it; the
+// pointer, moved and clicked by xdotool, lifts a tile of the own hand and discards it.
 // Skipped without an X display or without twm; run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "table/hand_driver.h"
 #include "table_on_x.h"
 
 // Leaks that belong to SDL and the display libraries, not to the program; for every test of
@@ -99,6 +101,53 @@ TEST_F(TableOnX, DraggingTheTitleStripMovesTheWindow) {
     // The model moved with the window.
     EXPECT_FLOAT_EQ(Main().Left(), static_cast<float>(x * 15));
     EXPECT_GE(Main().Top(), static_cast<float>((y0 + 40) * 15));
+}
+
+// Runs xdotool on the display the tests use; false when it fails or is missing.
+bool XDoTool(const std::string& args) {
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(TableOnX, ThePointerLiftsAHandTileAndAClickDiscardsIt) {
+    if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(TurnUntil([&] { return table_->server.ConnectionCount() > 0; }));
+    Client& c = *tc_->client;
+    c.dispatch.LoggedIn = -1;
+    c.dispatch.CountdownDefault = 8;
+    // The own seat deals itself a hand and its discard is awaited; the start button is off.
+    tabletest::HandDriver hand(c);
+    hand.StartHand(0);
+    hand.DealAll(0, tabletest::kOwnHand);
+    c.win.ButtonDisabled[2] = -1;
+    hand.OfferTurn(0);
+    const SeatRecord& own = c.table.custom[0];
+    const int slot = own.FirstConcealed + 3;
+    const int16_t image = own.Slot[slot].ImageIndex;
+    const int16_t code = own.Slot[slot].Code;
+    const plat::Image& tile = Main().MJ_Image[image];
+
+    // The middle of the tile in screen pixels: the table's place in the window, the tile's in
+    // the table.
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(Window(), &wx, &wy);
+    const int x = wx + static_cast<int>(Main().Pic1.Left() / 15 + tile.Left() + tile.Width() / 2);
+    const int y = wy + static_cast<int>(Main().Pic1.Top() / 15 + tile.Top() + tile.Height() / 2);
+    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y)));
+    EXPECT_TRUE(TurnUntil([&] { return tile.Top() == own.HandY - 10; })) << "the tile lifts";
+    EXPECT_EQ(tile.MousePointer(), kPointerCustom);
+
+    ASSERT_TRUE(XDoTool("click 1"));
+    std::vector<test::SentPacket> discards;
+    EXPECT_TRUE(TurnUntil([&] {
+        table_->AdvanceTicks(1);
+        discards = table_->Sent(CmdDiscard);
+        return !discards.empty();
+    }));
+    ASSERT_EQ(discards.size(), 1u);
+    EXPECT_EQ(discards[0].rec.value[3], (code & 0xFFF) | 0x4000);
+    EXPECT_EQ(table_->Sent(CmdClaim).size(), 1u) << "the pass went first";
+    EXPECT_EQ(c.table.PendingDiscardImage, image);
+    EXPECT_EQ(own.ConcealedCount, 13);
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include "table/claim_buttons.h"
+
+#include "client/client.h"
+#include "connection/helpers.h"
+#include "connection/packet.h"
+#include "platform/errors.h"
+#include "table/claim_requests.h"
+#include "table/own_hand_input.h"
+#include "table/sort_hand.h"
+#include "table/tile_model.h"
+#include "window/sound.h"
+
+namespace {
+
+constexpr int kButtons = 5;
+constexpr int16_t kOffered = 2;
+constexpr int16_t kAnswered = 1;
+constexpr int16_t kHandling = 2;
+constexpr int16_t kAnsweredByClient = 3;
+enum Button { Ting = 0, Peng = 1, GangButton = 2, Hu = 3, Pass = 4 };
+
+void PlayOwnVoice(Client& c, const char* code) {
+    if (!IsOn(c.win.ActionSoundOn)) return;
+    PlaySound(c, VoicePrefix(c, 0) + code + ".wav", false);
+}
+
+void SendTing(Client& c) {
+    TableState& t = c.table;
+    t.ClaimOffered = 0;
+    PlayOwnVoice(c, "01");
+    HideClaimButtons(c);
+    c.dispatch.OwnTing = On;
+    MessageRecord ting;
+    ting.cmd = CmdClaim;
+    ting.seat = t.custom[0].SeatBit;
+    ting.value[0] = ClaimTing;
+    SendCommand(c, ting);
+    t.ClaimSent = On;
+}
+
+void TableMouseUp(Client& c, int button) {
+    DispatchState& d = c.dispatch;
+    MainForm& m = c.main;
+    if (!IsOn(d.LoggedIn) || button != plat::kRightButton || !m.Operation.Exists(Pass) ||
+        !m.Operation[Pass].Visible() || d.ActionState > 0)
+        return;
+    d.ActionState = kHandling;
+    PassTurn(c, false);
+    ResetClaimButtons(c);
+    d.ActionState = kAnswered;
+}
+
+}  // namespace
+
+void Operation_Click(Client& c, int index) {
+    TableState& t = c.table;
+    DispatchState& d = c.dispatch;
+    if (index < 0 || index >= kButtons) return;
+    if (t.OperationState[index] < kOffered || !IsOn(d.LoggedIn) || d.ActionState > 0) return;
+    d.ActionState = kHandling;
+    for (int b = 0; b < kButtons; ++b)
+        t.OperationState[b] = 0;
+    ResetClaimButtons(c);
+    if (index != Pass) StopActionCountdown(c);
+    StoreTileSize(c, TileSize::Hand, 0);
+    d.TimeoutCount = 0;
+    switch (index) {
+        case Ting:
+            SendTing(c);
+            break;
+        case Peng:
+            t.ClaimOffered = 0;
+            HideClaimButtons(c);
+            PlayOwnVoice(c, "02");
+            RequestPeng(c, static_cast<uint8_t>(t.PendingDiscard));
+            break;
+        case GangButton:
+            t.ClaimOffered = 0;
+            HideClaimButtons(c);
+            if (t.AllowedActions & ClaimConcealedGang) SortHand(c, 0, t.custom[0].ConcealedCount);
+            PlayOwnVoice(c, "03");
+            ChooseGang(c);
+            break;
+        case Hu:
+            t.ClaimOffered = 0;
+            RequestHu(c);
+            PlayOwnVoice(c, "09");
+            HideClaimButtons(c);
+            break;
+        default:
+            PassTurn(c, true);
+            break;
+    }
+    ResetClaimButtons(c);
+    d.ActionState = kAnswered;
+}
+
+void Gang_Click(Client& c, int index) {
+    TableState& t = c.table;
+    DispatchState& d = c.dispatch;
+    if (d.ActionState == kAnsweredByClient || !IsOn(d.LoggedIn)) return;
+    if (index < 0 || index >= kButtons) return;
+    c.net.TickFlag[SlotActionCountdown] = 0;
+    c.net.TickCount[SlotActionCountdown] = 0;
+    for (int k = 0; k < kButtons; ++k) {
+        c.main.Gang[k].SetEnabled(false);
+        c.main.Gang[k].SetVisible(false);
+    }
+    HideClaimButtons(c);
+
+    const SeatRecord& own = t.custom[0];
+    const int s = t.GangOptions[index];
+    const int e = own.FirstConcealed + own.ConcealedCount;
+    // A stale option outside the own slots makes nothing.
+    if (s < 1 || s >= kSeatSlots - 1) return;
+    auto tile = [&](int n) { return own.Slot[n].Code; };
+    const int offered = t.AllowedActions & 0xFF;
+    const bool single = s + 1 < e ? tile(s) != tile(s + 1) : tile(s) != tile(s - 1);
+    const auto slot = static_cast<int16_t>(s);
+    if ((offered & ClaimAddedGang) && single) {
+        PlayOwnVoice(c, "03");
+        t.GangOptions[0] = slot;
+        RequestAddedGang(c, slot);
+    } else if (s + 3 < e && (offered & ClaimConcealedGang) && tile(s) == tile(s + 3)) {
+        PlayOwnVoice(c, "03");
+        t.GangOptions[0] = slot;
+        RequestConcealedGang(c, slot);
+    } else if (s + 2 < e && (offered & ClaimExposedGang) && tile(s) == tile(s + 2)) {
+        PlayOwnVoice(c, "03");
+        t.GangOptions[0] = slot;
+        RequestExposedGang(c, slot);
+    }
+}
+
+void Pic1_MouseUp(Client& c, int button) {
+    TableMouseUp(c, button);
+}
+
+void Pic2_MouseUp(Client& c, int button) {
+    TableMouseUp(c, button);
+}
+
+void BindTableInputEvents(Client& c) {
+    MainForm& m = c.main;
+    m.MJ_Image.Events().MouseMove = [&c](int i, int, int, float, float) {
+        MJ_Image_MouseMove(c, i);
+    };
+    m.MJ_Image.Events().MouseDown = [&c](int i, int b, int, float, float) {
+        MJ_Image_MouseDown(c, i, b);
+    };
+    m.Operation.Events().Click = [&c](int i) { Operation_Click(c, i); };
+    m.Gang.Events().Click = [&c](int i) { Gang_Click(c, i); };
+    m.Pic1.Events().MouseUp = [&c](int, int b, int, float, float) { Pic1_MouseUp(c, b); };
+    m.Pic2.Events().MouseUp = [&c](int, int b, int, float, float) { Pic2_MouseUp(c, b); };
+}
