@@ -106,8 +106,8 @@ struct DispatchState {
     plat::CheckedArray<int16_t, 5> WallPeekTiles{};
     plat::CheckedArray<int16_t, 5> WallPeekImages{};
     uint8_t WallPeekCount = 0;
-    // The wall image that shows the special tile after a table restore.
-    int16_t LastRestoredWallImage = 0;
+    // The wall image that shows the special tile after a table restore; -1 none.
+    int16_t LastRestoredWallImage = -1;
     // Counts of the packets of a hand.
     int16_t HandEndCount = 0;
     // Each side's VoicePart as the voice assignment made it.

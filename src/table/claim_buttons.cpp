@@ -35,7 +35,7 @@ void SendTing(Client& c) {
     ting.seat = t.custom[0].SeatBit;
     ting.value[0] = ClaimTing;
     SendCommand(c, ting);
-    t.ClaimSent = On;
+    c.dispatch.ClaimSent = On;
 }
 
 void TableMouseUp(Client& c, int button) {
@@ -56,10 +56,11 @@ void Operation_Click(Client& c, int index) {
     TableState& t = c.table;
     DispatchState& d = c.dispatch;
     if (index < 0 || index >= kButtons) return;
-    if (t.OperationState[index] < kOffered || !IsOn(d.LoggedIn) || d.ActionState > 0) return;
+    if (c.dispatch.OperationState[index] < kOffered || !IsOn(d.LoggedIn) || d.ActionState > 0)
+        return;
     d.ActionState = kHandling;
     for (int b = 0; b < kButtons; ++b)
-        t.OperationState[b] = 0;
+        c.dispatch.OperationState[b] = 0;
     ResetClaimButtons(c);
     if (index != Pass) StopActionCountdown(c);
     StoreTileSize(c, TileSize::Hand, 0);
@@ -77,7 +78,8 @@ void Operation_Click(Client& c, int index) {
         case GangButton:
             t.ClaimOffered = 0;
             HideClaimButtons(c);
-            if (t.AllowedActions & ClaimConcealedGang) SortHand(c, 0, t.custom[0].ConcealedCount);
+            if (c.dispatch.AllowedActions & ClaimConcealedGang)
+                SortHand(c, 0, t.custom[0].ConcealedCount);
             PlayOwnVoice(c, "03");
             ChooseGang(c);
             break;
@@ -114,7 +116,7 @@ void Gang_Click(Client& c, int index) {
     // A stale option outside the own slots makes nothing.
     if (s < 1 || s >= kSeatSlots - 1) return;
     auto tile = [&](int n) { return own.Slot[n].Code; };
-    const int offered = t.AllowedActions & 0xFF;
+    const int offered = c.dispatch.AllowedActions & 0xFF;
     const bool single = s + 1 < e ? tile(s) != tile(s + 1) : tile(s) != tile(s - 1);
     const auto slot = static_cast<int16_t>(s);
     if ((offered & ClaimAddedGang) && single) {

@@ -58,7 +58,7 @@ void RequestPeng(Client& c, uint8_t tile) {
     // Two of the meld's tiles come from the row.
     t.ClaimFlaggedCount = 2;
     SendClaim(c, ClaimPeng, TileWord(own.Slot[m - 2].Code));
-    t.ClaimSent = On;
+    c.dispatch.ClaimSent = On;
 }
 
 void RequestExposedGang(Client& c, int16_t slot) {
@@ -66,7 +66,7 @@ void RequestExposedGang(Client& c, int16_t slot) {
     StageThree(t.custom[0], slot, SlotExposedGang);
     t.ClaimFlaggedCount = 0;
     SendClaim(c, ClaimExposedGang, TileWord(t.PendingDiscard));
-    t.ClaimSent = On;
+    c.dispatch.ClaimSent = On;
 }
 
 void RequestConcealedGang(Client& c, int16_t slot) {
@@ -75,7 +75,7 @@ void RequestConcealedGang(Client& c, int16_t slot) {
     StageThree(own, slot, SlotConcealedGang);
     t.ClaimFlaggedCount = 0;
     SendClaim(c, ClaimConcealedGang, TileWord(own.Slot[slot].Code));
-    t.ClaimSent = On;
+    c.dispatch.ClaimSent = On;
 }
 
 void RequestAddedGang(Client& c, int16_t slot) {
@@ -85,7 +85,7 @@ void RequestAddedGang(Client& c, int16_t slot) {
     own.Slot[m - 2] = own.Slot[slot];
     own.Slot[m - 2].SlotState = SlotAddedGang;
     SendClaim(c, ClaimAddedGang, TileWord(own.Slot[m - 2].Code));
-    t.ClaimSent = On;
+    c.dispatch.ClaimSent = On;
 }
 
 void RequestHu(Client& c) {
@@ -98,7 +98,7 @@ void ChooseGang(Client& c) {
         MainForm& m = c.main;
         SeatRecord& own = t.custom[0];
         const int fc = own.FirstConcealed, cc = own.ConcealedCount;
-        const int offered = t.AllowedActions & 0xFF;
+        const int offered = c.dispatch.AllowedActions & 0xFF;
         int n = 0;
         GangKind first = GangKind::None;
         auto option = [&](int slot, GangKind kind) {

@@ -168,13 +168,13 @@ bool AtDiscardSize(const Client& c) {
 
 void SendPassOnce(Client& c) {
     TableState& t = c.table;
-    if (t.ClaimSent != 0) return;
+    if (c.dispatch.ClaimSent != 0) return;
     MessageRecord pass;
     pass.cmd = CmdClaim;
     pass.seat = t.custom[0].SeatBit;
     pass.value[0] = ClaimPass;
     SendCommand(c, pass);
-    t.ClaimSent = On;
+    c.dispatch.ClaimSent = On;
 }
 
 void PassTurn(Client& c, bool tingEndsCountdown) {

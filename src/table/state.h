@@ -119,12 +119,8 @@ struct TableState {
     int16_t LastPileLeft = 0;
     int16_t LastPileTop = 0;
     int16_t DiscardBlinkCount = 0;
-    // The own turn: -1 while the own discard is awaited; -1 once the answer (a claim or a pass)
-    // was sent; which claim buttons are offered (2); the offered claims when a gang is offered.
+    // -1 while the own discard is awaited (the turn's answer is in the dispatcher's state).
     int16_t ClaimOffered = 0;
-    int16_t ClaimSent = 0;
-    plat::CheckedArray<int16_t, 5> OperationState{};
-    int16_t AllowedActions = 0;
 
     // Claims of the hand.
     PengListRecord PengList;

@@ -117,9 +117,9 @@ class HandDriver {
         TableState& t = table();
         DispatchState& d = c().dispatch;
         MainForm& m = c().main;
-        t.ClaimSent = 0;
+        d.ClaimSent = 0;
         d.ActionState = 0;
-        t.OperationState.fill(0);
+        d.OperationState.fill(0);
         const struct {
             int16_t bits;
             int button;
@@ -130,14 +130,14 @@ class HandDriver {
                       {ClaimPass, 4}};
         for (const auto& o : offers) {
             if (!(actions & o.bits)) continue;
-            t.OperationState[o.button] = 2;
+            d.OperationState[o.button] = 2;
             m.Operation[o.button].SetEnabled(true);
             m.Operation[o.button].SetVisible(true);
             LoadGifResource(c(), c().win.ClaimButtonPictureIds[3 * o.button + 1], "GIF",
                             m.Operation[o.button]);
         }
         if (actions & (ClaimExposedGang | ClaimConcealedGang | ClaimAddedGang))
-            t.AllowedActions = actions;
+            d.AllowedActions = actions;
         if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) t.ClaimOffered = -1;
         d.ActionCountdown = d.CountdownDefault;
         c().net.TickFlag[SlotActionCountdown] = -1;

@@ -94,7 +94,7 @@ TEST_P(OwnMoves, AClickOnAHandTileDiscardsItAfterThePassUnlessTheAnswerWasSent) 
         h.NewTable();
         DealOwn();
         h.OfferTurn(0);
-        if (answered) h.table().ClaimSent = On;
+        if (answered) h.c().dispatch.ClaimSent = On;
         SeatRecord& own = h.seat(0);
         const int fc = own.FirstConcealed;
         const int slot = fc + 2;
@@ -136,7 +136,7 @@ TEST_P(OwnMoves, AClickOnAHandTileDiscardsItAfterThePassUnlessTheAnswerWasSent) 
             EXPECT_NE(own.Slot[i].ImageIndex, image) << i;
 
         EXPECT_EQ(h.table().ClaimOffered, 0);
-        EXPECT_EQ(h.table().ClaimSent, On);
+        EXPECT_EQ(h.c().dispatch.ClaimSent, On);
         EXPECT_EQ(h.c().dispatch.ActionState, 2);
         EXPECT_FALSE(Counting());
         EXPECT_FALSE(h.m().Time_Img.Visible());
@@ -182,7 +182,7 @@ TEST_P(OwnMoves, AClickThatCannotDiscardChangesNothing) {
         EXPECT_EQ(h.seat(0).Slot, own.Slot);
         EXPECT_FLOAT_EQ(h.tile(image).Left(), left);
         EXPECT_EQ(h.table().ClaimOffered, offered);
-        EXPECT_EQ(h.table().ClaimSent, 0);
+        EXPECT_EQ(h.c().dispatch.ClaimSent, 0);
         EXPECT_EQ(h.c().dispatch.ActionState, state);
         EXPECT_TRUE(Counting());
         EXPECT_TRUE(h.m().Operation[4].Visible());
@@ -233,7 +233,7 @@ TEST_P(OwnMoves, TheWaysToPass) {
                 break;
             case TableRightClick:
                 h.m().Pic1.FireMouseUp(plat::kLeftButton, 0, 0, 0);
-                EXPECT_EQ(h.table().ClaimSent, 0) << "a left click passes nothing";
+                EXPECT_EQ(h.c().dispatch.ClaimSent, 0) << "a left click passes nothing";
                 h.m().Pic1.FireMouseUp(plat::kRightButton, 0, 0, 0);
                 break;
         }
@@ -242,7 +242,7 @@ TEST_P(OwnMoves, TheWaysToPass) {
         EXPECT_EQ(Counting(), k.counting);
         EXPECT_EQ(h.c().dispatch.ActionCountdown, k.countdown);
         EXPECT_EQ(h.m().Number.Visible(), k.counting);
-        EXPECT_EQ(h.table().ClaimSent, On);
+        EXPECT_EQ(h.c().dispatch.ClaimSent, On);
         auto sent = Answers();
         ASSERT_EQ(sent.size(), before + 1);
         ExpectPass(sent.back(), h.seat(0).SeatBit);
@@ -263,12 +263,12 @@ TEST_P(OwnMoves, ThePassButtonAfterTheAnswerWasSentOnlyResetsTheButtons) {
     DealOwn();
     LeftDiscards(0x33);
     h.OfferTurn(ClaimPeng | ClaimPass);
-    h.table().ClaimSent = On;
+    h.c().dispatch.ClaimSent = On;
     const size_t before = Answers().size();
     h.m().Operation[4].FireClick();
     EXPECT_EQ(Answers().size(), before);
     EXPECT_FALSE(h.m().Operation[1].Visible());
-    EXPECT_EQ(h.table().OperationState[1], 0);
+    EXPECT_EQ(h.c().dispatch.OperationState[1], 0);
     // A button that is no longer offered does nothing.
     h.c().dispatch.ActionState = 0;
     h.m().Operation[1].FireClick();
@@ -339,7 +339,7 @@ TEST_P(OwnMoves, PengOfferedAndClaimed) {
     EXPECT_EQ(own.Slot[m], (TileSlot{SlotPeng, 0x45, discard}));
     EXPECT_EQ(own.ConcealedCount, cc);
     EXPECT_EQ(own.FirstConcealed, fc);
-    EXPECT_EQ(h.table().ClaimSent, On);
+    EXPECT_EQ(h.c().dispatch.ClaimSent, On);
     EXPECT_EQ(h.c().dispatch.ActionState, 1);
     for (int b = 0; b < 5; ++b) {
         EXPECT_FALSE(h.m().Operation[b].Visible()) << b;
@@ -380,7 +380,7 @@ TEST_P(OwnMoves, TingAndHuByTheirButtons) {
     sent = Answers();
     ASSERT_EQ(sent.size(), before + 1);
     ExpectClaim(sent.back(), ClaimHu, 0, 0);
-    EXPECT_EQ(h.table().ClaimSent, 0);
+    EXPECT_EQ(h.c().dispatch.ClaimSent, 0);
     EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(0, "09.wav")});
     EXPECT_FALSE(h.m().Operation[3].Visible());
 }
