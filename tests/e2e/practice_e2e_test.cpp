@@ -1,12 +1,5 @@
 // The real programs at a practice table: the lobby stand-in starts the table client headless
 // against the practice server with bots at once and a short turn time.
-//
-// WAITING FOR THE CLIENT: the tests of the fixture DISABLED_PracticeHandsWithTheClient need the
-// client's game (the command handlers of the hand, the countdown move, the settlement and the
-// ready answer), which other work is building. They are left out of the test command until then;
-// run them with
-//   build/release/tests_e2e --gtest_also_run_disabled_tests --gtest_filter='*PracticeHands*'
-// and drop the DISABLED_ prefix once they pass.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,28 +88,10 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
     EXPECT_TRUE(ServerLines("refused").empty());
 }
 
-// --- Waiting for the client's game (see the top of the file) ---------------------------------
-
-using DISABLED_PracticeHandsWithTheClient = PracticeTable;
-
-// A whole hand with the client played by its own countdown move, to the settlement, the ready
-// answer and the next hand's start.
-TEST_F(DISABLED_PracticeHandsWithTheClient, AWholeHandToTheNextStartPlayedByTheCountdown) {
-    Start(12);
-    ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 300000));
-    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 60000));
-    EXPECT_FALSE(ServerLines("received 1 2 ").empty()) << "the client's discards";
-    EXPECT_FALSE(ServerLines("received 1 7 ").empty()) << "the client's passes";
-    EXPECT_FALSE(ServerLines("received 1 16 ").empty()) << "the client's ready answer";
-    EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
-    EXPECT_TRUE(ServerLines("table 1: the player did not answer").empty());
-    EXPECT_TRUE(ServerLines("refused").empty());
-    EXPECT_TRUE(std::filesystem::exists(home.Path() / "info.wq")) << "the hand's result kept";
-}
-
-// A chosen seed whose first hand, played by the countdown, has flowers, a peng, an exposed and
-// an added gang, and a hu.
-TEST_F(DISABLED_PracticeHandsWithTheClient, AHandWithFlowersAPengAGangAndAHu) {
+// A whole hand of a chosen seed, with the client played by its own countdown move: flowers, a
+// peng, an exposed and an added gang and a hu, then the settlement, the ready answer and the next
+// hand's start.
+TEST_F(PracticeTable, AWholeHandWithEveryClaimToTheNextStartPlayedByTheCountdown) {
     Start(12);
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 300000));
     auto claimed = [this](const std::string& what) {
@@ -129,9 +104,14 @@ TEST_F(DISABLED_PracticeHandsWithTheClient, AHandWithFlowersAPengAGangAndAHu) {
     EXPECT_TRUE(claimed("gang"));
     EXPECT_TRUE(claimed("added gang"));
     EXPECT_TRUE(claimed("hu"));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 60000));
     EXPECT_FALSE(ServerLines("received 1 2 ").empty()) << "the client's discards";
+    EXPECT_FALSE(ServerLines("received 1 7 ").empty()) << "the client's passes";
+    EXPECT_FALSE(ServerLines("received 1 16 ").empty()) << "the client's ready answer";
     EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
+    EXPECT_TRUE(ServerLines("table 1: the player did not answer").empty());
     EXPECT_TRUE(ServerLines("refused").empty());
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "info.wq")) << "the hand's result kept";
     for (const std::string& l : lobby.Lines())
         EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
 }
