@@ -30,11 +30,7 @@ void SendTing(Client& c) {
     PlayOwnVoice(c, "01");
     HideClaimButtons(c);
     c.dispatch.OwnTing = On;
-    MessageRecord ting;
-    ting.cmd = CmdClaim;
-    ting.seat = t.custom[0].SeatBit;
-    ting.value[0] = ClaimTing;
-    SendCommand(c, ting);
+    SendClaim(c, ClaimTing);
     c.dispatch.ClaimSent = On;
 }
 

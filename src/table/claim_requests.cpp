@@ -17,16 +17,6 @@ int16_t TileWord(int16_t code) {
     return static_cast<int16_t>((code & 0x0FFF) | 0x2000);
 }
 
-void SendClaim(Client& c, int16_t action, int16_t word) {
-    MessageRecord claim;
-    claim.cmd = CmdClaim;
-    claim.seat = c.table.custom[0].SeatBit;
-    claim.value[0] = action;
-    for (int k = 1; k <= 3; ++k)
-        claim.value[k] = word;
-    SendCommand(c, claim);
-}
-
 // Copies own slots s, s + 1, s + 2 into the next meld's slots with a meld state.
 void StageThree(SeatRecord& own, int16_t s, int16_t state) {
     const int m = own.MeldCursor;
@@ -39,6 +29,16 @@ void StageThree(SeatRecord& own, int16_t s, int16_t state) {
 enum class GangKind { None, Added, Exposed, Concealed };
 
 }  // namespace
+
+void SendClaim(Client& c, int16_t action, int16_t word) {
+    MessageRecord claim;
+    claim.cmd = CmdClaim;
+    claim.seat = c.table.custom[0].SeatBit;
+    claim.value[0] = action;
+    for (int k = 1; k <= 3; ++k)
+        claim.value[k] = word;
+    SendCommand(c, claim);
+}
 
 void RequestPeng(Client& c, uint8_t tile) {
     TableState& t = c.table;

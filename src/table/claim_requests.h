@@ -6,6 +6,8 @@
 
 struct Client;
 
+// Sends command 7 for the own seat: the action, and the tile word in values 1 to 3.
+void SendClaim(Client& c, int16_t action, int16_t word = 0);
 void RequestPeng(Client& c, uint8_t tile);
 void RequestExposedGang(Client& c, int16_t slot);
 void RequestConcealedGang(Client& c, int16_t slot);

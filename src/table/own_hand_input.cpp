@@ -4,6 +4,7 @@
 #include "connection/helpers.h"
 #include "connection/packet.h"
 #include "platform/errors.h"
+#include "table/claim_requests.h"
 #include "table/sort_hand.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
@@ -167,13 +168,8 @@ bool AtDiscardSize(const Client& c) {
 }
 
 void SendPassOnce(Client& c) {
-    TableState& t = c.table;
     if (c.dispatch.ClaimSent != 0) return;
-    MessageRecord pass;
-    pass.cmd = CmdClaim;
-    pass.seat = t.custom[0].SeatBit;
-    pass.value[0] = ClaimPass;
-    SendCommand(c, pass);
+    SendClaim(c, ClaimPass);
     c.dispatch.ClaimSent = On;
 }
 
