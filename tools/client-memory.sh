@@ -55,7 +55,9 @@ resident_kb() {
 wait_for_hand 1
 first=$(resident_kb)
 echo "resident memory after hand 1: $first kB"
-wait_for_hand "$hands"
+for hand in $(seq 2 "$hands"); do
+    wait_for_hand "$hand"
+done
 last=$(resident_kb)
 echo "resident memory after hand $hands: $last kB"
 echo "growth: $((last - first)) kB"
