@@ -62,3 +62,12 @@ void PlaceBreakWealthLabel(Client& c, int32_t shown) {
     l.SetLeft(left);
     l.SetTop(wide ? 292 * sy : 289 * sy);
 }
+
+void HideSeatChangeShow(Client& c) {
+    MainForm& m = c.main;
+    m.LblShuffle.SetVisible(false);
+    m.ImgShuffle.SetVisible(false);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = 0;
+    m.WebBrowser2.SetVisible(false);
+}

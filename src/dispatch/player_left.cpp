@@ -92,11 +92,7 @@ void HandlePlayerLeft(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     d.MeatBunChoice = 0;
-    m.LblShuffle.SetVisible(false);
-    m.ImgShuffle.SetVisible(false);
-    c.win.ShufflePending = 0;
-    c.win.ShuffleShown = 0;
-    m.WebBrowser2.SetVisible(false);
+    HideSeatChangeShow(c);
 
     const std::optional<std::string> account = LeftAccount(c.net.Msg);
     if (account && *account == c.table.custom[0].name) EndProgram(c, "the own account left");

@@ -95,11 +95,7 @@ void ContinueGoldCheck(Client& c) {
     NetState& n = c.net;
     MainForm& m = c.main;
     d.GameRunning = 0;
-    m.LblShuffle.SetVisible(false);
-    m.ImgShuffle.SetVisible(false);
-    c.win.ShufflePending = 0;
-    c.win.ShuffleShown = 0;
-    m.WebBrowser2.SetVisible(false);
+    HideSeatChangeShow(c);
 
     const uint8_t mask = kEverySeat - (n.info.seat & 15);
     const uint8_t own = c.table.custom[0].SeatBit;

@@ -240,13 +240,7 @@ TEST(SeatingPlugin, TheFirstInformationOfATableWithPropsStartsThePluginOthersKee
 
 TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
     SeatTable(*this);
-    const Player dave{.account = "dave",
-                      .nickName = "大卫",
-                      .figure = "m5",
-                      .sex = 1,
-                      .coins = 1800,
-                      .level = "老手",
-                      .title = "勇士"};
+    const Player& dave = test::seated::kDave;
     Dispatch(test::Cmd(CmdPlayerLeft).Gbk(kRosterNameAt, "bob"));
     // The departure withdraws the seat bits until the next roster: the newcomer is seated
     // before the seats are known and takes the free side.
@@ -296,13 +290,7 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     ASSERT_EQ(m().Sysmsg[0].ListCount(), 1);
     EXPECT_EQ(m().Sysmsg[0].List(0), "游戏将在15秒内开始");
     // A fourth finds no free side: the seats stay as they are, and the player is counted.
-    const Player dave{.account = "dave",
-                      .nickName = "大卫",
-                      .figure = "m5",
-                      .sex = 1,
-                      .coins = 1800,
-                      .level = "老手",
-                      .title = "勇士"};
+    const Player& dave = test::seated::kDave;
     Dispatch(PlayerInfo(0, dave));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(c().dispatch.SeatedCount, 4);

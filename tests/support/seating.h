@@ -91,6 +91,15 @@ inline const Player kCarol{.account = "carol",
                            .title = "女王",
                            .wealth = 200};
 
+// A player who takes a seat that has come free.
+inline const Player kDave{.account = "dave",
+                          .nickName = "大卫",
+                          .figure = "m5",
+                          .sex = 1,
+                          .coins = 1800,
+                          .level = "老手",
+                          .title = "勇士"};
+
 // The roster puts alice, bob, the own player and carol on seat bits 1, 2, 4 and 8: the own seat
 // is 4, bob sits left (side 1), alice across (side 2), carol right (side 3).
 inline constexpr uint8_t kOwnSeat = 4;
