@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real client headless through 30 hands at the practice server (bots at once, turns of
 # two seconds, the client played by its own countdown move) and prints its resident memory after
-# the first hand and after the last: it must not grow. Not part of the test command: it takes
+# each hand and the growth from the first to the last: it must not grow. Not part of the test command: it takes
 # about a minute a hand. Usage: bash tools/client-memory.sh [HANDS] (after a release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,11 +55,12 @@ resident_kb() {
 wait_for_hand 1
 first=$(resident_kb)
 echo "resident memory after hand 1: $first kB"
+last=$first
 for hand in $(seq 2 "$hands"); do
     wait_for_hand "$hand"
+    last=$(resident_kb)
+    echo "resident memory after hand $hand: $last kB"
 done
-last=$(resident_kb)
-echo "resident memory after hand $hands: $last kB"
 echo "growth: $((last - first)) kB"
 echo quit >&"${LOBBY[1]}"
 wait "$LOBBY_PID" 2>/dev/null || true
