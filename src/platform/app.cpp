@@ -33,6 +33,7 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
         c.programFolder = exe.parent_path();
     }
     c.tracePath = Env("TABLECLIENT_TRACE");
+    c.keepTraceLines = false;
     std::string headless = Env("TABLECLIENT_HEADLESS");
     c.headless = headless == "1" ||
                  (headless.empty() && Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty());
@@ -98,7 +99,7 @@ void App::MessageBox(const std::string& text, const std::string& title) {
 }
 
 void App::Trace(const std::string& line) {
-    traceLines_.push_back(line);
+    if (config_.keepTraceLines) traceLines_.push_back(line);
     if (!config_.tracePath.empty()) {
         std::ofstream out(config_.tracePath, std::ios::app | std::ios::binary);
         out << line << '\n';

@@ -26,6 +26,9 @@ struct AppConfig {
     std::string commandLine;
     std::filesystem::path programFolder;  // the executable's folder unless overridden
     std::filesystem::path tracePath;      // empty: no trace file
+    // Whether the trace lines are also kept in memory for TraceLines(): tests read them there;
+    // the real program writes them to its trace file only, so that a long session does not grow.
+    bool keepTraceLines = true;
     bool headless = true;
     int screenWidthPx = 1280;
     int screenHeightPx = 1024;
