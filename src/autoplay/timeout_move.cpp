@@ -89,10 +89,5 @@ void Move(Client& c) {
 }  // namespace
 
 void TimeoutMove(Client& c) {
-    try {
-        Move(c);
-    } catch (const plat::RuntimeError& e) {
-        RestoreLobbyWindow(c);
-        EndProgram(c, std::string("run-time error in TimeoutMove: ") + e.what(), 1);
-    }
+    RunGuarded(c, "TimeoutMove", [&] { Move(c); });
 }

@@ -113,10 +113,5 @@ void DispatchCommand(Client& c, MessageRecord& rec) {
         c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
         c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];
     }
-    try {
-        Select(c, rec.cmd);
-    } catch (const plat::RuntimeError& e) {
-        RestoreLobbyWindow(c);
-        EndProgram(c, std::string("run-time error in the dispatcher: ") + e.what(), 1);
-    }
+    RunGuarded(c, "the dispatcher", [&] { Select(c, rec.cmd); });
 }

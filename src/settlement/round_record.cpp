@@ -111,10 +111,8 @@ void LoadRoundRecord(Client& c, int16_t n) {
     plat::OleColor colour = 0;
     for (int i = 0; i < 4; ++i) {
         if (auto stored = plat::ParseNumber(hand.Get(Colour(i)))) {
-            try {
-                colour = static_cast<plat::OleColor>(plat::ToInt32(*stored));
-            } catch (const plat::RuntimeError&) {
-            }
+            plat::SkipIfFails(
+                [&] { colour = static_cast<plat::OleColor>(plat::ToInt32(*stored)); });
         }
         s.State[i].SetForeColor(colour);
     }
