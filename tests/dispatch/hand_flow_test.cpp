@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -518,26 +519,46 @@ TEST_F(HandFlow, TheFirstTilesMadeKnownSetTheWallPeek) {
     }
 }
 
-// The packet-stream fuzz target's seed of a hand in progress is a hand the client plays: it
-// reaches the hand's handlers rather than stopping at the seating.
-TEST(HandFlowSeed, TheFuzzSeedOfAHandInProgressReachesTheHandsHandlers) {
-    test::TableClient t({.stage = test::Stage::Welcomed});
-    ASSERT_TRUE(t.connected);
-    std::ifstream in(
-        std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/hand_in_progress",
-        std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes.size() % kPacketSize, 0u);
-    ASSERT_GT(bytes.size(), 0u);
-    t.SendBytes(bytes);
-    t.AdvanceSeconds(10);
-    ASSERT_FALSE(t.Ended());
-    EXPECT_EQ(t.c().dispatch.juNum, 1);
-    EXPECT_EQ(t.c().dispatch.SpecialTile, 0x15);
-    EXPECT_GT(t.c().table.custom[3].ConcealedCount, 0);
-    EXPECT_EQ(t.c().dispatch.LastDiscarderSeat, kOwnSeat);
-    EXPECT_EQ(t.c().dispatch.WallPeekCount, 3);
+// The packet-stream fuzz target's seeds are a table the client seats and a hand it plays: they
+// reach the seating and the hand's handlers rather than stopping early.
+TEST(HandFlowSeed, TheFuzzSeedsReachTheSeatingAndTheHandsHandlers) {
+    struct Case {
+        const char* seed;
+        std::function<void(const Client&)> check;
+    };
+    const Case cases[] = {
+        {"seated_table",
+         [](const Client& c) {
+             EXPECT_EQ(c.table.custom[0].SeatBit, kOwnSeat);
+             EXPECT_EQ(c.table.custom[2].name, "alice");
+             EXPECT_EQ(c.dispatch.PlayerInfo[3].Account, "carol");
+             EXPECT_EQ(c.dispatch.RosterSeriesOpen, 0);
+             EXPECT_EQ(c.dispatch.SeatPacketCount, 5);
+         }},
+        {"hand_in_progress",
+         [](const Client& c) {
+             EXPECT_EQ(c.dispatch.juNum, 1);
+             EXPECT_EQ(c.dispatch.SpecialTile, 0x15);
+             EXPECT_GT(c.table.custom[3].ConcealedCount, 0);
+             EXPECT_EQ(c.dispatch.LastDiscarderSeat, kOwnSeat);
+             EXPECT_EQ(c.dispatch.WallPeekCount, 3);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.seed);
+        test::TableClient t({.stage = test::Stage::Welcomed});
+        ASSERT_TRUE(t.connected);
+        std::ifstream in(std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/" + k.seed,
+                         std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size() % kPacketSize, 0u);
+        ASSERT_GT(bytes.size(), 0u);
+        t.SendBytes(bytes);
+        t.AdvanceSeconds(10);
+        ASSERT_FALSE(t.Ended());
+        k.check(t.c());
+    }
 }
 
 // A seated client of its own, the own seat the dealer with 14 tiles.

@@ -117,6 +117,15 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
     }
     EXPECT_EQ(male.size(), 2u);
     EXPECT_EQ(female.size(), 2u);
+
+    // The first hand of the seated table marks its dealer, bob on the left.
+    t.Dispatch(test::Cmd(CmdHandStart).Seat(2).Values({1, 1, 1, 1}));
+    ASSERT_FALSE(t.Ended());
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(c.table.custom[side].DealerFlag, side == 1 ? -1 : 0) << side;
+    EXPECT_TRUE(m.Host.Visible());
+    EXPECT_TRUE(m.Zhuang.Visible());
+    EXPECT_EQ(c.dispatch.RoundSeats[1].name, kBob.nickName);
 }
 
 TEST_P(Seating, AMultipleOfThreeDigitsTakesTheSmallerFontAndItsOwnPlace) {

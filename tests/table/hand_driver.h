@@ -141,7 +141,7 @@ class HandDriver {
         if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) t.ClaimOffered = -1;
         d.ActionCountdown = d.CountdownDefault;
         c().net.TickFlag[SlotActionCountdown] = -1;
-        c().net.TickCount[SlotActionCountdown] = 0;
+        ResetTickCount(c(), SlotActionCountdown);
         m.Time_Img.SetVisible(true);
         m.Number.SetVisible(true);
     }

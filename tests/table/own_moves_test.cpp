@@ -513,6 +513,12 @@ TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
         EXPECT_FALSE(h.m().Operation[b].Visible()) << b;
     EXPECT_EQ(h.c().dispatch.ActionCountdown, 5);
     EXPECT_TRUE(Counting());
+    // The restarted countdown counts from the click, a full second to its first step; the
+    // turn's own second, begun before the click, no longer counts.
+    h.t.AdvanceSeconds(0.5);
+    EXPECT_EQ(h.c().dispatch.ActionCountdown, 5);
+    h.t.AdvanceSeconds(0.3);
+    EXPECT_EQ(h.c().dispatch.ActionCountdown, 4);
 }
 
 TEST_P(OwnMoves, AnAddedGangOnTheOwnPeng) {
