@@ -498,6 +498,26 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     }
 }
 
+TEST_P(OwnMoves, BeyondFiveGangOptionsOnlyTheFirstFiveAreOffered) {
+    // Nine 1万 from the server make six runs of four: there are five choice pictures.
+    DealOwn({0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x14, 0x16, 0x27, 0x33, 0x45});
+    h.c().dispatch.SpecialTile = 0x82;
+    h.table().GangOptions[5] = -7;
+    h.OfferTurn(ClaimConcealedGang | ClaimPass);
+    const size_t before = Answers().size();
+
+    h.m().Operation[2].FireClick();
+
+    EXPECT_EQ(Answers().size(), before);
+    const int fc = h.seat(0).FirstConcealed;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(h.m().Gang[k].Visible()) << k;
+        EXPECT_EQ(h.table().GangOptions[k], fc + k) << k;
+    }
+    EXPECT_EQ(h.table().GangOptions[5], -7);
+    EXPECT_FALSE(h.t.Ended());
+}
+
 TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
     DealOwn(kGangHand);
     // The only concealed runs are of the special tile, or of a tile the flags keep out.
@@ -619,6 +639,8 @@ TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
         {94, {94, 95, 40, 41, 0}, 0, {{kShown, 94}}, -1},
         {10, {0, 11, 40, 41, 0}, 1, {{kShown, 11}}, -1},
         {94, {94, 95, 40, 41, 0}, 3, {{40, 41}}, -1},
+        // An odd back with an even tile clicked leaves the restored tile where it is.
+        {95, {95, 94, 40, 41, 0}, 1, {{kShown, kShown}, {95, 95}}, -1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("back " + std::to_string(k.back) + " entry " + std::to_string(k.k));
