@@ -99,7 +99,7 @@ void Gang_Click(Client& c, int index) {
     if (d.ActionState == kAnsweredByClient || !IsOn(d.LoggedIn)) return;
     if (index < 0 || index >= kButtons) return;
     c.net.TickFlag[SlotActionCountdown] = 0;
-    c.net.TickCount[SlotActionCountdown] = 0;
+    ResetTickCount(c, SlotActionCountdown);
     for (int k = 0; k < kButtons; ++k) {
         c.main.Gang[k].SetEnabled(false);
         c.main.Gang[k].SetVisible(false);

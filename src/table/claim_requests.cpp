@@ -167,7 +167,7 @@ void ChooseGang(Client& c) {
         DispatchState& d = c.dispatch;
         d.ActionCountdown = static_cast<int16_t>(d.CountdownDefault / 2);
         c.net.TickFlag[SlotActionCountdown] = On;
-        c.net.TickCount[SlotActionCountdown] = 0;
+        ResetTickCount(c, SlotActionCountdown);
         m.Number.SetCaption(std::to_string(d.ActionCountdown));
         m.Number.SetForeColor(kGreen);
         m.Number.SetVisible(true);

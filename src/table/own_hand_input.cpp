@@ -177,7 +177,7 @@ void PassTurn(Client& c, bool tingEndsCountdown) {
     HideClaimButtons(c);
     if (!AtDiscardSize(c)) {
         StopActionCountdown(c);
-        c.net.TickCount[SlotActionCountdown] = 0;
+        ResetTickCount(c, SlotActionCountdown);
     } else if (tingEndsCountdown && IsOn(c.dispatch.OwnTing)) {
         c.dispatch.ActionCountdown = 0;
     }
