@@ -120,7 +120,7 @@ void ClosePeekedStack(Client& c, int index, int k) {
         } else if (oddIndex) {
             PutOn(c, shown, index);
             if (OnTopWall(index)) c.main.MJ_Image[shown].ZOrder(1);
-        } else {
+        } else if (back % 2 == 0 && !oddIndex) {
             PutOn(c, shown, back);
         }
         return;

@@ -4,6 +4,7 @@
 // next dealer, and the second hand's end on the new seats.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "between_hands.h"
@@ -14,9 +15,71 @@ namespace {
 
 using test::Seconds;
 
+// The own tiles of a deal, in the order dealt; the other seats' tiles are not known.
+constexpr std::array<int16_t, 14> kOwnDeal = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                              0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27};
+
+int SideOf(Client& c, uint8_t bit) {
+    for (int side = 0; side < 4; ++side)
+        if (c.table.custom[side].SeatBit == bit) return side;
+    return -1;
+}
+
+// The start of a hand as the server plays it to the seats as they are: the dealer and the
+// dice, the deal from the dealer round the table, then a round of turns from the dealer in
+// which each seat discards once, the own seat by a click on its last tile.
+void PlayHandStart(test::TableClient& t, uint8_t dealer) {
+    Client& c = t.c();
+    const int first = SideOf(c, dealer);
+    ASSERT_GE(first, 0);
+    auto bit = [&](int side) { return c.table.custom[side].SeatBit; };
+    auto draw = [&](int side, int16_t code) {
+        t.Dispatch(Cmd(CmdDrawTile).Seat(bit(side)).Values({0, 0, 0, code}));
+    };
+    t.Dispatch(Cmd(CmdHandStart).Seat(dealer).Values({3, 4, 2, 5}));
+    size_t next = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 4; ++k) {
+            const int side = (first + 4 - k) % 4;
+            std::array<int16_t, 4> codes{};
+            if (side == 0)
+                for (auto& code : codes)
+                    code = kOwnDeal[next++];
+            t.Dispatch(Cmd(CmdDealTiles).Seat(bit(side)).Values(codes));
+        }
+    for (int k = 0; k < 4; ++k) {
+        const int side = (first + 4 - k) % 4;
+        draw(side, side == 0 ? kOwnDeal[next++] : 0);
+    }
+    draw(first, first == 0 ? kOwnDeal[next] : 0);
+    EXPECT_EQ(c.table.custom[first].ConcealedCount, 14);
+
+    for (int k = 0; k < 4; ++k) {
+        const int side = (first + 4 - k) % 4;
+        if (k > 0) draw(side, 0x31);
+        t.Dispatch(Cmd(CmdTurn).Seat(bit(side)).Values({0, 0, 0, 0}).Byte(100, 10));
+        int16_t code = 0x29;
+        if (side == 0) {
+            const SeatRecord& own = c.table.custom[0];
+            const TileSlot last = own.Slot[own.FirstConcealed + own.ConcealedCount - 1];
+            code = last.Code;
+            c.main.MJ_Image[last.ImageIndex].FireMouseDown(plat::kLeftButton, 0, 0, 0);
+            t.AdvanceTicks(4);
+            const auto discards = t.Sent(CmdDiscard);
+            ASSERT_FALSE(discards.empty());
+            EXPECT_EQ(discards.back().rec.value[3], code | 0x4000);
+        }
+        t.Dispatch(Cmd(CmdDiscard).Seat(bit(side)).Values({0, 0, 0, code}));
+    }
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(c.table.custom[side].ConcealedCount, 13) << side;
+}
+
 TEST_F(BetweenHands, TwoHandsWithASeatChangeBetweenThem) {
     MainForm& m = c().main;
-    // Hand 1 ends: the own player won 600.
+    // Hand 1: the own player deals and wins 600.
+    PlayHandStart(*this, kOwnSeat);
+    const size_t discards = Sent(CmdDiscard).size();
     EndHand({600, -200, -200, -200});
     EXPECT_EQ(c().table.custom[0].HandAmount, 600);
     EXPECT_EQ(c().table.custom[2].HandAmount, -200);
@@ -73,6 +136,18 @@ TEST_F(BetweenHands, TwoHandsWithASeatChangeBetweenThem) {
     EXPECT_EQ(c().net.ReconnectId, 0x04030201);
     EXPECT_EQ(c().dispatch.PreviousTableNames[0], "carol");
     EXPECT_EQ(c().dispatch.PreviousTableNames[2], "dave");
+
+    // Hand 2 is dealt and played on the new seats; dealer, wealth and panels stay as set.
+    PlayHandStart(*this, 8);
+    EXPECT_EQ(Sent(CmdDiscard).size(), discards + 1);
+    EXPECT_EQ(Sent(CmdDiscard).back().rec.seat, 1);
+    EXPECT_EQ(m.Zhuang.Caption(), "东");
+    EXPECT_EQ(c().table.custom[1].DealerFlag, -1);
+    EXPECT_EQ(c().table.custom[0].DealerFlag, 0);
+    EXPECT_EQ(m.lbwealth.Caption(), "70");
+    EXPECT_TRUE(m.lbwealth.Visible());
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(m.Nid[side].Caption(), panels[side]) << side;
 
     // Hand 2 ends on the new seats: dave won.
     EndHand({-100, -100, -100, 300});

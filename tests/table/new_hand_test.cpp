@@ -37,6 +37,7 @@ TEST(AnimateWall, ShowsEveryStackWithTheFirstStacksPicturesAndTellsTheLobby) {
     h.c().dispatch.WallPeekTiles[4] = 0x12;
     h.c().dispatch.WallPeekImages[0] = 20;
     h.c().dispatch.WallPeekCount = 5;
+    h.c().dispatch.LastRestoredWallImage = 20;
     h.forgetSounds();
     // Something that wants to run while the wall is being built.
     plat::Millis ranAt = -1;
@@ -75,6 +76,7 @@ TEST(AnimateWall, ShowsEveryStackWithTheFirstStacksPicturesAndTellsTheLobby) {
     EXPECT_EQ(h.c().dispatch.WallPeekTiles[4], 0);
     EXPECT_EQ(h.c().dispatch.WallPeekImages[0], 0);
     EXPECT_EQ(h.c().dispatch.WallPeekCount, 0);
+    EXPECT_EQ(h.c().dispatch.LastRestoredWallImage, -1);
 }
 
 TEST(AnimateWall, WithoutALobbyWindowTheHandGoesOn) {

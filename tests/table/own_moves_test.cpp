@@ -439,7 +439,9 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     const float s = S();
     DealOwn(kGangHand);
     h.OfferTurn(ClaimConcealedGang | ClaimPass);
+    ResetTickCount(h.c(), SlotActionCountdown);
     const size_t before = Answers().size();
+    h.t.AdvanceSeconds(0.5);
 
     h.m().Operation[2].FireClick();
 
@@ -466,6 +468,11 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     EXPECT_TRUE(h.m().Number.Visible());
     EXPECT_EQ(h.m().Number.Caption(), "4");
     EXPECT_EQ(h.m().Number.ForeColor(), 0x00FF00u);
+    // The halved countdown counts from a full second.
+    h.t.AdvanceSeconds(0.6);
+    EXPECT_EQ(h.c().dispatch.ActionCountdown, 4);
+    h.t.AdvanceSeconds(0.5);
+    EXPECT_EQ(h.c().dispatch.ActionCountdown, 3);
 
     // The second choice makes its concealed gang.
     h.m().Gang[1].FireClick();
@@ -491,11 +498,36 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     EXPECT_EQ(h.tile(fourth).GetPicture().Source(), h.picture(TilePicture(0, 0x27)));
     EXPECT_FLOAT_EQ(h.tile(fourth).Top(), own.HandY - 18 * s);
     EXPECT_FLOAT_EQ(h.tile(fourth).Left(), h.tile(middle).Left());
+    EXPECT_EQ(h.table().DrawFromFront, 0) << "the next draw comes from the back";
+    ASSERT_EQ(h.table().GangList.Count, 1);
+    EXPECT_EQ(h.table().GangList.Entry[0].Kind[0], 3);
+    EXPECT_EQ(h.table().GangList.Entry[0].Tile, 0x27);
+    EXPECT_EQ(h.table().HiddenGangCount, 0) << "only other seats' concealed gangs are listed";
     // The row is laid again from its new first slot, no 7条 left in it.
     for (int i = own.FirstConcealed; i < own.FirstConcealed + own.ConcealedCount; ++i) {
         EXPECT_NE(own.Slot[i].Code, 0x27) << i;
         EXPECT_FLOAT_EQ(h.tile(own.Slot[i].ImageIndex).Left(), own.HandX + i * Near(48 * s));
     }
+}
+
+TEST_P(OwnMoves, BeyondFiveGangOptionsOnlyTheFirstFiveAreOffered) {
+    // Nine 東 from the server make six runs of four: there are five choice pictures.
+    DealOwn({0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x14, 0x16, 0x27, 0x33, 0x45});
+    h.c().dispatch.SpecialTile = 0x82;
+    h.table().GangOptions[5] = -7;
+    h.OfferTurn(ClaimConcealedGang | ClaimPass);
+    const size_t before = Answers().size();
+
+    h.m().Operation[2].FireClick();
+
+    EXPECT_EQ(Answers().size(), before);
+    const int run = SlotOf(0x11);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(h.m().Gang[k].Visible()) << k;
+        EXPECT_EQ(h.table().GangOptions[k], run + k) << k;
+    }
+    EXPECT_EQ(h.table().GangOptions[5], -7);
+    EXPECT_FALSE(h.t.Ended());
 }
 
 TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
@@ -625,6 +657,8 @@ TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
         {94, {94, 95, 40, 41, 0}, 0, {{kShown, 94}}, -1},
         {10, {0, 11, 40, 41, 0}, 1, {{kShown, 11}}, -1},
         {94, {94, 95, 40, 41, 0}, 3, {{40, 41}}, -1},
+        // An odd back with an even tile clicked leaves the restored tile where it is.
+        {95, {95, 94, 40, 41, 0}, 1, {{kShown, kShown}, {95, 95}}, -1},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("back " + std::to_string(k.back) + " entry " + std::to_string(k.k));
