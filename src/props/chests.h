@@ -5,7 +5,8 @@
 
 struct Client;
 
-// Shows the chests and starts their five-second countdown.
+// Shows the chests and starts their five-second countdown; when no seat has a prize, shows the
+// settlement instead.
 void StartChestRound(Client& c);
 // Opens chest index (0-4) for the own seat, or with -1 the other players' chests.
 void OpenChest(Client& c, int16_t index);
