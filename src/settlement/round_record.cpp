@@ -48,8 +48,8 @@ std::string Colour(int i) {
 // A value of the file is one line: a line break inside a name or a board line would start a key
 // or a section of its own there.
 std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; },
-                    ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
     return text;
 }
 

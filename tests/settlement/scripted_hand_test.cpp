@@ -24,7 +24,7 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     // Hand 1: the own seat draws its own winning tile.
     c().table.WinnerSide = 0;
     serverEndsHand({Side{{{HuPattern, 2}, {WinWay, 2}}, 1200, 1200}, Side{{}, -400, -400},
-            Side{{}, -400, -400}, Side{{}, -400, -400}});
+                    Side{{}, -400, -400}, Side{{}, -400, -400}});
     ASSERT_TRUE(score.Visible());
     const std::vector<std::string> firstBoard = Items(0);
     EXPECT_EQ(m.Cash[0].Caption(), "2200金币");
@@ -41,7 +41,7 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     c().table.WinnerSide = 2;
     score.Hide();
     serverEndsHand({Side{{{WinWay, 3}}, -1000, -1000}, Side{},
-            Side{{{HuPattern, 3}, {WinWay, 1}}, 1000, 1000}, Side{}});
+                    Side{{{HuPattern, 3}, {WinWay, 1}}, 1000, 1000}, Side{}});
     EXPECT_TRUE(score.Visible());
     EXPECT_EQ(m.Cash[0].Caption(), "1200金币");
     EXPECT_EQ(m.Cash[2].Caption(), "1600金币");
