@@ -7,6 +7,7 @@
 #include "connection/helpers.h"
 #include "platform/convert.h"
 #include "props/prop_host.h"
+#include "settlement/settlement.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ void StartChestRound(Client& c) {
     c.props.ChestCountdownOn = On;
     c.props.ChestTick = 0;
     c.props.ChestCountdown = kChestSeconds;
+}
+
+void ShowSettlementAndTellPlugin(Client& c) {
+    ShowSettlement(c);
+    if (PropPluginRuns(c)) c.props.PropPlugin->InitShowNext(false);
 }
 
 // The chests' pictures come with the props subsystem.

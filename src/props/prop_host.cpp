@@ -2,7 +2,6 @@
 
 #include "client/client.h"
 #include "connection/helpers.h"
-#include "settlement/settlement.h"
 
 namespace {
 
@@ -13,11 +12,6 @@ constexpr int32_t kConnectionState = 3;
 
 bool PropPluginRuns(const Client& c) {
     return c.props.Prop_GameDllState > 0 && c.props.PropPlugin != nullptr;
-}
-
-void ShowSettlementAndTellPlugin(Client& c) {
-    ShowSettlement(c);
-    if (PropPluginRuns(c)) c.props.PropPlugin->InitShowNext(false);
 }
 
 void TellPluginConnected(Client& c, bool connected) {

@@ -13,8 +13,6 @@ constexpr int32_t kBankCovered = 2;
 
 // Whether the plug-in runs, so that calls may reach it.
 bool PropPluginRuns(const Client& c);
-// Shows the hand's settlement, then tells a running plug-in that it has been shown.
-void ShowSettlementAndTellPlugin(Client& c);
 // Tells a running plug-in whether the game connection is up (rec_state kind 3).
 void TellPluginConnected(Client& c, bool connected);
 // A received packet of the plug-in goes to it whole; nothing when it does not run.
