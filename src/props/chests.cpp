@@ -1,10 +1,13 @@
 #include "props/chests.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/client.h"
 #include "connection/helpers.h"
 #include "platform/convert.h"
+#include "props/prop_host.h"
+#include "settlement/settlement.h"
 
 namespace {
 
@@ -20,12 +23,28 @@ bool OwnSeatHasSomethingToWin(const PropsState& p) {
     return p.PropPrizeTexts.size() > 1 && !p.PropPrizeTexts[1].empty();
 }
 
+// Some seat has a prize to open a chest for.
+bool SomeSeatHasAPrize(const PropsState& p) {
+    return std::any_of(p.PropPrizeTexts.begin(), p.PropPrizeTexts.end(),
+                       [](const std::string& prize) { return !prize.empty(); });
+}
+
 }  // namespace
 
 void StartChestRound(Client& c) {
+    // Without a prize there are no chests to open: the settlement follows at once.
+    if (!SomeSeatHasAPrize(c.props)) {
+        ShowSettlementAndTellPlugin(c);
+        return;
+    }
     c.props.ChestCountdownOn = On;
     c.props.ChestTick = 0;
     c.props.ChestCountdown = kChestSeconds;
+}
+
+void ShowSettlementAndTellPlugin(Client& c) {
+    ShowSettlement(c);
+    if (PropPluginRuns(c)) c.props.PropPlugin->InitShowNext(false);
 }
 
 // The chests' pictures come with the props subsystem.

@@ -83,12 +83,6 @@ void RelayItem(Client& c) {
     }
 }
 
-// The settlement follows the hand's end; the plug-in is told that it was shown.
-void ShowSettlementAndTellPlugin(Client& c) {
-    ShowSettlement(c);
-    if (PropPluginRuns(c)) c.props.PropPlugin->InitShowNext(false);
-}
-
 }  // namespace
 
 bool PluginRelay(Client& c) {

@@ -45,6 +45,14 @@ std::string Colour(int i) {
     return Count(i) + " ForeColor";
 }
 
+// A value of the file is one line: a line break inside a name or a board line would start a key
+// or a section of its own there.
+std::string OneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+    return text;
+}
+
 // Makes the list hold exactly `rows` rows: blank rows added, rows removed from the end.
 void SizeList(plat::ListBox& list, int rows) {
     while (list.ListCount() < rows)
@@ -68,14 +76,14 @@ void SaveRoundRecord(Client& c, int16_t n) {
     std::vector<std::pair<std::string, std::string>> keys;
     for (int i = 0; i < 4; ++i) {
         const RoundSeat& seat = c.dispatch.RoundSeats[i];
-        keys.emplace_back(Seat("name", i), seat.name);
-        keys.emplace_back(Seat("PicIndex", i), seat.PicIndex);
+        keys.emplace_back(Seat("name", i), OneLine(seat.name));
+        keys.emplace_back(Seat("PicIndex", i), OneLine(seat.PicIndex));
     }
     for (int i = 0; i < 8; ++i) {
         const plat::ListBox& list = s.State[i];
         keys.emplace_back(Count(i), std::to_string(list.ListCount()));
         for (int j = 0; j < list.ListCount(); ++j)
-            keys.emplace_back(Row(i, j), list.List(j));
+            keys.emplace_back(Row(i, j), OneLine(list.List(j)));
     }
     for (int i = 0; i < 4; ++i)
         keys.emplace_back(Colour(i), std::to_string(s.State[i].ForeColor()));

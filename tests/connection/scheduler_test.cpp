@@ -459,6 +459,32 @@ TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
     EXPECT_EQ(plugin.showNext, 1);
 }
 
+// With chests the plug-in's results open the chests only when some seat has a prize; without
+// one the settlement follows at once.
+TEST(Scheduler, ChestsAreOfferedOnlyForAPrize) {
+    struct PrizeCase {
+        std::vector<std::string> prizes;
+        bool chests;
+    };
+    for (const PrizeCase& k : {PrizeCase{{"", "", "", ""}, false}, PrizeCase{{}, false},
+                               PrizeCase{{"", "", "宝石", ""}, true}}) {
+        TableClient cc;
+        ASSERT_TRUE(cc.connected);
+        Client& c = cc.c();
+        RecordingPlugin& plugin = InstallPlugin(c, 2);
+        plugin.scorePrizes = k.prizes;
+        plugin.scoreReady = 1;
+        c.props.PropHandEnded = -1;
+        c.props.PropScoreWait = -1;
+        cc.AdvanceTicks(2);
+        EXPECT_EQ(c.props.PropHandEnded, 0) << k.chests;
+        EXPECT_EQ(c.props.ChestCountdownOn, k.chests ? -1 : 0);
+        EXPECT_EQ(c.Score.Visible(), !k.chests);
+        EXPECT_EQ(plugin.showNext, k.chests ? 0 : 1);
+        EXPECT_EQ(c.net.TickFlag[SlotReadyCountdown], k.chests ? 0 : -1);
+    }
+}
+
 TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
     struct ChestCase {
         std::vector<double> gold;

@@ -203,6 +203,24 @@ TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
     }
 }
 
+TEST_F(History, LineBreaksInANameOrALineStayInsideTheirValue) {
+    c().dispatch.RoundSeats[1].name = "甲\r\n[juNum:2]\r\nname( 1 )=乙";
+    Hand(1, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
+    c().Score.State[4].AddItem("a\nb");
+    SaveRoundRecord(c(), 1);
+    const Board first = Shown();
+    c().dispatch.RoundSeats[1].name = "玩家2";
+    Hand(2, {Side{}, Side{}, Side{}, Side{}});
+    Scribble();
+    LoadRoundRecord(c(), 1);
+    Board expected = AsReadBack(first);
+    expected.names[1] = "甲  [juNum:2]  name( 1 )=乙";
+    expected.lists[4].back() = "a b";
+    EXPECT_EQ(Shown(), expected);
+    LoadRoundRecord(c(), 2);
+    EXPECT_EQ(c().Score.ID[1].Caption(), "玩家2");
+}
+
 TEST_F(History, AFailedWriteKeepsEveryHandSavedBefore) {
     Hand(1, {Side{}, Side{}, Side{}, Side{}});
     Hand(2, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});

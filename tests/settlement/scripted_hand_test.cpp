@@ -9,14 +9,22 @@ namespace settle {
 namespace {
 
 TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
+    // The server ends the hand: each seat's coin amount, then the four settlement messages,
+    // taken by the scheduler's receive slot and the dispatcher.
+    auto serverEndsHand = [&](const std::array<Side, 4>& sides) {
+        for (int side = 0; side < 4; ++side)
+            Dispatch(HandEndPacket(side, sides[side]));
+        for (int side = 0; side < 4; ++side)
+            Dispatch(SettlementPacket(side, sides[side]));
+    };
     MainForm& m = c().main;
     HeroForm& hero = c().Hero;
     ScoreForm& score = c().Score;
 
     // Hand 1: the own seat draws its own winning tile.
     c().table.WinnerSide = 0;
-    Settle({Side{{{HuPattern, 2}, {WinWay, 2}}, 1200, 1200}, Side{{}, -400, -400},
-            Side{{}, -400, -400}, Side{{}, -400, -400}});
+    serverEndsHand({Side{{{HuPattern, 2}, {WinWay, 2}}, 1200, 1200}, Side{{}, -400, -400},
+                    Side{{}, -400, -400}, Side{{}, -400, -400}});
     ASSERT_TRUE(score.Visible());
     const std::vector<std::string> firstBoard = Items(0);
     EXPECT_EQ(m.Cash[0].Caption(), "2200金币");
@@ -32,8 +40,8 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     c().dispatch.GameRunning = -1;
     c().table.WinnerSide = 2;
     score.Hide();
-    Settle({Side{{{WinWay, 3}}, -1000, -1000}, Side{},
-            Side{{{HuPattern, 3}, {WinWay, 1}}, 1000, 1000}, Side{}});
+    serverEndsHand({Side{{{WinWay, 3}}, -1000, -1000}, Side{},
+                    Side{{{HuPattern, 3}, {WinWay, 1}}, 1000, 1000}, Side{}});
     EXPECT_TRUE(score.Visible());
     EXPECT_EQ(m.Cash[0].Caption(), "1200金币");
     EXPECT_EQ(m.Cash[2].Caption(), "1600金币");

@@ -71,6 +71,15 @@ inline Packet SettlementPacket(int side, const Side& s, uint8_t noteFlag = 0,
     return p;
 }
 
+// The end-of-hand message of a side: its coin amount of the hand.
+inline Packet HandEndPacket(int side, const Side& s) {
+    const auto amount = static_cast<uint64_t>(int64_t{s.amount});
+    return test::Cmd(CmdHandEnd)
+        .Seat(kSeatBits[side])
+        .Values({0, 1, 0, 0})
+        .Little64(kHandAmountAt, amount);
+}
+
 // The packet arrives in the receive ring and is decoded into the current message; then the
 // handler of command 17 takes it, as the dispatcher's branch for the command does.
 inline void Deliver(Client& c, const Packet& p) {
@@ -114,12 +123,7 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
     void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
                 const std::vector<uint8_t>& note = {}) {
         for (int side = 0; side < 4; ++side) {
-            const auto amount = static_cast<uint64_t>(int64_t{sides[side].amount});
-            const Packet end = test::Cmd(CmdHandEnd)
-                                   .Seat(kSeatBits[side])
-                                   .Values({0, 1, 0, 0})
-                                   .Little64(kHandAmountAt, amount);
-            AppendToReceiveRing(c(), end);
+            AppendToReceiveRing(c(), HandEndPacket(side, sides[side]));
             ReadPacket(c());
             HandleHandEnd(c());
         }
