@@ -326,6 +326,32 @@ TEST(PracticeHandStream, APlayerWhoNeverAnswersIsMovedForAtEachDeadline) {
     EXPECT_TRUE(w.LinesOf("refused").empty());
 }
 
+// The bots think a human moment over their turns by default, and move at once under --fast.
+TEST(PracticeHandStream, BotsTakeAMomentOverTheirTurnsUnlessFast) {
+    // The times from each bot's turn to its discard that follows it in the stream.
+    auto thinking = [](bool fast) {
+        practice::ServerOptions o = Fast();
+        o.fast = fast;
+        ServerWorld w(o);
+        Peer peer(w);
+        PlayFirstHand(w, peer);
+        std::vector<plat::Millis> gaps;
+        for (size_t i = 0; i + 1 < peer.packets.size(); ++i) {
+            const Packet &turn = peer.packets[i], &next = peer.packets[i + 1];
+            if (Command(turn) == CmdTurn && SeatByte(turn) != 1 && Command(next) == CmdDiscard &&
+                SeatByte(next) == SeatByte(turn))
+                gaps.push_back(peer.times[i + 1] - peer.times[i]);
+        }
+        std::sort(gaps.begin(), gaps.end());
+        return gaps;
+    };
+    const std::vector<plat::Millis> fast = thinking(true), human = thinking(false);
+    ASSERT_FALSE(fast.empty());
+    ASSERT_FALSE(human.empty());
+    EXPECT_LE(fast.back(), 100) << "only the pace of the stream";
+    EXPECT_GE(human[human.size() / 2], 1000) << "a moment of thought";
+}
+
 // Hands chosen for what happens in them (the player passing every offer and letting its drawn
 // tile go): several winners on one discard, a robbed gang, a flower gang and every kind of gang.
 TEST(PracticeAnnouncements, ChosenHandsCarryEveryKindOfClaimAsTheClientReadsIt) {
