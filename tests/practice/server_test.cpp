@@ -561,6 +561,26 @@ TEST(PracticeBadInput, AFloodOfJunkIsRefusedPacketByPacketAndTheHandGoesOn) {
     EXPECT_EQ(w.LinesOf("refused").size(), static_cast<size_t>(kPackets));
 }
 
+TEST(PracticeBadInput, AFloodOfChatIsRefusedOnceTheClientFallsBehind) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    Packet line = Message(CmdChat, {1, 0, 0, 3});
+    line[16] = 'h';
+    std::vector<uint8_t> flood;
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i)
+        flood.insert(flood.end(), line.begin(), line.end());
+    peer.SendBytes(flood);
+    peer.answers = true;
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
+    const int refused = w.Count("refused 1 chat: too many packets wait for the client");
+    EXPECT_GT(refused, kLines / 2);
+    EXPECT_EQ(peer.CountOf(CmdChat), kLines - refused) << "the rest came back";
+    EXPECT_TRUE(w.LinesOf("error").empty()) << "the player keeps the connection";
+}
+
 TEST(PracticeBadInput, ABrokenPacketAtTheEndOfTheStreamIsRefused) {
     ServerWorld w(Fast());
     Peer peer(w);
