@@ -11,7 +11,8 @@
 //   set 2 (风对); each flower or dragon laid out 2 (硬花), or 40 for none (无花果); the dealer
 //   winning on the deal 320 (天胡), another seat winning before its first discard with nothing
 //   claimed yet 40 (地胡); a self-drawn win on the replacement after an exposed or added gang 20
-//   (小杠开花), after a concealed gang the whole doubled (大杠开花). The hu flowers are capped at the cap (封顶, 320).
+//   (小杠开花), after a concealed gang the whole doubled (大杠开花). The hu flowers are capped
+//   at the cap (封顶, 320).
 // A self-drawn winner gets the hu flowers from each other seat; a winner on a discard from the
 // discarder; a winner who robs an added gang gets three times the hu flowers from the gang's maker
 // (抢杠包牌). Several seats may win on one discard; each is paid.
