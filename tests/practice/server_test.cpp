@@ -326,6 +326,32 @@ TEST(PracticeHandStream, APlayerWhoNeverAnswersIsMovedForAtEachDeadline) {
     EXPECT_TRUE(w.LinesOf("refused").empty());
 }
 
+// The bots think a human moment over their turns by default, and move at once under --fast.
+TEST(PracticeHandStream, BotsTakeAMomentOverTheirTurnsUnlessFast) {
+    // The times from each bot's turn to its discard that follows it in the stream.
+    auto thinking = [](bool fast) {
+        practice::ServerOptions o = Fast();
+        o.fast = fast;
+        ServerWorld w(o);
+        Peer peer(w);
+        PlayFirstHand(w, peer);
+        std::vector<plat::Millis> gaps;
+        for (size_t i = 0; i + 1 < peer.packets.size(); ++i) {
+            const Packet &turn = peer.packets[i], &next = peer.packets[i + 1];
+            if (Command(turn) == CmdTurn && SeatByte(turn) != 1 && Command(next) == CmdDiscard &&
+                SeatByte(next) == SeatByte(turn))
+                gaps.push_back(peer.times[i + 1] - peer.times[i]);
+        }
+        std::sort(gaps.begin(), gaps.end());
+        return gaps;
+    };
+    const std::vector<plat::Millis> fast = thinking(true), human = thinking(false);
+    ASSERT_FALSE(fast.empty());
+    ASSERT_FALSE(human.empty());
+    EXPECT_LE(fast.back(), 100) << "only the pace of the stream";
+    EXPECT_GE(human[human.size() / 2], 1000) << "a moment of thought";
+}
+
 // Hands chosen for what happens in them (the player passing every offer and letting its drawn
 // tile go): several winners on one discard, a robbed gang, a flower gang and every kind of gang.
 TEST(PracticeAnnouncements, ChosenHandsCarryEveryKindOfClaimAsTheClientReadsIt) {
@@ -533,6 +559,26 @@ TEST(PracticeBadInput, AFloodOfJunkIsRefusedPacketByPacketAndTheHandGoesOn) {
     peer.answers = true;
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
     EXPECT_EQ(w.LinesOf("refused").size(), static_cast<size_t>(kPackets));
+}
+
+TEST(PracticeBadInput, AFloodOfChatIsRefusedOnceTheClientFallsBehind) {
+    ServerWorld w(Fast());
+    Peer peer(w);
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    Packet line = Message(CmdChat, {1, 0, 0, 3});
+    line[16] = 'h';
+    std::vector<uint8_t> flood;
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i)
+        flood.insert(flood.end(), line.begin(), line.end());
+    peer.SendBytes(flood);
+    peer.answers = true;
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
+    const int refused = w.Count("refused 1 chat: too many packets wait for the client");
+    EXPECT_GT(refused, kLines / 2);
+    EXPECT_EQ(peer.CountOf(CmdChat), kLines - refused) << "the rest came back";
+    EXPECT_TRUE(w.LinesOf("error").empty()) << "the player keeps the connection";
 }
 
 TEST(PracticeBadInput, ABrokenPacketAtTheEndOfTheStreamIsRefused) {

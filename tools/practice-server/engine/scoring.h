@@ -6,12 +6,13 @@
 //   one, two or three fours among the pairs 120, 240, 320; one suit only 60 (清一色), one suit
 //   and winds 40 (混一色), winds only 60 (风一色); nothing claimed from a discard 20 (门清), or
 //   four claimed melds 60 (全球独钓); two of the three suits 2 (缺一); a hand that waited on one
-//   tile only: on its pair 2 (独占), in the middle of a run 2 (压档; 40 when the other three copies
-//   lie open, 压绝), at the edge of 1-2-3 or 7-8-9 2 (边枝); each wind set 2 (风对); each flower or
-//   dragon laid out 2 (硬花), or 40 for none (无花果); the dealer winning on the deal 320 (天胡),
-//   another seat winning before its first discard with nothing claimed yet 40 (地胡); a self-drawn
-//   win on the replacement after an exposed or added gang 20 (小杠开花), after a concealed gang
-//   the whole doubled (大杠开花). The hu flowers are capped at the cap (封顶, 320).
+//   tile only: on its pair 2 (独占), in the middle of a run 2 (压档; 40 on the last copy, the other
+//   three open or in the winner's hand, 压绝), at the edge of 1-2-3 or 7-8-9 2 (边枝); each wind
+//   set 2 (风对); each flower or dragon laid out 2 (硬花), or 40 for none (无花果); the dealer
+//   winning on the deal 320 (天胡), another seat winning before its first discard with nothing
+//   claimed yet 40 (地胡); a self-drawn win on the replacement after an exposed or added gang 20
+//   (小杠开花), after a concealed gang the whole doubled (大杠开花). The hu flowers are capped
+//   at the cap (封顶, 320).
 // A self-drawn winner gets the hu flowers from each other seat; a winner on a discard from the
 // discarder; a winner who robs an added gang gets three times the hu flowers from the gang's maker
 // (抢杠包牌). Several seats may win on one discard; each is paid.
