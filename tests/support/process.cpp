@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -128,6 +129,17 @@ std::string HexOf(const std::string& bytes) {
         out += digits[ch & 15];
     }
     return out;
+}
+
+std::optional<Packet> PacketOfHex(const std::string& hex) {
+    Packet p{};
+    if (hex.size() != 2 * p.size()) return std::nullopt;
+    for (size_t i = 0; i < p.size(); ++i) {
+        unsigned value = 0;
+        if (std::sscanf(hex.c_str() + 2 * i, "%2x", &value) != 1) return std::nullopt;
+        p[i] = static_cast<uint8_t>(value);
+    }
+    return p;
 }
 
 std::string LoginHex(const std::string& account, const std::string& ticket, char command) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "connection/packet_format.h"
+
 namespace test {
 
 class ChildProcess {
@@ -45,6 +47,9 @@ std::string BuiltProgram(const std::string& name);
 
 // Bytes in lowercase hexadecimal, as the practice server logs packets.
 std::string HexOf(const std::string& bytes);
+// A packet from its hexadecimal text as the practice server logs it; nullopt when the text is
+// not one whole packet.
+std::optional<Packet> PacketOfHex(const std::string& hex);
 // The log-in packet (command 18), or the reconnect request made of it (command 28), in hex.
 std::string LoginHex(const std::string& account, const std::string& ticket, char command = 18);
 

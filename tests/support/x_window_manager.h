@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace test {
@@ -25,5 +26,9 @@ class XWindowManager {
 // Runs one turn of the display (its pump and the events it posted) after another until the
 // condition holds (true) or three seconds of real time have passed (false).
 bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& done);
+
+// Runs xdotool with the arguments on the display the tests use; what it printed, or nullopt when
+// it failed or is not installed.
+std::optional<std::string> XDoTool(const std::string& args);
 
 }  // namespace test

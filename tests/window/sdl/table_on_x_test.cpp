@@ -103,12 +103,8 @@ TEST_F(TableOnX, DraggingTheTitleStripMovesTheWindow) {
     EXPECT_GE(Main().Top(), static_cast<float>((y0 + 40) * 15));
 }
 
-// Runs xdotool on the display the tests use; false when it fails or is missing.
-bool XDoTool(const std::string& args) {
-    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST_F(TableOnX, ThePointerLiftsAHandTileAndAClickDiscardsIt) {
+    using test::XDoTool;
     if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(TurnUntil([&] { return table_->server.ConnectionCount() > 0; }));
     Client& c = *tc_->client;

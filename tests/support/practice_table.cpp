@@ -1,0 +1,63 @@
+#include "support/practice_table.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <utility>
+
+namespace test {
+
+void PracticeTable::Start(const PracticeOptions& options) {
+    ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
+                              std::to_string(options.turnSeconds), "--seed",
+                              std::to_string(options.seed)}));
+    auto line = server.ReadLine(5000);
+    ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
+    port = std::stoi(line->substr(10));
+    const std::string commandLine =
+        "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"TABLECLIENT_RUNTIME", runtime.Path().string()},
+        {"TABLECLIENT_HOME", home.Path().string()},
+        {"TABLECLIENT_SOUND", "record"},
+        {"TABLECLIENT_TRACE", TracePath().string()}};
+    if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
+    ASSERT_TRUE(lobby.Start(
+        {BuiltProgram("lobby-standin"), "--caption", "Lobby Practice", "--", commandLine}, env));
+}
+
+void PracticeTable::TearDown() {
+    if (HasFailure()) {
+        for (const std::string& l : lobby.Lines())
+            std::printf("lobby: %s\n", l.c_str());
+        for (const std::string& l : server.Lines())
+            std::printf("server: %.80s\n", l.c_str());
+        std::ifstream trace(TracePath());
+        for (std::string l; std::getline(trace, l);)
+            std::printf("client: %s\n", l.c_str());
+    }
+    lobby.WriteLine("quit");
+    lobby.Wait(5000);
+}
+
+std::vector<std::string> PracticeTable::ServerLines(const std::string& start) const {
+    std::vector<std::string> out;
+    for (const std::string& l : server.Lines())
+        if (l.rfind(start, 0) == 0) out.push_back(l);
+    return out;
+}
+
+bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(fragment) != std::string::npos) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+}  // namespace test

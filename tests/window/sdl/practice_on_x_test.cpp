@@ -1,0 +1,156 @@
+// The real programs on a real X display (Xvfb, with twm managing windows): the lobby stand-in
+// starts the table client in its window against the practice server, and xdotool moves and
+// clicks the pointer as a person does. Skipped without an X display, twm or xdotool; run as
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/render/png.h"
+#include "support/packets.h"
+#include "support/practice_table.h"
+#include "support/x_window_manager.h"
+
+namespace {
+
+using test::XDoTool;
+
+// Where the fourth tile of the own row stands in the window at the full-size layout: the table
+// picture's place in the skinned window, the row's start on the table (the first concealed tile
+// takes slot 4, after the places of the melds) and the size of a concealed tile.
+constexpr int kTableLeft = 8, kTableTop = 20;
+constexpr int kRowLeft = 19, kRowTop = 564;
+constexpr int kTileWidth = 48, kTileHeight = 78;
+constexpr int kSlot = 4 + 3;
+constexpr int kTileLeft = kTableLeft + kRowLeft + kSlot * kTileWidth;
+constexpr int kTileTop = kTableTop + kRowTop;
+// A tile under the pointer stands this many pixels above the row.
+constexpr int kLift = 10;
+
+// Seed 12 deals the player, who deals the first hand, this tile at the fourth place of the row
+// (the code as the discard carries it).
+constexpr int kSeed = 12;
+constexpr int16_t kFourthTile = 0x4000 | 0x85;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+class PracticeOnX : public test::PracticeTable {
+  protected:
+    void SetUp() override {
+        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
+        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
+    }
+
+    // The top left corner of the client's table window on the screen, once it shows.
+    std::optional<Point> WindowPlace() {
+        auto id = XDoTool("search --sync --onlyvisible --name '^" + std::string(kCaption) + "$'");
+        if (!id || id->empty()) return std::nullopt;
+        auto shell = XDoTool("getwindowgeometry --shell " + id->substr(0, id->find('\n')));
+        Point at;
+        if (!shell ||
+            std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &at.x, &at.y) != 2)
+            return std::nullopt;
+        return at;
+    }
+
+    // A picture of the table window, asked of the client through its request file.
+    std::optional<plat::Bitmap> Screenshot() {
+        const std::filesystem::path png =
+            home.Path() / ("shot" + std::to_string(++shots_) + ".png");
+        const std::filesystem::path request = home.Path() / "screenshot.request";
+        std::ofstream(home.Path() / "request.tmp") << png.string() << "\n";
+        std::filesystem::rename(home.Path() / "request.tmp", request);
+        if (!test::TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
+        return plat::render::ReadPng(png);
+    }
+
+    static constexpr const char* kCaption = "Table";
+    test::XWindowManager wm_;
+    int shots_ = 0;
+};
+
+bool MovePointer(Point p) {
+    return XDoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y))
+        .has_value();
+}
+
+// Whether the tile's picture stands kLift pixels higher in `after` than in `before` (and so the
+// frames differ there).
+bool Lifted(const plat::Bitmap& before, const plat::Bitmap& after) {
+    const int right = kTileLeft + kTileWidth, bottom = kTileTop + kTileHeight;
+    if (before.width < right || before.height < bottom || after.width != before.width ||
+        after.height != before.height)
+        return false;
+    bool changed = false;
+    for (int y = kTileTop; y < bottom; ++y) {
+        for (int x = kTileLeft; x < right; ++x) {
+            if (after.At(x, y - kLift) != before.At(x, y)) return false;
+            changed = changed || after.At(x, y) != before.At(x, y);
+        }
+    }
+    return changed;
+}
+
+// The discards among the packets the server logged as received, decoded from their lines.
+std::vector<test::SentPacket> Discards(const std::vector<std::string>& lines) {
+    std::vector<Packet> packets;
+    for (const std::string& line : lines)
+        if (auto p = test::PacketOfHex(line.substr(line.rfind(' ') + 1))) packets.push_back(*p);
+    return test::Decoded(packets, CmdDiscard);
+}
+
+TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
+    Start({.seed = kSeed, .turnSeconds = 20, .windowed = true});
+    // The player deals the first hand: the first turn after the deal is his.
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
+    ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
+    const std::optional<Point> window = WindowPlace();
+    ASSERT_TRUE(window) << "the table window shows";
+    const Point away{window->x + 500, window->y + 300};
+    const Point tile{window->x + kTileLeft + kTileWidth / 2,
+                     window->y + kTileTop + kTileHeight / 2};
+
+    // The tile lifts under the pointer; the deal may still settle, so the pair of pictures is
+    // taken again until it shows the lift.
+    bool lifted = false;
+    for (int attempt = 0; attempt < 5 && !lifted; ++attempt) {
+        ASSERT_TRUE(MovePointer(away));
+        auto before = Screenshot();
+        ASSERT_TRUE(MovePointer(tile));
+        auto after = Screenshot();
+        ASSERT_TRUE(before && after) << "the client writes its screenshots";
+        lifted = Lifted(*before, *after);
+    }
+    EXPECT_TRUE(lifted) << "the tile stands " << kLift << " pixels higher";
+
+    // A click discards it once the client has taken the turn; a click before that does nothing.
+    bool discarded = false;
+    for (int attempt = 0; attempt < 5 && !discarded; ++attempt) {
+        ASSERT_TRUE(XDoTool("click 1"));
+        discarded = server.WaitFor("received 1 2 ", 2000);
+    }
+    ASSERT_TRUE(discarded) << "the discard reached the server";
+    std::vector<std::string> received = ServerLines("received 1 ");
+    ASSERT_GE(received.size(), 2u);
+    const std::vector<test::SentPacket> discards = Discards(received);
+    ASSERT_EQ(discards.size(), 1u);
+    EXPECT_EQ(discards[0].rec.value[3], kFourthTile);
+    EXPECT_EQ(received[received.size() - 2].rfind("received 1 7 ", 0), 0u) << "the pass went first";
+
+    // The server takes the discard and the hand goes on to the next turn.
+    EXPECT_TRUE(server.WaitFor("sent 1 6", 5000)) << "the next turn";
+    EXPECT_TRUE(ServerLines("refused").empty());
+    for (const std::string& l : lobby.Lines())
+        EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
+}
+
+}  // namespace
