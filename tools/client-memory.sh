@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real client headless through 30 hands at the practice server (bots at once, turns of
 # two seconds, the client played by its own countdown move) and prints its resident memory after
-# each hand and the growth from the first to the last: it must not grow. Not part of the test command: it takes
-# about a minute a hand. Usage: bash tools/client-memory.sh [HANDS] (after a release build).
+# each hand and the growth from the first to the last: it must not grow. Not part of the test
+# command: it takes about a minute a hand. Usage: bash tools/client-memory.sh [HANDS] (after a release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="${BIN:-build/release}"
