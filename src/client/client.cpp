@@ -1,6 +1,6 @@
 #include "client/client.h"
 
-#include "connection/events.h"
+#include "session/events.h"
 #include "window/events.h"
 
 Client::Client(plat::App& app)
@@ -15,7 +15,7 @@ Client::Client(plat::App& app)
       frmExit(app),
       frmOtherExit(app),
       frmReconnect(app) {
-    BindConnectionEvents(*this);
+    BindSessionEvents(*this);
     BindWindowEvents(*this);
 }
 

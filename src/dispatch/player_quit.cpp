@@ -3,11 +3,11 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/frm_other_exit.h"
 #include "connection/helpers.h"
-#include "connection/leave.h"
 #include "dispatch/empty_seat.h"
 #include "props/prop_host.h"
+#include "session/frm_other_exit.h"
+#include "session/leave.h"
 #include "window/record_window_style.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "client/client.h"
 #include "connection/helpers.h"
-#include "connection/leave.h"
 #include "props/prop_host.h"
+#include "session/leave.h"
 #include "table/new_hand.h"
 #include "window/button_bar.h"
 

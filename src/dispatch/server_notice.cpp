@@ -4,10 +4,10 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/frm_other_exit.h"
 #include "connection/helpers.h"
-#include "connection/leave.h"
 #include "platform/text.h"
+#include "session/frm_other_exit.h"
+#include "session/leave.h"
 
 namespace {
 

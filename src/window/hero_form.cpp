@@ -1,8 +1,8 @@
 #include "window/hero_form.h"
 
 #include "client/client.h"
-#include "connection/dialog_style.h"
 #include "platform/errors.h"
+#include "session/dialog_style.h"
 #include "settlement/round_record.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"

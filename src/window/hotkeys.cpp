@@ -6,11 +6,11 @@
 #include "chat/chat_box.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
-#include "connection/frm_exit.h"
 #include "connection/helpers.h"
 #include "connection/lobby_link.h"
 #include "platform/errors.h"
 #include "props/prop_host.h"
+#include "session/frm_exit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/dialog_style.h"
 #include "platform/convert.h"
 #include "props/prop_host.h"
+#include "session/dialog_style.h"
 #include "window/resources.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/dialog_style.h"
 #include "connection/helpers.h"
-#include "connection/startup.h"
 #include "props/prop_host.h"
+#include "session/dialog_style.h"
+#include "session/startup.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"

@@ -2,8 +2,8 @@
 // reconnect request, the other messages, and restoring, minimising and notifying the lobby.
 #include <gtest/gtest.h>
 
-#include "connection/leave.h"
 #include "connection/lobby_link.h"
+#include "session/leave.h"
 #include "support/table_client.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "connection/startup.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "session/startup.h"
 #include "support/world.h"
 
 namespace {

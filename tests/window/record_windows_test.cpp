@@ -3,12 +3,12 @@
 // history file into the result board.
 #include <gtest/gtest.h>
 
-#include "connection/leave.h"
 #include "form_state.h"
 #include "platform/presenter.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
+#include "session/leave.h"
 #include "settlement/round_record.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"

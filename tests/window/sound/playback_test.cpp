@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "connection/startup.h"
+#include "session/startup.h"
 #include "sound_fixture.h"
 #include "window/sound.h"
 

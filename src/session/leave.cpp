@@ -1,4 +1,4 @@
-#include "connection/leave.h"
+#include "session/leave.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
-#include "connection/reconnect.h"
+#include "session/reconnect.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 

@@ -5,7 +5,7 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "connection/reconnect.h"
+#include "session/reconnect.h"
 #include "support/table_client.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "connection/events.h"
+#include "session/events.h"
 
 #include "client/client.h"
-#include "connection/lifecycle.h"
-#include "connection/scheduler.h"
 #include "connection/socket_events.h"
-#include "connection/startup.h"
+#include "session/lifecycle.h"
+#include "session/scheduler.h"
+#include "session/startup.h"
 
-void BindConnectionEvents(Client& c) {
+void BindSessionEvents(Client& c) {
     MainForm& m = c.main;
     m.OnLoad = [&c] { Form_Load(c); };
     m.OnResize = [&c] { Form_Resize(c); };

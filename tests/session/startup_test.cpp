@@ -5,8 +5,8 @@
 #include <fstream>
 #include <functional>
 
-#include "connection/startup.h"
 #include "platform/profile.h"
+#include "session/startup.h"
 #include "support/world.h"
 
 namespace {

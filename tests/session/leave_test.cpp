@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "connection/leave.h"
 #include "connection/lobby_link.h"
+#include "session/leave.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 

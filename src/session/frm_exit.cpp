@@ -1,11 +1,11 @@
-#include "connection/frm_exit.h"
+#include "session/frm_exit.h"
 
 #include "client/client.h"
-#include "connection/dialog_style.h"
 #include "connection/helpers.h"
-#include "connection/leave.h"
 #include "connection/lobby_link.h"
 #include "props/prop_host.h"
+#include "session/dialog_style.h"
+#include "session/leave.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 

@@ -1,4 +1,4 @@
-#include "connection/reconnect.h"
+#include "session/reconnect.h"
 
 #include "client/client.h"
 #include "connection/codec.h"

@@ -1,10 +1,10 @@
-#include "connection/frm_other_exit.h"
+#include "session/frm_other_exit.h"
 
 #include "client/client.h"
-#include "connection/dialog_style.h"
 #include "connection/helpers.h"
-#include "connection/leave.h"
 #include "connection/lobby_link.h"
+#include "session/dialog_style.h"
+#include "session/leave.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
 

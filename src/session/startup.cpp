@@ -1,4 +1,4 @@
-#include "connection/startup.h"
+#include "session/startup.h"
 
 #include <filesystem>
 
@@ -6,11 +6,11 @@
 #include "connection/codec.h"
 #include "connection/helpers.h"
 #include "connection/lobby_link.h"
-#include "connection/lobby_requests.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
 #include "platform/convert.h"
 #include "platform/text.h"
+#include "session/lobby_requests.h"
 #include "window/chrome.h"
 #include "window/layout.h"
 #include "window/pictures.h"

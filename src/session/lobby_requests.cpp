@@ -1,11 +1,11 @@
-#include "connection/lobby_requests.h"
+#include "session/lobby_requests.h"
 
 #include "client/client.h"
 #include "connection/helpers.h"
-#include "connection/leave.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
+#include "session/leave.h"
 #include "table/table_reset.h"
 #include "window/pictures.h"
 

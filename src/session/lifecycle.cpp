@@ -1,4 +1,4 @@
-#include "connection/lifecycle.h"
+#include "session/lifecycle.h"
 
 #include "chat/bubbles.h"
 #include "client/client.h"

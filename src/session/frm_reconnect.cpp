@@ -1,13 +1,13 @@
-#include "connection/frm_reconnect.h"
+#include "session/frm_reconnect.h"
 
 #include <string>
 
 #include "client/client.h"
 #include "connection/app_title.h"
-#include "connection/dialog_style.h"
-#include "connection/leave.h"
 #include "connection/lobby_link.h"
-#include "connection/reconnect.h"
+#include "session/dialog_style.h"
+#include "session/leave.h"
+#include "session/reconnect.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 
