@@ -1,7 +1,7 @@
 #include "autoplay/timeout_move.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "dispatch/turn.h"

@@ -1,7 +1,7 @@
 #include "chat/chat_box.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 
 void Chat_GotFocus(Client& c) {
     c.chat.ChatHasFocus = On;

@@ -4,7 +4,7 @@
 #include "chat/chat_packet.h"
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "dispatch/roster_name.h"
 #include "table/claim_count.h"

@@ -6,7 +6,7 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "platform/errors.h"

@@ -4,8 +4,9 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/seat_bits.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
 #include "window/browsers.h"

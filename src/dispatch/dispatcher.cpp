@@ -2,7 +2,7 @@
 
 #include "autoplay/table_restore.h"
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "dispatch/continue_prompt.h"
 #include "dispatch/hand_end.h"

@@ -4,8 +4,8 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
-#include "connection/helpers.h"
 #include "dispatch/player_info.h"
+#include "dispatch/table_wealth.h"
 #include "video/peer_panels.h"
 
 void ClearSeatPanel(Client& c, int side) {

@@ -1,7 +1,8 @@
 #include "dispatch/hand_end.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/seat_bits.h"
 #include "video/close_video.h"
 
 namespace {

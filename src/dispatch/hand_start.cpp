@@ -4,9 +4,10 @@
 #include <limits>
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/packet.h"
 #include "dispatch/turn.h"
+#include "session/tick_counts.h"
 #include "table/new_hand.h"
 #include "table/table_reset.h"
 #include "window/pictures.h"

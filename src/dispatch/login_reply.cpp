@@ -3,7 +3,7 @@
 #include "client/client.h"
 #include "connection/app_title.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "platform/errors.h"
 #include "platform/text.h"

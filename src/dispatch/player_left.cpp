@@ -5,10 +5,12 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/waits.h"
 #include "dispatch/empty_seat.h"
 #include "platform/text.h"
 #include "props/prop_host.h"
+#include "session/tick_counts.h"
 
 namespace {
 

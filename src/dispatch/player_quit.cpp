@@ -3,7 +3,9 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/seat_bits.h"
+#include "connection/waits.h"
 #include "dispatch/empty_seat.h"
 #include "props/prop_host.h"
 #include "session/frm_other_exit.h"

@@ -1,7 +1,8 @@
 #include "dispatch/roster.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/seat_bits.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "table/new_hand.h"

@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/seat_bits.h"
 
 void AppendRosterName(Client& c) {
     c.table.RosterNames[BitIndex(c.net.info.seat)] +=

@@ -4,7 +4,8 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/waits.h"
 #include "platform/text.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"

@@ -4,7 +4,9 @@
 
 #include "autoplay/spectator.h"
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/seat_bits.h"
+#include "session/tick_counts.h"
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"
 #include "table/flower_replacement.h"

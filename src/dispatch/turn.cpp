@@ -1,8 +1,10 @@
 #include "dispatch/turn.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/packet.h"
+#include "connection/seat_bits.h"
+#include "session/tick_counts.h"
 #include "window/pictures.h"
 
 namespace {

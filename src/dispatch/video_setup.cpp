@@ -1,7 +1,7 @@
 #include "dispatch/video_setup.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "props/prop_host.h"
 #include "video/own_camera.h"
 #include "video/peer_panels.h"

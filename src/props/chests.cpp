@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "platform/convert.h"
 #include "props/prop_host.h"
 #include "settlement/settlement.h"

@@ -1,7 +1,7 @@
 #include "props/prop_host.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "chat/whisper.h"
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/packet.h"
 #include "platform/convert.h"
 #include "props/chests.h"

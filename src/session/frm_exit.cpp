@@ -1,8 +1,9 @@
 #include "session/frm_exit.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/waits.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"

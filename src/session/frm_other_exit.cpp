@@ -1,7 +1,7 @@
 #include "session/frm_other_exit.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"

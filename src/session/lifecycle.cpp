@@ -2,7 +2,7 @@
 
 #include "chat/bubbles.h"
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "platform/errors.h"
 #include "props/prop_host.h"

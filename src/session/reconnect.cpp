@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/socks5.h"
 
 void LoadReconnectWindow(Client& c) {

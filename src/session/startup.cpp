@@ -4,7 +4,7 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"

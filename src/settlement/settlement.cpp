@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/text_columns.h"
 #include "platform/convert.h"
 #include "platform/text.h"
 #include "props/prop_host.h"
+#include "session/tick_counts.h"
 #include "settlement/hu_breakdown.h"
 #include "settlement/round_record.h"
 #include "window/pictures.h"

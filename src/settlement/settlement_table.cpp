@@ -1,7 +1,8 @@
 #include "settlement/settlement_table.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
+#include "connection/seat_bits.h"
 #include "platform/text.h"
 #include "settlement/settlement.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "table/own_gang_layout.h"
 #include "table/tile_model.h"
 

@@ -1,7 +1,7 @@
 #include "table/announced_hu.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/waits.h"
 #include "platform/errors.h"
 #include "table/tile_model.h"
 #include "window/resources.h"

@@ -1,7 +1,7 @@
 #include "table/announced_peng.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "table/own_meld_layout.h"
 #include "table/tile_model.h"
 

@@ -1,8 +1,9 @@
 #include "table/apply_claim.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/seat_bits.h"
 #include "table/announced_claim.h"
 #include "table/announced_gang.h"
 #include "table/announced_hu.h"

@@ -1,9 +1,10 @@
 #include "table/claim_buttons.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/packet.h"
 #include "platform/errors.h"
+#include "session/tick_counts.h"
 #include "table/claim_requests.h"
 #include "table/own_hand_input.h"
 #include "table/sort_hand.h"

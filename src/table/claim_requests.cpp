@@ -1,9 +1,11 @@
 #include "table/claim_requests.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "connection/seat_bits.h"
+#include "session/tick_counts.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
 

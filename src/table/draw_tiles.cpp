@@ -1,8 +1,8 @@
 #include "table/draw_tiles.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
 #include "connection/lobby_link.h"
+#include "connection/waits.h"
 #include "platform/convert.h"
 #include "table/hand_row.h"
 #include "table/sort_hand.h"

@@ -1,7 +1,7 @@
 #include "table/flower_replacement.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "table/replacement_draw.h"
 #include "table/tile_model.h"

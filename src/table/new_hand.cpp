@@ -1,8 +1,9 @@
 #include "table/new_hand.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
 #include "connection/lobby_link.h"
+#include "connection/seat_bits.h"
+#include "connection/waits.h"
 #include "platform/convert.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"

@@ -1,9 +1,10 @@
 #include "table/own_hand_input.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/packet.h"
 #include "platform/errors.h"
+#include "session/tick_counts.h"
 #include "table/claim_requests.h"
 #include "table/sort_hand.h"
 #include "table/tile_model.h"

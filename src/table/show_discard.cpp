@@ -1,8 +1,8 @@
 #include "table/show_discard.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
 #include "connection/lobby_link.h"
+#include "connection/waits.h"
 #include "table/tile_model.h"
 #include "window/sound.h"
 

@@ -1,7 +1,7 @@
 #include "table/table_reset.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "table/tile_model.h"
 #include "table/wall_layout.h"
 #include "window/sound.h"

@@ -1,7 +1,7 @@
 #include "table/tile_model.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/seat_bits.h"
 #include "platform/convert.h"
 #include "window/pictures.h"
 

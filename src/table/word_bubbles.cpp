@@ -1,7 +1,7 @@
 #include "table/word_bubbles.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "window/pictures.h"
 
 void PlaceWordBubble(Client& c, plat::Image& bubble, int side) {

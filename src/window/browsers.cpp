@@ -1,7 +1,7 @@
 #include "window/browsers.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 
 namespace {
 

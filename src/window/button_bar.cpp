@@ -5,7 +5,7 @@
 
 #include "chat/talk_form.h"
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "dispatch/ready_answer.h"

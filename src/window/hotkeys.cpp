@@ -6,7 +6,7 @@
 #include "chat/chat_box.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "platform/errors.h"
 #include "props/prop_host.h"

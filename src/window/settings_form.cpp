@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/startup.h"

@@ -1,7 +1,7 @@
 #include "window/table_mouse_over.h"
 
 #include "client/client.h"
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "platform/errors.h"
 #include "props/prop_host.h"
 #include "window/button_bar.h"

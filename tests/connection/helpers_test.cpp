@@ -1,7 +1,10 @@
 // Seat bits, wrapped text, padding, the table's wealth and the waits.
 #include <gtest/gtest.h>
 
-#include "connection/helpers.h"
+#include "connection/seat_bits.h"
+#include "connection/text_columns.h"
+#include "connection/waits.h"
+#include "dispatch/table_wealth.h"
 #include "support/world.h"
 
 namespace {

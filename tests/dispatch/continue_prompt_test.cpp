@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "between_hands.h"
-#include "connection/helpers.h"
 
 namespace between {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "between_hands.h"
-#include "connection/helpers.h"
+#include "session/tick_counts.h"
 #include "support/recording_plugin.h"
 
 namespace between {

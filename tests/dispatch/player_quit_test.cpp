@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "between_hands.h"
-#include "connection/helpers.h"
 #include "support/recording_plugin.h"
 
 namespace between {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "connection/helpers.h"
+#include "connection/seat_bits.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/table_client.h"

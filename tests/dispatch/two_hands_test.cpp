@@ -8,7 +8,6 @@
 #include <string>
 
 #include "between_hands.h"
-#include "connection/helpers.h"
 
 namespace between {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "connection/helpers.h"
+#include "connection/flags.h"
 #include "connection/packet.h"
 #include "dispatch/hand_end.h"
 #include "settlement/settlement_table.h"

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "connection/codec.h"
-#include "connection/helpers.h"
+#include "connection/seat_bits.h"
 #include "dispatch/hand_start.h"
 #include "platform/sound/recording_sound.h"
+#include "session/tick_counts.h"
 #include "support/packets.h"
 #include "support/scene.h"
 #include "support/table_client.h"

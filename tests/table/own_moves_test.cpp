@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "connection/flags.h"
 #include "hand_driver.h"
 #include "table/claim_buttons.h"
 #include "table/own_hand_input.h"
