@@ -6,6 +6,7 @@
 #include "connection/packet.h"
 #include "dispatch/turn.h"
 #include "platform/errors.h"
+#include "table/claim_count.h"
 #include "table/tile_model.h"
 
 namespace {
@@ -18,12 +19,12 @@ constexpr int16_t kTileCodeMask = 0xFFF;
 constexpr double kDiscardWidth = 36;
 constexpr double kDiscardHeight = 50;
 
-void Send(Client& c, int16_t cmd, int16_t value0, int16_t value3) {
+MessageRecord OwnRecord(const Client& c, int16_t cmd, int16_t value0, int16_t value3) {
     MessageRecord rec;
     rec.cmd = cmd;
     rec.seat = c.table.custom[0].SeatBit;
     rec.value = {value0, 0, 0, value3};
-    SendCommand(c, rec);
+    return rec;
 }
 
 // Whether the own hand holds the tiles of a discard turn; flagged tiles count four times.
@@ -62,7 +63,7 @@ void Move(Client& c) {
         m.Gang[i].SetVisible(false);
     }
     if (d.ClaimSent == 0) {
-        Send(c, CmdClaim, kPass, 0);
+        SendClaimCommand(c, OwnRecord(c, CmdClaim, kPass, 0));
         d.ClaimSent = On;
     }
     if (slot == nullptr) return;
@@ -71,7 +72,8 @@ void Move(Client& c) {
     t.TileWidth[0] = ScaledInt(kDiscardWidth, c.win.ScreenScaleX);
     t.TileHeight[0] = ScaledInt(kDiscardHeight, c.win.ScreenScaleY);
     const int16_t code = slot->Code;
-    Send(c, CmdDiscard, 0, static_cast<int16_t>((code & kTileCodeMask) | kAutoDiscardMark));
+    SendCommand(c, OwnRecord(c, CmdDiscard, 0,
+                             static_cast<int16_t>((code & kTileCodeMask) | kAutoDiscardMark)));
     t.PendingDiscardImage = slot->ImageIndex;
     t.DiscarderSide = 0;
     SetTilePicture(c, slot->ImageIndex, TilePicture(0, code));

@@ -1,5 +1,5 @@
 #pragma once
-// A received chat packet (command 19), taken as ReadPacket reads it, before dispatch: a packet
+// A received chat packet (command 19), taken as soon as it is read, before dispatch: a packet
 // of the props plug-in goes to the plug-in, any other is a chat line and is shown.
 
 struct Client;

@@ -1,6 +1,8 @@
 #include "chat/chat_packet.h"
 
 #include "client/client.h"
+#include "connection/codec.h"
+#include "connection/packet.h"
 #include "platform/text.h"
 
 std::string DecodeChatText(const Packet& p) {
@@ -34,4 +36,10 @@ bool TakeChatSendText(Client& c, Packet& chat) {
     EncodeChatText(chat, text);
     text.clear();
     return true;
+}
+
+void SendChatText(Client& c, const MessageRecord& chat) {
+    Packet p = EncodeMessage(chat);
+    if (!TakeChatSendText(c, p)) return;
+    QueuePacket(c, p);
 }

@@ -16,3 +16,6 @@ void EncodeChatText(Packet& p, const std::string& text);
 // Moves ChatSendText into the chat packet and empties it; false, with the packet untouched,
 // when there is no text to send.
 bool TakeChatSendText(Client& c, Packet& chat);
+// Encodes the chat record, moves ChatSendText into its body and queues it; without a text to
+// send nothing is queued.
+void SendChatText(Client& c, const MessageRecord& chat);

@@ -1,13 +1,9 @@
 #include "connection/packet.h"
 
-#include "chat/chat_display.h"
-#include "chat/chat_packet.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "dispatch/roster_name.h"
-#include "table/claim_count.h"
 
 namespace {
 
@@ -59,32 +55,14 @@ void ReadPacket(Client& c) {
     int32_t start = n.ReceiveReadIndex;
     for (int i = 0; i < kPacketSize; ++i)
         n.Msg[i] = n.ReceiveRing[(start + i) % RingSize];
+    // Whatever the bytes hold, exactly one packet is consumed.
+    n.ReceiveReadIndex = (start + kPacketSize) % RingSize;
     n.info = DecodeMessage(n.Msg);
-    // Whatever happens below, exactly one packet is consumed.
-    struct Advance {
-        NetState& n;
-        int32_t start;
-        ~Advance() { n.ReceiveReadIndex = (start + kPacketSize) % RingSize; }
-    } advance{n, start};
-
-    switch (n.info.cmd) {
-        case CmdSeatName:
-            AppendRosterName(c);
-            break;
-        case CmdChat:
-            ReceiveChatPacket(c);
-            break;
-        default:
-            break;
-    }
 }
 
-void SendCommand(Client& c, MessageRecord& rec) {
+void SendCommand(Client& c, const MessageRecord& rec) {
     Packet p = EncodeMessage(rec);
-    if (p[kCommandAt] == CmdChat && !TakeChatSendText(c, p)) return;
-    if (p[kCommandAt] == CmdClaim) TakeClaimFlaggedCount(c, p);
-    StampEchoToken(p, c.net.EchoToken);
-    AppendToSendRing(c, p);
+    QueuePacket(c, p);
 }
 
 void QueuePacket(Client& c, Packet& packet) {

@@ -32,12 +32,11 @@ void AppendToReceiveRing(Client& c, std::span<const uint8_t> data);
 void ResetRings(Client& c);
 // Bytes waiting between a ring's read and write index.
 int32_t WaitingBytes(int32_t writeIndex, int32_t readIndex);
-// Takes one packet out of the receive ring into info and Msg, then does what a roster name
-// (command 3) or a chat packet (command 19) needs before dispatch.
+// Takes one packet out of the receive ring into Msg and decodes it into info; nothing else.
 void ReadPacket(Client& c);
-// Encodes a record into a packet and queues it; a chat command takes the chat text along (and
-// queues nothing without one), a claim the count of flagged tiles.
-void SendCommand(Client& c, MessageRecord& rec);
+// Encodes a record into a packet and queues it. A sender whose command carries body bytes
+// encodes the record itself, fills the body and queues the packet with QueuePacket.
+void SendCommand(Client& c, const MessageRecord& rec);
 // Stamps the echo token into a complete packet and queues it.
 void QueuePacket(Client& c, Packet& packet);
 // Takes the next queued packet out of the send ring; false when fewer than 272 bytes wait.

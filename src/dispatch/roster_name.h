@@ -1,5 +1,5 @@
 #pragma once
-// The roster names of command 3, taken as the packet is read, before dispatch.
+// The roster names of command 3, taken as soon as the packet is read, before dispatch.
 
 struct Client;
 

@@ -5,6 +5,7 @@
 #include "connection/packet.h"
 #include "connection/seat_bits.h"
 #include "session/tick_counts.h"
+#include "table/claim_count.h"
 #include "window/pictures.h"
 
 namespace {
@@ -61,12 +62,12 @@ void StartClock(Client& c) {
     ResetTickCount(c, SlotActionCountdown);
 }
 
-void Send(Client& c, int16_t cmd, int16_t value0) {
+MessageRecord OwnRecord(const Client& c, int16_t cmd, int16_t value0) {
     MessageRecord rec;
     rec.cmd = cmd;
     rec.seat = c.table.custom[0].SeatBit;
     rec.value = {value0, 0, 0, 0};
-    SendCommand(c, rec);
+    return rec;
 }
 
 void OwnTurn(Client& c) {
@@ -118,12 +119,12 @@ void OwnTurn(Client& c) {
     // Nothing to choose and no tile in hand: the turn is answered at once.
     IdleClaimButtons(c, false);
     if (d.ClaimSent == 0) {
-        Send(c, CmdClaim, kOfferPass);
+        SendClaimCommand(c, OwnRecord(c, CmdClaim, kOfferPass));
         d.ClaimSent = On;
     }
     if (d.OperationState[kPengButton] == 0 && concealed == 0) {
         CountUp(c.table.FlaggedTilesUsed[0]);
-        Send(c, CmdDiscard, 0);
+        SendCommand(c, OwnRecord(c, CmdDiscard, 0));
     }
     d.OperationState[kPengButton] = 0;
 }

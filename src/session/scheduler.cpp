@@ -12,6 +12,7 @@
 #include "props/prop_host.h"
 #include "props/relay.h"
 #include "session/leave.h"
+#include "session/read_steps.h"
 #include "session/reconnect.h"
 #include "table/table_reset.h"
 #include "video/own_camera.h"
@@ -158,6 +159,7 @@ void ReceiveSlot(Client& c) {
     SilenceWatchdog(c);
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
         ReadPacket(c);
+        RunReadTimeSteps(c);
         if (IsOn(c.dispatch.GameRunning)) n.SilentTicks = 0;
         DispatchCommand(c, n.info);
     }

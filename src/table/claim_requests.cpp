@@ -6,6 +6,7 @@
 #include "connection/packet.h"
 #include "connection/seat_bits.h"
 #include "session/tick_counts.h"
+#include "table/claim_count.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
 
@@ -39,7 +40,7 @@ void SendClaim(Client& c, int16_t action, int16_t word) {
     claim.value[0] = action;
     for (int k = 1; k <= 3; ++k)
         claim.value[k] = word;
-    SendCommand(c, claim);
+    SendClaimCommand(c, claim);
 }
 
 void RequestPeng(Client& c, uint8_t tile) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "chat/chat_packet.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
@@ -86,7 +87,7 @@ void SendChatLine(Client& c) {
     }
     chat.WhisperPrefix.clear();
     c.main.Chat.SetText("");
-    SendCommand(c, rec);
+    SendChatText(c, rec);
 }
 
 void Start(Client& c) {

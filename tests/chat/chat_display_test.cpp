@@ -7,6 +7,7 @@
 #include "connection/packet.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/text.h"
+#include "session/read_steps.h"
 #include "support/table_client.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Chat : test::TableTest {
     void Receive(const std::vector<uint8_t>& text, uint8_t seat, int16_t kind = 0,
                  int16_t phrase = 0) {
         Send(Cmd(19).Seat(seat).Values({kind, 0, 0, phrase}).Bytes(16, text));
-        ReadPacket(c());
+        ReadNextPacket(c());
     }
     void Receive(const std::string& utf8, uint8_t seat, int16_t kind = 0, int16_t phrase = 0) {
         Receive(plat::Utf8ToGbk(utf8), seat, kind, phrase);
@@ -54,7 +55,7 @@ TEST_F(Chat, LeadByteInTheLastTextByteTakesTheNextByte) {
     text[199] = 0xB0;  // byte 215: a lead byte
     text[200] = 0xA1;
     Send(Cmd(19).Seat(1).Bytes(16, text));
-    ReadPacket(c());
+    ReadNextPacket(c());
     std::string history;
     for (const auto& item : c().Talk.Text1.Items())
         history += item.substr(1);
@@ -180,7 +181,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
 
         // Seat bit 8: side 1 of seat 1.
         fresh.Send(Cmd(19).Seat(8).Values({k.kind, 0, 0, k.number}).ChatText("李四说道: 快点"));
-        ReadPacket(c);
+        ReadNextPacket(c);
 
         std::vector<std::string> expected;
         if (k.voice) expected.push_back(k.voice);
@@ -194,7 +195,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
 TEST_F(Chat, ChatPacketIsConsumedWhateverItHolds) {
     int32_t before = c().net.ReceiveReadIndex;
     Send(Cmd(19).Seat(0xFF).Values({2, 0, 0, 255}).Bytes(16, std::vector<uint8_t>(256, 0xFF)));
-    ReadPacket(c());
+    ReadNextPacket(c());
     EXPECT_EQ(c().net.ReceiveReadIndex, (before + 272) % RingSize);
 }
 

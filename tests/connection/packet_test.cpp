@@ -1,11 +1,14 @@
-// The rings and the per-command steps of reading and queueing packets: arrivals split and merged
-// anywhere, decoding through the client, the roster name and the chat packet before dispatch,
-// encoding with the chat text and the claim count, the echo token and the overflow paths.
+// The rings and the reading and queueing of packets: arrivals split and merged anywhere, decoding
+// through the client, the read-time steps of the roster name and the chat packet before dispatch,
+// the senders that fill the chat text and the claim count, the echo token and the overflow paths.
 #include <gtest/gtest.h>
 
+#include "chat/chat_packet.h"
 #include "connection/packet.h"
+#include "session/read_steps.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "table/claim_count.h"
 
 namespace {
 
@@ -87,7 +90,7 @@ TEST(Packets, RosterNameStopsAtTheFirstZeroAndAppends) {
     Client& c = cc.c();
     c.table.RosterNames[2] = "x";
     cc.Send(Cmd(3).Seat(4).Bytes(16, {'A', 'B', 0, 'C'}));
-    ReadPacket(c);
+    ReadNextPacket(c);
     EXPECT_EQ(c.table.RosterNames[2], "xAB");
     // A name filling all sixteen bytes is taken whole.
     test::PacketBuilder full = Cmd(3).Seat(1);
@@ -95,7 +98,7 @@ TEST(Packets, RosterNameStopsAtTheFirstZeroAndAppends) {
         full.Byte(i, static_cast<uint8_t>('a' + i - 16));
     full.Byte(32, 'Z');
     cc.Send(full);
-    ReadPacket(c);
+    ReadNextPacket(c);
     EXPECT_EQ(c.table.RosterNames[0], "abcdefghijklmnop");
 }
 
@@ -115,7 +118,7 @@ TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
                            .Byte(238, static_cast<uint8_t>(marker >> 8))
                            .Byte(239, static_cast<uint8_t>(marker & 255));
             cc.Send(p);
-            ReadPacket(c);
+            ReadNextPacket(c);
             EXPECT_EQ(seen->received.size(), state > 0 ? 1u : 0u);
             if (state > 0) {
                 EXPECT_EQ(seen->received[0], p);
@@ -127,7 +130,7 @@ TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     cc.Send(Cmd(19).Seat(1).Byte(16, 'h').Byte(239, 1));
-    ReadPacket(cc.c());
+    ReadNextPacket(cc.c());
     EXPECT_EQ(cc.c().Talk.Text1.ListCount(), 1);
 }
 
@@ -168,7 +171,7 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     rec.cmd = 19;
     // An empty text queues nothing and leaves the send slot alone.
     c.net.TickFlag[SlotSend] = 0;
-    SendCommand(c, rec);
+    SendChatText(c, rec);
     EXPECT_EQ(WaitingBytes(c.net.SendWriteIndex, c.net.SendReadIndex), 0);
     EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
 
@@ -176,7 +179,7 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     for (int i = 0; i < 75; ++i)
         text += "啊b";  // 150 characters
     c.chat.ChatSendText = text;
-    SendCommand(c, rec);
+    SendChatText(c, rec);
     EXPECT_EQ(c.chat.ChatSendText, "");
     Packet p;
     ASSERT_TRUE(TakeQueuedPacket(c, p));
@@ -196,8 +199,8 @@ TEST(Packets, ClaimCommandCarriesAndConsumesTheFlaggedCount) {
     c.table.ClaimFlaggedCount = 3;
     MessageRecord rec;
     rec.cmd = 7;
-    SendCommand(c, rec);
-    SendCommand(c, rec);
+    SendClaimCommand(c, rec);
+    SendClaimCommand(c, rec);
     Packet p;
     ASSERT_TRUE(TakeQueuedPacket(c, p));
     EXPECT_EQ(p[17], 3);

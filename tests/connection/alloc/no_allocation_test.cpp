@@ -7,6 +7,7 @@
 
 #include "connection/packet.h"
 #include "support/world.h"
+#include "table/claim_count.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -44,7 +45,11 @@ TEST(NoAllocation, SendCommandAndReadPacket) {
         long before = allocations.load();
         for (int i = 0; i < 1000; ++i) {
             c.table.ClaimFlaggedCount = 2;
-            SendCommand(c, rec);
+            if (cmd == CmdClaim) {
+                SendClaimCommand(c, rec);
+            } else {
+                SendCommand(c, rec);
+            }
             TakeQueuedPacket(c, p);
             for (int k = 0; k < kPacketSize; ++k) {
                 c.net.ReceiveRing[c.net.ReceiveWriteIndex] = p[k];

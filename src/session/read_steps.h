@@ -1,0 +1,12 @@
+#pragma once
+// What the receive slot does with a packet between reading it and dispatching it: a roster name
+// (command 3) is appended and a chat packet (command 19) is taken at once, before any handler
+// sees the packet.
+
+struct Client;
+
+// The read-time steps of the packet that ReadPacket has just made current.
+void RunReadTimeSteps(Client& c);
+// Reads the next packet out of the receive ring and runs its read-time steps: the receive slot's
+// reading, without the dispatch.
+void ReadNextPacket(Client& c);
