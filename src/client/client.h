@@ -1,7 +1,6 @@
 #pragma once
 // The Client: every form of the program and the shared state of every subsystem. Procedures are
 // free functions that take the client first.
-#include "autoplay/state.h"
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
@@ -9,6 +8,7 @@
 #include "dispatch/state.h"
 #include "platform/app.h"
 #include "props/state.h"
+#include "restore/state.h"
 #include "session/frm_exit.h"
 #include "session/frm_other_exit.h"
 #include "session/frm_reconnect.h"
@@ -35,7 +35,7 @@ struct Client {
     TableState table;
     DispatchState dispatch;
     SettleState settle;
-    AutoplayState autoplay;
+    RestoreState restore;
     ChatState chat;
     PropsState props;
     VideoState video;

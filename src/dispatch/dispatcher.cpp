@@ -1,6 +1,5 @@
 #include "dispatch/dispatcher.h"
 
-#include "autoplay/table_restore.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
@@ -16,6 +15,7 @@
 #include "dispatch/tile_flow.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
+#include "restore/table_restore.h"
 #include "settlement/settlement_table.h"
 
 namespace {

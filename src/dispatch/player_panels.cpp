@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "autoplay/spectator.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
@@ -15,6 +14,7 @@
 #include "dispatch/video_setup.h"
 #include "platform/convert.h"
 #include "props/prop_host.h"
+#include "restore/spectator.h"
 #include "table/table_reset.h"
 #include "window/button_bar.h"
 #include "window/pictures.h"

@@ -7,7 +7,3 @@ void HandleSpecialTile(Client& c) {
     c.dispatch.WallShownTile = static_cast<int16_t>(info.value[3] & 0xFF);
     c.dispatch.SpecialTile = static_cast<int16_t>(info.value[2] & 0xFF);
 }
-// The table reset comes with the restore of a running table.
-void HandleTableReset(Client& c) {
-    StandIn(c, "HandleTableReset");
-}

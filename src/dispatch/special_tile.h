@@ -1,10 +1,7 @@
 #pragma once
-// The hand's special tiles (command 14) and the table reset before a snapshot of a running
-// table (command 41).
+// The hand's special tiles (command 14).
 
 struct Client;
 
 // Command 14.
 void HandleSpecialTile(Client& c);
-// Command 41.
-void HandleTableReset(Client& c);

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "autoplay/spectator.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "restore/spectator.h"
 #include "session/tick_counts.h"
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"

@@ -1,8 +1,8 @@
-#include "autoplay/spectator.h"
+#include "restore/spectator.h"
 
 #include "client/client.h"
 
-// The spectator mode comes with the auto-play subsystem.
+// The spectator mode comes with the restore of a running table.
 void SpectatorDrawTiles(Client& c, uint8_t, int16_t, plat::CheckedArray<int16_t, 4>&) {
     StandIn(c, "SpectatorDrawTiles");
 }

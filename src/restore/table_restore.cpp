@@ -1,0 +1,11 @@
+#include "restore/table_restore.h"
+
+#include "client/client.h"
+
+// These handlers come with the restore of a running table.
+void HandleTableReset(Client& c) {
+    StandIn(c, "HandleTableReset");
+}
+void HandleTableSnapshot(Client& c) {
+    StandIn(c, "HandleTableSnapshot");
+}
