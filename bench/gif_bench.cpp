@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/form.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/window_registry.h"
+#include "platform/ui/form.h"
 #include "window/anigif/frame_strip.h"
 #include "window/anigif/gif_scan.h"
 #include "window/anigif/uc_ani_gif.h"

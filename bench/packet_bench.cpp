@@ -4,8 +4,8 @@
 
 #include "client/client.h"
 #include "connection/packet.h"
-#include "platform/app.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/window_registry.h"
 
 namespace {
 

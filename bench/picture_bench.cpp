@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "client/client.h"
-#include "platform/app.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/window_registry.h"
 #include "window/anigif/first_frame.h"
 #include "window/pictures.h"
 #include "window/resource_pack.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "client/client.h"
-#include "platform/app.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/window_registry.h"
 #include "settlement/round_record.h"
 
 namespace {

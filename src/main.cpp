@@ -5,15 +5,15 @@
 #include <string>
 
 #include "client/client.h"
-#include "platform/app.h"
-#include "platform/errors.h"
-#include "platform/loop.h"
-#include "platform/presenter.h"
+#include "platform/core/app.h"
+#include "platform/core/errors.h"
+#include "platform/core/loop.h"
+#include "platform/core/window_registry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
 #include "platform/sound/choice.h"
-#include "platform/window_registry.h"
+#include "platform/ui/presenter.h"
 #include "window/anigif/first_frame.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "dispatch/turn.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "table/claim_count.h"
 #include "table/tile_model.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 struct Client;
 

@@ -8,7 +8,7 @@
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
 #include "connection/text_columns.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "window/sound.h"
 

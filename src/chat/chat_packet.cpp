@@ -3,7 +3,7 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/packet.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 std::string DecodeChatText(const Packet& p) {
     std::string text;

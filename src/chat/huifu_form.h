@@ -1,7 +1,7 @@
 #pragma once
 // The quick-phrase window: text phrases in List1, voice phrases in List2.
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class HuifuForm : public plat::Form {
   public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 struct ChatState {
     int16_t ChatMaySend = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The chat history window.
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class TalkForm : public plat::Form {
   public:

@@ -6,7 +6,7 @@
 #include "chat/talk_form.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
-#include "platform/app.h"
+#include "platform/core/app.h"
 #include "props/state.h"
 #include "restore/state.h"
 #include "session/frm_exit.h"

@@ -2,7 +2,7 @@
 // Flags and counters that the system keeps as 16-bit numbers.
 #include <cstdint>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 // A flag that the system stores as a 16-bit number: -1 on, 0 off; any non-zero value reads as on.
 constexpr int16_t On = -1;

@@ -1,8 +1,8 @@
 #include "connection/lobby_link.h"
 
 #include "client/client.h"
-#include "platform/text.h"
-#include "platform/window_registry.h"
+#include "platform/core/text.h"
+#include "platform/core/window_registry.h"
 
 namespace {
 

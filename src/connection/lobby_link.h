@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 struct Client;
 

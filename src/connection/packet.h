@@ -6,7 +6,7 @@
 #include <span>
 
 #include "connection/packet_format.h"
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 struct Client;
 

@@ -3,7 +3,7 @@
 // record the program fills from a packet and encodes into one.
 #include <cstdint>
 
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 constexpr int kPacketSize = 272;
 using Packet = plat::CheckedArray<uint8_t, kPacketSize>;

@@ -1,6 +1,6 @@
 #include "connection/seat_bits.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 uint8_t BitIndex(uint8_t b) {
     uint8_t n = 0;

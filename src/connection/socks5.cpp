@@ -9,8 +9,8 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace {
 

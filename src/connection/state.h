@@ -6,8 +6,8 @@
 #include <string>
 
 #include "connection/packet_format.h"
-#include "platform/checked_array.h"
-#include "platform/form.h"
+#include "platform/core/checked_array.h"
+#include "platform/ui/form.h"
 
 constexpr int32_t RingSize = 34816;  // 128 packets
 constexpr int32_t ProxyRingSize = 1024;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 bool IsSingleByteChar(const std::string& c) {
     if (c.empty()) throw plat::RuntimeError(plat::RuntimeError::kInvalidCall, "empty character");

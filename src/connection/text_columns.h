@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 // Adds text to the list in pieces of at most width display columns (a double-byte character
 // counts two; one that crosses the limit stays in its piece), each with a space before it.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "client/client.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 void SleepSeconds(Client& c, float s) {
     if (!(s > 0)) return;

@@ -5,8 +5,8 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "window/rules_page.h"
 

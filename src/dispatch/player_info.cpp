@@ -4,7 +4,7 @@
 
 #include "connection/codec.h"
 #include "dispatch/state.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "connection/flags.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
 

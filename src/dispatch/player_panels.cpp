@@ -12,7 +12,7 @@
 #include "dispatch/roster.h"
 #include "dispatch/table_wealth.h"
 #include "dispatch/video_setup.h"
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "table/table_reset.h"

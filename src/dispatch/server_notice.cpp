@@ -6,7 +6,7 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/waits.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "connection/packet_format.h"
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 // What the player-information command tells about one player, by relative side.
 struct PlayerRecord {

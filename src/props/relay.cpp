@@ -7,7 +7,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 #include "props/chests.h"
 #include "props/prop_host.h"
 #include "settlement/settlement.h"

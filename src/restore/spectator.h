@@ -3,7 +3,7 @@
 // from the four player-information messages.
 #include <cstdint>
 
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 struct Client;
 

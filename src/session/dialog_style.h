@@ -1,9 +1,9 @@
 #pragma once
 // What the leave and reconnect dialogs share: the translucency they take on when they load, and
 // the look of their labels.
-#include "platform/app.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/core/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 // Layered at opacity 200 of 255 on the NT platform with major version 5 or 6, opaque otherwise.
 inline void MakeDialogTranslucent(plat::Form& f) {

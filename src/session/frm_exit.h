@@ -1,8 +1,8 @@
 #pragma once
 // The leave confirmation: "您真的要退出吗？" with an OK and a Cancel button, and the warning
 // about leaving a running hand. Loaded when the player asks to leave, unloaded after use.
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class FrmExit : public plat::Form {
   public:

@@ -3,8 +3,8 @@
 // dispatcher writes the text into Label1 before it shows the window.
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class FrmOtherExit : public plat::Form {
   public:

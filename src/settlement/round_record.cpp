@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client/client.h"
-#include "platform/convert.h"
-#include "platform/errors.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
 

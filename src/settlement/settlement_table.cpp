@@ -3,7 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "settlement/settlement.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 // The fields of one side's row of the settlement table, by index. Fields 2-100 hold one packet
 // byte each (0-255); the counts are plain numbers.

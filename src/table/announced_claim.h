@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 struct AnnouncedClaim {
     int16_t action;

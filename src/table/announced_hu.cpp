@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/waits.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "table/tile_model.h"
 #include "window/resources.h"
 

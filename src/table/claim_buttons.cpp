@@ -3,7 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "session/tick_counts.h"
 #include "table/claim_requests.h"
 #include "table/own_hand_input.h"

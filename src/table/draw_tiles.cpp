@@ -3,7 +3,7 @@
 #include "client/client.h"
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 #include "table/hand_row.h"
 #include "table/sort_hand.h"
 #include "table/tile_model.h"

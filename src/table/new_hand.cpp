@@ -4,7 +4,7 @@
 #include "connection/lobby_link.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
 #include "window/sound.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "client/client.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "table/tile_model.h"
 
 namespace {

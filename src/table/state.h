@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 // The 144 tile images are the 144 physical tiles; an image index is also a wall position.
 constexpr int kTileImages = 144;

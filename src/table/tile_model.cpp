@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/seat_bits.h"
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 #include "window/pictures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // time; the scheduler hides the latest two seconds after it was shown.
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 struct Client;
 

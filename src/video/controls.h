@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/app.h"
-#include "platform/checked_array.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/core/app.h"
+#include "platform/core/checked_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 // What a stand-in control is asked to do, for the trace of its window's program.
 inline void TraceVideoCall(const plat::Control& control, const std::string& what) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 struct VideoState {
     int16_t VideoEnabled = 0;

@@ -10,7 +10,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "dispatch/ready_answer.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "settlement/round_record.h"

@@ -1,7 +1,7 @@
 #include "window/hero_form.h"
 
 #include "client/client.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "session/dialog_style.h"
 #include "settlement/round_record.h"
 #include "window/record_window_style.h"

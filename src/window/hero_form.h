@@ -3,8 +3,8 @@
 // column of scores per seat and the totals below. Double-clicking a row shows that hand in the
 // result board. Created on first use, then only shown and hidden. Dragged by its background,
 // its heads, its names and its heading.
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class HeroForm : public plat::Form {
   public:

@@ -8,7 +8,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
 

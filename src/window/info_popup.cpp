@@ -5,7 +5,7 @@
 #include <string>
 
 #include "client/client.h"
-#include "platform/convert.h"
+#include "platform/core/convert.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "window/resources.h"

@@ -4,8 +4,8 @@
 // the props plug-in for its pop-up over that seat. The tooltips of the two doubling displays.
 #include <cstdint>
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 struct Client;
 

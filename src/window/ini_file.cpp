@@ -1,7 +1,7 @@
 #include "window/ini_file.h"
 
-#include "platform/profile.h"
-#include "platform/text.h"
+#include "platform/core/profile.h"
+#include "platform/core/text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // window when they are created, and dragging a borderless window by a press on its background.
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace records {
 

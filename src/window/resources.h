@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/picture.h"
+#include "platform/ui/picture.h"
 
 // The whole pack.
 std::span<const uint8_t> ResourcePack();

@@ -1,7 +1,7 @@
 #include "window/rules_page.h"
 
 #include "client/client.h"
-#include "platform/shell.h"
+#include "platform/ui/shell.h"
 
 std::string RulesPageAddress() {
     return std::string(kOperatorWebHost) + kRulesPagePath;

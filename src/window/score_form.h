@@ -1,8 +1,8 @@
 #pragma once
 // The result board "战绩板": one hand's result, per seat a head, a name and the lines of its
 // result. Created on first use, then only shown and hidden. Dragged by its background.
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class ScoreForm : public plat::Form {
   public:

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 class VosSetForm : public plat::Form {
   public:

@@ -1,7 +1,7 @@
 #include "window/sound.h"
 
 #include "client/client.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/sound/sound.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/browser.h"
-#include "platform/checked_array.h"
-#include "platform/picture.h"
+#include "platform/core/checked_array.h"
+#include "platform/ui/browser.h"
+#include "platform/ui/picture.h"
 #include "window/ini_file.h"
 
 struct WindowState {

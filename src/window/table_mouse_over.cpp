@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "window/button_bar.h"
 #include "window/chrome.h"

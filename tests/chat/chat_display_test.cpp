@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "connection/packet.h"
+#include "platform/core/text.h"
 #include "platform/sound/recording_sound.h"
-#include "platform/text.h"
 #include "session/read_steps.h"
 #include "support/table_client.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "session/startup.h"
 #include "support/world.h"
 

@@ -2,8 +2,8 @@
 // container, members share their events, and every index is range-checked.
 #include <gtest/gtest.h>
 
-#include "platform/checked_array.h"
-#include "platform/controls.h"
+#include "platform/core/checked_array.h"
+#include "platform/ui/controls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/http_fetch.h"
+#include "platform/net/http_fetch.h"
 #include "window/anigif/test_http_server.h"
 
 namespace {

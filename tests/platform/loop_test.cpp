@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/form.h"
-#include "platform/timer.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/timer.h"
+#include "platform/core/window_registry.h"
+#include "platform/ui/form.h"
 #include "support/world.h"
 
 namespace {
@@ -97,7 +97,8 @@ TEST(RealClockLoop, ABlockingSleepPresentsTheWindowFirstAndRunsNothing) {
     plat::EventLoop loop{plat::EventLoop::ClockKind::Real};
     int pumps = 0, ticks = 0;
     loop.SetPump([&] { ++pumps; }, 10);
-    loop.ScheduleAt(loop.Now(), [&] { ++ticks; }, nullptr);
+    loop.ScheduleAt(
+        loop.Now(), [&] { ++ticks; }, nullptr);
     loop.SleepBlocking(5);
     EXPECT_EQ(pumps, 1);
     EXPECT_EQ(ticks, 0) << "a due timer waits for the end of the sleep";

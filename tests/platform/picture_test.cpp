@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/window_registry.h"
 #include "support/world.h"
 
 namespace {

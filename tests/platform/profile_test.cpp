@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/profile.h"
-#include "platform/text.h"
+#include "platform/core/profile.h"
+#include "platform/core/text.h"
 #include "support/world.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/form.h"
-#include "platform/window_registry.h"
+#include "platform/core/window_registry.h"
+#include "platform/ui/form.h"
 #include "support/world.h"
 
 namespace {

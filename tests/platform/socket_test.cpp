@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/timer.h"
-#include "platform/winsock.h"
+#include "platform/core/timer.h"
+#include "platform/net/winsock.h"
 #include "support/world.h"
 
 namespace {

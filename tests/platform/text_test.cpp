@@ -1,9 +1,9 @@
 // Characters, the GBK code page, display columns and number conversions.
 #include <gtest/gtest.h>
 
-#include "platform/convert.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "connection/codec.h"
 #include "engine/tiles.h"
-#include "platform/loop.h"
-#include "platform/tcp.h"
+#include "platform/core/loop.h"
+#include "platform/net/tcp.h"
 #include "server.h"
 #include "support/packets.h"
 #include "support/world.h"

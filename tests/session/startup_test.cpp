@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/profile.h"
+#include "platform/core/profile.h"
 #include "session/startup.h"
 #include "support/world.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "settlement/round_record.h"
 #include "settlement_fixture.h"
 #include "window/ini_file.h"

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "settlement/settlement.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"

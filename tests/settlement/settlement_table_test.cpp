@@ -2,7 +2,7 @@
 // and the fourth message that starts the settlement or hands it to the props plug-in.
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cost of composing a window's frame, measured the same way by every cost test.
-#include "platform/form.h"
 #include "platform/render/compositor.h"
+#include "platform/ui/form.h"
 
 namespace test {
 

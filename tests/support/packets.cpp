@@ -2,7 +2,7 @@
 
 #include "chat/chat_packet.h"
 #include "connection/codec.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace test {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/controls.h"
-#include "platform/form.h"
 #include "platform/render/compositor.h"
 #include "platform/render/geometry.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace test {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "platform/errors.h"
-#include "platform/form.h"
+#include "platform/core/errors.h"
+#include "platform/ui/form.h"
 #include "window/anigif/first_frame.h"
 
 namespace test {

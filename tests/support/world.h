@@ -12,10 +12,10 @@
 
 #include "client/client.h"
 #include "connection/packet_format.h"
-#include "platform/app.h"
-#include "platform/loop.h"
-#include "platform/tcp.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/loop.h"
+#include "platform/core/window_registry.h"
+#include "platform/net/tcp.h"
 #include "support/packets.h"
 
 namespace test {

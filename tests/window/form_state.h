@@ -2,7 +2,7 @@
 // Where a window stands, for comparing the windows a handler closes.
 #include <string>
 
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 namespace test {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "support/world.h"
 #include "window/ini_file.h"
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "form_state.h"
-#include "platform/presenter.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
+#include "platform/ui/presenter.h"
 #include "session/leave.h"
 #include "settlement/round_record.h"
 #include "support/recording_plugin.h"

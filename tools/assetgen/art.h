@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
 #include "platform/render/text_painter.h"
+#include "platform/ui/picture.h"
 
 namespace assetgen {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "options.h"
-#include "platform/loop.h"
+#include "platform/core/loop.h"
 #include "server.h"
 
 int main(int argc, char** argv) {

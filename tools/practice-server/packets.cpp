@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "connection/codec.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace practice {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "connection/packet_format.h"
-#include "platform/tcp.h"
+#include "platform/net/tcp.h"
 
 namespace practice {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/picture.h"
 #include "platform/render/geometry.h"
+#include "platform/ui/picture.h"
 
 namespace plat::render {
 

@@ -3,7 +3,7 @@
 // into the frame's 0xAARRGGBB pixels.
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace plat::render {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/browser.h"
+#include "platform/core/text.h"
 #include "platform/render/color.h"
-#include "platform/text.h"
+#include "platform/ui/browser.h"
 
 namespace plat::render {
 namespace {

@@ -9,12 +9,12 @@
 // window is blended at its opacity and a shaped window shows only inside its region.
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/form.h"
-#include "platform/picture.h"
+#include "platform/core/app.h"
 #include "platform/render/canvas.h"
 #include "platform/render/geometry.h"
 #include "platform/render/text_painter.h"
+#include "platform/ui/form.h"
+#include "platform/ui/picture.h"
 
 namespace plat::render {
 

@@ -8,8 +8,8 @@
 // keeps its picture's size wherever it stands.
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace plat::render {
 

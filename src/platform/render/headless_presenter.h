@@ -4,11 +4,11 @@
 // screenshots.h). Installing it hooks it into the program's loop.
 #include <filesystem>
 
-#include "platform/app.h"
-#include "platform/presenter.h"
+#include "platform/core/app.h"
 #include "platform/render/compositor.h"
 #include "platform/render/screenshots.h"
 #include "platform/render/text_painter.h"
+#include "platform/ui/presenter.h"
 
 namespace plat::render {
 

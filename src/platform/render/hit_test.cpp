@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app.h"
+#include "platform/core/app.h"
 #include "platform/render/geometry.h"
 
 namespace plat::render {

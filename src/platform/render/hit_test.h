@@ -1,7 +1,7 @@
 #pragma once
 // Which control is under a point of a window, and where the point lies in the units that
 // control reports mouse positions in.
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 namespace plat::render {
 

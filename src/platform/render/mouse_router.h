@@ -12,10 +12,10 @@
 // Positions are pixels of the window's client area.
 #include <cstdint>
 
-#include "platform/app.h"
-#include "platform/form.h"
+#include "platform/core/app.h"
 #include "platform/render/hit_test.h"
 #include "platform/render/text_painter.h"
+#include "platform/ui/form.h"
 
 namespace plat::render {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/picture.h"
+#include "platform/ui/picture.h"
 
 namespace plat::render {
 

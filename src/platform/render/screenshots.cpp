@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/text.h"
 #include "platform/render/png.h"
-#include "platform/text.h"
 
 namespace plat::render {
 

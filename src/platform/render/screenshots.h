@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app.h"
+#include "platform/core/app.h"
 #include "platform/render/compositor.h"
 
 namespace plat::render {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace plat::render {
 namespace {

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/render/canvas.h"
+#include "platform/ui/controls.h"
 
 struct _TTF_Font;
 

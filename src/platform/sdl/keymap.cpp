@@ -1,6 +1,6 @@
 #include "platform/sdl/keymap.h"
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace plat::sdl {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/form.h"
+#include "platform/core/text.h"
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
-#include "platform/text.h"
+#include "platform/ui/form.h"
 
 namespace plat::sdl {
 namespace {

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/lifetime.h"
-#include "platform/presenter.h"
+#include "platform/core/app.h"
+#include "platform/core/lifetime.h"
 #include "platform/render/compositor.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/screenshots.h"
 #include "platform/render/text_painter.h"
+#include "platform/ui/presenter.h"
 
 namespace plat::sdl {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/picture.h"
 #include "platform/raster/surface.h"
+#include "platform/ui/picture.h"
 
 namespace anigif {
 

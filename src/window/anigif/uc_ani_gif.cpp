@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/form.h"
+#include "platform/ui/form.h"
 #include "window/anigif/drawing.h"
 #include "window/anigif/first_frame.h"
 #include "window/anigif/frame_export.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/http_fetch.h"
-#include "platform/loop.h"
-#include "platform/property_bag.h"
+#include "platform/core/loop.h"
+#include "platform/net/http_fetch.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/property_bag.h"
 #include "window/anigif/frame_strip.h"
 #include "window/anigif/gif_image.h"
 

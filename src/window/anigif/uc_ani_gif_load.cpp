@@ -2,8 +2,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "platform/app.h"
-#include "platform/form.h"
+#include "platform/core/app.h"
+#include "platform/ui/form.h"
 #include "window/anigif/drawing.h"
 #include "window/anigif/fitting.h"
 #include "window/anigif/gif_scan.h"

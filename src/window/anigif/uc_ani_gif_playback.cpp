@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/app.h"
-#include "platform/form.h"
+#include "platform/core/app.h"
+#include "platform/ui/form.h"
 #include "window/anigif/uc_ani_gif.h"
 
 namespace anigif {

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/browser.h"
 #include "platform/render/geometry.h"
 #include "platform/render/render_fixture.h"
+#include "platform/ui/browser.h"
 
 namespace render_test {
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/app.h"
-#include "platform/form.h"
-#include "platform/loop.h"
+#include "platform/core/app.h"
+#include "platform/core/loop.h"
+#include "platform/core/window_registry.h"
 #include "platform/render/color.h"
 #include "platform/render/compositor.h"
 #include "platform/render/text_painter.h"
-#include "platform/window_registry.h"
+#include "platform/ui/form.h"
 
 namespace render_test {
 

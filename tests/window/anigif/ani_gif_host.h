@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/form.h"
-#include "platform/loop.h"
-#include "platform/window_registry.h"
+#include "platform/core/app.h"
+#include "platform/core/loop.h"
+#include "platform/core/window_registry.h"
+#include "platform/ui/form.h"
 #include "window/anigif/uc_ani_gif.h"
 
 namespace anigif::testing {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/ui/picture.h"
 
 namespace anigif::testing {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/ui/picture.h"
 #include "window/anigif/drawing.h"
 #include "window/anigif/frame_strip.h"
 #include "window/anigif/gif_scan.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/loop.h"
+#include "platform/core/loop.h"
 
 namespace anigif::testing {
 

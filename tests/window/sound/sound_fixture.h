@@ -9,11 +9,11 @@
 #include <string>
 
 #include "client/client.h"
-#include "platform/app.h"
-#include "platform/loop.h"
+#include "platform/core/app.h"
+#include "platform/core/loop.h"
+#include "platform/core/window_registry.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
-#include "platform/window_registry.h"
 #include "window/sound.h"
 
 namespace test {

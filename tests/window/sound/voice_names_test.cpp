@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/chat_display.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "sound_fixture.h"
 #include "window/sound.h"
 

@@ -1,0 +1,153 @@
+#include "platform/core/app.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/errors.h"
+#include "platform/core/window_registry.h"
+#include "platform/sound/recording_sound.h"
+
+namespace plat {
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::string commandLine) {
+    AppConfig c;
+    c.commandLine = std::move(commandLine);
+    std::string home = Env("TABLECLIENT_HOME");
+    if (!home.empty()) {
+        c.programFolder = home;
+    } else {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) exe = std::filesystem::absolute(executable, ec);
+        c.programFolder = exe.parent_path();
+    }
+    c.tracePath = Env("TABLECLIENT_TRACE");
+    c.keepTraceLines = false;
+    std::string headless = Env("TABLECLIENT_HEADLESS");
+    c.headless = headless == "1" ||
+                 (headless.empty() && Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty());
+    std::string screen = Env("TABLECLIENT_SCREEN");
+    if (!screen.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(screen.c_str(), "%dx%d", &w, &h) == 2 && w >= 320 && h >= 200 &&
+            w <= 16384 && h <= 16384) {
+            c.screenWidthPx = w;
+            c.screenHeightPx = h;
+        }
+    }
+    return c;
+}
+
+std::filesystem::path RuntimeDirFromEnvironment() {
+    std::string dir = Env("TABLECLIENT_RUNTIME");
+    if (!dir.empty()) return dir;
+    std::string xdg = Env("XDG_RUNTIME_DIR");
+    if (!xdg.empty()) return std::filesystem::path(xdg) / "tableclient";
+    return std::filesystem::path("/tmp") / ("tableclient-" + std::to_string(::getuid()));
+}
+
+App::App(EventLoop& loop, WindowRegistry& registry, AppConfig config)
+    : loop_(&loop),
+      registry_(&registry),
+      config_(std::move(config)),
+      resolver_(std::make_unique<SystemResolver>(loop, this)),
+      sound_(std::make_unique<RecordingSound>([this](const std::string& l) { Trace(l); })) {}
+
+App::~App() {
+    registry_->UnregisterOwner(this);
+    loop_->CancelOwner(this);
+    if (instanceLockFd_ >= 0) ::close(instanceLockFd_);
+}
+
+std::string App::ProgramPath() const {
+    std::string p = config_.programFolder.string();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+void App::SetResolver(std::unique_ptr<NameResolver> resolver) {
+    if (resolver) resolver_ = std::move(resolver);
+}
+
+void App::SetSound(std::unique_ptr<Sound> sound) {
+    if (sound) sound_ = std::move(sound);
+}
+
+bool App::PreviousInstanceRunning() {
+    if (instanceLockFd_ >= 0) return false;
+    int fd = registry_->TryLock(config_.instanceLockName);
+    if (fd == -1) return true;
+    instanceLockFd_ = fd;
+    return false;
+}
+
+void App::MessageBox(const std::string& text, const std::string& title) {
+    Trace("msgbox " + title + ": " + text);
+    if (!config_.headless && messageBoxUi_) messageBoxUi_(text, title);
+}
+
+void App::Trace(const std::string& line) {
+    if (config_.keepTraceLines) traceLines_.push_back(line);
+    if (!config_.tracePath.empty()) {
+        std::ofstream out(config_.tracePath, std::ios::app | std::ios::binary);
+        out << line << '\n';
+    }
+}
+
+void App::End(int code, const std::string& reason) {
+    if (!ended_) {
+        ended_ = true;
+        exitCode_ = code;
+        endReason_ = reason;
+        Trace("end " + std::to_string(code) + ": " + reason);
+        auto hooks = std::move(endHooks_);
+        for (auto& h : hooks) {
+            try {
+                h();
+            } catch (...) {
+                // An end hook only releases resources; nothing it throws may stop the end.
+            }
+        }
+        registry_->UnregisterOwner(this);
+        loop_->CancelOwner(this);
+        if (instanceLockFd_ >= 0) {
+            ::close(instanceLockFd_);
+            instanceLockFd_ = -1;
+        }
+        if (!loop_->Simulated()) loop_->Quit(code);
+    }
+    throw ProgramEnded{code};
+}
+
+void App::AddForm(Form& f) {
+    forms_.push_back(&f);
+}
+
+void App::RemoveForm(Form& f) {
+    std::erase(forms_, &f);
+}
+
+Picture App::LoadPicture(std::span<const uint8_t> bytes, std::string source) const {
+    std::optional<Bitmap> bitmap;
+    if (bytes.size() >= 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
+        if (gifDecoder_) bitmap = gifDecoder_(bytes);
+    } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        bitmap = DecodeBmp(bytes);
+    }
+    if (!bitmap) return {};
+    return Picture(std::make_shared<const Bitmap>(std::move(*bitmap)), std::move(source));
+}
+
+}  // namespace plat

@@ -1,0 +1,144 @@
+#pragma once
+// One running program as the platform sees it: its loop, command line, program folder, screen,
+// message boxes, trace, forms, picture loading, name look-ups, downloads, window registry and
+// its end.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/loop.h"
+#include "platform/net/http_fetch.h"
+#include "platform/net/resolver.h"
+#include "platform/ui/picture.h"
+
+namespace plat {
+
+class Form;
+class WindowRegistry;
+class Presenter;
+class Sound;
+
+struct AppConfig {
+    std::string commandLine;
+    std::filesystem::path programFolder;  // the executable's folder unless overridden
+    std::filesystem::path tracePath;      // empty: no trace file
+    // Whether the trace lines are also kept in memory for TraceLines(): tests read them there;
+    // the real program writes them to its trace file only, so that a long session does not grow.
+    bool keepTraceLines = true;
+    bool headless = true;
+    int screenWidthPx = 1280;
+    int screenHeightPx = 1024;
+    // The name of the single-instance lock in the registry's folder: copies that share it are
+    // one program, of which only one may run.
+    std::string instanceLockName = "instance";
+};
+
+// Reads the configuration from the process environment: TABLECLIENT_HOME, TABLECLIENT_TRACE,
+// TABLECLIENT_HEADLESS, TABLECLIENT_SCREEN, DISPLAY.
+AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::string commandLine);
+// The folder of the window registry and the single-instance lock: TABLECLIENT_RUNTIME, else
+// XDG_RUNTIME_DIR/tableclient, else /tmp/tableclient-UID.
+std::filesystem::path RuntimeDirFromEnvironment();
+
+class App {
+  public:
+    App(EventLoop& loop, WindowRegistry& registry, AppConfig config);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    EventLoop& Loop() const { return *loop_; }
+    WindowRegistry& Registry() const { return *registry_; }
+    const AppConfig& Config() const { return config_; }
+
+    const std::string& CommandLine() const { return config_.commandLine; }
+    const std::filesystem::path& ProgramFolder() const { return config_.programFolder; }
+    // The program folder as the program spells paths: no trailing separator.
+    std::string ProgramPath() const;
+    int ScreenWidthTwips() const { return config_.screenWidthPx * 15; }
+    int ScreenHeightTwips() const { return config_.screenHeightPx * 15; }
+    bool Headless() const { return config_.headless; }
+
+    // The system version the program is told: Windows NT 6.1.
+    int OsPlatformId() const { return 2; }
+    int OsMajorVersion() const { return 6; }
+    int OsMinorVersion() const { return 1; }
+
+    // True when another copy of the program already runs (holds the instance lock).
+    bool PreviousInstanceRunning();
+
+    // A modal message box with an OK button. Headless, it is written to the trace and answered
+    // at once; with a presenter, the presenter shows it.
+    void MessageBox(const std::string& text, const std::string& title);
+    void SetMessageBoxUi(std::function<void(const std::string&, const std::string&)> ui) {
+        messageBoxUi_ = std::move(ui);
+    }
+
+    // One line per outwardly visible effect that has no other witness.
+    void Trace(const std::string& line);
+    const std::vector<std::string>& TraceLines() const { return traceLines_; }
+
+    // Ends the program: every timer, socket watch and window of the program is dropped and the
+    // current handler is unwound (ProgramEnded). Under the real clock the loop then quits.
+    [[noreturn]] void End(int code, const std::string& reason);
+    bool Ended() const { return ended_; }
+    int ExitCode() const { return exitCode_; }
+    const std::string& EndReason() const { return endReason_; }
+    // Called once when the program ends, before unwinding (closing sockets and the like).
+    void AddEndHook(std::function<void()> hook) { endHooks_.push_back(std::move(hook)); }
+
+    // Forms of the program, in the order they were made.
+    const std::vector<Form*>& Forms() const { return forms_; }
+    void AddForm(Form& f);
+    void RemoveForm(Form& f);
+    // A stacking value in front of (or behind) every window so far.
+    int64_t NextStacking(bool front) { return front ? ++frontStack_ : --backStack_; }
+
+    // Pictures, from bytes in memory: GIF through the installed decoder, BMP built in, told
+    // apart by their content. Bytes that are neither give an empty picture. `source` labels
+    // the picture (Picture::Source).
+    void SetGifDecoder(GifDecoder decoder) { gifDecoder_ = std::move(decoder); }
+    Picture LoadPicture(std::span<const uint8_t> bytes, std::string source) const;
+
+    // The presenter showing the forms, if any.
+    Presenter* GetPresenter() const { return presenter_; }
+    void SetPresenter(Presenter* p) { presenter_ = p; }
+
+    // Host names: the system's resolver until another is set (a test's table).
+    NameResolver& Resolver() const { return *resolver_; }
+    void SetResolver(std::unique_ptr<NameResolver> resolver);
+
+    // How the program's downloads run (the browsers' pages, the animated pictures).
+    const HttpFetchOptions& DownloadOptions() const { return downloadOptions_; }
+    void SetDownloadOptions(HttpFetchOptions options) { downloadOptions_ = std::move(options); }
+
+    // The sound output: a recording one that writes to the trace until another is set.
+    Sound& GetSound() const { return *sound_; }
+    void SetSound(std::unique_ptr<Sound> sound);
+
+  private:
+    EventLoop* loop_;
+    WindowRegistry* registry_;
+    AppConfig config_;
+    std::function<void(const std::string&, const std::string&)> messageBoxUi_;
+    std::vector<std::string> traceLines_;
+    bool ended_ = false;
+    int exitCode_ = 0;
+    std::string endReason_;
+    std::vector<std::function<void()>> endHooks_;
+    std::vector<Form*> forms_;
+    GifDecoder gifDecoder_;
+    Presenter* presenter_ = nullptr;
+    std::unique_ptr<NameResolver> resolver_;
+    HttpFetchOptions downloadOptions_;
+    std::unique_ptr<Sound> sound_;
+    int instanceLockFd_ = -1;
+    int64_t frontStack_ = 0;
+    int64_t backStack_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,317 @@
+#include "platform/core/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/text.h"
+
+namespace plat {
+namespace {
+
+std::string TrimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// The whole file as stored, in the GBK code page; empty when it is missing or cannot be read
+// (a folder of that name among them reads as far as it went).
+std::string ReadFile(const std::filesystem::path& file) {
+    std::string bytes;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// One line of the file: where it starts, its text without the line end, and where the next
+// line starts.
+struct Line {
+    size_t start = 0;
+    std::string_view text;
+    size_t next = 0;
+};
+
+// The line that starts at `at`.
+Line LineAt(std::string_view bytes, size_t at) {
+    size_t end = bytes.find('\n', at);
+    Line l;
+    l.start = at;
+    l.next = end == std::string_view::npos ? bytes.size() : end + 1;
+    l.text = bytes.substr(at, (end == std::string_view::npos ? bytes.size() : end) - at);
+    if (!l.text.empty() && l.text.back() == '\r') l.text.remove_suffix(1);
+    return l;
+}
+
+std::string Decode(std::string_view stored) {
+    return GbkToUtf8(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()));
+}
+
+std::string Encode(const std::string& utf8) {
+    std::vector<uint8_t> gbk = Utf8ToGbk(utf8);
+    return std::string(gbk.begin(), gbk.end());
+}
+
+// The section name of a header line, or nullopt. A header starts with '[' after blanks, which
+// no second byte of a double-byte character can be.
+std::optional<std::string> SectionOf(std::string_view stored) {
+    size_t b = stored.find_first_not_of(" \t");
+    if (b == std::string_view::npos || stored[b] != '[') return std::nullopt;
+    std::string t = TrimBlanks(Decode(stored));
+    size_t close = t.find(']');
+    std::string name = t.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    return TrimBlanks(name);
+}
+
+bool IsBlankOrComment(std::string_view stored) {
+    size_t b = stored.find_first_not_of(" \t");
+    return b == std::string_view::npos || stored[b] == ';';
+}
+
+// The key of a key line (text before '=', trimmed); a line without '=' is a key with no value.
+std::string KeyOf(const std::string& line) {
+    size_t eq = line.find('=');
+    return TrimBlanks(eq == std::string::npos ? line : line.substr(0, eq));
+}
+
+std::string ValueOf(const std::string& line) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return {};
+    std::string v = TrimBlanks(line.substr(eq + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+// The first section of the name: where its last key line ends (blank and comment lines at its
+// end do not count), and the first line of each of its keys. Only header lines and the
+// section's own lines are decoded, so that a large file costs little more than its reading.
+struct Section {
+    bool found = false;
+    Line last;                                      // the header, or the last key line
+    std::unordered_map<std::string, size_t> byKey;  // index into keys, by folded key
+    std::vector<Line> keys;                         // in file order
+};
+
+Section Find(std::string_view bytes, const std::string& section) {
+    Section s;
+    for (size_t at = 0; at < bytes.size();) {
+        Line l = LineAt(bytes, at);
+        at = l.next;
+        if (auto name = SectionOf(l.text)) {
+            if (s.found) break;  // the first matching section is the one that counts
+            if (EqualsNoCase(*name, section)) {
+                s.found = true;
+                s.last = l;
+            }
+            continue;
+        }
+        if (!s.found || IsBlankOrComment(l.text)) continue;
+        s.last = l;
+        if (s.byKey.emplace(FoldCase(KeyOf(Decode(l.text))), s.keys.size()).second)
+            s.keys.push_back(l);
+    }
+    return s;
+}
+
+// A value as the caller's buffer of maxBytes holds it: at most maxBytes - 1 bytes of the file's
+// code page, without a two-byte character that would be cut in half.
+std::string Cut(const std::string& value, size_t maxBytes) {
+    if (maxBytes == 0) return {};
+    std::vector<uint8_t> gbk = Utf8ToGbk(value);
+    if (gbk.size() <= maxBytes - 1) return value;
+    size_t keep = 0;
+    while (keep < gbk.size()) {
+        size_t n = gbk[keep] >= 0x80 ? 2 : 1;
+        if (keep + n > maxBytes - 1) break;
+        keep += n;
+    }
+    gbk.resize(keep);
+    return GbkToUtf8(gbk);
+}
+
+// Writes bytes to a file through a small buffer.
+class FileWriter {
+  public:
+    explicit FileWriter(int fd) : fd_(fd) {}
+    void Put(std::string_view bytes) {
+        if (bytes.empty()) return;
+        endsLine_ = bytes.back() == '\n';
+        if (used_ + bytes.size() > sizeof buf_) Flush();
+        if (bytes.size() > sizeof buf_) {
+            ok_ = ok_ && WriteAll(bytes.data(), bytes.size());
+            return;
+        }
+        std::memcpy(buf_ + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    // Whether what was put so far ends with a line end (or is nothing).
+    bool EndsLine() const { return endsLine_; }
+    // False when a write failed.
+    bool Flush() {
+        if (ok_ && used_ > 0) ok_ = WriteAll(buf_, used_);
+        used_ = 0;
+        return ok_;
+    }
+
+  private:
+    bool WriteAll(const char* data, size_t size) {
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = ::write(fd_, data + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    int fd_;
+    bool ok_ = true;
+    bool endsLine_ = true;
+    char buf_[65536];
+    size_t used_ = 0;
+};
+
+// What a write changes in the file: lines replaced (in file order) and lines inserted at one
+// place, each line given without its line end.
+struct Edit {
+    std::vector<std::pair<Line, std::string>> replaced;
+    size_t insertAt = 0;
+    std::vector<std::string> inserted;
+};
+
+// Replaces the file with its edited bytes at once: they are written beside it, to the disk,
+// and then renamed into its place, so that a failed or interrupted write leaves the file as it
+// was. Lines the edit does not touch keep their bytes.
+bool Replace(const std::filesystem::path& file, std::string_view bytes, const Edit& edit) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    auto out = std::make_unique<FileWriter>(fd);
+    size_t from = 0;
+    auto copyUpTo = [&](size_t to) {
+        out->Put(bytes.substr(from, to - from));
+        from = to;
+    };
+    bool insertedYet = false;
+    auto insert = [&] {
+        copyUpTo(edit.insertAt);
+        // A last line without its line end gets one before the lines that follow it.
+        if (!out->EndsLine() && !edit.inserted.empty()) out->Put("\r\n");
+        for (const std::string& l : edit.inserted) {
+            out->Put(l);
+            out->Put("\r\n");
+        }
+        insertedYet = true;
+    };
+    for (const auto& [line, text] : edit.replaced) {
+        if (!insertedYet && edit.insertAt <= line.start) insert();
+        copyUpTo(line.start);
+        out->Put(text);
+        out->Put("\r\n");
+        from = line.next;
+    }
+    if (!insertedYet) insert();
+    copyUpTo(bytes.size());
+    bool ok = out->Flush() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(tmp, file, ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(tmp, ec);
+    return ok;
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue,
+                                    const std::filesystem::path& file, size_t maxBytes) {
+    std::string bytes = ReadFile(file);
+    Section s = Find(bytes, section);
+    auto at = s.byKey.find(FoldCase(key));
+    std::string value =
+        at != s.byKey.end() ? ValueOf(Decode(s.keys[at->second].text)) : TrimBlanks(defaultValue);
+    return Cut(value, maxBytes);
+}
+
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
+    const std::string& section, const std::filesystem::path& file, size_t maxBytes) {
+    std::string bytes = ReadFile(file);
+    Section s = Find(bytes, section);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Line& l : s.keys) {
+        std::string text = Decode(l.text);
+        out.emplace_back(KeyOf(text), Cut(ValueOf(text), maxBytes));
+    }
+    return out;
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::filesystem::path& file) {
+    return WritePrivateProfileKeys(section, {{key, value}}, file);
+}
+
+bool WritePrivateProfileKeys(const std::string& section,
+                             const std::vector<std::pair<std::string, std::string>>& keys,
+                             const std::filesystem::path& file) {
+    if (keys.empty()) return true;
+    std::string bytes = ReadFile(file);
+    Section s = Find(bytes, section);
+    // The new text of each key line of the section that is written, in file order.
+    std::vector<std::optional<std::string>> replacement(s.keys.size());
+    // Keys the section does not have yet go after its last key, in the order written.
+    Edit edit;
+    std::unordered_map<std::string, size_t> added;
+    for (const auto& [key, value] : keys) {
+        std::string folded = FoldCase(key);
+        if (auto at = s.byKey.find(folded); at != s.byKey.end()) {
+            replacement[at->second] = KeyOf(Decode(s.keys[at->second].text)) + "=" + value;
+        } else if (auto a = added.find(folded); a != added.end()) {
+            std::string& line = edit.inserted[a->second];
+            line = KeyOf(line) + "=" + value;
+        } else {
+            added.emplace(folded, edit.inserted.size());
+            edit.inserted.push_back(key + "=" + value);
+        }
+    }
+    for (size_t k = 0; k < s.keys.size(); ++k)
+        if (replacement[k]) edit.replaced.emplace_back(s.keys[k], Encode(*replacement[k]));
+    for (std::string& l : edit.inserted)
+        l = Encode(l);
+    if (s.found) {
+        edit.insertAt = s.last.next;
+    } else {
+        edit.insertAt = bytes.size();
+        edit.inserted.insert(edit.inserted.begin(), Encode("[" + section + "]"));
+    }
+    return Replace(file, bytes, edit);
+}
+
+}  // namespace plat

@@ -1,0 +1,109 @@
+#pragma once
+// Top-level windows that other programs can find by caption and send messages to.
+//
+// Every registered window owns a listening Unix-domain socket (in the abstract namespace) and a
+// small file in the registry folder naming its process and caption. Finding a window reads the
+// files; posting connects and writes one line; sending waits for the reply line, at most
+// kSendWait. Windows of this process are reached directly, without a socket, as a window thread
+// reaches its own windows.
+//
+// Only processes of the same user reach a window, and only windows of the same user are reached
+// (the peer's credentials are checked on both ends). An accepted connection never blocks the
+// loop: its line is read as it arrives, within kLineWaitMs, and a window holds at most
+// kMaxPendingConnections of them at once.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/core/lifetime.h"
+#include "platform/core/loop.h"
+
+namespace plat {
+
+// The effective user of the process at the other end of a local socket; nullopt when the
+// system does not tell.
+std::optional<uid_t> PeerUser(int fd);
+
+class WindowRegistry {
+  public:
+    // `sent` tells a sent message (the sender waits for the answer) from a posted one.
+    using Handler = std::function<int32_t(int32_t msg, int32_t wParam, int32_t lParam, bool sent)>;
+
+    // The longest a message to a window of another process waits, in real time, for the
+    // connection, the writing and (when sent) the answer.
+    static constexpr std::chrono::milliseconds kSendWait{500};
+    // The longest an accepted connection may take to deliver its message line.
+    static constexpr Millis kLineWaitMs = 1000;
+    static constexpr size_t kMaxPendingConnections = 16;
+
+    WindowRegistry(EventLoop& loop, std::filesystem::path dir);
+    ~WindowRegistry();
+    WindowRegistry(const WindowRegistry&) = delete;
+    WindowRegistry& operator=(const WindowRegistry&) = delete;
+
+    const std::filesystem::path& Dir() const { return dir_; }
+
+    // Registers a window; returns its handle (never 0).
+    int32_t Register(const std::string& caption, Handler handler, EventLoop::Owner owner);
+    void SetCaption(int32_t handle, const std::string& caption);
+    void Unregister(int32_t handle);
+    void UnregisterOwner(EventLoop::Owner owner);
+
+    // The first window whose caption matches (without regard to ASCII case), 0 when none; an
+    // empty caption finds nothing.
+    int32_t Find(const std::string& caption);
+    // The first window of a process, 0 when none.
+    int32_t FindByProcess(pid_t pid);
+    bool Exists(int32_t handle);
+    std::optional<std::string> CaptionOf(int32_t handle);
+
+    // Queues a message for the window; false when the window is gone.
+    bool Post(int32_t handle, int32_t msg, int32_t wParam, int32_t lParam);
+    // Delivers a message and waits for the window's answer; nullopt when the window is gone.
+    // A window of another process that gives no answer in time answers 0.
+    std::optional<int32_t> Send(int32_t handle, int32_t msg, int32_t wParam, int32_t lParam);
+
+    // The abstract socket name at which other processes reach a window.
+    std::string SocketName(int32_t handle) const;
+
+    // Takes the named lock of the registry folder: the descriptor that holds it, -1 when
+    // another holder has it already, -2 when the lock file cannot be opened.
+    int TryLock(const std::string& name);
+
+  private:
+    struct Local {
+        std::string caption;
+        Handler handler;
+        EventLoop::Owner owner;
+        int listenFd = -1;
+    };
+    // An accepted connection whose message line has not arrived in full.
+    struct Incoming {
+        int32_t handle = 0;
+        std::string line;
+        EventLoop::TimerId deadline = 0;
+    };
+    std::filesystem::path InfoPath(int32_t handle) const;
+    void WriteInfo(int32_t handle, const std::string& caption);
+    void OnAccept(int32_t handle);
+    void OnIncoming(int fd);
+    // Stops watching an accepted connection; closes it unless told to keep it.
+    void DropIncoming(int fd, bool close = true);
+    std::optional<int32_t> Deliver(int32_t handle, char kind, int32_t msg, int32_t w, int32_t l);
+
+    EventLoop* loop_;
+    std::filesystem::path dir_;
+    std::string namespaceTag_;
+    int32_t nextSerial_ = 1;
+    std::map<int32_t, Local> local_;
+    std::map<int, Incoming> incoming_;  // by descriptor
+    Lifetime lifetime_;
+};
+
+}  // namespace plat

@@ -1,0 +1,134 @@
+#include "platform/ui/picture.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace plat {
+namespace {
+
+uint32_t U32(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+           (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint16_t U16(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+}  // namespace
+
+std::optional<Bitmap> DecodeBmp(std::span<const uint8_t> b) {
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
+    uint32_t dataOffset = U32(b, 10);
+    uint32_t headerSize = U32(b, 14);
+    if (headerSize < 40 || 14 + static_cast<size_t>(headerSize) > b.size()) return std::nullopt;
+    auto width = static_cast<int32_t>(U32(b, 18));
+    auto rawHeight = static_cast<int32_t>(U32(b, 22));
+    uint16_t bpp = U16(b, 28);
+    uint32_t compression = U32(b, 30);
+    uint32_t colorsUsed = U32(b, 46);
+    if (compression != 0 && !(compression == 3 && (bpp == 32 || bpp == 16))) return std::nullopt;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return std::nullopt;
+    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return std::nullopt;
+    bool topDown = rawHeight < 0;
+    int32_t height = topDown ? -rawHeight : rawHeight;
+    if (width > 16384 || height > 16384) return std::nullopt;
+
+    std::vector<uint32_t> palette;
+    if (bpp <= 8) {
+        size_t count = colorsUsed ? colorsUsed : (1u << bpp);
+        if (count > 256) return std::nullopt;
+        size_t at = 14 + headerSize;
+        if (at + count * 4 > b.size()) return std::nullopt;
+        for (size_t i = 0; i < count; ++i) {
+            size_t p = at + i * 4;
+            palette.push_back(0xFF000000u | (b[p + 2] << 16) | (b[p + 1] << 8) | b[p]);
+        }
+    }
+    size_t rowBytes = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+    if (dataOffset > b.size() || rowBytes * height > b.size() - dataOffset) return std::nullopt;
+
+    Bitmap out(width, height);
+    for (int32_t row = 0; row < height; ++row) {
+        int32_t y = topDown ? row : height - 1 - row;
+        size_t base = dataOffset + rowBytes * row;
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t px = 0;
+            switch (bpp) {
+                case 1:
+                case 4:
+                case 8: {
+                    size_t bit = static_cast<size_t>(x) * bpp;
+                    uint8_t byte = b[base + bit / 8];
+                    unsigned shift = 8 - bpp - (bit % 8);
+                    unsigned idx = (byte >> shift) & ((1u << bpp) - 1);
+                    px = idx < palette.size() ? palette[idx] : 0xFF000000u;
+                    break;
+                }
+                case 24: {
+                    size_t p = base + x * 3;
+                    px = 0xFF000000u | (b[p + 2] << 16) | (b[p + 1] << 8) | b[p];
+                    break;
+                }
+                case 32: {
+                    size_t p = base + x * 4;
+                    px = 0xFF000000u | (b[p + 2] << 16) | (b[p + 1] << 8) | b[p];
+                    break;
+                }
+            }
+            out.At(x, y) = px;
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodeBmp(const Bitmap& bmp) {
+    size_t rowBytes = ((static_cast<size_t>(bmp.width) * 24 + 31) / 32) * 4;
+    size_t dataSize = rowBytes * bmp.height;
+    std::vector<uint8_t> out;
+    out.reserve(54 + dataSize);
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, static_cast<uint32_t>(54 + dataSize));
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(bmp.width));
+    Put32(out, static_cast<uint32_t>(bmp.height));
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);
+    Put32(out, static_cast<uint32_t>(dataSize));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = bmp.height - 1; y >= 0; --y) {
+        size_t start = out.size();
+        for (int x = 0; x < bmp.width; ++x) {
+            uint32_t p = bmp.At(x, y);
+            out.push_back(static_cast<uint8_t>(p));
+            out.push_back(static_cast<uint8_t>(p >> 8));
+            out.push_back(static_cast<uint8_t>(p >> 16));
+        }
+        while (out.size() - start < rowBytes)
+            out.push_back(0);
+    }
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+}  // namespace plat

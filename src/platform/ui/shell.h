@@ -1,0 +1,21 @@
+#pragma once
+// Opening a web address or a document the way the desktop opens it (the shell's "open" verb):
+// the desktop's opener program is started on it and left to run on its own.
+//
+// Every request is written to the trace as "start <opener> <target>", or "start failed ..." when
+// the opener could not be started. A headless program has no desktop: the trace line is all
+// that happens.
+#include <string>
+
+#include "platform/core/app.h"
+
+namespace plat {
+
+// The desktop's opener.
+inline constexpr const char* kDesktopOpener = "xdg-open";
+
+// Starts the desktop's opener on target, detached; false when it is not installed or does not
+// start.
+bool ShellOpen(App& app, const std::string& target);
+
+}  // namespace plat
