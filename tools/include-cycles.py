@@ -1,10 +1,31 @@
 #!/usr/bin/env python3
-"""Lists the include cycles between the units of src/ and exits 1 when there is one.
+"""Checks how the code of src/ includes itself and exits 1 on a fault: an include cycle between
+units, or an include from one folder into another that the table of allowed folder edges does not
+list.
 
-A unit is a .cpp/.h pair (src/connection/packet.cpp and src/connection/packet.h are the unit
-connection/packet). Unit A depends on unit B when A's header or source includes B's header. The
-client object (client/client) owns every subsystem's state and forms and is included everywhere,
-so the paths through it are left out; every other cycle is reported, as the units that form it.
+Units. A unit is a .cpp/.h pair (src/connection/packet.cpp and src/connection/packet.h are the
+unit connection/packet). Unit A depends on unit B when A's header or source includes B's header.
+Every cycle among units is reported, as the units that form it.
+
+The client object. client/client.h declares the Client, which owns every subsystem's state and
+forms; every subsystem includes it. client/client.cpp builds the forms and binds every
+subsystem's events, and a form's source (session/frm_exit.cpp) holds handlers that take the
+Client. Paired as units, the client and each form would sit in a cycle that says nothing, so the
+client object header and each header it includes (its parts: the state structs and the forms)
+are units of their own here, apart from their sources. A cycle through the client object is then
+a real one, a part whose header reaches client.h again, and is reported like any other; nothing
+is left out.
+
+Folders. A folder is the first directory under src/; the platform layer's subfolders
+(platform/core, platform/net, ...) and the self-contained window/anigif are folders of their own,
+and src/main.cpp is the folder "main". Every include from a file of one folder into another
+folder must be an edge of ALLOWED below. The table holds the edges the code has: a new one is a
+dependency the layering did not have, most often an upward one (connection/ reaching into a
+subsystem, the platform layer into the client), and is refused. Move the code to where it belongs
+or, when the dependency is right, add the edge to the table in the same change. The client folder
+is listed like any other: it includes the state and form headers of the subsystems, and every
+subsystem includes it. Edges of the table that no include uses any more are printed as a note,
+so that the table can shrink.
 
 Usage: tools/include-cycles.py [src folder]
 """
@@ -12,22 +33,92 @@ import re
 import sys
 from pathlib import Path
 
-CLIENT_UNIT = "client/client"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+# The client object header; it and the headers it includes are units apart from their sources
+# (see "The client object" above).
+CLIENT_HEADER = "client/client.h"
+# Folders that live inside another folder's directory.
+NESTED_FOLDERS = ("window/anigif",)
+
+# Which folders each folder may include, besides itself.
+PLATFORM = {"platform/core", "platform/net", "platform/ui", "platform/raster", "platform/render",
+            "platform/sdl", "platform/sound"}
+ALLOWED: dict[str, set[str]] = {
+    # The platform layer calls nobody above it.
+    "platform/core": {"platform/net", "platform/sound", "platform/ui"},
+    "platform/net": {"platform/core"},
+    "platform/ui": {"platform/core", "platform/net"},
+    "platform/raster": set(),
+    "platform/render": {"platform/core", "platform/ui"},
+    "platform/sdl": {"platform/core", "platform/render", "platform/ui"},
+    "platform/sound": set(),
+    # The animated-GIF control stands on the platform layer alone.
+    "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
+    # The wire: the platform layer and the client object, nothing above.
+    "connection": {"client", "platform/core", "platform/ui"},
+    # The client object: every subsystem's state and forms.
+    "client": {"chat", "connection", "dispatch", "platform/core", "props", "restore", "session",
+               "settlement", "table", "video", "window"},
+    "session": {"autoplay", "chat", "client", "connection", "dispatch", "platform/core",
+                "platform/ui", "props", "table", "video", "window"},
+    "window": {"chat", "client", "connection", "dispatch", "platform/core", "platform/net",
+               "platform/render", "platform/sound", "platform/ui", "props", "session",
+               "settlement", "table", "video", "window/anigif"},
+    "table": {"client", "connection", "platform/core", "platform/ui", "session", "window"},
+    "dispatch": {"client", "connection", "platform/core", "props", "restore", "session",
+                 "settlement", "table", "video", "window"},
+    "settlement": {"client", "connection", "platform/core", "props", "session", "table", "window"},
+    "autoplay": {"client", "connection", "dispatch", "platform/core", "table"},
+    "restore": {"client", "platform/core"},
+    "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
+    "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
+    "video": {"client", "platform/core", "platform/ui", "window"},
+    # The program: the client on the real platform.
+    "main": {"client", "platform/core", "platform/render", "platform/sdl", "platform/sound",
+             "platform/ui", "window/anigif"},
+}
 
 
-def units(src: Path) -> dict[str, set[str]]:
+def unit_of(rel: str, split: set[str]) -> str:
+    stem = rel.rsplit(".", 1)[0]
+    return rel if stem in split else stem
+
+
+def folder_of(rel: str) -> str:
+    for nested in NESTED_FOLDERS:
+        if rel.startswith(nested + "/"):
+            return nested
+    parts = rel.split("/")
+    if len(parts) == 1:
+        return "main"
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform/" + parts[1]
+    return parts[0]
+
+
+def read(src: Path):
+    """The units' graph and, per folder edge, the includes that make it."""
+    files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
+    names = {p.relative_to(src).as_posix() for p in files}
+    texts = {p.relative_to(src).as_posix(): p.read_text(encoding="utf-8") for p in files}
+    parts = [inc for inc in INCLUDE.findall(texts.get(CLIENT_HEADER, "")) if inc in names]
+    split = {name.rsplit(".", 1)[0] for name in [CLIENT_HEADER, *parts]}
     graph: dict[str, set[str]] = {}
-    files = [p for p in src.rglob("*") if p.suffix in (".h", ".cpp")]
-    names = {p.relative_to(src).with_suffix("").as_posix() for p in files}
+    folder_edges: dict[tuple[str, str], list[str]] = {}
     for path in files:
-        unit = path.relative_to(src).with_suffix("").as_posix()
+        rel = path.relative_to(src).as_posix()
+        unit = unit_of(rel, split)
         deps = graph.setdefault(unit, set())
-        for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            target = Path(included).with_suffix("").as_posix()
-            if target in names and target != unit:
+        for included in INCLUDE.findall(texts[rel]):
+            if included not in names:
+                continue
+            target = unit_of(included, split)
+            if target != unit:
                 deps.add(target)
-    return graph
+            edge = (folder_of(rel), folder_of(included))
+            if edge[0] != edge[1]:
+                folder_edges.setdefault(edge, []).append(f"{rel} includes {included}")
+    return graph, folder_edges
 
 
 def strongly_connected(graph: dict[str, set[str]]) -> list[list[str]]:
@@ -78,16 +169,29 @@ def strongly_connected(graph: dict[str, set[str]]) -> list[list[str]]:
 
 def main() -> int:
     src = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src")
-    graph = units(src)
-    graph.pop(CLIENT_UNIT, None)
-    for deps in graph.values():
-        deps.discard(CLIENT_UNIT)
+    graph, folder_edges = read(src)
     cycles = strongly_connected(graph)
     for component in cycles:
         print("include cycle: " + ", ".join(component))
+
+    refused = sorted(edge for edge in folder_edges if edge[1] not in ALLOWED.get(edge[0], set()))
+    for edge in refused:
+        print(f"refused folder edge: {edge[0]} -> {edge[1]}")
+        for example in folder_edges[edge][:3]:
+            print(f"    {example}")
+    for folder in sorted(ALLOWED):
+        for target in sorted(ALLOWED[folder]):
+            if (folder, target) not in folder_edges:
+                print(f"note: allowed edge {folder} -> {target} is no longer used")
+    unknown = sorted({edge[0] for edge in folder_edges} - set(ALLOWED))
+    for folder in unknown:
+        print(f"folder {folder} has no entry in the table of allowed edges")
+
     if not cycles:
         print(f"no include cycle among {len(graph)} units")
-    return 1 if cycles else 0
+    if not refused:
+        print(f"no refused edge among {len(folder_edges)} folder edges")
+    return 1 if cycles or refused else 0
 
 
 if __name__ == "__main__":
