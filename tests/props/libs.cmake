@@ -22,3 +22,5 @@ tc_test_plugin(class-plugin-throwing class_plugin.cpp TEST_THROWING_CONSTRUCTOR)
 
 # The practice plug-in, as the client finds it in the build folder.
 add_dependencies(${TC_TEST_TARGET} practice-plugin)
+# The practice server's props, whose packets the practice plug-in's tests feed it.
+target_link_libraries(${TC_TEST_TARGET} PRIVATE practice_server)
