@@ -114,14 +114,13 @@ TEST_F(PracticePlugin, ItStartsWithChestsDrawnForEachLayout) {
         EXPECT_NE(items[0].text.find("道具已就绪"), std::string::npos);
         load_ = {};
     }
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Initdll 1 0 newwqp", "GetBaoInfo 1",
-                                                    "CheckSendBuff 1", "GetSendBuff 0 " +
-                                                        std::string("道具已就绪：点击仓库查看道具，"
-                                                                    "F2 打开聊天记录"),
-                                                    "Initdll 2 0 newwqp", "GetBaoInfo 1",
-                                                    "CheckSendBuff 1",
-                                                    "GetSendBuff 0 道具已就绪：点击仓库查看道具，"
-                                                    "F2 打开聊天记录"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Initdll 1 0 newwqp", "GetBaoInfo 1", "CheckSendBuff 1",
+                              "GetSendBuff 0 " + std::string("道具已就绪：点击仓库查看道具，"
+                                                             "F2 打开聊天记录"),
+                              "Initdll 2 0 newwqp", "GetBaoInfo 1", "CheckSendBuff 1",
+                              "GetSendBuff 0 道具已就绪：点击仓库查看道具，"
+                              "F2 打开聊天记录"}));
 }
 
 // The practice server's player sits at seat index 0; seats 0 and 2 win chests, seat 2 is view
@@ -132,8 +131,8 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     const char* const names[] = {"me", "老周", "阿梅", "小林"};
     const int16_t seats[] = {1, 8, 4, 2};
     for (int16_t side = 0; side < 4; ++side)
-        ASSERT_TRUE(plugin().SetUserinfo(names[side], "acct", seats[side], side, false, 1, "电脑",
-                                         "m1"));
+        ASSERT_TRUE(
+            plugin().SetUserinfo(names[side], "acct", seats[side], side, false, 1, "电脑", "m1"));
     practice::TableProps props(5, {0, 2});
     std::array<practice::Profile, 4> profiles{};
     const std::vector<Packet> handEnd = props.HandEnded({}, profiles, [](const std::string&) {});
@@ -207,8 +206,7 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     items = Items();
     ASSERT_EQ(items.size(), 1u);
     ASSERT_EQ(Kind(items[0].packet), pp::kBankQuery);
-    auto bank = props.Answer(ToPacket(items[0].packet), player, refused,
-                             [](const std::string&) {});
+    auto bank = props.Answer(ToPacket(items[0].packet), player, refused, [](const std::string&) {});
     ASSERT_TRUE(bank.has_value());
     Receive(*bank);
     items = Items();
@@ -241,14 +239,14 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
 
     const std::vector<std::string> members = LoggedMembers();
     const std::vector<std::string> order = {
-        "Initdll",     "SetUserinfo",  "Rec_MSG",     "GetScoreInfo", "Rec_MSG",
-        "InitShowEnd", "GetScoreInfo", "ShowGif",     "ShowWqVideo",  "ShowGif",
-        "InitShowNext", "Rec_MSG",     "Rec_MSG",     "setbankstate", "Rec_MSG",
-        "SetKeyDown",  "SetKeyDown",   "InitShowNext", "ShowWqVideo"};
+        "Initdll",      "SetUserinfo",  "Rec_MSG",      "GetScoreInfo", "Rec_MSG",
+        "InitShowEnd",  "GetScoreInfo", "ShowGif",      "ShowWqVideo",  "ShowGif",
+        "InitShowNext", "Rec_MSG",      "Rec_MSG",      "setbankstate", "Rec_MSG",
+        "SetKeyDown",   "SetKeyDown",   "InitShowNext", "ShowWqVideo"};
     std::vector<std::string> calls;
     for (const std::string& m : members)
-        if (m != "CheckSendBuff" && m != "GetSendBuff" && (calls.empty() || m != "SetUserinfo" ||
-                                                           calls.back() != "SetUserinfo"))
+        if (m != "CheckSendBuff" && m != "GetSendBuff" &&
+            (calls.empty() || m != "SetUserinfo" || calls.back() != "SetUserinfo"))
             calls.push_back(m);
     EXPECT_EQ(calls, order);
 }

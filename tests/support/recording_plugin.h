@@ -20,7 +20,10 @@ class RecordingPlugin : public PropPluginApi {
     struct Item {
         Item(int32_t k = -1, std::string t = {}, std::vector<uint8_t> p = {},
              std::vector<int32_t> g = {}, std::vector<int32_t> s = {})
-            : kind(k), text(std::move(t)), packet(std::move(p)), geometry(std::move(g)),
+            : kind(k),
+              text(std::move(t)),
+              packet(std::move(p)),
+              geometry(std::move(g)),
               style(std::move(s)) {}
         int32_t kind = -1;
         std::string text;
