@@ -14,7 +14,8 @@ start_practice_server() {
     [ -n "$port" ] || { echo "the practice server did not start" >&2; return 1; }
 }
 
-# practice_line ACCOUNT PORT: the lobby's command line for the practice table.
+# practice_line ACCOUNT PORT [PROPS]: the lobby's command line for the practice table; PROPS 1
+# switches the props plug-in on (the server needs --props for it too).
 practice_line() {
-    printf '%s' "$1\$practice\$127.0.0.1\$$2\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$0\$0\$"
+    printf '%s' "$1\$practice\$127.0.0.1\$$2\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$${3:-0}\$0\$"
 }

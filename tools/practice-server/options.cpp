@@ -16,6 +16,22 @@ bool ReadNumber(const std::string& text, T low, T high, T& out) {
     return true;
 }
 
+// Seats 0-3 separated by commas.
+bool ReadSeats(const std::string& text, std::vector<int>& out) {
+    std::vector<int> seats;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t comma = text.find(',', from);
+        if (comma == std::string::npos) comma = text.size();
+        int seat = 0;
+        if (!ReadNumber(text.substr(from, comma - from), 0, 3, seat)) return false;
+        seats.push_back(seat);
+        from = comma + 1;
+    }
+    out = seats;
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out) {
@@ -28,6 +44,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
             out.fast = true;
         } else if (a == "--login-only") {
             out.loginOnly = true;
+        } else if (a == "--props") {
+            out.props = true;
+        } else if (a == "--chest-seats" && hasValue) {
+            if (!ReadSeats(args[++i], out.chestSeats)) return "bad chest seats " + args[i];
+            out.props = true;
         } else if (a == "--port" && hasValue) {
             if (!ReadNumber(args[++i], 0, 65535, out.port)) return "bad port " + args[i];
         } else if (a == "--address" && hasValue) {

@@ -14,11 +14,14 @@ struct ServerOptions {
     int turnSeconds = 15;          // the time of each turn, told to the client in each command 6
     bool fast = false;             // bots move at once instead of at a human pace
     bool loginOnly = false;        // answer the log-in and reconnect requests and nothing more
+    // Props for the practice plug-in: chests for the winners and for the seats named (0-3).
+    bool props = false;
+    std::vector<int> chestSeats;
 };
 
 constexpr const char* kUsage =
     "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
-    "[--login-only]";
+    "[--login-only] [--props] [--chest-seats S,S,...]";
 
 // Reads the arguments (without the program name) into `out`; the reason when one is bad.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);

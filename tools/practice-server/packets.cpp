@@ -103,7 +103,7 @@ Packet ReconnectResult(bool accepted) {
     return Encode(CmdReconnectResult, 0, {0, 0, 0, static_cast<int16_t>(accepted ? 1 : 0)});
 }
 
-Packet PlayerInfo(const Profile& pr, uint8_t seatField) {
+Packet PlayerInfo(const Profile& pr, uint8_t seatField, bool props) {
     Packet p = Encode(CmdPlayerInfo, seatField);
     PutGbk(p, kNicknameAt, pr.nickname, kNicknameBytes);
     PutByteText(p, kFigureAt, pr.figure, kFigureBytes);
@@ -116,7 +116,7 @@ Packet PlayerInfo(const Profile& pr, uint8_t seatField) {
     PutByteText(p, kVoiceSetAt, "27", kVoiceBytes);
     PutByteText(p, kVoicePartAt, "10", kVoiceBytes);
     PutLittleEndian(p, kUserIdAt, pr.userId, 8);
-    p[kNoPropsAt] = 1;
+    p[kNoPropsAt] = props ? 0 : 1;
     return p;
 }
 

@@ -39,8 +39,8 @@ Packet LoginReply(int16_t result, int countdownSeconds);
 // Command 29: the reconnect request accepted or refused.
 Packet ReconnectResult(bool accepted);
 // Command 20: a player's information. `seatField` is 15 for the client's own, else the seat bit.
-// The table has no props plug-in, no wealth and no dice doubling.
-Packet PlayerInfo(const Profile& p, uint8_t seatField);
+// The table has no wealth and no dice doubling, and a props plug-in only with `props`.
+Packet PlayerInfo(const Profile& p, uint8_t seatField, bool props = false);
 // Command 3: the account of the player on a seat.
 Packet SeatName(int seat, const std::string& account);
 // Command 4: the dealer and the four dice; no dice doubling.

@@ -116,8 +116,10 @@ TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
     if (TableHost* old = TableOf(account)) old->Close("the player sits down anew");
     if (TableHost* old = TableAt(s)) old->Close("the connection sits down anew");
     const uint64_t seed = seed_ + tables_.size();
-    auto t = std::make_unique<TableHost>(loop_, s.Id(), seed, account,
-                                         TableSettings{options_.turnSeconds, options_.fast}, log_);
+    auto t = std::make_unique<TableHost>(
+        loop_, s.Id(), seed, account,
+        TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats},
+        log_);
     t->OnClosed = [this](TableHost& closed) { Drop(closed); };
     tables_.push_back(std::move(t));
     return *tables_.back();

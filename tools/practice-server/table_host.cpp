@@ -75,6 +75,7 @@ TableHost::TableHost(plat::EventLoop& loop, int number, uint64_t seed, std::stri
     me.userId = static_cast<uint64_t>(1000 + number);
     for (int seat = 1; seat < kSeats; ++seat)
         profiles_[seat] = Bot(seat, me.account);
+    if (settings_.props) props_.emplace(seed, settings_.chestSeats);
 }
 
 TableHost::~TableHost() {
@@ -108,11 +109,11 @@ plat::Millis TableHost::Lag() const {
 
 void TableHost::Seat(Session& player) {
     player_ = &player;
-    Send(PlayerInfo(profiles_[kPlayerSeat], 15));
+    Send(PlayerInfo(profiles_[kPlayerSeat], 15, props_.has_value()));
     for (int seat = 0; seat < kSeats; ++seat)
         Send(SeatName(seat, profiles_[seat].account));
     for (int seat = 0; seat < kSeats; ++seat)
-        Send(PlayerInfo(profiles_[seat], SeatBit(seat)));
+        Send(PlayerInfo(profiles_[seat], SeatBit(seat), props_.has_value()));
     After(settings_.fast ? 0 : kPauseMs, [this] {
         if (stage_ == Stage::Seated) StartHand();
     });
@@ -241,6 +242,11 @@ void TableHost::Ended(const HandEnded& e) {
             Send(p);
     for (int seat = 0; seat < kSeats; ++seat)
         Send(HandAmount(seat, e.settlement[seat].coins));
+    // The chests come before the settlement records: the client waits for them with the last.
+    if (props_)
+        for (const Packet& p :
+             props_->HandEnded(e.winners, profiles_, [this](const std::string& l) { Note(l); }))
+            Send(p);
     for (int seat = 0; seat < kSeats; ++seat)
         Send(SettlementRecord(seat, e.settlement[seat]));
     for (int seat = 0; seat < kSeats; ++seat)
@@ -254,7 +260,8 @@ void TableHost::Ended(const HandEnded& e) {
     // The player answers the question within the client's ready countdown; the bots at once.
     Send(ContinueAsk(), [this, hand = hand_] {
         if (stage_ != Stage::Settling || hand != hand_) return;
-        readyTimer_ = After(Lag() + kClientReadyMs + kGraceMs, [this] {
+        const plat::Millis chests = props_ ? kChestStageMs : 0;
+        readyTimer_ = After(Lag() + chests + kClientReadyMs + kGraceMs, [this] {
             Note("the player did not answer in time");
             NextHand();
         });
@@ -292,6 +299,16 @@ void TableHost::Close(const std::string& why) {
     readyTimer_ = awayTimer_ = 0;
     Note("closes, " + why);
     if (OnClosed) OnClosed(*this);
+}
+
+void TableHost::PropAction(const Packet& p) {
+    std::string refused;
+    const auto answer = props_->Answer(p, profiles_[kPlayerSeat], refused,
+                                       [this](const std::string& l) { Note(l); });
+    if (answer)
+        Send(*answer);
+    else
+        Refuse(refused);
 }
 
 void TableHost::Refuse(const std::string& what) {
@@ -335,6 +352,13 @@ void TableHost::FromPlayer(const Packet& p) {
                 return;
             }
             Send(ChatRelay(p, kPlayerSeat));
+            return;
+        case CmdPropAction:
+            if (props_) {
+                PropAction(p);
+                return;
+            }
+            Refuse(move + ": not a command a player sends");
             return;
         default:
             Refuse(move + ": not a command a player sends");

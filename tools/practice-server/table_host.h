@@ -11,18 +11,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/rng.h"
 #include "engine/table.h"
 #include "packets.h"
+#include "props.h"
 #include "session.h"
 
 namespace practice {
 
 struct TableSettings {
     int turnSeconds = 15;
-    bool fast = false;  // bots move at once
+    bool fast = false;   // bots move at once
+    bool props = false;  // props for the practice plug-in (props.h)
+    std::vector<int> chestSeats;
 };
 
 // The player's seat: the first of the turn order.
@@ -86,6 +91,8 @@ class TableHost {
     void Ready();
     void NextHand();
     void Refuse(const std::string& what);
+    // A command 45 of the player's, answered by the table's props.
+    void PropAction(const Packet& p);
 
     plat::EventLoop& loop_;
     int number_;
@@ -94,6 +101,7 @@ class TableHost {
     Table game_;
     Rng rng_;
     std::array<Profile, kSeats> profiles_;
+    std::optional<TableProps> props_;
     Session* player_ = nullptr;
     Flow flow_;  // the player's stream when the connection went
     Stage stage_ = Stage::Seated;

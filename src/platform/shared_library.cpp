@@ -1,0 +1,50 @@
+#include "platform/shared_library.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+namespace plat {
+
+SharedLibrary::~SharedLibrary() {
+    Close();
+}
+
+SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)) {}
+
+SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
+    if (this != &other) {
+        Close();
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+SharedLibrary SharedLibrary::Open(const std::filesystem::path& path, std::string& error) {
+    // Each library keeps its symbols to itself, so that two plug-ins never meet.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        error = why ? why : "the library cannot be loaded";
+        return SharedLibrary();
+    }
+    error.clear();
+    return SharedLibrary(handle);
+}
+
+void* SharedLibrary::Symbol(const char* name) const {
+    if (!handle_) return nullptr;
+    ::dlerror();
+    return ::dlsym(handle_, name);
+}
+
+void SharedLibrary::Keep() {
+    handle_ = nullptr;
+}
+
+void SharedLibrary::Close() {
+    if (handle_) ::dlclose(std::exchange(handle_, nullptr));
+}
+
+}  // namespace plat

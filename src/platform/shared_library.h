@@ -1,0 +1,39 @@
+#pragma once
+// Shared libraries loaded at run time (dlopen): the props plug-in. The library stays loaded
+// while its object lives, unless it is kept for the rest of the process.
+#include <filesystem>
+#include <string>
+
+namespace plat {
+
+// The platform's ending of a shared library's file name.
+constexpr const char* kSharedLibrarySuffix = ".so";
+
+class SharedLibrary {
+  public:
+    SharedLibrary() = default;
+    ~SharedLibrary();
+    SharedLibrary(SharedLibrary&& other) noexcept;
+    SharedLibrary& operator=(SharedLibrary&& other) noexcept;
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    // Loads a library with every symbol it needs resolved at once. A library that cannot be
+    // loaded gives a closed one and `error` says why.
+    static SharedLibrary Open(const std::filesystem::path& path, std::string& error);
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    // The address of an exported symbol; nullptr when the library has none of that name.
+    void* Symbol(const char* name) const;
+    // The library stays loaded for the rest of the process: nothing of its own unloading code
+    // runs. The object is closed afterwards.
+    void Keep();
+
+  private:
+    explicit SharedLibrary(void* handle) : handle_(handle) {}
+    void Close();
+
+    void* handle_ = nullptr;
+};
+
+}  // namespace plat

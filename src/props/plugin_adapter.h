@@ -1,0 +1,15 @@
+#pragma once
+// The props plug-in of a shared library, as the client calls it: PropPluginApi over the
+// library's table of C entries (props/plugin_abi.h). A failed entry, or an answer that does not
+// fit the client, gives the plug-in up (PropPluginApi::Failed) and its code is not entered
+// again. Destroying the adapter ends the plug-in (its `close`) and unloads the library, unless
+// the plug-in was given up: then neither runs and the library stays loaded.
+#include <memory>
+
+#include "platform/shared_library.h"
+#include "props/plugin.h"
+#include "props/plugin_abi.h"
+
+// The adapter over a loaded library and the table its entry returned (checked by the loader).
+std::unique_ptr<PropPluginApi> MakeLibraryPlugin(plat::SharedLibrary library,
+                                                 const TrovelTable& table);

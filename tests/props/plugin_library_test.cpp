@@ -1,0 +1,285 @@
+// Loading the props plug-in from real shared libraries: every reason a library is refused, the
+// calls carried across the C table and back, a plug-in given up after a failed call, and the
+// C++ helper that turns a plug-in class into the table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/shared_library.h"
+#include "props/plugin_library.h"
+#include "support/world.h"
+
+namespace {
+
+using test::TempDir;
+
+// The program folder of a test library built by tests/props/libs.cmake.
+std::filesystem::path TestPlugin(const std::string& name) {
+    return std::filesystem::path(TC_BINARY_DIR) / "test-plugins" / name;
+}
+
+// The library's own counters, read through a second handle on the same loaded library.
+class Counters {
+  public:
+    explicit Counters(const std::filesystem::path& folder) {
+        std::string error;
+        library_ = plat::SharedLibrary::Open(PropPluginFile(folder), error);
+        entered_ = reinterpret_cast<int32_t (*)()>(library_.Symbol("TestPluginEntered"));
+        closed_ = reinterpret_cast<int32_t (*)()>(library_.Symbol("TestPluginClosed"));
+    }
+    bool Ready() const { return entered_ && closed_; }
+    int32_t Entered() const { return entered_(); }
+    bool Closed() const { return closed_() != 0; }
+
+  private:
+    plat::SharedLibrary library_;
+    int32_t (*entered_)() = nullptr;
+    int32_t (*closed_)() = nullptr;
+};
+
+// A loaded plug-in that records the reasons it was given up for.
+struct Loaded {
+    explicit Loaded(const std::filesystem::path& folder) : load(LoadPropPlugin(folder)) {
+        if (load.plugin) {
+            load.plugin->SetFailureHandler(
+                [this](const std::string& reason) { failures.push_back(reason); });
+        }
+    }
+    PropPluginApi& operator*() { return *load.plugin; }
+    PropPluginApi* operator->() { return load.plugin.get(); }
+
+    PluginLoad load;
+    std::vector<std::string> failures;
+};
+
+TEST(PluginLibrary, TheLibraryIsFoundUnderTheProgramFolder) {
+    EXPECT_EQ(PropPluginFile("/opt/table"), "/opt/table/plugin/tools/Trovel.so");
+}
+
+TEST(PluginLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
+    TempDir empty, notALibrary;
+    std::filesystem::create_directories(notALibrary.Path() / "plugin/tools");
+    std::ofstream(PropPluginFile(notALibrary.Path())) << "not a library\n";
+    struct Case {
+        std::filesystem::path folder;
+        PluginProblem problem;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {empty.Path(), PluginProblem::NoFile, "no library"},
+        {notALibrary.Path(), PluginProblem::NotALibrary, "Trovel.so"},
+        {TestPlugin("c-plugin-no-entry"), PluginProblem::NoEntry, "exports no TrovelEntry"},
+        {TestPlugin("c-plugin-no-table"), PluginProblem::NoTable, "gave no table"},
+        {TestPlugin("c-plugin-other-version"), PluginProblem::OtherVersion, "version 2"},
+        {TestPlugin("c-plugin-other-size"), PluginProblem::OtherVersion, "version 1 with"},
+        {TestPlugin("c-plugin-missing-member"), PluginProblem::MissingMember, "lacks ShowGif"},
+        {TestPlugin("class-plugin-throwing"), PluginProblem::NoTable, "gave no table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        PluginLoad load = LoadPropPlugin(c.folder);
+        EXPECT_EQ(load.plugin, nullptr);
+        EXPECT_EQ(load.problem, c.problem);
+        EXPECT_NE(load.reason.find("the props plug-in is not available: "), std::string::npos);
+        EXPECT_NE(load.reason.find(c.reason), std::string::npos) << load.reason;
+    }
+}
+
+TEST(PluginLibrary, ACPluginIsCalledAcrossItsTableAndClosedWhenDropped) {
+    const auto folder = TestPlugin("c-plugin");
+    Counters counters(folder);
+    ASSERT_TRUE(counters.Ready());
+    {
+        Loaded p(folder);
+        ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
+        EXPECT_EQ(p.load.problem, PluginProblem::None);
+        EXPECT_TRUE(p->Initdll(2, 0, "/home/table", "newwqp"));
+
+        // The item's outputs hold the client's values before the call: what the plug-in leaves
+        // alone stays.
+        std::string picture = "old", text = "old";
+        std::vector<uint8_t> packet(272, 5);
+        int32_t kind = -1;
+        std::vector<int32_t> geometry, style = {1, 2, 3, 4, 5, 6};
+        ASSERT_EQ(p->CheckSendBuff(), 1);
+        p->GetSendBuff(picture, text, packet, kind, geometry, style);
+        EXPECT_EQ(kind, 1);
+        EXPECT_EQ(text, "layout 2, folder /home/table, name newwqp");
+        EXPECT_EQ(picture, "old");
+        EXPECT_EQ(packet, std::vector<uint8_t>(272, 5));
+        EXPECT_EQ(geometry, (std::vector<int32_t>{10, 20, 30, 40}));
+        EXPECT_EQ(style, (std::vector<int32_t>{1, 2, 3, 4, 2}));
+        EXPECT_EQ(p->CheckSendBuff(), 0);
+
+        ChestLayout chests;
+        chests.ChestCentre = {7, 8};
+        EXPECT_TRUE(p->GetBaoInfo(chests));
+        EXPECT_EQ(chests.ChestPositions[14][0], 140);
+        EXPECT_EQ(chests.ChestPositions[14][1], 141);
+        EXPECT_EQ(chests.ChestSeatTargets[3][1], 31);
+        EXPECT_EQ(chests.ChestCentre[1], 8);
+        EXPECT_EQ(chests.ChestResultTiming[0], 100);
+        EXPECT_EQ(chests.ChestResultTiming[1], 10);
+        EXPECT_EQ(chests.ChestClosedPicture, (std::vector<uint8_t>{'B', 'M'}));
+        EXPECT_TRUE(chests.ChestOpenedPicture.empty());
+        EXPECT_EQ(chests.ChestOpenedSize[0], 72);
+
+        // Four sides of results; two prize texts per side, label first.
+        std::vector<std::string> texts, prizes;
+        std::vector<double> gold;
+        EXPECT_EQ(p->GetScoreInfo(texts, gold, prizes), 1);
+        EXPECT_EQ(texts, (std::vector<std::string>{"", "", "宝箱|16711680", ""}));
+        EXPECT_EQ(gold, (std::vector<double>{0, 0, 1500, 0}));
+        EXPECT_EQ(prizes, (std::vector<std::string>{"", "", "", "", "阿梅：", "", "", ""}));
+
+        Packet received{};
+        received[3] = 44;
+        p->Rec_MSG(received);
+        EXPECT_EQ(received[16], 45) << "the packet comes back as the plug-in left it";
+        int16_t flag = -1, key = 113, other = 114;
+        p->rec_state(1, flag, kNoSeat);
+        EXPECT_EQ(flag, 0);
+        p->SetKeyDown(key);
+        p->SetKeyDown(other);
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(other, 114);
+        EXPECT_TRUE(p->SetUserinfo("小林", "bot1", 2, 1, false, 1, "电脑", "m3"));
+        EXPECT_FALSE(p->SetUserinfo("refused", "x", 4, 2, false, 1, "", ""));
+        EXPECT_TRUE(p->ClearUser(3));
+        EXPECT_FALSE(p->ClearUser(0));
+        EXPECT_TRUE(p->ShowWqVideo(1, true, 0));
+        EXPECT_FALSE(p->ShowWqVideo(1, false, 0));
+        EXPECT_TRUE(p.failures.empty());
+        EXPECT_FALSE(counters.Closed());
+    }
+    EXPECT_TRUE(counters.Closed());
+}
+
+TEST(PluginLibrary, InitdllFalseIsAnAnswerAndNoFailure) {
+    Loaded p(TestPlugin("c-plugin"));
+    ASSERT_NE(p.load.plugin, nullptr);
+    EXPECT_FALSE(p->Initdll(1, 1, "/home/table", "newwqp"));
+    EXPECT_FALSE(p->Failed());
+    EXPECT_TRUE(p.failures.empty());
+}
+
+// A failed call gives the plug-in up: the host hears of it once, no entry of the library runs
+// again (close neither), and every member answers as a plug-in that does nothing.
+TEST(PluginLibrary, AFailedCallGivesThePluginUpForGood) {
+    struct Case {
+        int16_t mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {2, "the props plug-in's Initdll failed (status 1)"},
+        {3, "the props plug-in's CheckSendBuff failed (status 1)"},
+        {4, "the props plug-in's GetSendBuff handed back an item larger than its fields"},
+    };
+    const auto folder = TestPlugin("c-plugin");
+    Counters counters(folder);
+    ASSERT_TRUE(counters.Ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        {
+            Loaded p(folder);
+            ASSERT_NE(p.load.plugin, nullptr);
+            bool started = p->Initdll(1, c.mode, "/home/table", "newwqp");
+            EXPECT_EQ(started, c.mode != 2);
+            std::string picture, text = "kept";
+            std::vector<uint8_t> packet;
+            int32_t kind = -1;
+            std::vector<int32_t> geometry, style;
+            if (started && p->CheckSendBuff() > 0) {
+                p->GetSendBuff(picture, text, packet, kind, geometry, style);
+                EXPECT_EQ(kind, -1);
+                EXPECT_EQ(text, "kept");
+            }
+            ASSERT_TRUE(p->Failed());
+            EXPECT_EQ(p.failures.size(), 1u);
+            EXPECT_EQ(p->FailureReason().rfind(c.reason, 0), 0u) << p->FailureReason();
+
+            const int32_t entered = counters.Entered();
+            ChestLayout chests;
+            std::vector<std::string> texts, prizes;
+            std::vector<double> gold;
+            int16_t flag = 0, key = 113;
+            EXPECT_EQ(p->CheckSendBuff(), 0);
+            p->GetSendBuff(picture, text, packet, kind, geometry, style);
+            EXPECT_FALSE(p->GetBaoInfo(chests));
+            EXPECT_EQ(p->GetScoreInfo(texts, gold, prizes), 0);
+            EXPECT_FALSE(p->SetUserinfo("小林", "bot1", 2, 1, false, 1, "电脑", "m3"));
+            EXPECT_FALSE(p->Initdll(1, 0, "/home/table", "newwqp"));
+            p->SetKeyDown(key);
+            p->InitExit(flag);
+            p->InitShowEnd();
+            EXPECT_EQ(key, 113);
+            EXPECT_EQ(counters.Entered(), entered);
+            EXPECT_EQ(p.failures.size(), 1u);
+        }
+        EXPECT_FALSE(counters.Closed());
+    }
+}
+
+TEST(PluginLibrary, APluginClassIsCarriedByTheHelperWithItsBoundsIntact) {
+    Loaded p(TestPlugin("class-plugin"));
+    ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
+    ASSERT_TRUE(p->Initdll(1, 0, "/home/table", "newwqp"));
+    ASSERT_EQ(p->CheckSendBuff(), 2);
+    std::string picture, text;
+    std::vector<uint8_t> packet;
+    int32_t kind = -1;
+    std::vector<int32_t> geometry, style;
+    p->GetSendBuff(picture, text, packet, kind, geometry, style);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(text, "短");
+    EXPECT_EQ(packet, std::vector<uint8_t>(100, 7));
+    EXPECT_EQ(geometry, (std::vector<int32_t>{1, 2, 3}));
+    kind = -1;
+    p->GetSendBuff(picture, text, packet, kind, geometry, style);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(text, "系统消息");
+    EXPECT_EQ(packet, std::vector<uint8_t>(272, 9));
+    EXPECT_EQ(geometry, std::vector<int32_t>(5, 4));
+
+    ChestLayout chests;
+    EXPECT_FALSE(p->GetBaoInfo(chests));
+    EXPECT_EQ(chests.ChestPositions[0][1], 2);
+    EXPECT_EQ(chests.ChestClosedPicture, (std::vector<uint8_t>{'G', 'I', 'F'}));
+    std::vector<std::string> texts, prizes = {"", "", "标签"};
+    std::vector<double> gold;
+    EXPECT_EQ(p->GetScoreInfo(texts, gold, prizes), 0);
+    EXPECT_EQ(prizes, (std::vector<std::string>{"", "一|二", "标签", "", "", "", "", ""}));
+    int16_t key = 113;
+    p->SetKeyDown(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_FALSE(p->Failed());
+}
+
+TEST(PluginLibrary, TheHelperTurnsAnExceptionOrAnOversizedAnswerIntoAFailedCall) {
+    {
+        Loaded p(TestPlugin("class-plugin"));
+        ASSERT_TRUE(p->Initdll(1, 1, "/home/table", "newwqp"));
+        int16_t key = 113;
+        p->SetKeyDown(key);
+        EXPECT_EQ(key, 113);
+        EXPECT_EQ(p.failures,
+                  (std::vector<std::string>{"the props plug-in's SetKeyDown failed (status 1)"}));
+    }
+    {
+        Loaded p(TestPlugin("class-plugin"));
+        ASSERT_TRUE(p->Initdll(1, 2, "/home/table", "newwqp"));
+        std::string picture, text;
+        std::vector<uint8_t> packet;
+        int32_t kind = -1;
+        std::vector<int32_t> geometry, style;
+        p->GetSendBuff(picture, text, packet, kind, geometry, style);
+        EXPECT_FALSE(p->Failed()) << "the first item fits";
+        kind = -1;
+        p->GetSendBuff(picture, text, packet, kind, geometry, style);
+        EXPECT_EQ(kind, -1);
+        EXPECT_EQ(p.failures,
+                  (std::vector<std::string>{"the props plug-in's GetSendBuff failed (status 1)"}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+/* A props plug-in in plain C for the loader's tests. Its start parameter picks what it does:
+ * 0 a plug-in that works, 1 Initdll answers false, 2 Initdll fails, 3 CheckSendBuff fails,
+ * 4 GetSendBuff hands back more geometry than its field holds. Built several times, with one of
+ * TEST_NO_ENTRY, TEST_NO_TABLE, TEST_OTHER_VERSION, TEST_OTHER_SIZE or TEST_MISSING_MEMBER for a
+ * library that the loader must refuse. Besides its entry it exports two counters for the tests:
+ * the entries entered after Initdll, and whether close ran. */
+#include <stdio.h>
+#include <string.h>
+
+#include "props/plugin_abi.h"
+
+enum { kWorks = 0, kRefuses = 1, kStartFails = 2, kCheckFails = 3, kTooMuchGeometry = 4 };
+
+static int16_t g_mode = kWorks;
+static int32_t g_entered = 0;
+static int32_t g_closed = 0;
+static int32_t g_items = 0;
+static char g_text[512];
+
+TROVEL_EXPORT int32_t TestPluginEntered(void) {
+    return g_entered;
+}
+TROVEL_EXPORT int32_t TestPluginClosed(void) {
+    return g_closed;
+}
+
+static TrovelStatus Initdll(int16_t layout, int16_t initParam, const char* folder, const char* name,
+                            int32_t* started) {
+    g_mode = initParam;
+    g_entered = 0;
+    g_items = 1;
+    snprintf(g_text, sizeof g_text, "layout %d, folder %s, name %s", layout, folder, name);
+    if (g_mode == kStartFails) return TROVEL_FAILED;
+    *started = g_mode != kRefuses;
+    return TROVEL_OK;
+}
+static TrovelStatus GetBaoInfo(TrovelChestInfo* chests, int32_t* offered) {
+    static const uint8_t kNotAPicture[] = {'B', 'M'};
+    ++g_entered;
+    chests->positions[14][0] = 140;
+    chests->positions[14][1] = 141;
+    chests->seatTargets[3][1] = 31;
+    chests->resultTiming[0] = 100;
+    chests->resultTiming[1] = 10;
+    chests->closedPicture.data = kNotAPicture;
+    chests->closedPicture.size = sizeof kNotAPicture;
+    chests->openedSize[0] = 72;
+    *offered = 1;
+    return TROVEL_OK;
+}
+static TrovelStatus CheckSendBuff(int32_t* count) {
+    ++g_entered;
+    if (g_mode == kCheckFails) return TROVEL_FAILED;
+    *count = g_items;
+    return TROVEL_OK;
+}
+static TrovelStatus GetSendBuff(TrovelSendItem* item) {
+    ++g_entered;
+    if (g_items == 0) return TROVEL_OK;
+    --g_items;
+    item->kind = 1;
+    item->text = g_text;
+    item->geometryCount = g_mode == kTooMuchGeometry ? TROVEL_GEOMETRY_CAPACITY + 1 : 4;
+    for (int i = 0; i < 4; ++i)
+        item->geometry[i] = 10 * (i + 1);
+    item->styleCount = 5;
+    item->style[4] = 2;
+    /* The packet keeps what the client handed in. */
+    return TROVEL_OK;
+}
+static TrovelStatus Rec_MSG(uint8_t* packet) {
+    ++g_entered;
+    packet[16] = (uint8_t)(packet[3] + 1);
+    return TROVEL_OK;
+}
+static TrovelStatus InitShowEnd(void) {
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus GetScoreInfo(TrovelScoreInfo* info, int32_t* ready) {
+    ++g_entered;
+    info->resultTexts[2] = "宝箱|16711680";
+    info->gold[2] = 1500;
+    info->chestLabels[2] = "阿梅：";
+    info->prizeLines[3] = NULL;
+    *ready = 1;
+    return TROVEL_OK;
+}
+static TrovelStatus InitShowNext(int32_t show) {
+    (void)show;
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus ShowGif(int16_t which, int32_t show) {
+    (void)which;
+    (void)show;
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus SetUserinfo(const char* nickName, const char* account, int16_t seat,
+                                int16_t side, int32_t hasCredit, uint8_t sex, const char* title,
+                                const char* figureCode, int32_t* accepted) {
+    (void)account;
+    (void)seat;
+    (void)side;
+    (void)hasCredit;
+    (void)sex;
+    (void)title;
+    (void)figureCode;
+    ++g_entered;
+    *accepted = strcmp(nickName, "refused") != 0;
+    return TROVEL_OK;
+}
+static TrovelStatus ClearUser(int16_t side, int32_t* done) {
+    ++g_entered;
+    *done = side >= 1 && side <= 3;
+    return TROVEL_OK;
+}
+static TrovelStatus Ainit(const char* file, int32_t* done) {
+    (void)file;
+    ++g_entered;
+    *done = 1;
+    return TROVEL_OK;
+}
+static TrovelStatus rec_state(int32_t kind, int16_t* flag, int16_t side) {
+    (void)side;
+    ++g_entered;
+    if (kind == 1) *flag = (int16_t) !*flag;
+    return TROVEL_OK;
+}
+static TrovelStatus SetKeyDown(int16_t* keyCode) {
+    ++g_entered;
+    if (*keyCode == 113) *keyCode = 0;
+    return TROVEL_OK;
+}
+static TrovelStatus setbankstate(int32_t state) {
+    (void)state;
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus FixBuffPos(void) {
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus ShowWqVideo(int16_t side, int32_t show, int32_t reserved, int32_t* shown) {
+    (void)side;
+    (void)reserved;
+    ++g_entered;
+    *shown = show;
+    return TROVEL_OK;
+}
+static TrovelStatus UpdataMyProp(int32_t flag) {
+    (void)flag;
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus InitExit(int16_t* flag) {
+    (void)flag;
+    ++g_entered;
+    return TROVEL_OK;
+}
+static TrovelStatus Close(void) {
+    g_closed = 1;
+    return TROVEL_OK;
+}
+
+#if defined(TEST_OTHER_VERSION)
+#define TABLE_VERSION (TROVEL_ABI_VERSION + 1)
+#else
+#define TABLE_VERSION TROVEL_ABI_VERSION
+#endif
+#if defined(TEST_OTHER_SIZE)
+#define TABLE_SIZE (sizeof(TrovelTable) - sizeof(void*))
+#else
+#define TABLE_SIZE sizeof(TrovelTable)
+#endif
+#if defined(TEST_MISSING_MEMBER)
+#define SHOW_GIF NULL
+TROVEL_EXPORT void* TestPluginShowGif(void) {
+    return (void*)ShowGif;
+}
+#else
+#define SHOW_GIF ShowGif
+#endif
+
+static const TrovelTable kTable = {
+    TABLE_VERSION, (uint32_t)TABLE_SIZE,
+    Initdll,       GetBaoInfo,
+    CheckSendBuff, GetSendBuff,
+    Rec_MSG,       InitShowEnd,
+    GetScoreInfo,  InitShowNext,
+    SHOW_GIF,      SetUserinfo,
+    ClearUser,     Ainit,
+    rec_state,     SetKeyDown,
+    setbankstate,  FixBuffPos,
+    ShowWqVideo,   UpdataMyProp,
+    InitExit,      Close,
+};
+
+#if defined(TEST_NO_ENTRY)
+TROVEL_EXPORT const TrovelTable* SomethingElse(void) {
+    return &kTable;
+}
+#elif defined(TEST_NO_TABLE)
+TROVEL_EXPORT const TrovelTable* TrovelEntry(void) {
+    (void)kTable;
+    return NULL;
+}
+#else
+TROVEL_EXPORT const TrovelTable* TrovelEntry(void) {
+    return &kTable;
+}
+#endif
