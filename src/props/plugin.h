@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "connection/packet_format.h"
-#include "platform/checked_array.h"
+#include "platform/core/checked_array.h"
 
 // The seat argument of rec_state for the kinds that name no seat.
 constexpr int16_t kNoSeat = -1;

@@ -6,7 +6,7 @@
 // the plug-in was given up: then neither runs and the library stays loaded.
 #include <memory>
 
-#include "platform/shared_library.h"
+#include "platform/core/shared_library.h"
 #include "props/plugin.h"
 #include "props/plugin_abi.h"
 

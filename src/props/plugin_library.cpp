@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/shared_library.h"
+#include "platform/core/shared_library.h"
 #include "props/plugin_abi.h"
 #include "props/plugin_adapter.h"
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "platform/shared_library.h"
+#include "platform/core/shared_library.h"
 #include "props/plugin_library.h"
 #include "support/world.h"
 
