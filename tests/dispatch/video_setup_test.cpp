@@ -26,7 +26,7 @@ class VideoSetup : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         c().video.VideoEnabled = -1;
-        m().P2PSocket1.PeerCount = 3;
+        m().P2PSocket1.UserCount = 3;
     }
     // The video calls traced since the mark.
     std::vector<std::string> VideoCalls(size_t from) {
@@ -170,7 +170,7 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         Client& c = t.c();
         c.video.VideoEnabled = -1;
         c.video.VideoServerOk = k.serverOk;
-        c.main.P2PSocket1.PeerCount = k.peerCount;
+        c.main.P2PSocket1.UserCount = k.peerCount;
         for (int p = 1; p <= 3; ++p)
             c.main.P2PSocket1.peers[p] = {k.peers[p - 1].user, k.peers[p - 1].state};
         t.Dispatch(PlayerInfo(0, kAlice));
