@@ -291,7 +291,14 @@ void TableHost::Close(const std::string& why) {
     timers_ = {};
     readyTimer_ = awayTimer_ = 0;
     Note("closes, " + why);
+    video_.reset();
     if (OnClosed) OnClosed(*this);
+}
+
+void TableHost::AttachVideo(videorelay::VideoRelay& relay) {
+    video_ = std::make_unique<TableVideo>(
+        loop_, relay, Account(),
+        std::array<std::string, 3>{SeatAccount(1), SeatAccount(2), SeatAccount(3)});
 }
 
 void TableHost::Refuse(const std::string& what) {
