@@ -39,6 +39,7 @@ void RelayConnection::Take(const std::vector<uint8_t>& bytes) {
         if (m->type == MessageType::Login && answerLogin_) {
             Send(vcapshow::LoginReplyMessage(vcapshow::kLoggedIn));
         }
+        if (m->type == MessageType::Ping) Send(vcapshow::PlainMessage(MessageType::Ping));
         received_.push_back(std::move(*m));
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A video relay that the test scripts, beside the scripted game server: it accepts the video
 // transport's connections on a free port of 127.0.0.1, decodes what they send and sends what the
-// test tells it. By default it answers every log-in with 2; a deaf relay answers the log-in and
-// then never reads again, so that the client's socket fills up.
+// test tells it. It answers pings, and by default every log-in with 2; a deaf relay answers the
+// log-in and then never reads again, so that the client's socket fills up.
 #include <cstdint>
 #include <memory>
 #include <string>
