@@ -78,6 +78,14 @@ bool VideoRelay::LoggedIn(const std::string& name) const {
                        [&](const auto& u) { return !u->local && u->loggedIn && u->name == name; });
 }
 
+size_t VideoRelay::FramesWaiting() const {
+    size_t n = 0;
+    for (const auto& u : users_)
+        for (const auto& [sender, q] : u->queues)
+            n += q.frames.size();
+    return n;
+}
+
 LocalUser& VideoRelay::AddLocalUser(const std::string& name, const std::string& partner) {
     auto handle = std::unique_ptr<LocalUser>(new LocalUser(*this, name, partner));
     auto u = std::make_unique<User>();

@@ -88,8 +88,9 @@ class VideoRelay {
     // For tests and the benchmark.
     bool LoggedIn(const std::string& name) const;
     size_t Connections() const { return users_.size(); }
-    // Frames dropped from full queues since the start.
+    // Frames dropped from full queues since the start, and frames waiting now.
     uint64_t FramesDropped() const { return framesDropped_; }
+    size_t FramesWaiting() const;
 
   private:
     friend class LocalUser;
