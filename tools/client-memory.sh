@@ -10,7 +10,7 @@ hands="${1:-30}"
 work=$(mktemp -d)
 mkdir -p "$work/home" "$work/runtime"
 export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
-export TABLECLIENT_HEADLESS=1 TABLECLIENT_SOUND=none
+export TABLECLIENT_HEADLESS=1 TABLECLIENT_SOUND=none TABLECLIENT_CAMERA=pattern
 
 trap 'kill ${server:-} ${LOBBY_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 source tools/practice.sh

@@ -17,7 +17,7 @@ a real one, a part whose header reaches client.h again, and is reported like any
 is left out.
 
 Folders. A folder is the first directory under src/; the platform layer's subfolders
-(platform/core, platform/net, ...) and the self-contained window/anigif are folders of their own,
+(platform/core, platform/net, ...) and the self-contained window/anigif and video/vcapshow are folders of their own,
 and src/main.cpp is the folder "main". Every include from a file of one folder into another
 folder must be an edge of ALLOWED below. The table holds the edges the code has: a new one is a
 dependency the layering did not have, most often an upward one (connection/ reaching into a
@@ -38,7 +38,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 # (see "The client object" above).
 CLIENT_HEADER = "client/client.h"
 # Folders that live inside another folder's directory.
-NESTED_FOLDERS = ("window/anigif",)
+NESTED_FOLDERS = ("window/anigif", "video/vcapshow")
 
 # Which folders each folder may include, besides itself.
 PLATFORM = {"platform/core", "platform/net", "platform/ui", "platform/raster", "platform/render",
@@ -54,6 +54,8 @@ ALLOWED: dict[str, set[str]] = {
     "platform/sound": set(),
     # The animated-GIF control stands on the platform layer alone.
     "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
+    # The video control library stands on the platform layer alone.
+    "video/vcapshow": {"platform/core", "platform/net", "platform/ui"},
     # The wire: the platform layer and the client object, nothing above.
     "connection": {"client", "platform/core", "platform/ui"},
     # The client object: every subsystem's state and forms.
@@ -72,7 +74,7 @@ ALLOWED: dict[str, set[str]] = {
     "restore": {"client", "platform/core"},
     "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
     "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
-    "video": {"client", "platform/core", "platform/ui", "window"},
+    "video": {"client", "platform/core", "video/vcapshow", "window"},
     # The program: the client on the real platform.
     "main": {"client", "platform/core", "platform/render", "platform/sdl", "platform/sound",
              "platform/ui", "window/anigif"},

@@ -2,8 +2,10 @@
 
 # start_practice_server BIN LOG [ARGS...]: starts BIN/practice-server with ARGS, logging to LOG,
 # sets $server to its process and $port to the port it listens on; fails when it does not start.
+# The server's video relay takes a free port (unless ARGS say otherwise), which is handed to the
+# client in TABLECLIENT_VIDEO_PORT.
 start_practice_server() {
-    "$1/practice-server" "${@:3}" >"$2" 2>&1 &
+    "$1/practice-server" --video-port 0 "${@:3}" >"$2" 2>&1 &
     server=$!
     port=""
     for _ in $(seq 50); do
@@ -12,6 +14,14 @@ start_practice_server() {
         sleep 0.1
     done
     [ -n "$port" ] || { echo "the practice server did not start" >&2; return 1; }
+    # The relay's line follows the game's at once (none with --no-video).
+    local video=""
+    for _ in $(seq 5); do
+        video=$(awk '/^video listening/{print $3; exit}' "$2")
+        [ -n "$video" ] && break
+        sleep 0.1
+    done
+    if [ -n "$video" ]; then export TABLECLIENT_VIDEO_PORT="$video"; fi
 }
 
 # practice_line ACCOUNT PORT [PROPS]: the lobby's command line for the practice table; PROPS 1

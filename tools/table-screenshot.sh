@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/table.png with the client itself: the headless client on a 1280 x 1024 screen,
+# Makes docs/table.png with the client itself: the headless client on a 1280 x 1024 screen (its
+# camera the moving test pattern),
 # started by the lobby stand-in against the practice server (a chosen seed, bots at once), asked
 # for a picture of its window through the request file in its program folder once a dozen tiles
 # have been discarded.
@@ -11,6 +12,7 @@ work=$(mktemp -d)
 mkdir -p "$work/home" "$work/runtime" "$(dirname "$out")"
 export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
 export TABLECLIENT_HEADLESS=1 TABLECLIENT_SCREEN=1280x1024 TABLECLIENT_SOUND=none
+export TABLECLIENT_CAMERA=pattern
 
 trap 'kill ${server:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 source tools/practice.sh

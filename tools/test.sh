@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised and the sanitizer builds, and runs every test in
-# both. The GIF, picture and result-history benchmarks and the practice table's soak run print
-# their figures and the fuzz targets run for a minute first, so that the output ends with the test
-# runner's summary.
+# both. The GIF, picture and result-history benchmarks, the practice table's soak run and the
+# video's full-rate run print their figures and the fuzz targets run for a minute first, so that
+# the output ends with the test runner's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -19,6 +19,9 @@ if [ -x build/release/picture_bench ]; then build/release/picture_bench --benchm
 if [ -x build/release/round_record_bench ]; then build/release/round_record_bench --benchmark_min_time=0.2; fi
 # The practice table: four bots play 10,000 hands with every move checked; hands per second.
 build/release/practice_soak --hands 10000
+# The video: the relay and four users of the video library at full rate for 30 seconds; frames per
+# second per user and the resident memory of both, which stays flat.
+build/release/video_soak --seconds 30
 # The fuzz targets, built with clang's libFuzzer, each for a fixed minute.
 bash fuzz/run.sh 60
 ctest --preset release -j"$jobs"

@@ -109,7 +109,7 @@ void HandlePlayerLeft(Client& c) {
         seat.SeatBit = 0;
     if (account) {
         for (int16_t peer = 1; peer <= P2PSocketControl::kPeers; ++peer) {
-            if (m.P2PSocket1.PeerUserName(peer) == *account) m.P2PSocket1.DropPeer(peer);
+            if (m.P2PSocket1.UserID(peer) == *account) m.P2PSocket1.DropPeer(peer);
         }
     }
     if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c);

@@ -50,7 +50,7 @@ void CheckChangedPlayer(Client& c, int side) {
         m.Tou[s].SetVisible(true);
         m.Tou[s].ZOrder(0);
         for (int16_t peer = 1; peer <= P2PSocketControl::kPeers; ++peer) {
-            if (m.P2PSocket1.PeerUserName(peer) == d.PreviousTableNames[s - 1]) {
+            if (m.P2PSocket1.UserID(peer) == d.PreviousTableNames[s - 1]) {
                 int16_t drop = peer;
                 m.P2PSocket1.DropPeer(drop);
             }
@@ -70,13 +70,13 @@ void ConnectSeatPeer(Client& c, int side) {
     const std::string& name = c.table.custom[side].name;
     auto peer = static_cast<int16_t>(side);
     for (int16_t k = 1; k <= P2PSocketControl::kPeers; ++k) {
-        if (m.P2PSocket1.PeerUserName(k) == name) {
+        if (m.P2PSocket1.UserID(k) == name) {
             peer = k;
             break;
         }
-        if (m.P2PSocket1.PeerUserName(peer) != name && m.P2PSocket1.PeerState(k) <= 0) peer = k;
+        if (m.P2PSocket1.UserID(peer) != name && m.P2PSocket1.PeerState(k) <= 0) peer = k;
     }
-    if (m.P2PSocket1.PeerState(peer) < kPeerConnected && peer <= m.P2PSocket1.PeerCount) {
+    if (m.P2PSocket1.PeerState(peer) < kPeerConnected && peer <= m.P2PSocket1.UserCount) {
         m.P2PSocket1.ConnectPeer(peer, name);
     }
 }

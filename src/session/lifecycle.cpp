@@ -78,7 +78,7 @@ void Form_Unload(Client& c) {
     m.P2PSocket1.Logout();
     if (c.video.CameraPresent == On) {
         m.vcap1.StopCapture();
-        m.vcap1.CloseCaptureDevice();
+        m.vcap1.CloseCapture();
     }
     // The enlarged video windows come with the video subsystem.
     for (plat::Form* f : std::initializer_list<plat::Form*>{

@@ -150,9 +150,9 @@ void ReadVideoSwitch(Client& c) {
     c.video.VideoEnabled = on ? On : 0;
     c.video.VideoStarted = on ? On : 0;
     if (on) {
-        c.main.P2PSocket1.VideoServerHost = c.net.ServerHost;
-        c.main.P2PSocket1.VideoServerPort = 8888;
-        c.main.P2PSocket1.PeerCount = 3;
+        c.main.P2PSocket1.ServerHost = c.net.ServerHost;
+        c.main.P2PSocket1.ServerPort = 8888;
+        c.main.P2PSocket1.UserCount = 3;
     }
 }
 

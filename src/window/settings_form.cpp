@@ -91,9 +91,9 @@ void VideoOn(Client& c, const std::string& path) {
     v.VideoEnabled = On;
     if (!c.table.custom[0].name.empty() && v.VideoStarted == 0) {
         v.VideoStarted = On;
-        m.P2PSocket1.VideoServerHost = c.net.ServerHost;
-        m.P2PSocket1.VideoServerPort = 8888;
-        m.P2PSocket1.PeerCount = 3;
+        m.P2PSocket1.ServerHost = c.net.ServerHost;
+        m.P2PSocket1.ServerPort = 8888;
+        m.P2PSocket1.UserCount = 3;
         m.P2PSocket1.Login(c.table.custom[0].name);
     }
     if (v.CameraPresent != 0) {

@@ -198,7 +198,7 @@ TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     c().dispatch.FirstHandStarted = 1;
     c().props.PropReinitPending = -1;
-    c().main.P2PSocket1.peers[2].user = "bob";
+    c().main.P2PSocket1.ConnectPeer(2, "bob");
     Dispatch(PlayerLeft("bob"));
     Dispatch(PlayerLeft("carol"));
     const std::vector<std::string> expected = {"ClearUser 1",      "rec_state 2 0 1",

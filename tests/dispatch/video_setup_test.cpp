@@ -26,7 +26,7 @@ class VideoSetup : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         c().video.VideoEnabled = -1;
-        m().P2PSocket1.PeerCount = 3;
+        m().P2PSocket1.UserCount = 3;
     }
     // The video calls traced since the mark.
     std::vector<std::string> VideoCalls(size_t from) {
@@ -43,7 +43,7 @@ class VideoSetup : public TableTest {
 };
 
 TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
-    m().vcap1.startResult = 0;
+    m().vcap1.SetCamera("pattern");
     size_t mark = Mark();
     Dispatch(PlayerInfo(15, kMe));
     EXPECT_EQ(VideoCalls(mark),
@@ -102,7 +102,7 @@ TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
 TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
     DispatchState& d = c().dispatch;
     d.PreviousTableNames = {"old1", "old2", "carol"};
-    m().P2PSocket1.peers[2].user = "old1";
+    m().P2PSocket1.ConnectPeer(2, "old1");
     m().vshow1[1].SetVisible(true);
     m().Tou[1].SetVisible(false);
     c().video.PeerSendCounter[0] = 9;
@@ -170,12 +170,15 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         Client& c = t.c();
         c.video.VideoEnabled = -1;
         c.video.VideoServerOk = k.serverOk;
-        c.main.P2PSocket1.PeerCount = k.peerCount;
-        for (int p = 1; p <= 3; ++p)
-            c.main.P2PSocket1.peers[p] = {k.peers[p - 1].user, k.peers[p - 1].state};
-        t.Dispatch(PlayerInfo(0, kAlice));
+        c.main.P2PSocket1.UserCount = k.peerCount;
+        std::vector<test::PeerSetup> peers;
+        for (const Peer& p : k.peers)
+            peers.push_back({p.user, p.state});
+        ASSERT_TRUE(test::LinkVideoPeers(t.world, c.main.P2PSocket1, "player1", peers)) << k.why;
         const auto& lines = t.tc->app->TraceLines();
-        auto connects = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        size_t mark = lines.size();
+        t.Dispatch(PlayerInfo(0, kAlice));
+        auto connects = std::count_if(lines.begin() + mark, lines.end(), [](const std::string& l) {
             return l.rfind("video connect", 0) == 0;
         });
         EXPECT_EQ(connects, k.call ? 1 : 0) << k.why;

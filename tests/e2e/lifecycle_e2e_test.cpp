@@ -32,7 +32,10 @@ struct Lifecycle : ::testing::Test {
         env = {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
                {"TABLECLIENT_HOME", home.Path().string()},
                {"TABLECLIENT_HEADLESS", "1"},
-               {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()}};
+               {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()},
+               // No camera and no video relay: these tests follow the game's connection.
+               {"TABLECLIENT_CAMERA", "none"},
+               {"TABLECLIENT_VIDEO_PORT", std::to_string(test::FreePort())}};
     }
     // (Re)starts the practice server on the fixture's port, answering only the log-in and the
     // reconnect: these tests follow the connection, not a game.

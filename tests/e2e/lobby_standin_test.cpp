@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/microsocks.h"
 #include "support/process.h"
 #include "support/world.h"
 
@@ -24,8 +25,11 @@ struct EndToEnd : ::testing::Test {
         env = {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
                {"TABLECLIENT_HOME", home.Path().string()},
                {"TABLECLIENT_HEADLESS", "1"},
-               {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()}};
-        ASSERT_TRUE(server.Start({BuiltProgram("practice-server")}, env));
+               {"TABLECLIENT_TRACE", (home.Path() / "trace.txt").string()},
+               // No camera and no video relay: these tests follow the game's connection.
+               {"TABLECLIENT_CAMERA", "none"},
+               {"TABLECLIENT_VIDEO_PORT", std::to_string(test::FreePort())}};
+        ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--no-video"}, env));
         auto line = server.ReadLine(5000);
         ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
         port = std::stoi(line->substr(10));

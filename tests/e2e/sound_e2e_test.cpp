@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/microsocks.h"
 #include "support/process.h"
 #include "support/world.h"
 
@@ -48,7 +49,9 @@ struct SoundRun : ::testing::Test {
                                {"TABLECLIENT_HOME", program.string()},
                                {"TABLECLIENT_HEADLESS", "1"},
                                {"TABLECLIENT_TRACE", (game.Path() / "trace.txt").string()},
-                               {"TABLECLIENT_SOUND", soundBackend}});
+                               {"TABLECLIENT_SOUND", soundBackend},
+                               {"TABLECLIENT_CAMERA", "none"},
+                               {"TABLECLIENT_VIDEO_PORT", std::to_string(test::FreePort())}});
         std::string line =
             "dave$TK$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby Sound$Table$0$0$";
         ASSERT_TRUE(lobby.Start(

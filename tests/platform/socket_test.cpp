@@ -234,3 +234,39 @@ TEST_F(SocketFixture, NoEventReachesAControlThatHasGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream that reads at most a set number of bytes per event of the loop takes a large arrival
+// over several events; one that had to wait with its sending says when all has gone out.
+TEST_F(SocketFixture, AStreamReadsInBoundedStepsAndSaysWhenItsBacklogHasGone) {
+    plat::TcpStream stream(world.Loop(), this);
+    std::vector<size_t> arrivals;
+    stream.SetReadLimit(1000);
+    stream.OnData = [&](size_t n) {
+        arrivals.push_back(n);
+        stream.TakeReceived();
+    };
+    int drained = 0;
+    stream.OnDrained = [&] { ++drained; };
+    ASSERT_TRUE(stream.Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(world.RunUntil([&] { return server.ConnectionCount() == 1; }));
+    server.Last().Send(std::vector<uint8_t>(10000, 7));
+    ASSERT_TRUE(world.RunUntil([&] {
+        size_t total = 0;
+        for (size_t n : arrivals)
+            total += n;
+        return total == 10000;
+    }));
+    EXPECT_GE(arrivals.size(), 10u);
+    for (size_t n : arrivals)
+        EXPECT_LE(n, 1000u);
+    // Many megabytes cannot all go out at once: the backlog waits and its end is an event.
+    stream.Send(std::vector<uint8_t>(16 << 20, 1));
+    EXPECT_GT(stream.Pending(), 0u);
+    EXPECT_EQ(drained, 0);
+    ASSERT_TRUE(world.RunUntil([&] { return drained == 1; }, 60000));
+    EXPECT_EQ(stream.Pending(), 0u);
+}
+
+}  // namespace

@@ -103,6 +103,7 @@ inline practice::ServerOptions Fast(uint64_t seed = 7) {
     o.seed = seed;
     o.fast = true;
     o.turnSeconds = 2;
+    o.videoPort = 0;  // the video relay on a free port
     return o;
 }
 

@@ -210,9 +210,9 @@ TEST(Startup, VideoSwitchFileCreatedWhenMissingAndReadWhenThere) {
         EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
         EXPECT_EQ(tc->video.VideoEnabled, -1);
         EXPECT_EQ(tc->video.VideoStarted, -1);
-        EXPECT_EQ(tc->main.P2PSocket1.VideoServerHost, "127.0.0.1");
-        EXPECT_EQ(tc->main.P2PSocket1.VideoServerPort, 8888);
-        EXPECT_EQ(tc->main.P2PSocket1.PeerCount, 3);
+        EXPECT_EQ(tc->main.P2PSocket1.ServerHost, "127.0.0.1");
+        EXPECT_EQ(tc->main.P2PSocket1.ServerPort, 8888);
+        EXPECT_EQ(tc->main.P2PSocket1.UserCount, 3);
     }
     {
         World w;
@@ -227,7 +227,7 @@ TEST(Startup, VideoSwitchFileCreatedWhenMissingAndReadWhenThere) {
         ASSERT_FALSE(tc.Ended());
         EXPECT_EQ(tc->video.VideoEnabled, 0);
         EXPECT_EQ(tc->video.VideoStarted, 0);
-        EXPECT_EQ(tc->main.P2PSocket1.VideoServerPort, 0);
+        EXPECT_EQ(tc->main.P2PSocket1.ServerPort, 0);
     }
 }
 

@@ -11,17 +11,22 @@ namespace test {
 void PracticeTable::Start(const PracticeOptions& options) {
     ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
                               std::to_string(options.turnSeconds), "--seed",
-                              std::to_string(options.seed)}));
+                              std::to_string(options.seed), "--video-port", "0"}));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
+    line = server.ReadLine(5000);
+    ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
+    videoPort = std::stoi(line->substr(16));
     const std::string commandLine =
         "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
         {"TABLECLIENT_HOME", home.Path().string()},
         {"TABLECLIENT_SOUND", "record"},
-        {"TABLECLIENT_TRACE", TracePath().string()}};
+        {"TABLECLIENT_TRACE", TracePath().string()},
+        {"TABLECLIENT_CAMERA", "pattern"},
+        {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
     ASSERT_TRUE(lobby.Start(
         {BuiltProgram("lobby-standin"), "--caption", "Lobby Practice", "--", commandLine}, env));

@@ -33,6 +33,7 @@ class PracticeTable : public ::testing::Test {
     TempDir runtime, home;
     ChildProcess server, lobby;
     int port = 0;
+    int videoPort = 0;  // the practice server's video relay
 };
 
 // Whether the client's trace holds a line with the fragment within ms of real time.

@@ -140,6 +140,7 @@ long TestClient::TraceCount(const std::string& line) const {
 
 World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {
     registry_ = std::make_unique<plat::WindowRegistry>(loop_, runtime_.Path());
+    relay_ = std::make_unique<ScriptedRelay>(loop_);
     // A fixed generator keeps random choices repeatable.
     auto engine = std::make_shared<std::mt19937>(12345);
     loop_.SetRandomSource(
@@ -159,8 +160,9 @@ World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {
 }
 
 World::~World() {
-    // Clients go before the registry and the loop they use.
+    // Clients go before the relay, the registry and the loop they use.
     clients_.clear();
+    relay_.reset();
 }
 
 TestClient& World::Start(const ClientOptions& options) {
@@ -174,6 +176,8 @@ TestClient& World::Start(const ClientOptions& options) {
     config.screenHeightPx = options.screenHeight;
     config.instanceLockName =
         options.instanceLock.value_or("instance-" + std::to_string(++started_));
+    config.camera = "none";
+    config.videoPort = options.videoPort != 0 ? options.videoPort : relay_->Port();
     tc->app = std::make_unique<plat::App>(loop_, *registry_, config);
     // The program's GIF loader, as the real program installs it.
     tc->app->SetGifDecoder(
@@ -188,6 +192,34 @@ TestClient& World::Start(const ClientOptions& options) {
         }
     }
     return ref;
+}
+
+bool LinkVideoPeers(World& world, P2PSocketControl& socket, const std::string& account,
+                    const std::vector<PeerSetup>& channels) {
+    socket.Login(account);
+    if (!world.RunUntil([&] { return socket.LoggedIn(); })) return false;
+    RelayConnection* relay = world.Relay().Of(account);
+    if (!relay) return false;
+    size_t binds = relay->Received(vcapshow::MessageType::Bind).size();
+    for (size_t i = 0; i < channels.size(); ++i) {
+        if (channels[i].user.empty()) continue;
+        socket.ConnectPeer(static_cast<int16_t>(i + 1), channels[i].user);
+        ++binds;
+    }
+    if (!world.RunUntil(
+            [&] { return relay->Received(vcapshow::MessageType::Bind).size() >= binds; }))
+        return false;
+    for (const PeerSetup& p : channels) {
+        if (!p.user.empty() && p.state != vcapshow::kStateWaiting) relay->Tell(p.user, p.state);
+    }
+    return world.RunUntil([&] {
+        for (size_t i = 0; i < channels.size(); ++i) {
+            if (socket.PeerState(static_cast<int16_t>(i + 1)) !=
+                (channels[i].user.empty() ? 0 : channels[i].state))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool World::RunUntil(const std::function<bool()>& condition, plat::Millis maxMs,

@@ -17,6 +17,7 @@
 #include "platform/core/window_registry.h"
 #include "platform/net/tcp.h"
 #include "support/packets.h"
+#include "support/scripted_relay.h"
 
 namespace test {
 
@@ -106,9 +107,12 @@ struct ClientOptions {
     // The single-instance lock; by default each client has one of its own, so that several
     // clients can run in one world. Clients given the same name are copies of one program.
     std::optional<std::string> instanceLock{};
+    // The video relay's port the client uses whatever port it sets; 0: the world's scripted relay.
+    int videoPort = 0;
 };
 
-// A client on the world's loop with its own program folder.
+// A client on the world's loop with its own program folder. Its camera is "none" until a test
+// sets another on the camera control (vcap1.SetCamera).
 struct TestClient {
     std::unique_ptr<TempDir> home;
     std::unique_ptr<plat::App> app;
@@ -131,6 +135,8 @@ class World {
     plat::EventLoop& Loop() { return loop_; }
     plat::WindowRegistry& Registry() { return *registry_; }
     const std::filesystem::path& RuntimeDir() const { return runtime_.Path(); }
+    // The video relay of every client of the world (no client reaches a real one).
+    ScriptedRelay& Relay() { return *relay_; }
 
     // Makes a client (and runs its start-up unless told not to).
     TestClient& Start(const ClientOptions& options);
@@ -148,9 +154,20 @@ class World {
     TempDir runtime_;
     plat::EventLoop loop_;
     std::unique_ptr<plat::WindowRegistry> registry_;
+    std::unique_ptr<ScriptedRelay> relay_;
     std::vector<std::unique_ptr<TestClient>> clients_;
     int started_ = 0;
 };
+
+// Logs a client's video transport in at the world's relay under the account and binds its
+// channels to the users given, in channel order, each at the state the relay then reports (5,
+// 12 or 15; an empty user leaves its channel free). False when the relay did not get that far.
+struct PeerSetup {
+    std::string user;
+    int16_t state = 0;
+};
+bool LinkVideoPeers(World& world, P2PSocketControl& socket, const std::string& account,
+                    const std::vector<PeerSetup>& channels);
 
 // A fifteen-field command line for a direct connection to 127.0.0.1:port.
 std::string CommandLine(int port, const std::string& account = "player1",

@@ -49,6 +49,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
         } else if (a == "--chest-seats" && hasValue) {
             if (!ReadSeats(args[++i], out.chestSeats)) return "bad chest seats " + args[i];
             out.props = true;
+        } else if (a == "--no-video") {
+            out.video = false;
+        } else if (a == "--video-port" && hasValue) {
+            if (!ReadNumber(args[++i], 0, 65535, out.videoPort)) return "bad video port " + args[i];
         } else if (a == "--port" && hasValue) {
             if (!ReadNumber(args[++i], 0, 65535, out.port)) return "bad port " + args[i];
         } else if (a == "--address" && hasValue) {

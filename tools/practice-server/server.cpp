@@ -35,6 +35,14 @@ PracticeServer::~PracticeServer() {
 bool PracticeServer::Listen() {
     if (!listener_.Listen(options_.port, options_.address)) return false;
     log_("listening " + std::to_string(listener_.Port()));
+    if (options_.video && !options_.loginOnly) {
+        video_ = std::make_unique<videorelay::VideoRelay>(loop_, log_);
+        if (!video_->Listen(options_.videoPort, options_.address)) {
+            log_("video error: cannot listen on " + options_.address + ":" +
+                 std::to_string(options_.videoPort));
+            video_.reset();
+        }
+    }
     return true;
 }
 
@@ -121,6 +129,7 @@ TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
         TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats},
         log_);
     t->OnClosed = [this](TableHost& closed) { Drop(closed); };
+    if (video_) t->AttachVideo(*video_);
     tables_.push_back(std::move(t));
     return *tables_.back();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "options.h"
+#include "relay.h"
 #include "session.h"
 #include "table_host.h"
 
@@ -20,9 +21,13 @@ class PracticeServer {
     PracticeServer(const PracticeServer&) = delete;
     PracticeServer& operator=(const PracticeServer&) = delete;
 
-    // Listens on the options' address and port; logs "listening PORT".
+    // Listens on the options' address and port; logs "listening PORT". The video relay listens
+    // on the video port unless video is off (logs "video listening PORT"); a port it cannot
+    // have costs a "video error" line and the video, not the game.
     bool Listen();
     int Port() const { return listener_.Port(); }
+    // The video relay, while it listens.
+    videorelay::VideoRelay* Video() const { return video_.get(); }
     // The table of an account, or nullptr.
     TableHost* TableOf(const std::string& account) const;
 
@@ -41,6 +46,7 @@ class PracticeServer {
     ServerOptions options_;
     Log log_;
     plat::TcpListener listener_;
+    std::unique_ptr<videorelay::VideoRelay> video_;
     uint64_t seed_;
     int nextId_ = 1;
     std::vector<std::unique_ptr<Session>> sessions_;

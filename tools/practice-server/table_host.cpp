@@ -298,6 +298,7 @@ void TableHost::Close(const std::string& why) {
     timers_ = {};
     readyTimer_ = awayTimer_ = 0;
     Note("closes, " + why);
+    video_.reset();
     if (OnClosed) OnClosed(*this);
 }
 
@@ -309,6 +310,12 @@ void TableHost::PropAction(const Packet& p) {
         Send(*answer);
     else
         Refuse(refused);
+}
+
+void TableHost::AttachVideo(videorelay::VideoRelay& relay) {
+    video_ = std::make_unique<TableVideo>(
+        loop_, relay, Account(),
+        std::array<std::string, 3>{SeatAccount(1), SeatAccount(2), SeatAccount(3)});
 }
 
 void TableHost::Refuse(const std::string& what) {

@@ -20,6 +20,7 @@
 #include "packets.h"
 #include "props.h"
 #include "session.h"
+#include "table_video.h"
 
 namespace practice {
 
@@ -65,6 +66,12 @@ class TableHost {
     void FromPlayer(const Packet& p);
     // Ends the table; the reason goes to the log.
     void Close(const std::string& why);
+    // The bots appear on the video relay for the player.
+    void AttachVideo(videorelay::VideoRelay& relay);
+    const TableVideo* Video() const { return video_.get(); }
+    const std::string& SeatAccount(int seat) const {
+        return profiles_.at(static_cast<size_t>(seat)).account;
+    }
 
     // The table closed (the player left or stayed away); the server drops it.
     std::function<void(TableHost&)> OnClosed;
@@ -115,6 +122,7 @@ class TableHost {
     plat::EventLoop::TimerId readyTimer_ = 0;
     plat::EventLoop::TimerId awayTimer_ = 0;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::unique_ptr<TableVideo> video_;
 };
 
 }  // namespace practice

@@ -46,6 +46,13 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
             c.screenHeightPx = h;
         }
     }
+    c.camera = Env("TABLECLIENT_CAMERA");
+    std::string videoPort = Env("TABLECLIENT_VIDEO_PORT");
+    int port = 0;
+    char tail = 0;
+    if (std::sscanf(videoPort.c_str(), "%d%c", &port, &tail) == 1 && port > 0 && port <= 65535) {
+        c.videoPort = port;
+    }
     return c;
 }
 

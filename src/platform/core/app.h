@@ -35,10 +35,15 @@ struct AppConfig {
     // The name of the single-instance lock in the registry's folder: copies that share it are
     // one program, of which only one may run.
     std::string instanceLockName = "instance";
+    // The camera of the video control: "" the first Video4Linux2 capture device, "pattern" a
+    // moving test pattern, "none" no camera, anything else a device path.
+    std::string camera = "none";
+    // The video server's port when not 0, in place of the one the program sets.
+    int videoPort = 0;
 };
 
 // Reads the configuration from the process environment: TABLECLIENT_HOME, TABLECLIENT_TRACE,
-// TABLECLIENT_HEADLESS, TABLECLIENT_SCREEN, DISPLAY.
+// TABLECLIENT_HEADLESS, TABLECLIENT_SCREEN, TABLECLIENT_CAMERA, TABLECLIENT_VIDEO_PORT, DISPLAY.
 AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::string commandLine);
 // The folder of the window registry and the single-instance lock: TABLECLIENT_RUNTIME, else
 // XDG_RUNTIME_DIR/tableclient, else /tmp/tableclient-UID.

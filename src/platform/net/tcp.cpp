@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -112,14 +113,20 @@ void TcpStream::OnEvent(bool readable, bool writable, bool failed) {
         return;
     }
     if (status_ != Status::Connected) return;
-    if (writable) Flush();
+    if (writable && !outgoing_.empty()) {
+        Flush();
+        if (witness.Gone()) return;
+        if (status_ == Status::Connected && outgoing_.empty() && OnDrained) OnDrained();
+    }
     if (witness.Gone() || status_ != Status::Connected) return;
     if (readable || failed) {
         uint8_t buf[16384];
         size_t arrived = 0;
         bool closed = false;
-        for (;;) {
-            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        while (readLimit_ == 0 || arrived < readLimit_) {
+            size_t want = sizeof buf;
+            if (readLimit_ != 0) want = std::min(want, readLimit_ - arrived);
+            ssize_t n = ::recv(fd_, buf, want, 0);
             if (n > 0) {
                 received_.insert(received_.end(), buf, buf + n);
                 arrived += static_cast<size_t>(n);

@@ -39,8 +39,12 @@ class TcpStream {
     std::vector<uint8_t> TakeReceived();
     // Closes the socket; no events follow.
     void Close();
-    // Whether queued bytes are still waiting to go out.
+    // Whether queued bytes are still waiting to go out, and how many.
     bool Flushed() const { return outgoing_.empty(); }
+    size_t Pending() const { return outgoing_.size(); }
+    // Takes at most this many bytes from the socket per event of the loop (0: all there is), so
+    // that a fast sender cannot hold the loop; the rest waits for the next pass.
+    void SetReadLimit(size_t bytesPerEvent) { readLimit_ = bytesPerEvent; }
     const std::string& LastError() const { return lastError_; }
     int LocalPort() const;
 
@@ -48,6 +52,9 @@ class TcpStream {
     std::function<void(size_t arrived)> OnData;
     std::function<void()> OnPeerClosed;
     std::function<void(const std::string& what)> OnError;
+    // Queued bytes have all gone out after the socket had made them wait (an event of the loop,
+    // never raised inside Send).
+    std::function<void()> OnDrained;
 
   private:
     void Watch();
@@ -61,6 +68,7 @@ class TcpStream {
     Status status_ = Status::Closed;
     std::vector<uint8_t> outgoing_;
     std::vector<uint8_t> received_;
+    size_t readLimit_ = 0;
     std::string lastError_;
     Lifetime lifetime_;
 };
