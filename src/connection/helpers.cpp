@@ -116,6 +116,4 @@ void ResetTickCount(Client& c, int slot) {
     NetState& n = c.net;
     if (slot < 0 || slot >= kTickSlots) return;
     n.TickCount[slot] = 0;
-    if (slot == SlotActionCountdown) n.ActionSecondMark = MonotonicSeconds(c);
-    if (slot == SlotReadyCountdown) n.ReadySecondMark = MonotonicSeconds(c);
 }
