@@ -70,8 +70,8 @@ class EventLoop {
     // Run events until ms milliseconds have passed. Under the simulated clock time moves to
     // each due timer in turn and then to the end of the wait.
     void WaitYielding(Millis ms);
-    // Block for ms milliseconds; nothing runs meanwhile. Under the real clock the window is
-    // presented first.
+    // Block for ms milliseconds; no handler runs meanwhile. Under the real clock the presenter
+    // keeps presenting the windows at its pace (input it takes is queued for later).
     void SleepBlocking(Millis ms);
 
     // Real clock: run until Quit. Returns the code given to Quit.

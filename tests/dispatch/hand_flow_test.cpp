@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "connection/lobby_link.h"
+#include "dispatch/dispatcher.h"
 #include "support/seating.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
@@ -322,6 +323,31 @@ TEST_F(HandFlow, TheCountdownMoveLeavesByTheClockOncePerCountdown) {
     EXPECT_LE(world.Loop().Now() - sent, test::Seconds(4.5));
     AdvanceSeconds(20);
     EXPECT_EQ(Answers().size(), 4u);
+    EXPECT_FALSE(Ended());
+}
+
+// The hand start tumbles the dice with short waits that let other events run. The scheduler's
+// tick never runs inside itself, but an event handler that reaches the dispatcher meanwhile
+// starts a dispatch inside the hand start's: the trace marks that dispatch, and only that one.
+TEST_F(HandFlow, ADispatchStartedInsideAnotherIsMarkedInTheTrace) {
+    EXPECT_FALSE(tc->TraceHas("nested dispatch"));
+    std::function<void()> watch = [&] {
+        if (m().Sai_Image[0].Visible()) {
+            // A command that only the props plug-in takes: without one it is dropped.
+            MessageRecord rec;
+            rec.cmd = 42;
+            DispatchCommand(c(), rec);
+            return;
+        }
+        world.Loop().ScheduleAt(world.Loop().Now() + 1, watch, this);
+    };
+    watch();
+    StartHand();
+    Dispatch(Srv(CmdPlayerReady).Gbk(kReadyNameAt, "alice"));
+    world.Loop().CancelOwner(this);
+    EXPECT_EQ(tc->TraceCount("nested dispatch of command 42 inside command 4"), 1);
+    EXPECT_EQ(c().dispatch.juNum, 1) << "the hand started";
+    EXPECT_FALSE(tc->TraceHas("inside command 23"));
     EXPECT_FALSE(Ended());
 }
 
