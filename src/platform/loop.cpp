@@ -288,14 +288,17 @@ void EventLoop::SleepBlocking(Millis ms) {
     // handler runs: input that arrives is only queued, and timers and posted calls wait for the
     // end of the sleep.
     const Millis end = Now() + ms;
+    const bool outer = blocked_;
+    blocked_ = true;
     for (;;) {
         RunPump();
         const Millis left = end - Now();
-        if (left <= 0) return;
+        if (left <= 0) break;
         const Millis step = pump_ ? std::clamp<Millis>(pumpMaxWait_, 1, left) : left;
         std::this_thread::sleep_for(std::chrono::milliseconds(step));
-        if (Now() >= end) return;
+        if (Now() >= end) break;
     }
+    blocked_ = outer;
 }
 
 int EventLoop::Run() {
