@@ -77,10 +77,16 @@ class HandFlow : public ::testing::Test, public test::TableClient {
             if (s.rec.cmd == CmdClaim || s.rec.cmd == CmdDiscard) out.push_back(s.bytes);
         return out;
     }
-    // Runs the clock tick by tick until the server has `count` answers; false after 30 seconds.
-    bool RunUntilAnswers(size_t count) {
-        return world.RunUntil([&] { return Answers().size() >= count; }, test::Seconds(30),
-                              test::kTickMs);
+    // A turn arrives and the clock runs tick by tick until the client has answered it: the time
+    // from the turn's arrival to the first answer's, or -1 when none comes within 30 seconds.
+    plat::Millis AnswerTime(const Packet& turn) {
+        const size_t before = Answers().size();
+        const plat::Millis sent = world.Loop().Now();
+        Send(turn);
+        if (!world.RunUntil([&] { return Answers().size() > before; }, test::Seconds(30),
+                            test::kTickMs))
+            return -1;
+        return world.Loop().Now() - sent;
     }
 
     // The hand start with the own seat as the dealer, dice 3, 4, 2, 5.
@@ -288,11 +294,9 @@ TEST_F(HandFlow, TheCountdownMoveLeavesByTheClockOncePerCountdown) {
     StartAndDeal();
 
     // The dealer's turn of 4 seconds on an idle slot: a pass and the discard, 4 seconds on.
-    plat::Millis sent = world.Loop().Now();
-    Send(Turn(kOwnSeat, 0, 4));
-    ASSERT_TRUE(RunUntilAnswers(1));
-    EXPECT_GE(world.Loop().Now() - sent, test::Seconds(4));
-    EXPECT_LE(world.Loop().Now() - sent, test::Seconds(4) + kWay);
+    const plat::Millis idle = AnswerTime(Turn(kOwnSeat, 0, 4));
+    EXPECT_GE(idle, test::Seconds(4));
+    EXPECT_LE(idle, test::Seconds(4) + kWay);
     AdvanceTicks(1);
     ASSERT_EQ(Answers().size(), 2u);
     OwnDiscardAnnounced(static_cast<int16_t>(Sent(CmdDiscard).back().rec.value[3] & 0xFF));
@@ -303,11 +307,9 @@ TEST_F(HandFlow, TheCountdownMoveLeavesByTheClockOncePerCountdown) {
     // than 4 seconds after the offer and no more than 4.5.
     Dispatch(Turn(kSide[3], 0, 9));
     AdvanceSeconds(0.5);
-    sent = world.Loop().Now();
-    Send(Turn(kOwnSeat, 0x09, 4));
-    ASSERT_TRUE(RunUntilAnswers(3));
-    EXPECT_GT(world.Loop().Now() - sent, test::Seconds(4));
-    EXPECT_LE(world.Loop().Now() - sent, test::Seconds(4.5));
+    const plat::Millis busy = AnswerTime(Turn(kOwnSeat, 0x09, 4));
+    EXPECT_GT(busy, test::Seconds(4));
+    EXPECT_LE(busy, test::Seconds(4.5));
     EXPECT_EQ(Answers().back(), kPass);
     AdvanceSeconds(2);
 
@@ -316,11 +318,9 @@ TEST_F(HandFlow, TheCountdownMoveLeavesByTheClockOncePerCountdown) {
     // for the first.
     Dispatch(Turn(kOwnSeat, 0x09, 4));
     AdvanceSeconds(2.5);
-    sent = world.Loop().Now();
-    Send(Turn(kOwnSeat, 0x09, 4));
-    ASSERT_TRUE(RunUntilAnswers(4));
-    EXPECT_GT(world.Loop().Now() - sent, test::Seconds(4));
-    EXPECT_LE(world.Loop().Now() - sent, test::Seconds(4.5));
+    const plat::Millis restarted = AnswerTime(Turn(kOwnSeat, 0x09, 4));
+    EXPECT_GT(restarted, test::Seconds(4));
+    EXPECT_LE(restarted, test::Seconds(4.5));
     AdvanceSeconds(20);
     EXPECT_EQ(Answers().size(), 4u);
     EXPECT_FALSE(Ended());
