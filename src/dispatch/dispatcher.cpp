@@ -1,5 +1,7 @@
 #include "dispatch/dispatcher.h"
 
+#include <string>
+
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
@@ -109,6 +111,23 @@ void Select(Client& c, int16_t cmd) {
 }  // namespace
 
 void DispatchCommand(Client& c, MessageRecord& rec) {
+    DispatchState& d = c.dispatch;
+    if (d.Dispatching) {
+        c.app.Trace("nested dispatch of command " + std::to_string(rec.cmd) + " inside command " +
+                    std::to_string(d.DispatchingCommand));
+    }
+    // The outer dispatch, if any, is running again once this one has ended, however it ends.
+    struct Running {
+        DispatchState& d;
+        bool dispatching;
+        int16_t command;
+        ~Running() {
+            d.Dispatching = dispatching;
+            d.DispatchingCommand = command;
+        }
+    } running{d, d.Dispatching, d.DispatchingCommand};
+    d.Dispatching = true;
+    d.DispatchingCommand = rec.cmd;
     if (c.net.Msg[kCommandAt] != CmdReconnectResult) {
         c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
         c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];

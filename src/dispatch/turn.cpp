@@ -46,7 +46,7 @@ void Offer(Client& c, int button) {
     c.dispatch.OperationState[button] = kOffered;
 }
 
-// The clock and its seconds beside the seat whose turn it is, counting from a full second.
+// The clock and its seconds beside the seat whose turn it is.
 void StartClock(Client& c) {
     MainForm& m = c.main;
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;

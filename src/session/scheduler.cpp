@@ -1,5 +1,7 @@
 #include "session/scheduler.h"
 
+#include <cmath>
+
 #include "autoplay/timeout_move.h"
 #include "client/client.h"
 #include "connection/codec.h"
@@ -51,8 +53,8 @@ constexpr TickSlot kGrowingCounters[] = {
 
 // Receive-slot runs during a hand without a packet after which the connection counts as lost.
 constexpr int32_t kSilentRunsLimit = 5000;
-// The countdown slots run once this many seconds have passed since their last run.
-constexpr double kCountdownStepSeconds = 1.0;
+// The countdown slots run once this many milliseconds have passed since their last run.
+constexpr int64_t kCountdownStepMs = 1000;
 // Below this many seconds the countdown shows red, and the action countdown warns.
 constexpr int16_t kCountdownWarning = 6;
 constexpr plat::OleColor kRed = 255;
@@ -74,6 +76,18 @@ constexpr int16_t kCameraSwitchTicks = 4;
 
 bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
     return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
+}
+
+// Whether a countdown slot whose last run was at `mark` runs now. The marks are set only by the
+// slots' own runs, so a countdown started on an idle slot takes its first second at once, and
+// one started while the slot ran recently goes on with that second. The time between them is
+// taken in whole milliseconds: two clock readings in seconds can differ by a hair less than a
+// second when a whole second has passed.
+bool CountdownSecondDue(Client& c, double& mark) {
+    const double now = MonotonicSeconds(c);
+    if (std::llround((now - mark) * 1000.0) < kCountdownStepMs) return false;
+    mark = now;
+    return true;
 }
 
 void ShowCountdown(Client& c, int16_t seconds) {
@@ -221,9 +235,7 @@ void ActionCountdownSlot(Client& c) {
     NetState& n = c.net;
     DispatchState& d = c.dispatch;
     if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
-    double now = MonotonicSeconds(c);
-    if (now - n.ActionSecondMark < kCountdownStepSeconds) return;
-    n.ActionSecondMark = now;
+    if (!CountdownSecondDue(c, n.ActionSecondMark)) return;
     if (d.ActionCountdown > 0) {
         --d.ActionCountdown;
         ShowCountdown(c, d.ActionCountdown);
@@ -261,9 +273,7 @@ void ReadyCountdownSlot(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
-    double now = MonotonicSeconds(c);
-    if (now - n.ReadySecondMark < kCountdownStepSeconds) return;
-    n.ReadySecondMark = now;
+    if (!CountdownSecondDue(c, n.ReadySecondMark)) return;
     if (d.ActionCountdown > 0) {
         --d.ActionCountdown;
         ShowCountdown(c, d.ActionCountdown);

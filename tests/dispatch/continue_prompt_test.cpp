@@ -47,11 +47,12 @@ TEST_F(BetweenHands, TheReadyCountdownOfTheBoardAnswersTheContinueQuestionAtItsL
     EXPECT_EQ(m.lbwealth.Caption(), "120");
     EXPECT_TRUE(m.lbwealth.Visible());
 
-    // The board's countdown runs 15 seconds; at its next second the answer goes out.
-    world.Advance(boardShown + Seconds(15.8) - world.Loop().Now());
+    // The board's countdown runs 15 seconds on a slot that has been idle: the answer goes out
+    // 15 seconds after the board, within the server's time.
+    world.Advance(boardShown + Seconds(14.8) - world.Loop().Now());
     EXPECT_TRUE(Sent(CmdContinue).empty());
     ASSERT_TRUE(world.RunUntil([&] { return !Sent(CmdContinue).empty(); }, Seconds(1), 10));
-    EXPECT_LE(world.Loop().Now() - boardShown, Seconds(16.2));
+    EXPECT_LE(world.Loop().Now() - boardShown, Seconds(15.2));
     const std::vector<test::SentPacket> sent = Sent(CmdContinue);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, ReadyAnswer(kOwnSeat, {3, 4}));

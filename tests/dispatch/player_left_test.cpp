@@ -57,8 +57,9 @@ TEST_F(BetweenHands, APlayerLeavesAndAnotherTakesTheSeat) {
     EXPECT_EQ(c().dispatch.GameRunning, 0);
     EXPECT_EQ(c().win.ButtonDisabled[2], 0);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
-    EXPECT_EQ(c().dispatch.ActionCountdown, 15);
-    EXPECT_EQ(m.Number.Caption(), "15");
+    // Fifteen seconds; the idle slot has taken the first of them at once.
+    EXPECT_EQ(c().dispatch.ActionCountdown, 14);
+    EXPECT_EQ(m.Number.Caption(), "14");
     EXPECT_TRUE(m.Number.Visible());
     EXPECT_TRUE(m.Time_Img.Visible());
     EXPECT_EQ(c().dispatch.ContinuePromptArmed, -1);
@@ -165,20 +166,40 @@ TEST_F(BetweenHands, TheActionCountdownStopsForTheReadyCountdown) {
         cl.dispatch.ActionCountdown = 12;
         cl.win.BossKeyUsed = k.boss;
         AdvanceSeconds(1.5);
+        const size_t sent = Sent(CmdContinue).size();
         Dispatch(PlayerLeft("nobody", k.shortFlag));
         EXPECT_EQ(cl.net.TickFlag[SlotActionCountdown], 0);
-        EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds);
-        // One second later the ready countdown has taken one second off, not two.
+        // The ready slot has been idle: it has taken its first second at once.
+        EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 1);
+        // One second later the ready countdown has taken one more second off, not two.
         AdvanceSeconds(1);
-        if (k.seconds > 1) {
-            EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 1);
+        if (k.seconds > 2) {
+            EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 2);
         }
-        const size_t sent = Sent(CmdContinue).size();
         AdvanceSeconds(k.seconds + 1);
         // The turn never expired into the ended hand; the ready answer went out once.
         EXPECT_EQ(cl.dispatch.ActionState, 0);
         EXPECT_EQ(Sent(CmdContinue).size(), sent + 1);
     }
+}
+
+// A player who leaves while the board's ready countdown runs restarts it. The slot ran under a
+// second ago, so the restarted countdown goes on with that second: the ready answer leaves more
+// than 15 and at most 16 seconds after the news (here half a second into that second: no more
+// than 15.5), once.
+TEST_F(BetweenHands, AReadyCountdownRestartedWhileItRunsAnswersOnce) {
+    EndHand();
+    ASSERT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
+    AdvanceSeconds(2.5);
+    ASSERT_TRUE(Sent(CmdContinue).empty());
+    const plat::Millis left = world.Loop().Now();
+    Send(PlayerLeft("carol"));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return !Sent(CmdContinue).empty(); }, Seconds(20), test::kTickMs));
+    EXPECT_GT(world.Loop().Now() - left, Seconds(15));
+    EXPECT_LE(world.Loop().Now() - left, Seconds(15.5));
+    AdvanceSeconds(20);
+    EXPECT_EQ(Sent(CmdContinue).size(), 1u);
 }
 
 TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftAlone) {

@@ -141,6 +141,7 @@ class HandDriver {
             d.AllowedActions = actions;
         if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) t.ClaimOffered = -1;
         d.ActionCountdown = d.CountdownDefault;
+        d.OwnTurnCountdown = -1;
         c().net.TickFlag[SlotActionCountdown] = -1;
         ResetTickCount(c(), SlotActionCountdown);
         m.Time_Img.SetVisible(true);
