@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 #include "client/client.h"
 #include "connection/helpers.h"
@@ -99,6 +100,15 @@ void HandleHandStart(Client& c) {
         ResetSeats(c);
         d.HandResetDone = On;
     }
+    // A hand on seats that still hold an earlier hand (a new table after a fresh log-in, or a
+    // hand missed while the connection was away) starts from an empty table. The dealer's wind
+    // was named before the hand and stays.
+    if (!c.table.TablePrepared) {
+        const std::string dealerWind = m.Zhuang.Caption();
+        PrepareTable(c);
+        m.Zhuang.SetCaption(dealerWind);
+    }
+    c.table.TablePrepared = false;
     c.net.TickFlag[SlotBlink] = On;
     ResetTickCount(c, SlotBlink);
     d.GameRunning = On;
