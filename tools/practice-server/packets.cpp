@@ -220,6 +220,10 @@ Packet ContinueAsk() {
     return Encode(CmdContinue, 0, {0, 0, 0, kContinueAsk});
 }
 
+Packet ReadyCountdown() {
+    return Encode(CmdPlayerLeft, 0);
+}
+
 Packet PlayerReady(const std::string& account) {
     Packet p = Encode(CmdPlayerReady, 0, {0, 0, 0, kReady});
     PutByteText(p, kNameAt, account, kNameBytes);

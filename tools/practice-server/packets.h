@@ -71,6 +71,9 @@ Packet HandAmount(int seat, int32_t coins);
 Packet SettlementRecord(int seat, const SeatSettlement& s);
 // Command 16, the question whether the table goes on.
 Packet ContinueAsk();
+// Command 21 naming nobody: no seat empties, and the client runs its ready countdown (15 s) with
+// the start button free; the seats it knows are withdrawn until the roster.
+Packet ReadyCountdown();
 // Command 23: the player of an account is ready.
 Packet PlayerReady(const std::string& account);
 // Command 16 naming the next dealer, with the number a reconnect presents.

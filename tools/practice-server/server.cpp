@@ -89,6 +89,13 @@ void PracticeServer::LogIn(Session& s, const Packet& p) {
         return;
     }
     s.Queue(LoginReply(kWelcome, options_.turnSeconds));
+    // A player still seated who logs in again (the lobby asks the client to after a drop) is
+    // back at the same table.
+    if (TableHost* t = TableOf(account)) {
+        t->Detach();
+        t->Return(s);
+        return;
+    }
     NewTable(s, account).Seat(s);
 }
 
