@@ -8,6 +8,7 @@
 #include "connection/helpers.h"
 #include "connection/packet.h"
 #include "dispatch/turn.h"
+#include "settlement/settlement.h"
 #include "table/new_hand.h"
 #include "table/table_reset.h"
 #include "window/pictures.h"
@@ -76,6 +77,19 @@ void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
     m.lbwealth.SetVisible(wealth);
 }
 
+// The last hand's board and the break's prompts give way to the hand, as the start button
+// makes them.
+void ClearTheBreak(Client& c) {
+    c.Score.Hide();
+    for (int line = 0; line < 2; ++line) {
+        plat::ListBox& list = c.main.Sysmsg[line];
+        for (int i = list.ListCount() - 1; i >= 0; --i) {
+            const std::string& item = list.List(i);
+            if (item == kContinuePromptLine || item == kStartsSoonLine) list.RemoveItem(i);
+        }
+    }
+}
+
 }  // namespace
 
 void HandleHandStart(Client& c) {
@@ -93,6 +107,7 @@ void HandleHandStart(Client& c) {
     d.SeatChangeArmed = 0;
     props.PropReinitPending = On;
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
+    ClearTheBreak(c);
     d.TableClosed = 0;
     if (IsOn(c.net.SpectatorMode)) {
         ResetHand(c);
