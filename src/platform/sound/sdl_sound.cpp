@@ -1,10 +1,40 @@
 #include "platform/sound/sdl_sound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <span>
 
 namespace plat {
+namespace {
+
+// The sound libraries under SDL print their own complaints about a missing card to standard
+// error, several lines of them; while the device is looked for, standard error goes nowhere.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 // Holds SDL's lock of the device, which keeps the callback out while the tracks change.
 class SdlSound::DeviceLock {
@@ -30,15 +60,26 @@ SdlSound::~SdlSound() {
 
 bool SdlSound::OpenDevice() {
     if (device_ != 0) return true;
+    std::string failure;
+    {
+        QuietStandardError quiet;
+        failure = Open();
+    }
+    if (failure.empty()) return true;
+    if (trace_) trace_("sound open failed: " + failure);
+    // One line for the person at the terminal; the table plays on without sound.
+    if (!silentReported_) std::fputs("no sound device: the table is silent\n", stderr);
+    silentReported_ = true;
+    return false;
+}
+
+std::string SdlSound::Open() {
     if (!subsystemUp_) {
         // SDL's audio brings up its event queue, which would take over SIGINT and SIGTERM and
         // turn them into events that nothing here reads: the program must still stop on them.
         // (At default priority, so a window system that wants SDL's handlers can still ask.)
         SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (trace_) trace_(std::string("sound open failed: ") + SDL_GetError());
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
         subsystemUp_ = true;
     }
     SDL_AudioSpec want{};
@@ -50,13 +91,10 @@ bool SdlSound::OpenDevice() {
     want.userdata = this;
     // No changes allowed: SDL converts to whatever the hardware wants.
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (id == 0) {
-        if (trace_) trace_(std::string("sound open failed: ") + SDL_GetError());
-        return false;
-    }
+    if (id == 0) return SDL_GetError();
     device_ = id;
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return {};
 }
 
 void SdlSound::Callback(void* self, uint8_t* stream, int len) {
