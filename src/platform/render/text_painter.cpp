@@ -205,6 +205,12 @@ int TextPainter::LineHeight(const Font& font) {
     return std::max(1, TTF_FontHeight(f));
 }
 
+int TextPainter::Ascent(const Font& font) {
+    TTF_Font* f = Open(font);
+    if (!f) return PointsToPixels(font.size) * 4 / 5;
+    return std::clamp(TTF_FontAscent(f), 0, LineHeight(font));
+}
+
 int TextPainter::Width(const Font& font, std::string_view text) {
     return Run(font, text).width;
 }
