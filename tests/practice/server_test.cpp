@@ -5,6 +5,7 @@
 #include <set>
 
 #include "options.h"
+#include "platform/http_fetch.h"
 #include "server_fixture.h"
 
 namespace practice_test {
@@ -142,6 +143,42 @@ TEST(PracticeSeating, APlayerWhoDoesNotAnswerTheReadyRoundIsSeatedAfterTheCountd
     EXPECT_GE(w.loop.Now() - asked, 15000);
     EXPECT_LT(w.loop.Now() - asked, 20000);
     EXPECT_TRUE(w.Logged("table 1: the player did not answer in time"));
+}
+
+// The server's small web page: its address in the welcome, its files served over HTTP, the page
+// of the seat change under its name, and nothing outside the folder.
+TEST(PracticeSeating, TheWelcomeNamesTheServersPageWhichItServes) {
+    ServerOptions o = Fast();
+    o.pageFolder = PRACTICE_PAGE_FOLDER;
+    ServerWorld w(o);
+    ASSERT_TRUE(w.listening);
+    Peer peer(w, "alice");
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return !peer.packets.empty(); }));
+    const std::string url = Text(peer.packets[0], 16, 116);
+    ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    EXPECT_TRUE(w.Logged("page " + url));
+
+    auto get = [&](const std::string& address) {
+        std::optional<plat::HttpResponse> got;
+        auto fetch = plat::HttpFetch::Start(w.loop, &w, address,
+                                            [&](plat::HttpResponse r) { got = std::move(r); });
+        EXPECT_TRUE(w.RunUntil([&] { return got.has_value(); }, 10000));
+        return got.value_or(plat::HttpResponse{});
+    };
+    const plat::HttpResponse page = get(url);
+    ASSERT_TRUE(page.ok);
+    const std::string html(page.body.begin(), page.body.end());
+    EXPECT_NE(html.find("<img src=\"table.gif\""), std::string::npos);
+    EXPECT_NE(html.find("练习桌"), std::string::npos);
+    const std::string base = url.substr(0, url.rfind('/'));
+    const plat::HttpResponse picture = get(base + "/table.gif");
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(std::string(picture.body.begin(), picture.body.begin() + 3), "GIF");
+    EXPECT_EQ(get(url + ".gamead").body, page.body);
+    EXPECT_EQ(get(base + "/../server_test.cpp").status, 404);
+    EXPECT_EQ(get(base + "/missing.gif").status, 404);
+    EXPECT_EQ(w.LinesOf("refused").size(), 2u);
 }
 
 TEST(PracticeSeating, ALogInWithoutAnAccountIsRefused) {

@@ -30,6 +30,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
             out.loginOnly = true;
         } else if (a == "--port" && hasValue) {
             if (!ReadNumber(args[++i], 0, 65535, out.port)) return "bad port " + args[i];
+        } else if (a == "--page-folder" && hasValue) {
+            out.pageFolder = args[++i];
         } else if (a == "--address" && hasValue) {
             out.address = args[++i];
         } else if (a == "--seed" && hasValue) {

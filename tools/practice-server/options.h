@@ -14,11 +14,13 @@ struct ServerOptions {
     int turnSeconds = 15;          // the time of each turn, told to the client in each command 6
     bool fast = false;             // bots move at once instead of at a human pace
     bool loginOnly = false;        // answer the log-in and reconnect requests and nothing more
+    // The folder of the small web page the welcome names for the client's browser; empty: none.
+    std::string pageFolder;
 };
 
 constexpr const char* kUsage =
     "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
-    "[--login-only]";
+    "[--login-only] [--page-folder DIR]";
 
 // Reads the arguments (without the program name) into `out`; the reason when one is bad.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "options.h"
+#include "page_server.h"
 #include "session.h"
 #include "table_host.h"
 
@@ -20,7 +21,8 @@ class PracticeServer {
     PracticeServer(const PracticeServer&) = delete;
     PracticeServer& operator=(const PracticeServer&) = delete;
 
-    // Listens on the options' address and port; logs "listening PORT".
+    // Listens on the options' address and port; logs "listening PORT". The page of the options'
+    // folder is served too, when there is one.
     bool Listen();
     int Port() const { return listener_.Port(); }
     // The table of an account, or nullptr.
@@ -41,6 +43,7 @@ class PracticeServer {
     ServerOptions options_;
     Log log_;
     plat::TcpListener listener_;
+    PageServer page_;
     uint64_t seed_;
     int nextId_ = 1;
     std::vector<std::unique_ptr<Session>> sessions_;
