@@ -1,11 +1,12 @@
 #include "platform/sound/sdl_sound.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <span>
+
+#include "platform/sdl/sdl_library.h"
 
 namespace plat {
 namespace {
@@ -40,9 +41,9 @@ class QuietStandardError {
 class SdlSound::DeviceLock {
   public:
     explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-        SDL_LockAudioDevice(device_);
+        sdl::Sdl().LockAudioDevice(device_);
     }
-    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    ~DeviceLock() { sdl::Sdl().UnlockAudioDevice(device_); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
@@ -54,8 +55,8 @@ SdlSound::SdlSound(std::function<void(const std::string&)> trace)
     : trace_(std::move(trace)), mixer_(kCallbackFrames) {}
 
 SdlSound::~SdlSound() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) sdl::Sdl().CloseAudioDevice(device_);
+    if (subsystemUp_) sdl::Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSound::OpenDevice() {
@@ -74,12 +75,13 @@ bool SdlSound::OpenDevice() {
 }
 
 std::string SdlSound::Open() {
+    if (!sdl::SdlAvailable()) return "the SDL library cannot be loaded";
     if (!subsystemUp_) {
         // SDL's audio brings up its event queue, which would take over SIGINT and SIGTERM and
         // turn them into events that nothing here reads: the program must still stop on them.
         // (At default priority, so a window system that wants SDL's handlers can still ask.)
-        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+        sdl::Sdl().SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
+        if (sdl::Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return sdl::Sdl().GetError();
         subsystemUp_ = true;
     }
     SDL_AudioSpec want{};
@@ -90,10 +92,10 @@ std::string SdlSound::Open() {
     want.callback = &SdlSound::Callback;
     want.userdata = this;
     // No changes allowed: SDL converts to whatever the hardware wants.
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (id == 0) return SDL_GetError();
+    SDL_AudioDeviceID id = sdl::Sdl().OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) return sdl::Sdl().GetError();
     device_ = id;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl::Sdl().PauseAudioDevice(device_, 0);
     return {};
 }
 
