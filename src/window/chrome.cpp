@@ -1,8 +1,7 @@
 #include "window/chrome.h"
 
-#include <optional>
-
 #include <memory>
+#include <optional>
 
 #include "client/client.h"
 #include "platform/render/canvas.h"

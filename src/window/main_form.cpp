@@ -154,7 +154,10 @@ MainForm::MainForm(plat::App& app)
     WithArt(Time_Img, "Time_Img", true);
     Time_Img.SetWidth(81);
     Time_Img.SetHeight(38);
-    Number.SetFont(Face(18));
+    // The seconds in SimSun's half-width digits, so that two of them fit the label.
+    plat::Font seconds = Face(18);
+    seconds.fixedPitch = true;
+    Number.SetFont(seconds);
     Number.SetForeColor(plat::Rgb(0, 255, 0));
     Number.SetBackStyle(0);
     Number.SetWidth(24);

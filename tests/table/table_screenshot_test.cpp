@@ -182,6 +182,11 @@ TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
             EXPECT_TRUE(clock.Intersect(heads[head]).Empty())
                 << "the clock of side " << side << " covers head " << head;
         EXPECT_TRUE(clock.Intersect(plaque).Empty()) << side;
+        // Both digits of the seconds show, beside the board's word.
+        ASSERT_EQ(m.Number.Caption(), "12");
+        const plat::render::Rect seconds = test::DrawnArea(compositor, m, m.Number);
+        EXPECT_TRUE(test::Inside(seconds, clock)) << side;
+        EXPECT_GT(seconds.Width(), plat::render::Locate(m.Number).bounds.Width() / 2) << side;
         EXPECT_TRUE(clock.Intersect(compass).Empty()) << side;
     }
 }

@@ -255,8 +255,18 @@ const std::vector<std::string>& TextPainter::Layout(const Font& font, std::strin
         if (rest.empty()) out.emplace_back();
         while (!rest.empty()) {
             int extent = 0, count = 0;
-            if (sdl::Ttf().MeasureUTF8(f, rest.c_str(), width, &extent, &count) != 0) count = 0;
             std::vector<std::string> chars = SplitChars(rest);
+            if (font.fixedPitch) {
+                // The cells of a fixed-pitch line, as RenderCells lays them.
+                const int px = PointsToPixels(font.size), extra = font.bold ? 1 : 0;
+                for (const std::string& ch : chars) {
+                    extent += (DisplayColumns(ch) > 1 ? px : px / 2) + extra;
+                    if (extent > width) break;
+                    ++count;
+                }
+            } else if (sdl::Ttf().MeasureUTF8(f, rest.c_str(), width, &extent, &count) != 0) {
+                count = 0;
+            }
             size_t fit = std::min(static_cast<size_t>(std::max(count, 0)), chars.size());
             if (fit >= chars.size()) {
                 out.push_back(std::move(rest));
