@@ -256,6 +256,35 @@ TEST_F(Browsers, ASmallPageIsDrawnWithItsTextAndPictures) {
     EXPECT_EQ(m.WebBrowser1.Navigations().size(), 1u);
 }
 
+// Pages that would hold the program up are not laid out: too many elements, or nested too deep.
+TEST_F(Browsers, APageOfTooManyOrTooDeeplyNestedElementsIsNotLaidOut) {
+    struct Case {
+        const char* what;
+        std::string body;
+        bool laidOut;
+    };
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const Case cases[] = {
+        {"a few hundred paragraphs", repeat("<p>练习</p>", 300), true},
+        {"many line breaks and pictures", repeat("<br><img src=\"a.gif\"/>", 400), true},
+        {"fifty thousand paragraphs", repeat("<p>x</p>", 50000), false},
+        {"ten thousand nested blocks", repeat("<div>", 10000), false},
+        {"a hundred nested blocks", repeat("<div>", 100) + "x" + repeat("</div>", 100), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        web.SetResponse("/page", Page("<html><body>" + k.body + "</body></html>"));
+        Visit(t.m().WebBrowser1, web.Url("/page"));
+        ASSERT_TRUE(t.m().WebBrowser1.Document());
+        EXPECT_EQ(t.m().WebBrowser1.Page() != nullptr, k.laidOut);
+    }
+}
+
 // A page that cannot be laid out, too large or not HTML, shows blank.
 TEST_F(Browsers, APageLargerThanAMegabyteIsNotLaidOut) {
     std::string large =

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -50,6 +52,46 @@ td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
 th { text-align: center; }
 caption { display: table-caption; text-align: center; }
 )css";
+
+// litehtml's work grows with a page's elements, and with the square of their nesting: a page
+// beyond these is not laid out rather than holding the program up (ten thousand nested elements
+// take a minute and most of a gigabyte).
+constexpr int kMostElements = 2000;
+constexpr int kDeepestNesting = 256;
+
+// Whether the page's tags stay within the limits above: the opening tags are counted, and the
+// nesting followed from the opening and closing tags (elements that take no end are left out;
+// ends the page leaves out count as nesting, which only errs towards refusing).
+bool WithinLimits(std::string_view html) {
+    static constexpr std::string_view kEmpty[] = {"area",  "base",   "br",    "col",  "embed",
+                                                  "hr",    "img",    "input", "link", "meta",
+                                                  "param", "source", "track", "wbr",  "!"};
+    int elements = 0, depth = 0;
+    for (size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        if (at + 1 >= html.size()) break;
+        const char next = html[at + 1];
+        if (next == '/') {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(next))) continue;
+        if (++elements > kMostElements) return false;
+        size_t end = at + 1;
+        while (end < html.size() && std::isalnum(static_cast<unsigned char>(html[end])))
+            ++end;
+        std::string name(html.substr(at + 1, end - at - 1));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        const size_t close = html.find('>', end);
+        const bool selfClosing =
+            close != std::string_view::npos && close > 0 && html[close - 1] == '/';
+        if (selfClosing ||
+            std::find(std::begin(kEmpty), std::end(kEmpty), name) != std::end(kEmpty))
+            continue;
+        if (++depth > kDeepestNesting) return false;
+    }
+    return true;
+}
 
 // The most pictures one page fetches, and the largest side of one.
 constexpr size_t kMostPictures = 16;
@@ -172,18 +214,20 @@ class Container final : public litehtml::document_container {
         const Bitmap* b =
             bg.image.empty() ? nullptr : Picture(bg.image.c_str(), bg.baseurl.c_str());
         if (!b || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
-        const int w = bg.image_size.width, h = bg.image_size.height;
+        // Sizes beyond any screen are cut, so that no edge overflows.
+        const int w = std::min(bg.image_size.width, 1 << 16);
+        const int h = std::min(bg.image_size.height, 1 << 16);
         const bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
                              bg.repeat == litehtml::background_repeat_repeat_x;
         const bool repeatY = bg.repeat == litehtml::background_repeat_repeat ||
                              bg.repeat == litehtml::background_repeat_repeat_y;
-        int x0 = bg.position_x, y0 = bg.position_y;
-        if (repeatX)
-            while (x0 > box.x0)
-                x0 -= w;
-        if (repeatY)
-            while (y0 > box.y0)
-                y0 -= h;
+        // A repeated picture starts at the last copy at or before the box's edge.
+        auto firstCopy = [](int64_t at, int64_t edge, int64_t step) {
+            const int64_t back = ((at - edge) % step + step) % step;
+            return static_cast<int>(edge - (back == 0 ? 0 : step - back));
+        };
+        const int x0 = repeatX ? firstCopy(bg.position_x, box.x0, w) : bg.position_x;
+        const int y0 = repeatY ? firstCopy(bg.position_y, box.y0, h) : bg.position_y;
         for (int y = y0; y < box.y1 && (repeatY || y == y0); y += h)
             for (int x = x0; x < box.x1 && (repeatX || x == x0); x += w)
                 canvas->Stretch(*b, Rect{x, y, x + w, y + h}, box);
@@ -324,6 +368,7 @@ std::unique_ptr<WebPage> WebPage::Parse(std::span<const uint8_t> bytes, const st
     std::string html = IsUtf8(bytes) ? std::string(bytes.begin(), bytes.end()) : GbkToUtf8(bytes);
     // A zero byte would end the text early for litehtml.
     std::replace(html.begin(), html.end(), '\0', ' ');
+    if (!WithinLimits(html)) return nullptr;
     auto state = std::make_unique<State>(text, url);
     state->context.load_master_stylesheet(kMasterCss);
     state->document =

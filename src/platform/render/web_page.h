@@ -2,7 +2,8 @@
 // A web page as the browser control shows it: parsed and laid out by litehtml, drawn through the
 // canvas with the text painter's typeface. It shows text, colours, borders, backgrounds and
 // pictures (GIF, BMP and PNG, handed in once they have been fetched); links are not followed and
-// scripts do not run. Pages larger than kMaxPageBytes are not laid out.
+// scripts do not run. Pages larger than kMaxPageBytes, or of more than a couple of thousand
+// elements or nested more than a few hundred deep, are not laid out.
 //
 // Not implemented: fonts other than the one typeface, rounded corners, line-through and overline,
 // stylesheets from other addresses, frames, forms and anything interactive.
