@@ -42,16 +42,18 @@ NESTED_FOLDERS = ("window/anigif", "video/vcapshow")
 
 # Which folders each folder may include, besides itself.
 PLATFORM = {"platform/core", "platform/net", "platform/ui", "platform/raster", "platform/render",
-            "platform/sdl", "platform/sound"}
+            "platform/sdl", "platform/sdllib", "platform/sound"}
 ALLOWED: dict[str, set[str]] = {
     # The platform layer calls nobody above it.
     "platform/core": {"platform/net", "platform/sound", "platform/ui"},
     "platform/net": {"platform/core"},
-    "platform/ui": {"platform/core", "platform/net"},
+    "platform/ui": {"platform/core"},
     "platform/raster": set(),
-    "platform/render": {"platform/core", "platform/ui"},
-    "platform/sdl": {"platform/core", "platform/render", "platform/ui"},
-    "platform/sound": set(),
+    "platform/render": {"platform/core", "platform/net", "platform/sdllib", "platform/ui"},
+    "platform/sdl": {"platform/core", "platform/render", "platform/sdllib", "platform/ui"},
+    # SDL2 and SDL2_ttf, loaded when first needed: the window, the sound output and the text use them.
+    "platform/sdllib": set(),
+    "platform/sound": {"platform/sdllib"},
     # The animated-GIF control stands on the platform layer alone.
     "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
     # The video control library stands on the platform layer alone.

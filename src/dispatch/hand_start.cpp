@@ -2,12 +2,14 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "dispatch/turn.h"
 #include "session/tick_counts.h"
+#include "settlement/settlement.h"
 #include "table/new_hand.h"
 #include "table/table_reset.h"
 #include "window/pictures.h"
@@ -76,6 +78,19 @@ void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
     m.lbwealth.SetVisible(wealth);
 }
 
+// The last hand's board and the break's prompts give way to the hand, as the start button
+// makes them.
+void ClearTheBreak(Client& c) {
+    c.Score.Hide();
+    for (int line = 0; line < 2; ++line) {
+        plat::ListBox& list = c.main.Sysmsg[line];
+        for (int i = list.ListCount() - 1; i >= 0; --i) {
+            const std::string& item = list.List(i);
+            if (item == kContinuePromptLine || item == kStartsSoonLine) list.RemoveItem(i);
+        }
+    }
+}
+
 }  // namespace
 
 void HandleHandStart(Client& c) {
@@ -93,6 +108,7 @@ void HandleHandStart(Client& c) {
     d.SeatChangeArmed = 0;
     props.PropReinitPending = On;
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
+    ClearTheBreak(c);
     d.TableClosed = 0;
     if (IsOn(c.net.SpectatorMode)) {
         ResetHand(c);
@@ -100,6 +116,15 @@ void HandleHandStart(Client& c) {
         ResetSeats(c);
         d.HandResetDone = On;
     }
+    // A hand on seats that still hold an earlier hand (a new table after a fresh log-in, or a
+    // hand missed while the connection was away) starts from an empty table. The dealer's wind
+    // was named before the hand and stays.
+    if (!c.table.TablePrepared) {
+        const std::string dealerWind = m.Zhuang.Caption();
+        PrepareTable(c);
+        m.Zhuang.SetCaption(dealerWind);
+    }
+    c.table.TablePrepared = false;
     c.net.TickFlag[SlotBlink] = On;
     ResetTickCount(c, SlotBlink);
     d.GameRunning = On;

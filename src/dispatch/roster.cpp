@@ -3,9 +3,11 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "dispatch/roster_name.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "table/new_hand.h"
+#include "table/table_reset.h"
 #include "window/button_bar.h"
 
 namespace {
@@ -40,6 +42,12 @@ void AssignSeats(Client& c) {
 void HandleSeatName(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
+    // The first roster after a log-in may seat the player at a new table while the seats still
+    // hold a hand of the old one: the table is reset first, and this message's name taken again.
+    if (d.FirstHandStarted == 0 && !c.table.TablePrepared) {
+        PrepareTable(c);
+        AppendRosterName(c);
+    }
     d.SeatChangeArmed = 0;
     if (!IsOn(c.net.SpectatorMode)) m.TimerKeepAlive.SetEnabled(false);
     c.Hero.Num.Clear();

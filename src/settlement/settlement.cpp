@@ -267,13 +267,13 @@ void ArmNextHand(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
     m.Sysmsg[0].Clear();
-    m.Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
+    m.Sysmsg[0].AddItem(kContinuePromptLine);
     c.win.ButtonDisabled[2] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
     c.net.TickFlag[SlotActionCountdown] = 0;
     m.Sysmsg[1].Clear();
-    m.Sysmsg[1].AddItem("游戏将在15秒内开始");
+    m.Sysmsg[1].AddItem(kStartsSoonLine);
     if (c.net.SpectatorMode != 0) return;
     c.net.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);

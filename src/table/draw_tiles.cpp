@@ -244,6 +244,9 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& va
     RunGuarded(c, "DrawTiles", [&] {
         SeatRecord& seat = t.custom[side];
         const int k = seat.FirstConcealed + seat.ConcealedCount;
+        // A row with no room left belongs to a hand the table no longer follows: the tiles
+        // are not laid rather than written past the seat's slots.
+        if (k < 0 || k + n > kSeatSlots) return;
         seat.ConcealedCount = plat::ToInt16(seat.ConcealedCount + n);
         if (side == 0) {
             DrawOwn(c, k, n, values);

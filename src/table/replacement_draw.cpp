@@ -25,6 +25,8 @@ void DrawReplacementTile(Client& c, int side, int16_t tile) {
     TableState& t = c.table;
     SeatRecord& seat = t.custom[side];
     const int k = seat.FirstConcealed + seat.ConcealedCount;
+    // No room left in the row: the tile is not laid rather than written past the slots.
+    if (k < 0 || k >= kSeatSlots) return;
     ++seat.ConcealedCount;
     StoreTileSizes(c, TileSize::Hand);
     const int16_t image = t.WallBack;

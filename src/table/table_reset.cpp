@@ -167,6 +167,7 @@ void ResetSeats(Client& c) {
     t.WinnerSide = -1;
     c.dispatch.HandEndCount = 0;
     c.dispatch.GameRunning = 0;
+    t.TablePrepared = true;
 }
 
 void ResetForComingHand(Client& c) {
@@ -174,4 +175,11 @@ void ResetForComingHand(Client& c) {
     ClearTable(c);
     ResetSeats(c);
     c.dispatch.HandResetDone = On;
+}
+
+void PrepareTable(Client& c) {
+    if (c.table.TablePrepared) return;
+    ResetHand(c);
+    ClearTable(c);
+    ResetSeats(c);
 }

@@ -15,6 +15,8 @@ using test::TraceShows;
 TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
     Start(12);
     ASSERT_TRUE(server.WaitFor("received 1 18 ", 15000)) << "the log-in";
+    // The client's ready countdown of 15 seconds answers the ready round.
+    ASSERT_TRUE(server.WaitFor("received 1 16 ", 20000)) << "the ready answer";
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 10000));
     // The seating series ends with the seat-wind draw, whose sound the client records (the
     // program folder has no sound files beside it: the sound is only looked for).

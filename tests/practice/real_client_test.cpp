@@ -68,5 +68,27 @@ TEST(PracticeWithTheClient, AWholeHandWithEveryClaimToTheNextStartPlayedByTheCou
     EXPECT_FALSE(client.Ended());
 }
 
+// The lobby asks the client for a reconnect in the middle of the first hand: it logs in again,
+// is back at its table, and plays the next hand there.
+TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTable) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount >= 13; }));
+    lobby.PostTo(client->main.Handle(), 0x16);
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player logs in again")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("received 2 2 ")));
+    w.Run(20000);
+    ASSERT_FALSE(client.Ended()) << "the client ended";
+    for (int side = 0; side < 4; ++side) {
+        const SeatRecord& seat = client->table.custom[side];
+        EXPECT_LE(seat.FirstConcealed + seat.ConcealedCount, kSeatSlots) << side;
+    }
+    EXPECT_EQ(w.server->TableOf("alice")->Number(), 1);
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
 }  // namespace
 }  // namespace practice_test

@@ -318,6 +318,15 @@ TEST_F(ButtonBar, RulesButtonStartsTheDesktopOpenerOnTheRulesPage) {
                              "/gameinfo/dlqlyx/index.php"));
 }
 
+TEST_F(ButtonBar, RulesButtonWithoutAnOpenerSaysSoInTheMessageLines) {
+    c().app.SetDesktopOpener("");
+    m().Sysmsg[0].Clear();
+    m().Sysmsg[1].Clear();
+    Click(7);
+    EXPECT_TRUE(tc->TraceHas(std::string("start failed ") + kOperatorWebHost));
+    EXPECT_EQ(m().Sysmsg[0].Items(), std::vector<std::string>{kNoRulesOpener});
+}
+
 TEST_F(ButtonBar, ExitButtonShowsTheDialogTopmostWithTheWarningOnlyDuringAHand) {
     struct Case {
         int16_t gameRunning, spectator;

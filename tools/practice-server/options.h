@@ -19,11 +19,14 @@ struct ServerOptions {
     std::vector<int> chestSeats;
     int videoPort = 8888;          // the video relay's port; 0 picks a free one
     bool video = true;             // run the video relay (the bots' video with it)
+    // The folder of the small web page the welcome names for the client's browser; empty: none.
+    std::string pageFolder;
 };
 
 constexpr const char* kUsage =
     "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
-    "[--login-only] [--props] [--chest-seats S,S,...] [--video-port N] [--no-video]";
+    "[--login-only] [--props] [--chest-seats S,S,...] [--video-port N] [--no-video] "
+    "[--page-folder DIR]";
 
 // Reads the arguments (without the program name) into `out`; the reason when one is bad.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);

@@ -108,13 +108,38 @@ std::vector<test::SentPacket> Discards(const std::vector<std::string>& lines) {
     return test::Decoded(packets, CmdDiscard);
 }
 
+// The practice server's page in the bird's corner: its background colour fills the browser.
+constexpr int kBrowserLeft = kTableLeft + 938, kBrowserTop = kTableTop + 682;
+constexpr int kBrowserSide = 78;
+constexpr uint32_t kPageBackground = 0x1C3A5E;
+
+int PagePixels(const plat::Bitmap& shot) {
+    int n = 0;
+    for (int y = kBrowserTop; y < kBrowserTop + kBrowserSide && y < shot.height; ++y)
+        for (int x = kBrowserLeft; x < kBrowserLeft + kBrowserSide && x < shot.width; ++x)
+            n += (shot.At(x, y) & 0xFFFFFF) == kPageBackground;
+    return n;
+}
+
 TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     Start({.seed = kSeed, .turnSeconds = 20, .windowed = true});
+    // The ready round: the player presses the start button (开始).
+    ASSERT_TRUE(server.WaitFor("sent 1 21", 15000)) << "the ready countdown";
+    const std::optional<Point> window = WindowPlace();
+    ASSERT_TRUE(window) << "the table window shows";
+    bool ready = false;
+    for (int attempt = 0; attempt < 5 && !ready; ++attempt) {
+        ASSERT_TRUE(MovePointer({window->x + kTableLeft + 748, window->y + kTableTop + 714}));
+        ASSERT_TRUE(XDoTool("click 1"));
+        ready = server.WaitFor("received 1 16 ", 2000);
+    }
+    ASSERT_TRUE(ready) << "the start button answered the ready round";
     // The player deals the first hand: the first turn after the deal is his.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
     ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
-    const std::optional<Point> window = WindowPlace();
-    ASSERT_TRUE(window) << "the table window shows";
+    auto shot = Screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(PagePixels(*shot), kBrowserSide * kBrowserSide / 3) << "the bird's page shows";
     const Point away{window->x + 500, window->y + 300};
     const Point tile{window->x + kTileLeft + kTileWidth / 2,
                      window->y + kTileTop + kTileHeight / 2};
