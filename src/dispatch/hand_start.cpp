@@ -5,7 +5,6 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
-#include "connection/packet.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"

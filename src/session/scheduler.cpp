@@ -2,7 +2,6 @@
 
 #include "autoplay/timeout_move.h"
 #include "client/client.h"
-#include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
