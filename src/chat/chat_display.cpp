@@ -68,7 +68,7 @@ void ShowQuickPhrase(Client& c, int side) {
 
 void ReceiveChatPacket(Client& c) {
     if (IsPluginPacket(c.net.Msg)) {
-        PassPacketToPlugin(c, c.net.Msg);
+        c.props->Receive(c.net.Msg);
     } else {
         ShowChatLine(c);
     }

@@ -9,6 +9,7 @@
 #include "connection/seat_bits.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
+#include "video/peer_video.h"
 #include "window/browsers.h"
 
 namespace {
@@ -95,13 +96,7 @@ void ContinueDealer(Client& c) {
     m.WebBrowser2.SetVisible(false);
     d.ContinuePromptArmed = On;
     if (d.ChangedSeatCount > 0) {
-        // Other players sit at the table now: the video server learns of the own player again.
-        if (IsOn(c.video.VideoEnabled)) {
-            c.video.VideoLoginOk = 0;
-            c.video.VideoServerOk = 0;
-            std::string account = c.table.custom[0].name;
-            m.P2PSocket1.Login(account);
-        }
+        c.video->SeatsChanged();
         d.ChangedSeatCount = 0;
     }
 }

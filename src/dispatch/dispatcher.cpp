@@ -22,13 +22,6 @@
 
 namespace {
 
-// The plug-in's settlement data is ready: the scheduler polls it for the results.
-void PropScoreReady(Client& c) {
-    if (c.props.Prop_GameDllState <= 0) return;
-    c.props.PropScoreWait = On;
-    PassPacketToPlugin(c, c.net.Msg);
-}
-
 void Select(Client& c, int16_t cmd) {
     switch (cmd) {
         case CmdDealTiles:
@@ -98,12 +91,13 @@ void Select(Client& c, int16_t cmd) {
             HandleTableReset(c);
             break;
         case CmdPropScoreReady:
-            PropScoreReady(c);
+            // The plug-in's settlement data is ready: the scheduler polls it for the results.
+            c.props->ScoreReady(c.net.Msg);
             break;
         default:
             // Every other command, the plug-in's own among them (44, 45), goes whole to the
             // plug-in; without one it is dropped.
-            PassPacketToPlugin(c, c.net.Msg);
+            c.props->Receive(c.net.Msg);
             break;
     }
 }

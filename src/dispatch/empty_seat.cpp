@@ -6,7 +6,6 @@
 #include "connection/app_title.h"
 #include "dispatch/player_info.h"
 #include "dispatch/table_wealth.h"
-#include "video/peer_panels.h"
 
 void ClearSeatPanel(Client& c, int side) {
     MainForm& m = c.main;
@@ -20,16 +19,6 @@ void ClearSeatPanel(Client& c, int side) {
 void ForgetSeatPlayer(Client& c, int side) {
     c.table.custom[side].name.clear();
     ClearProfile(c.dispatch.PlayerInfo[side]);
-}
-
-void HideSeatVideo(Client& c, int side) {
-    VideoState& v = c.video;
-    HidePeerPanel(c.main, side);
-    v.PeerPanelShown[side - 1] = 0;
-    v.PanelBlocked[side - 1] = 0;
-    v.PeerSendCounter[side - 1] = 0;
-    // The seat's enlarged video window comes with the video windows.
-    v.LastVideoFrame[side].clear();
 }
 
 std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {

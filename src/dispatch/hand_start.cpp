@@ -6,12 +6,13 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
-#include "connection/packet.h"
 #include "dispatch/turn.h"
+#include "props/prop_host.h"
 #include "session/tick_counts.h"
 #include "settlement/settlement.h"
 #include "table/new_hand.h"
 #include "table/table_reset.h"
+#include "video/peer_video.h"
 #include "window/pictures.h"
 
 namespace {
@@ -19,15 +20,6 @@ namespace {
 // Byte 18 of command 4: non-zero when the hand doubles by the second throw's dice.
 constexpr int kDiceDoublingAt = 18;
 constexpr int kWallImages = 144;
-
-// Queues a props packet held back since the last hand end, once its hold has ended; the packet
-// goes out with the own seat bit.
-void ReleaseHeldPacket(Client& c, Packet& held, int16_t hold) {
-    if (held[kCommandAt] == 0 || hold != 0) return;
-    held[kSeatAt] = c.table.custom[0].SeatBit;
-    QueuePacket(c, held);
-    held[kCommandAt] = 0;
-}
 
 // The dealer's wall break: where the first normal draw and the first replacement draw come from.
 // Dice outside 1-6 still give a position on the wall.
@@ -95,18 +87,13 @@ void ClearTheBreak(Client& c) {
 
 void HandleHandStart(Client& c) {
     DispatchState& d = c.dispatch;
-    PropsState& props = c.props;
     MainForm& m = c.main;
     MessageRecord& info = c.net.info;
 
-    StandIn(c, "OpenLocalCamera");
-    StandIn(c, "LoginVideoServer");
-    ReleaseHeldPacket(c, props.HeldPropPacketA, props.HoldPropPacketA);
-    ReleaseHeldPacket(c, props.HeldPropPacketB, props.HoldPropPacketB);
-    props.HoldPropPacketA = 0;
+    c.video->HandStart();
+    c.props->HandStart();
     d.FirstHandStarted = 1;
     d.SeatChangeArmed = 0;
-    props.PropReinitPending = On;
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
     ClearTheBreak(c);
     d.TableClosed = 0;

@@ -59,13 +59,8 @@ void Refused(Client& c, const char* reason) {
 
 void HandleLoginReply(Client& c) {
     DispatchState& d = c.dispatch;
-    PropsState& p = c.props;
     d.MeatBunChoice = 0;
-    p.HoldPropPacketA = 0;
-    p.HoldPropPacketB = 0;
-    p.PropReinitPending = 0;
-    p.HeldPropPacketA.fill(0);
-    p.HeldPropPacketB.fill(0);
+    c.props->LoggedIn();
     d.FirstHandStarted = 0;
     c.settle.SessionScore = {0, 0, 0, 0};
     c.main.TimerKeepAlive.SetEnabled(true);
@@ -91,13 +86,10 @@ void HandleReconnectResult(Client& c) {
         c.dispatch.LoggedIn = On;
         c.dispatch.Reconnecting = On;
         c.net.TickFlag[SlotSend] = On;
-        TellPluginConnected(c, true);
+        c.props->Connected(true);
         return;
     }
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
     c.app.MessageBox("重连服务器失败，退出后请重新入座！", kAppTitle);
     RestoreLobbyWindow(c);
     EndProgram(c, "reconnect refused");

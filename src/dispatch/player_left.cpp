@@ -11,12 +11,11 @@
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
+#include "video/peer_video.h"
 
 namespace {
 
 constexpr int kStartButton = 2;
-// The kind of rec_state that tells whether a seat's panel shows live video.
-constexpr int32_t kVideoState = 2;
 constexpr int16_t kShortCountdown = 10;
 constexpr int16_t kLongCountdown = 15;
 
@@ -43,24 +42,9 @@ void EmptyLeftSide(Client& c, int side) {
     m.Sysmsg[1].Clear();
     d.PreviousTableNames[side - 1].clear();
     ForgetSeatPlayer(c, side);
-    HideSeatVideo(c, side);
-    if (PropPluginRuns(c)) c.props.PropPlugin->ClearUser(static_cast<int16_t>(side));
+    c.video->SeatEmptied(side);
+    c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) PlaceBreakWealthLabel(c, *wealth);
-}
-
-// Once after each hand played the plug-in starts over for the players who stay.
-void ReinitPlugin(Client& c) {
-    PropsState& p = c.props;
-    if (!(PropPluginRuns(c) && c.dispatch.FirstHandStarted != 0 && IsOn(p.PropReinitPending))) {
-        return;
-    }
-    p.PropReinitPending = 0;
-    for (int16_t side = 1; side <= 3; ++side) {
-        int16_t liveVideo = 0;
-        p.PropPlugin->rec_state(kVideoState, liveVideo, side);
-        c.main.Tou[side].SetVisible(true);
-    }
-    p.PropPlugin->Ainit(std::string("newwqp") + ".xml");
 }
 
 // The hand is over for the client: the action countdown stops and the ready countdown starts.
@@ -104,14 +88,10 @@ void HandlePlayerLeft(Client& c) {
             if (!name.empty() && name == *account) EmptyLeftSide(c, side);
         }
     }
-    ReinitPlugin(c);
+    c.props->PlayerLeft(c.dispatch.FirstHandStarted != 0);
     for (SeatRecord& seat : c.table.custom)
         seat.SeatBit = 0;
-    if (account) {
-        for (int16_t peer = 1; peer <= P2PSocketControl::kPeers; ++peer) {
-            if (m.P2PSocket1.UserID(peer) == *account) m.P2PSocket1.DropPeer(peer);
-        }
-    }
+    if (account) c.video->PlayerLeft(*account);
     if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c);
     d.ContinuePromptArmed = On;
     if (!m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(true);

@@ -10,6 +10,7 @@
 #include "props/prop_host.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "video/peer_video.h"
 #include "window/record_window_style.h"
 
 namespace {
@@ -23,10 +24,7 @@ void ShowOnTop(plat::Form& window, const plat::Form& main) {
 
 // The own player quit: the client closes and ends.
 void EndOwnTable(Client& c) {
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
     c.main.Winsock1.Close();
     c.main.Unload();
     EndProgram(c, "the own player quit");
@@ -48,9 +46,9 @@ void EmptySideAtGoldCheck(Client& c, int side) {
     c.main.Sysmsg[0].Clear();
     ForgetSeatPlayer(c, side);
     d.PreviousTableNames[side - 1].clear();
-    if (PropPluginRuns(c)) c.props.PropPlugin->ClearUser(static_cast<int16_t>(side));
+    c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) SizeGoldWealthLabel(c, *wealth);
-    HideSeatVideo(c, side);
+    c.video->SeatEmptied(side);
 }
 
 }  // namespace
@@ -123,12 +121,7 @@ void ContinueGoldCheck(Client& c) {
         ShowOtherExitNotice(c, (n.Msg[kContinueSeatChangeAt] & own) != 0
                                    ? "您的金币不够，请更换房间或充值后继续游戏！"
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
-        if (c.props.PropSettlementPhase == 1) {
-            c.props.PropExitAfterSettlement = On;
-        } else if (c.props.Prop_GameDllState > 0) {
-            int16_t flag = 0;
-            ExitProp(c, flag);
-        }
+        c.props->ExitWhenSettled();
         n.TickFlag[SlotConnect] = 0;
         n.g_bCanRecon = 0;
         n.TickFlag[SlotConnectionWatch] = 0;

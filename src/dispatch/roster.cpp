@@ -65,10 +65,7 @@ void HandleSeatName(Client& c) {
         ShowContinueLook(c);
         c.win.ButtonDisabled[kStartButton] = On;
         AssignSeats(c);
-        if (PropPluginRuns(c)) {
-            for (int16_t side = 1; side <= 3; ++side)
-                c.props.PropPlugin->ClearUser(side);
-        }
+        c.props->SeatsAssigned();
     }
     d.RosterComplete = On;
 }

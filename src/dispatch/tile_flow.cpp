@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "session/tick_counts.h"
 #include "table/apply_claim.h"
@@ -12,6 +13,7 @@
 #include "table/flower_replacement.h"
 #include "table/reveal_tiles.h"
 #include "table/show_discard.h"
+#include "video/peer_video.h"
 #include "window/pictures.h"
 #include "window/sound.h"
 
@@ -91,10 +93,8 @@ void SetWallPeek(Client& c) {
 }  // namespace
 
 void HandleDealTiles(Client& c) {
-    StandIn(c, "OpenLocalCamera");
-    StandIn(c, "LoginVideoServer");
-    if (c.table.custom[0].ConcealedCount == 0 && c.props.Prop_GameDllState > 0)
-        StandIn(c, "ClearPropDisplay");
+    c.video->Deal();
+    c.props->Deal();
     c.table.DiscardTaken = 0;
     if (c.win.ActionSoundOn == On) {
         PlaySound(c, c.win.SoundTable[kSoundDeal], false);
@@ -111,7 +111,7 @@ void HandleDrawTile(Client& c) {
 
 void HandleDiscard(Client& c) {
     MessageRecord& info = c.net.info;
-    StandIn(c, "AssignVideoChannels");
+    c.video->Discard();
     if (c.win.ActionSoundOn != 0) PlaySound(c, c.win.SoundTable[kSoundDiscard], false);
     info.seat &= 0xF;
     c.dispatch.LastDiscarderSeat = info.seat;

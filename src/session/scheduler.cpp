@@ -4,7 +4,6 @@
 
 #include "autoplay/timeout_move.h"
 #include "client/client.h"
-#include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
@@ -12,12 +11,11 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/ready_answer.h"
 #include "props/prop_host.h"
-#include "props/relay.h"
 #include "session/leave.h"
 #include "session/read_steps.h"
 #include "session/reconnect.h"
 #include "table/table_reset.h"
-#include "video/own_camera.h"
+#include "video/peer_video.h"
 #include "window/browsers.h"
 #include "window/button_bar.h"
 #include "window/hotkeys.h"
@@ -66,13 +64,6 @@ constexpr int kChatFaceLit = 3;
 // The action countdown's own expiry; the boss key after too many of them.
 constexpr int16_t kAnswered = 2;
 constexpr int16_t kAnsweredByClient = 3;
-// The props plug-in's packets that the send slot may hold back until the next hand: command 45
-// whose first value, divided by 8, names one of two groups.
-constexpr int kHoldGroupDivisor = 8;
-constexpr int kHoldGroupA = 129;
-constexpr int kHoldGroupB = 386;
-// Ticks the delayed own-camera switch waits.
-constexpr int16_t kCameraSwitchTicks = 4;
 
 bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
     return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
@@ -111,25 +102,6 @@ void EndOfWinAnimation(Client& c) {
     }
 }
 
-// Whether the send slot keeps a props packet back until the next hand starts; a kept packet
-// waits in HeldPropPacketA or HeldPropPacketB.
-bool HoldBack(Client& c, const Packet& p) {
-    if (p[kCommandAt] != CmdPropAction) return false;
-    int group = ReadWord(p, ValueAt(0)) / kHoldGroupDivisor;
-    PropsState& props = c.props;
-    if (IsOn(props.HoldPropPacketA) && group == kHoldGroupA) {
-        props.HeldPropPacketA = p;
-        props.HoldPropPacketA = 0;
-        return true;
-    }
-    if (c.dispatch.GameRunning == 0 && IsOn(props.HoldPropPacketB) && group == kHoldGroupB) {
-        props.HeldPropPacketB = p;
-        props.HoldPropPacketB = 0;
-        return true;
-    }
-    return false;
-}
-
 void SendSlot(Client& c) {
     NetState& n = c.net;
     if (!SlotDue(n, SlotSend, kSendPeriod)) return;
@@ -143,7 +115,8 @@ void SendSlot(Client& c) {
     } else {
         Packet p;
         TakeQueuedPacket(c, p);
-        if (!HoldBack(c, p)) c.main.Winsock1.SendData(p);
+        // The props plug-in may keep its packet back until the next hand starts.
+        if (!c.props->HoldForNextHand(p)) c.main.Winsock1.SendData(p);
     }
     n.TickCount[SlotSend] = 0;
 }
@@ -154,10 +127,7 @@ void SilenceWatchdog(Client& c) {
     ++n.SilentTicks;
     if (n.SilentTicks < kSilentRunsLimit) return;
     if (FindLobbyWindow(c) == 0) EndProgram(c, "connection silent and the lobby window is gone");
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
     c.main.SetWindowState(plat::WindowState::Minimized);
     RestoreLobbyWindow(c);
     ResetForNextTable(c);
@@ -195,7 +165,7 @@ void ConnectSlot(Client& c) {
         n.TickFlag[SlotConnect] = 0;
     }
     n.TickCount[SlotConnect] = 0;
-    TellPluginConnected(c, true);
+    c.props->Connected(true);
 }
 
 void BlinkSlot(Client& c) {
@@ -252,10 +222,8 @@ void ActionCountdownSlot(Client& c) {
         if (!IsOn(c.win.BossKeyUsed) && !IsOn(d.OwnTing)) {
             ++d.TimeoutCount;
             if (d.TimeoutLimit > 0 && d.TimeoutCount >= d.TimeoutLimit) {
-                if (PropPluginRuns(c)) {
-                    int16_t key = kKeyF1;
-                    c.props.PropPlugin->SetKeyDown(key);
-                }
+                int16_t pluginKey = kKeyF1;
+                c.props->KeyDown(pluginKey);
                 int key = kKeyF1;
                 Pic1_KeyDown(c, key, 0);
             }
@@ -301,7 +269,7 @@ void ConnectionWatchSlot(Client& c) {
     NetState& n = c.net;
     if (!SlotDue(n, SlotConnectionWatch, kConnectionWatchPeriod)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
-        TellPluginConnected(c, false);
+        c.props->Connected(false);
         if (FindLobbyWindow(c) == 0) EndProgram(c, "connection lost and the lobby window is gone");
         if (IsOn(n.g_bCanRecon)) {
             c.dispatch.LoggedIn = 0;
@@ -323,16 +291,6 @@ void ClaimWordSlot(Client& c) {
     n.TickCount[SlotClaimWord] = 0;
 }
 
-void OwnCameraSwitch(Client& c) {
-    VideoState& v = c.video;
-    if (!IsOn(v.OwnCameraSwitchPending)) return;
-    if (++v.OwnCameraSwitchTicks >= kCameraSwitchTicks) {
-        v.OwnCameraSwitchPending = 0;
-        v.OwnCameraSwitchTicks = 0;
-        ShowOwnCameraOrAvatar(c, v.CameraPresent, 0);
-    }
-}
-
 }  // namespace
 
 void TimerBong_Timer(Client& c) {
@@ -349,7 +307,7 @@ void TimerBong_Timer(Client& c) {
     ReadyCountdownSlot(c);
     ConnectionWatchSlot(c);
     ClaimWordSlot(c);
-    if (PluginRelay(c)) OwnCameraSwitch(c);
+    if (c.props->Tick()) c.video->Tick();
     // A slot that has reached its period starts counting again.
     for (const SlotPeriod& s : kCountedSlots) {
         if (n.TickCount[s.slot] >= s.period) n.TickCount[s.slot] = 0;

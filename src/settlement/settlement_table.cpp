@@ -4,6 +4,7 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "platform/core/text.h"
+#include "props/prop_host.h"
 #include "settlement/settlement.h"
 
 namespace {
@@ -46,15 +47,6 @@ void OnSettlementRow(Client& c) {
     if (s.SettlementCount < 4) return;
     s.SettlementCount = 0;
     s.SettlementNoteFlag = msg[kSettlementNoteFlagAt];
-    PropsState& p = c.props;
-    p.PropHandEnded = On;
-    if (p.Prop_GameDllState <= 0) {
-        ShowSettlement(c);
-        return;
-    }
-    p.PropSettlementPhase = 1;
-    p.PropSeatGold.clear();
-    p.PropResultTexts.clear();
-    p.PropPrizeTexts.clear();
-    if (p.PropPlugin) p.PropPlugin->InitShowEnd();
+    // With the plug-in running the settlement waits for its results (the scheduler polls them).
+    if (!c.props->SettlementComplete()) ShowSettlement(c);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "video/state.h"
 
 namespace between {
 namespace {
@@ -228,14 +229,14 @@ TEST_F(BetweenHands, TheNextDealerByItsSeatBit) {
 TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
     for (int16_t video : {0, -1}) {
         SCOPED_TRACE(video);
-        c().video.VideoEnabled = video;
-        c().video.VideoServerOk = -1;
+        VideoOf(c()).VideoEnabled = video;
+        VideoOf(c()).VideoServerOk = -1;
         c().dispatch.ChangedSeatCount = 2;
         const bool before = tc->TraceHas("video login");
         Dispatch(Continue(2, kOwnSeat));
         EXPECT_EQ(c().dispatch.ChangedSeatCount, 0);
         EXPECT_EQ(tc->TraceHas("video login"), before || video != 0);
-        EXPECT_EQ(c().video.VideoServerOk, video != 0 ? 0 : -1);
+        EXPECT_EQ(VideoOf(c()).VideoServerOk, video != 0 ? 0 : -1);
     }
 }
 

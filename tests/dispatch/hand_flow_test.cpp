@@ -13,6 +13,7 @@
 
 #include "connection/lobby_link.h"
 #include "dispatch/dispatcher.h"
+#include "props/state.h"
 #include "support/seating.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
@@ -501,7 +502,7 @@ TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
 // Props packets held back since the last hand leave at the hand start with the own seat bit,
 // while their hold has ended.
 TEST_F(HandFlow, HeldPropsPacketsLeaveAtTheHandStart) {
-    PropsState& props = c().props;
+    PropsState& props = PropsOf(c());
     props.HeldPropPacketA = Outgoing(CmdPropAction, {1032, 0, 0, 0});
     props.HeldPropPacketA[kSeatAt] = 0x0F;
     props.HoldPropPacketA = -1;  // the hand start ends this hold

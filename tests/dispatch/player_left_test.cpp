@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "props/state.h"
 #include "session/tick_counts.h"
 #include "support/recording_plugin.h"
 
@@ -218,7 +219,7 @@ TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftA
 TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     c().dispatch.FirstHandStarted = 1;
-    c().props.PropReinitPending = -1;
+    PropsOf(c()).PropReinitPending = -1;
     c().main.P2PSocket1.ConnectPeer(2, "bob");
     Dispatch(PlayerLeft("bob"));
     Dispatch(PlayerLeft("carol"));
@@ -233,7 +234,7 @@ TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
         }
     }
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(c().props.PropReinitPending, 0);
+    EXPECT_EQ(PropsOf(c()).PropReinitPending, 0);
     EXPECT_TRUE(c().main.Tou[2].Visible());
     // Bob's video link is dropped.
     EXPECT_EQ(tc->TraceCount("video drop peer 2"), 1);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/text.h"
+#include "props/state.h"
 #include "settlement/round_record.h"
 #include "settlement_fixture.h"
 #include "window/ini_file.h"
@@ -94,8 +95,8 @@ Board AsReadBack(Board b) {
 
 TEST_F(History, HandsAreShownAgainAsTheyWereStored) {
     std::vector<Board> boards;
-    c().props.PropResultTexts = {"", "", "宝箱00000255", ""};
-    c().props.PropSeatGold = {0, 0, 10, 0};
+    PropsOf(c()).PropResultTexts = {"", "", "宝箱00000255", ""};
+    PropsOf(c()).PropSeatGold = {0, 0, 10, 0};
     Hand(1,
          {Side{{{WinWay, 3}}, -300, -300}, Side{}, Side{{{HuPattern, 2}, {WinWay, 1}}, 300, 300},
           Side{}},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "form_state.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 #include "window/button_bar.h"
@@ -367,7 +368,7 @@ TEST_F(ButtonBar, TheBankViewFollowsTheSettingsRecordsAndExitButtonsOnly) {
         EXPECT_EQ(BankCalls(plugin) - before, calls) << "button " << button;
     }
     // Without a running plug-in nothing reaches it.
-    c().props.Prop_GameDllState = -1;
+    PropsOf(c()).Prop_GameDllState = -1;
     int before = BankCalls(plugin);
     Click(3);
     EXPECT_EQ(BankCalls(plugin), before);
