@@ -40,11 +40,10 @@ void PlacePromptControls(Client& c) {
 
 // The continue question. Only the first one after a dealer was named lays the prompt out; every
 // one that does not start the seat change now updates the wealth label.
-void ContinueAsk(Client& c) {
+void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
-    const bool changeStartsNow = c.net.info.value[2] == 1;
+    const bool changeStartsNow = rec.value[2] == 1;
     if (IsOn(d.ContinuePromptArmed)) {
         d.ContinuePromptArmed = 0;
         d.GameRunning = 0;
@@ -70,10 +69,10 @@ void ContinueAsk(Client& c) {
 }
 
 // The dealer of the next hand.
-void ContinueDealer(Client& c) {
+void ContinueDealer(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const uint8_t dealer = c.net.info.seat & 15;
+    const uint8_t dealer = rec.seat & 15;
     m.Zhuang.SetCaption(kDealerWinds[BitIndex(dealer)]);
     for (SeatRecord& seat : c.table.custom) {
         if (seat.SeatBit == dealer) {
@@ -88,7 +87,7 @@ void ContinueDealer(Client& c) {
     }
     for (int side = 1; side <= 3; ++side)
         d.PreviousTableNames[side - 1] = c.table.custom[side].name;
-    c.net.ReconnectId = ReadReconnectId(c.net.Msg);
+    c.net.ReconnectId = ReadReconnectId(msg);
     // The caption timer keeps turning; the next show starts it again.
     m.ImgShuffle.SetVisible(false);
     m.LblShuffle.SetVisible(false);
@@ -108,19 +107,19 @@ void ContinueDealer(Client& c) {
 
 }  // namespace
 
-void HandleContinue(Client& c) {
-    switch (c.net.info.value[3]) {
+void HandleContinue(Client& c, const MessageRecord& rec, const Packet& msg) {
+    switch (rec.value[3]) {
         case kContinueAsk:
-            ContinueAsk(c);
+            ContinueAsk(c, rec, msg);
             break;
         case kContinueQuit:
-            ContinueQuit(c);
+            ContinueQuit(c, rec);
             break;
         case kContinueDealer:
-            ContinueDealer(c);
+            ContinueDealer(c, rec, msg);
             break;
         default:
-            ContinueGoldCheck(c);
+            ContinueGoldCheck(c, rec, msg);
             break;
     }
 }

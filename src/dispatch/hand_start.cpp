@@ -78,11 +78,10 @@ void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
 
 }  // namespace
 
-void HandleHandStart(Client& c) {
+void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     PropsState& props = c.props;
     MainForm& m = c.main;
-    MessageRecord& info = c.net.info;
 
     StandIn(c, "OpenLocalCamera");
     StandIn(c, "LoginVideoServer");
@@ -111,18 +110,16 @@ void HandleHandStart(Client& c) {
     ClearTable(c);
     AnimateWall(c);
 
-    std::array<int16_t, 4> dice{info.value[0], info.value[1], info.value[2], info.value[3]};
+    std::array<int16_t, 4> dice{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
     for (int side = 0; side < 4; ++side) {
         SeatRecord& seat = c.table.custom[side];
-        if (seat.SeatBit != info.seat) continue;
+        if (seat.SeatBit != rec.seat) continue;
         seat.DealerFlag = On;
         RollDice(c, static_cast<int16_t>(side), dice);
-        for (int i = 0; i < 4; ++i)
-            info.value[i] = dice[i];
         BreakWall(c, side, dice);
         break;
     }
-    d.DiceMultiplier = c.net.Msg[kDiceDoublingAt];
+    d.DiceMultiplier = msg[kDiceDoublingAt];
     ShowDoubling(c, dice);
     m.ZhiNan.SetVisible(true);
     m.Host.SetVisible(true);

@@ -64,7 +64,7 @@ void ReinitPlugin(Client& c) {
 }
 
 // The hand is over for the client: the action countdown stops and the ready countdown starts.
-void RestartReadyCountdown(Client& c) {
+void RestartReadyCountdown(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     NetState& n = c.net;
     MainForm& m = c.main;
@@ -79,7 +79,7 @@ void RestartReadyCountdown(Client& c) {
     if (IsOn(n.SpectatorMode)) return;
     n.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);
-    d.ActionCountdown = n.Msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
+    d.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
     if (IsOn(c.win.BossKeyUsed)) d.ActionCountdown = 1;
     m.Number.SetCaption(std::to_string(d.ActionCountdown));
     m.Time_Img.SetVisible(true);
@@ -90,13 +90,13 @@ void RestartReadyCountdown(Client& c) {
 
 }  // namespace
 
-void HandlePlayerLeft(Client& c) {
+void HandlePlayerLeft(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     d.MeatBunChoice = 0;
     HideSeatChangeShow(c);
 
-    const std::optional<std::string> account = LeftAccount(c.net.Msg);
+    const std::optional<std::string> account = LeftAccount(msg);
     if (account && *account == c.table.custom[0].name) EndProgram(c, "the own account left");
     if (account) {
         for (int side = 1; side <= 3; ++side) {
@@ -112,7 +112,7 @@ void HandlePlayerLeft(Client& c) {
             if (m.P2PSocket1.UserID(peer) == *account) m.P2PSocket1.DropPeer(peer);
         }
     }
-    if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c);
+    if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c, msg);
     d.ContinuePromptArmed = On;
     if (!m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(true);
     if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);

@@ -49,9 +49,9 @@ bool IsSeatBit(uint8_t seat) {
 // The plug-in is started with the first player information of a table that uses it; a table
 // without it, or the switch of the command line off, keeps it off for the rest of the
 // connection.
-void StartOrRefusePlugin(Client& c) {
+void StartOrRefusePlugin(Client& c, const Packet& msg) {
     PropsState& p = c.props;
-    if (c.net.Msg[kInfoNoPropsAt] == 0 && p.Prop_swicth == 1) {
+    if (msg[kInfoNoPropsAt] == 0 && p.Prop_swicth == 1) {
         if (p.Prop_GameDllState == 0) InitProp(c);
     } else {
         p.Prop_GameDllState = -1;
@@ -60,12 +60,12 @@ void StartOrRefusePlugin(Client& c) {
 
 // Spectator mode keeps the first four messages; the fourth seats the watched table. True when
 // the handling goes on with this message.
-bool KeepForSpectator(Client& c) {
+bool KeepForSpectator(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     for (int slot = 0; slot < kSeriesLength; ++slot) {
         Packet& kept = d.SpectatorInfoPackets[slot];
         if (kept[kCommandAt] != 0) continue;
-        kept = c.net.Msg;
+        kept = msg;
         if (slot < kSeriesLength - 1) return false;
         FillSpectatorTable(c);
         return true;
@@ -107,14 +107,14 @@ void HideHead(Client& c, int side) {
 }
 
 // The own seat-bit message: the own record and panel stay as the own information set them.
-void OwnSeatMessage(Client& c) {
+void OwnSeatMessage(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (PropPluginRuns(c) && d.PlayerInfo[0].Coins > 0) {
         RegisterWithPlugin(c, 0, 0);
         HideHead(c, 0);
     }
-    d.WealthMultiplier = ReadLittleLong(c.net.Msg, kInfoWealthAt);
+    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
     bool shown = d.WealthMultiplier != 0;
     if (shown) {
         d.SeatWealth[0] = d.WealthMultiplier;
@@ -206,10 +206,9 @@ void PlaceWealthLabel(Client& c, int32_t shown) {
 
 // The table's rules and wealth doubling. A message without a side leaves the seats' multiples
 // alone and shows the table's as it stands.
-void ShowTableRules(Client& c, std::optional<int> side) {
+void ShowTableRules(Client& c, const Packet& msg, std::optional<int> side) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
     if (msg[kInfoDiceDoublingAt] == 1) m.lbfont[kDiceRule].SetVisible(true);
     if (msg[kInfoCoinCapAt] == 1) m.lbfont[kCapRule].SetVisible(true);
     d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
@@ -257,14 +256,13 @@ void DrawVoiceSlots(Client& c) {
 
 }  // namespace
 
-void HandlePlayerInfo(Client& c) {
+void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
-    StartOrRefusePlugin(c);
-    const uint8_t seat = c.net.info.seat & 15;
+    StartOrRefusePlugin(c, msg);
+    const uint8_t seat = rec.seat & 15;
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode) && !KeepForSpectator(c)) return;
+    if (IsOn(c.net.SpectatorMode) && !KeepForSpectator(c, msg)) return;
     EndSeatChangeShow(c);
     m.WebBrowser2.SetVisible(false);
     const std::string account = ReadByteText(msg, kInfoAccountAt, kInfoAccountEnd);
@@ -280,7 +278,7 @@ void HandlePlayerInfo(Client& c) {
         const uint8_t own = c.table.custom[0].SeatBit;
         if (seat == own) {
             ownSeatMessage = true;
-            OwnSeatMessage(c);
+            OwnSeatMessage(c, msg);
         } else if (own != 0) {
             side = RelativeSide(own, seat);
         }
@@ -306,7 +304,7 @@ void HandlePlayerInfo(Client& c) {
             m.Sysmsg[0].Clear();
             m.Sysmsg[0].AddItem("游戏将在15秒内开始");
         }
-        ShowTableRules(c, side);
+        ShowTableRules(c, msg, side);
     }
     if (d.RosterSeriesOpen == On && d.SeatPacketCount == kSeriesLength) {
         EndSeatingSeries(c);

@@ -55,10 +55,10 @@ void EmptySideAtGoldCheck(Client& c, int side) {
 
 }  // namespace
 
-void ContinueQuit(Client& c) {
+void ContinueQuit(Client& c, const MessageRecord& rec) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const uint8_t field = c.net.info.seat & 15;
+    const uint8_t field = rec.seat & 15;
     if (field == kEverySeat) return;
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
@@ -92,14 +92,14 @@ void ContinueQuit(Client& c) {
     if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
 }
 
-void ContinueGoldCheck(Client& c) {
+void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     NetState& n = c.net;
     MainForm& m = c.main;
     d.GameRunning = 0;
     HideSeatChangeShow(c);
 
-    const uint8_t mask = kEverySeat - (n.info.seat & 15);
+    const uint8_t mask = kEverySeat - (rec.seat & 15);
     const uint8_t own = c.table.custom[0].SeatBit;
     std::string others;
     for (int16_t v = 0; v < 4; ++v) {
@@ -120,7 +120,7 @@ void ContinueGoldCheck(Client& c) {
 
     if (!ownShort.empty()) {
         d.TableClosed = On;
-        ShowOtherExitNotice(c, (n.Msg[kContinueSeatChangeAt] & own) != 0
+        ShowOtherExitNotice(c, (msg[kContinueSeatChangeAt] & own) != 0
                                    ? "您的金币不够，请更换房间或充值后继续游戏！"
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
         if (c.props.PropSettlementPhase == 1) {

@@ -17,6 +17,7 @@
 #include "support/packets.h"
 #include "support/scene.h"
 #include "support/table_client.h"
+#include "table/announced_hu.h"
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"
 #include "table/flower_replacement.h"
@@ -77,7 +78,7 @@ class HandDriver {
         const Packet p = test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice);
         c().net.Msg = p;
         c().net.info = DecodeMessage(p);
-        HandleHandStart(c());
+        HandleHandStart(c(), c().net.info, c().net.Msg);
     }
     // Command 1: four tiles for a seat (codes only matter for the own seat).
     void Deal(int side, std::array<int16_t, 4> codes = {}) {
@@ -179,7 +180,8 @@ class HandDriver {
         plat::Timer& tick = c().main.TimerBong;
         const bool ticking = tick.Enabled();
         tick.SetEnabled(false);
-        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt]);
+        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt],
+                   AnnouncedHuOf(c().net.Msg));
         tick.SetEnabled(ticking);
     }
     // A hu announced for a seat, its kind in packet bytes 13 (value 2), 14 and 15 (value 3).
