@@ -9,6 +9,7 @@
 #include "connection/seat_bits.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
+#include "dispatch/spectating.h"
 #include "window/browsers.h"
 
 namespace {
@@ -38,16 +39,16 @@ void PlacePromptControls(Client& c) {
     m.WebBrowser2.SetWidth(m.ImgShuffle.Width());
 }
 
-// The continue question. Only the first one after a dealer was named lays the prompt out; every
-// one that does not start the seat change now updates the wealth label.
-void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg) {
+// The continue question. Only the first one after a dealer was named lays the prompt out (not on
+// a watched table); every one that does not start the seat change now updates the wealth label.
+void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg, bool watching) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     const bool changeStartsNow = rec.value[2] == 1;
     if (IsOn(d.ContinuePromptArmed)) {
         d.ContinuePromptArmed = 0;
         d.GameRunning = 0;
-        if (!IsOn(c.net.SpectatorMode)) {
+        if (!watching) {
             if (msg[kContinueSeatChangeAt] == 1) d.SeatChangeArmed = On;
             PlacePromptControls(c);
             if (changeStartsNow) ShowSeatChange(c);
@@ -108,18 +109,21 @@ void ContinueDealer(Client& c, const MessageRecord& rec, const Packet& msg) {
 }  // namespace
 
 void HandleContinue(Client& c, const MessageRecord& rec, const Packet& msg) {
+    const bool watching = Spectating(c);
     switch (rec.value[3]) {
         case kContinueAsk:
-            ContinueAsk(c, rec, msg);
-            break;
+            ContinueAsk(c, rec, msg, watching);
+            return;
         case kContinueQuit:
             ContinueQuit(c, rec);
             break;
         case kContinueDealer:
             ContinueDealer(c, rec, msg);
-            break;
+            return;
         default:
             ContinueGoldCheck(c, rec, msg);
             break;
     }
+    // A player's quit and the gold check end the watching of a table.
+    if (watching) EndWatchedTable(c);
 }

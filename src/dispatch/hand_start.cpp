@@ -6,6 +6,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "dispatch/spectating.h"
 #include "dispatch/turn.h"
 #include "session/tick_counts.h"
 #include "table/new_hand.h"
@@ -93,7 +94,7 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     props.PropReinitPending = On;
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode)) {
+    if (Spectating(c)) {
         ResetHand(c);
         ClearTable(c);
         ResetSeats(c);

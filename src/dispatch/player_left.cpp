@@ -8,6 +8,7 @@
 #include "connection/flags.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
+#include "dispatch/spectating.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
@@ -63,20 +64,25 @@ void ReinitPlugin(Client& c) {
     p.PropPlugin->Ainit(std::string("newwqp") + ".xml");
 }
 
-// The hand is over for the client: the action countdown stops and the ready countdown starts.
-void RestartReadyCountdown(Client& c, const Packet& msg) {
+// The hand is over for the client: the action countdown stops.
+void EndHandForClient(Client& c) {
     DispatchState& d = c.dispatch;
-    NetState& n = c.net;
     MainForm& m = c.main;
     d.ContinuePromptArmed = 0;
     c.win.ButtonDisabled[kStartButton] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
-    n.TickFlag[SlotActionCountdown] = 0;
+    c.net.TickFlag[SlotActionCountdown] = 0;
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
-    if (IsOn(n.SpectatorMode)) return;
+}
+
+// The player's ready countdown for the next hand.
+void StartReadyCountdown(Client& c, const Packet& msg) {
+    DispatchState& d = c.dispatch;
+    NetState& n = c.net;
+    MainForm& m = c.main;
     n.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);
     d.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
@@ -112,8 +118,11 @@ void HandlePlayerLeft(Client& c, const Packet& msg) {
             if (m.P2PSocket1.UserID(peer) == *account) m.P2PSocket1.DropPeer(peer);
         }
     }
-    if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c, msg);
+    const bool handOver = IsOn(d.ContinuePromptArmed);
+    if (handOver) EndHandForClient(c);
     d.ContinuePromptArmed = On;
     if (!m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(true);
-    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
+    // A watched table ends with the player who left; a player waits for the next hand.
+    if (Spectating(c)) EndWatchedTable(c);
+    if (handOver) StartReadyCountdown(c, msg);
 }

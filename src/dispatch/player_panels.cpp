@@ -10,6 +10,7 @@
 #include "connection/seat_bits.h"
 #include "dispatch/player_info.h"
 #include "dispatch/roster.h"
+#include "dispatch/spectating.h"
 #include "dispatch/table_wealth.h"
 #include "dispatch/video_setup.h"
 #include "platform/core/convert.h"
@@ -262,7 +263,7 @@ void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
     StartOrRefusePlugin(c, msg);
     const uint8_t seat = rec.seat & 15;
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode) && !KeepForSpectator(c, msg)) return;
+    if (Spectating(c) && !KeepForSpectator(c, msg)) return;
     EndSeatChangeShow(c);
     m.WebBrowser2.SetVisible(false);
     const std::string account = ReadByteText(msg, kInfoAccountAt, kInfoAccountEnd);

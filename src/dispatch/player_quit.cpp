@@ -89,7 +89,6 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
     ShowOtherExitNotice(c, "玩家" + names + "退出了游戏！游戏结束！");
     m.Winsock1.Close();
     LeaveTable(c);
-    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
 }
 
 void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
@@ -143,5 +142,4 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     n.TickFlag[SlotReadyCountdown] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
-    if (IsOn(n.SpectatorMode)) EndWatchedTable(c);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The two kinds of command 16 that end the table for some of its players: a player's quit and
-// the gold check. The seat field holds the seat bits of the players who stay.
+// the gold check. The seat field holds the seat bits of the players who stay. A watched table
+// ends after either (the handler of command 16).
 #include "connection/packet_format.h"
 
 struct Client;

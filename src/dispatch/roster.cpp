@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "dispatch/spectating.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "table/new_hand.h"
@@ -41,7 +42,7 @@ void HandleSeatName(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     d.SeatChangeArmed = 0;
-    if (!IsOn(c.net.SpectatorMode)) m.TimerKeepAlive.SetEnabled(false);
+    if (!Spectating(c)) m.TimerKeepAlive.SetEnabled(false);
     c.Hero.Num.Clear();
     for (int i = 0; i < 4; ++i) {
         m.OK[i].SetVisible(false);

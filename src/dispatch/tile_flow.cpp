@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "dispatch/spectating.h"
 #include "restore/spectator.h"
 #include "session/tick_counts.h"
 #include "table/announced_hu.h"
@@ -26,10 +27,6 @@ constexpr int kWallPeekAt = 16;
 constexpr int kWallPeekMax = 5;
 constexpr int kWallImages = 144;
 constexpr int32_t kFullVolume = 3000;
-
-bool Spectating(const Client& c) {
-    return IsOn(c.net.SpectatorMode);
-}
 
 // Deal and draw: n tiles for the seat, the codes as the values carry them.
 void Draw(Client& c, const MessageRecord& rec, uint8_t n) {
@@ -138,6 +135,7 @@ void HandleFlowerReplaced(Client& c, const Packet& msg) {
 
 void HandleRevealTiles(Client& c, const MessageRecord& rec, const Packet& msg) {
     const std::array<int16_t, 4> values{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
-    RevealSeatTiles(c, rec.seat & 0xF, values);
+    const OwnRowReveal own = Spectating(c) ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat;
+    RevealSeatTiles(c, rec.seat & 0xF, values, own);
     SetWallPeek(c, msg);
 }

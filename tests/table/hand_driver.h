@@ -214,11 +214,14 @@ class HandDriver {
         const Packet copy = c().net.Msg;
         OnFlowerReplaced(c(), copy);
     }
-    // Command 15: up to four tiles of a seat made known, taken from value 3 down.
+    // Command 15: up to four tiles of a seat made known, taken from value 3 down; a watched
+    // table reveals the own row sorted, as the dispatcher's branch for the command chooses.
     void Reveal(int side, std::array<int16_t, 4> values) {
         Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
         std::array<int16_t, 4> v = c().net.info.value;
-        RevealSeatTiles(c(), c().net.info.seat & 15, v);
+        const bool watching = c().net.SpectatorMode != 0;
+        RevealSeatTiles(c(), c().net.info.seat & 15, v,
+                        watching ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
     }
     // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
     // rounds of four tiles, one more tile each, and the dealer's fourteenth. The own seat gets
