@@ -6,7 +6,7 @@
 #include "platform/core/errors.h"
 
 // The kind of a hu as command 7 announces it: packet bytes 13, 14 and 15 (the low byte of value 2
-// and the two bytes of value 3). All 0 for any other claim.
+// and the two bytes of value 3). Only a hu reads them.
 struct AnnouncedHu {
     uint8_t b13 = 0, b14 = 0, b15 = 0;
 };

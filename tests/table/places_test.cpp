@@ -44,34 +44,6 @@ TEST(TablePlaces, TheTileSizeSetsAreTheDesignSizesRoundedHalvesToEven) {
     EXPECT_EQ(ScaledTileSize(TileSize::Reveal, 3, kFull).width, 45);
 }
 
-TEST(TablePlaces, WallImages) {
-    // n is the image: 36 a side, the even one the upper tile of its stack.
-    const PlaceCase cases[] = {
-        {0, 0, 0, 823.4f, 476},
-        {0, 0, 1, 823.4f, 498},
-        {0, 0, 34, 211.4f, 476},
-        {0, 1, 36, 164, 476},
-        {0, 1, 37, 164, 496},
-        {0, 1, 70, 232, 221},
-        {0, 2, 72, 236, 192},
-        {0, 2, 106, 746, 192},
-        {0, 2, 107, 746, 208},
-        {0, 3, 108, 748, 192},
-        {0, 3, 142, 816, 447},
-        {0, 3, 143, 816, 467},
-        {1, 0, 0, 643.23125f, 371.875f},
-        {1, 0, 1, 643.23125f, 389.0625f},
-        {1, 0, 34, 167.23125f, 371.875f},
-        {1, 1, 36, 128.125f, 371.875f},
-        {1, 1, 70, 181.25f, 172.65625f},
-        {1, 2, 72, 184.375f, 150},
-        {1, 2, 107, 575.375f, 162.5f},
-        {1, 3, 143, 637.5f, 364.84375f},
-    };
-    for (const PlaceCase& k : cases)
-        ExpectPlace(WallImagePlace(k.n, ScaleAt(k.scale)), k);
-}
-
 TEST(TablePlaces, HandRowAndDrawnTile) {
     struct RowCase {
         PlaceCase row;
@@ -102,51 +74,86 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
     }
 }
 
-TEST(TablePlaces, MeldRow) {
-    // Place 3, the first meld tile of every side, and place 5, its third.
-    const PlaceCase cases[] = {
-        {0, 0, 3, 148, 564},       {0, 0, 5, 234, 564},
-        {0, 1, 3, 148, 246},       {0, 1, 5, 138, 282},
-        {0, 2, 3, 740, 122},       {0, 2, 5, 672, 122},
-        {0, 3, 3, 917, 506},       {0, 3, 5, 907, 470},
-        {1, 0, 3, 115.3125f, 441}, {1, 1, 3, 115.28125f, 191.15625f},
-        {1, 2, 3, 577, 95},        {1, 3, 3, 716.46875f, 396.84375f},
+// The wall, the meld row and the flower area: n is the wall image (36 a side, the even one the
+// upper tile of its stack), the meld place or the flower's number.
+TEST(TablePlaces, WallMeldAndFlowerPlaces) {
+    enum Area { Wall, Meld, Flower };
+    struct AreaCase {
+        Area area;
+        PlaceCase at;
     };
-    for (const PlaceCase& k : cases) {
-        const ScreenScale s = ScaleAt(k.scale);
-        const TileExtent tile = ScaledTileSize(TileSize::Flower, k.side, s);
-        ExpectPlace(MeldPlace(k.side, k.n, kHandOrigin[k.scale][k.side], tile, s), k);
-    }
-}
-
-TEST(TablePlaces, FlowerArea) {
-    const PlaceCase cases[] = {
+    const AreaCase cases[] = {
+        {Wall, {0, 0, 0, 823.4f, 476}},
+        {Wall, {0, 0, 1, 823.4f, 498}},
+        {Wall, {0, 0, 34, 211.4f, 476}},
+        {Wall, {0, 1, 36, 164, 476}},
+        {Wall, {0, 1, 37, 164, 496}},
+        {Wall, {0, 1, 70, 232, 221}},
+        {Wall, {0, 2, 72, 236, 192}},
+        {Wall, {0, 2, 106, 746, 192}},
+        {Wall, {0, 2, 107, 746, 208}},
+        {Wall, {0, 3, 108, 748, 192}},
+        {Wall, {0, 3, 142, 816, 447}},
+        {Wall, {0, 3, 143, 816, 467}},
+        {Wall, {1, 0, 0, 643.23125f, 371.875f}},
+        {Wall, {1, 0, 1, 643.23125f, 389.0625f}},
+        {Wall, {1, 0, 34, 167.23125f, 371.875f}},
+        {Wall, {1, 1, 36, 128.125f, 371.875f}},
+        {Wall, {1, 1, 70, 181.25f, 172.65625f}},
+        {Wall, {1, 2, 72, 184.375f, 150}},
+        {Wall, {1, 2, 107, 575.375f, 162.5f}},
+        {Wall, {1, 3, 143, 637.5f, 364.84375f}},
+        // Place 3, the first meld tile of every side, and place 5, its third.
+        {Meld, {0, 0, 3, 148, 564}},
+        {Meld, {0, 0, 5, 234, 564}},
+        {Meld, {0, 1, 3, 148, 246}},
+        {Meld, {0, 1, 5, 138, 282}},
+        {Meld, {0, 2, 3, 740, 122}},
+        {Meld, {0, 2, 5, 672, 122}},
+        {Meld, {0, 3, 3, 917, 506}},
+        {Meld, {0, 3, 5, 907, 470}},
+        {Meld, {1, 0, 3, 115.3125f, 441}},
+        {Meld, {1, 1, 3, 115.28125f, 191.15625f}},
+        {Meld, {1, 2, 3, 577, 95}},
+        {Meld, {1, 3, 3, 716.46875f, 396.84375f}},
         // The first flower of each side, and the fourth, which starts the second layer.
-        {0, 0, 1, 9, 593},
-        {0, 1, 1, 163, 166},
-        {0, 2, 1, 850, 122},
-        {0, 3, 1, 952, 560},
-        {0, 0, 4, 9, 571},
-        {0, 1, 4, 163, 149},
-        {0, 2, 4, 850, 106},
-        {0, 3, 4, 952, 541},
+        {Flower, {0, 0, 1, 9, 593}},
+        {Flower, {0, 1, 1, 163, 166}},
+        {Flower, {0, 2, 1, 850, 122}},
+        {Flower, {0, 3, 1, 952, 560}},
+        {Flower, {0, 0, 4, 9, 571}},
+        {Flower, {0, 1, 4, 163, 149}},
+        {Flower, {0, 2, 4, 850, 106}},
+        {Flower, {0, 3, 4, 952, 541}},
         // The second and third beside the first.
-        {0, 0, 2, 54, 593},
-        {0, 0, 3, 99, 593},
-        {0, 1, 2, 158, 184},
-        {0, 1, 3, 153, 202},
+        {Flower, {0, 0, 2, 54, 593}},
+        {Flower, {0, 0, 3, 99, 593}},
+        {Flower, {0, 1, 2, 158, 184}},
+        {Flower, {0, 1, 3, 153, 202}},
         // The nineteenth and twentieth on the places of the second and third.
-        {0, 0, 19, 54, 593},
-        {0, 0, 20, 99, 593},
-        {1, 0, 1, 7.1875f, 463.65625f},
-        {1, 1, 1, 127, 129.6875f},
-        {1, 2, 1, 664.25f, 95},
-        {1, 3, 1, 743.8125f, 438.6875f},
+        {Flower, {0, 0, 19, 54, 593}},
+        {Flower, {0, 0, 20, 99, 593}},
+        {Flower, {1, 0, 1, 7.1875f, 463.65625f}},
+        {Flower, {1, 1, 1, 127, 129.6875f}},
+        {Flower, {1, 2, 1, 664.25f, 95}},
+        {Flower, {1, 3, 1, 743.8125f, 438.6875f}},
     };
-    for (const PlaceCase& k : cases) {
-        const ScreenScale s = ScaleAt(k.scale);
-        const TileExtent tile = ScaledTileSize(TileSize::Flower, k.side, s);
-        ExpectPlace(FlowerPlace(k.side, k.n, kHandOrigin[k.scale][k.side], tile, s), k);
+    for (const AreaCase& k : cases) {
+        const PlaceCase& at = k.at;
+        const ScreenScale s = ScaleAt(at.scale);
+        const TablePlace origin = kHandOrigin[at.scale][at.side];
+        const TileExtent tile = ScaledTileSize(TileSize::Flower, at.side, s);
+        switch (k.area) {
+            case Wall:
+                ExpectPlace(WallImagePlace(at.n, s), at);
+                break;
+            case Meld:
+                ExpectPlace(MeldPlace(at.side, at.n, origin, tile, s), at);
+                break;
+            case Flower:
+                ExpectPlace(FlowerPlace(at.side, at.n, origin, tile, s), at);
+                break;
+        }
     }
 }
 
