@@ -81,7 +81,7 @@ ALLOWED: dict[str, set[str]] = {
                  "settlement", "table", "video", "window"},
     "settlement": {"client", "connection", "platform/core", "props", "session", "table", "window"},
     "autoplay": {"client", "connection", "dispatch", "platform/core", "table"},
-    "restore": {"client", "platform/core"},
+    "restore": {"client", "connection", "platform/core"},
     "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
     "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
     "video": {"client", "connection", "platform/core", "props", "video/vcapshow", "window"},

@@ -40,8 +40,7 @@ std::string ReplaceFirst(const std::string& s, const std::string& what, const st
     return s.substr(0, at) + with + s.substr(at + what.size());
 }
 
-void ShowQuickPhrase(Client& c, int side) {
-    const MessageRecord& info = c.net.info;
+void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
     std::string phrase;
     bool voice = info.value[0] == kVoicePhrase;
     plat::SkipIfFails([&] { phrase = PhraseText(c, voice, info.value[3] - 1); });
@@ -66,23 +65,22 @@ void ShowQuickPhrase(Client& c, int side) {
 
 }  // namespace
 
-void ReceiveChatPacket(Client& c) {
-    if (IsPluginPacket(c.net.Msg)) {
-        c.props->Receive(c.net.Msg);
+void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg) {
+    if (IsPluginPacket(msg)) {
+        c.props->Receive(msg);
     } else {
-        ShowChatLine(c);
+        ShowChatLine(c, info, msg);
     }
 }
 
-void ShowChatLine(Client& c) {
-    MessageRecord& info = c.net.info;
-    std::string text = DecodeChatText(c.net.Msg);
+void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
+    std::string text = DecodeChatText(msg);
     uint8_t own = c.table.custom[0].SeatBit;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
         info.seat = static_cast<uint8_t>(side);
         if (info.value[0] == kTextPhrase || info.value[0] == kVoicePhrase) {
-            ShowQuickPhrase(c, side);
+            ShowQuickPhrase(c, info, side);
         }
     }
     auto display = [&] {

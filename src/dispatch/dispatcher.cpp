@@ -22,89 +22,89 @@
 
 namespace {
 
-void Select(Client& c, int16_t cmd) {
-    switch (cmd) {
+void Select(Client& c, const MessageRecord& rec, Packet& msg) {
+    switch (rec.cmd) {
         case CmdDealTiles:
-            HandleDealTiles(c);
+            HandleDealTiles(c, rec);
             break;
         case CmdDiscard:
-            HandleDiscard(c);
+            HandleDiscard(c, rec);
             break;
         case CmdSeatName:
-            HandleSeatName(c);
+            HandleSeatName(c, rec, msg);
             break;
         case CmdHandStart:
-            HandleHandStart(c);
+            HandleHandStart(c, rec, msg);
             break;
         case CmdDrawTile:
-            HandleDrawTile(c);
+            HandleDrawTile(c, rec);
             break;
         case CmdTurn:
-            HandleTurn(c);
+            HandleTurn(c, rec, msg);
             break;
         case CmdClaim:
-            HandleClaim(c);
+            HandleClaim(c, rec, msg);
             break;
         case CmdFlowerReplaced:
-            HandleFlowerReplaced(c);
+            HandleFlowerReplaced(c, msg);
             break;
         case CmdHandEnd:
-            HandleHandEnd(c);
+            HandleHandEnd(c, rec, msg);
             break;
         case CmdSpecialTile:
-            HandleSpecialTile(c);
+            HandleSpecialTile(c, rec);
             break;
         case CmdRevealTiles:
-            HandleRevealTiles(c);
+            HandleRevealTiles(c, rec, msg);
             break;
         case CmdContinue:
-            HandleContinue(c);
+            HandleContinue(c, rec, msg);
             break;
         case CmdSettlement:
-            OnSettlementRow(c);
+            OnSettlementRow(c, rec, msg);
             break;
         case CmdLogin:
-            HandleLoginReply(c);
+            HandleLoginReply(c, rec, msg);
             break;
         case CmdChat:
             // Shown, or passed to the plug-in, when the packet was read.
             break;
         case CmdPlayerInfo:
-            HandlePlayerInfo(c);
+            HandlePlayerInfo(c, rec, msg);
             break;
         case CmdPlayerLeft:
-            HandlePlayerLeft(c);
+            HandlePlayerLeft(c, msg);
             break;
         case CmdServerNotice:
-            HandleServerNotice(c);
+            HandleServerNotice(c, msg);
             break;
         case CmdPlayerReady:
-            HandlePlayerReady(c);
+            HandlePlayerReady(c, rec, msg);
             break;
         case CmdReconnectResult:
-            HandleReconnectResult(c);
+            HandleReconnectResult(c, msg);
             break;
         case CmdTableSnapshot:
-            HandleTableSnapshot(c);
+            HandleTableSnapshot(c, rec, msg);
             break;
         case CmdTableReset:
-            HandleTableReset(c);
+            HandleTableReset(c, rec, msg);
             break;
         case CmdPropScoreReady:
             // The plug-in's settlement data is ready: the scheduler polls it for the results.
-            c.props->ScoreReady(c.net.Msg);
+            c.props->ScoreReady(msg);
             break;
         default:
             // Every other command, the plug-in's own among them (44, 45), goes whole to the
             // plug-in; without one it is dropped.
-            c.props->Receive(c.net.Msg);
+            c.props->Receive(msg);
             break;
     }
 }
 
 }  // namespace
 
-void DispatchCommand(Client& c, MessageRecord& rec) {
+void DispatchCommand(Client& c, const MessageRecord& rec, Packet& msg) {
     DispatchState& d = c.dispatch;
     if (d.Dispatching) {
         c.app.Trace("nested dispatch of command " + std::to_string(rec.cmd) + " inside command " +
@@ -122,9 +122,9 @@ void DispatchCommand(Client& c, MessageRecord& rec) {
     } running{d, d.Dispatching, d.DispatchingCommand};
     d.Dispatching = true;
     d.DispatchingCommand = rec.cmd;
-    if (c.net.Msg[kCommandAt] != CmdReconnectResult) {
-        c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
-        c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];
+    if (msg[kCommandAt] != CmdReconnectResult) {
+        c.net.EchoToken[0] = msg[kEchoTokenAt];
+        c.net.EchoToken[1] = msg[kEchoTokenAt + 1];
     }
-    RunGuarded(c, "the dispatcher", [&] { Select(c, rec.cmd); });
+    RunGuarded(c, "the dispatcher", [&] { Select(c, rec, msg); });
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/app_title.h"
 #include "dispatch/player_info.h"
 #include "dispatch/table_wealth.h"
 
@@ -34,11 +33,6 @@ std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {
     m.Imgwealth.SetVisible(shown);
     m.lbwealth.SetVisible(shown);
     return wealth;
-}
-
-void EndWatchedTable(Client& c) {
-    c.app.MessageBox("有用户退出，旁观结束！", kAppTitle);
-    EndProgram(c, "a player left the watched table");
 }
 
 void PlaceBreakWealthLabel(Client& c, int32_t shown) {

@@ -17,8 +17,6 @@ void ForgetSeatPlayer(Client& c, int side);
 // label show the table's wealth without it, which is returned for the label's layout; without
 // one, both are hidden.
 std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side);
-// In spectator mode a player who is gone ends the watching: a message, then the end of the client.
-[[noreturn]] void EndWatchedTable(Client& c);
 // The wealth label's font and place between hands: a smaller font and its own place for a
 // multiple of three digits.
 void PlaceBreakWealthLabel(Client& c, int32_t shown);

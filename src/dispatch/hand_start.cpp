@@ -6,6 +6,8 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/packet.h"
+#include "dispatch/spectating.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
@@ -85,10 +87,9 @@ void ClearTheBreak(Client& c) {
 
 }  // namespace
 
-void HandleHandStart(Client& c) {
+void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    MessageRecord& info = c.net.info;
 
     c.video->HandStart();
     c.props->HandStart();
@@ -97,7 +98,7 @@ void HandleHandStart(Client& c) {
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
     ClearTheBreak(c);
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode)) {
+    if (Spectating(c)) {
         ResetHand(c);
         ClearTable(c);
         ResetSeats(c);
@@ -123,18 +124,16 @@ void HandleHandStart(Client& c) {
     ClearTable(c);
     AnimateWall(c);
 
-    std::array<int16_t, 4> dice{info.value[0], info.value[1], info.value[2], info.value[3]};
+    std::array<int16_t, 4> dice{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
     for (int side = 0; side < 4; ++side) {
         SeatRecord& seat = c.table.custom[side];
-        if (seat.SeatBit != info.seat) continue;
+        if (seat.SeatBit != rec.seat) continue;
         seat.DealerFlag = On;
         RollDice(c, static_cast<int16_t>(side), dice);
-        for (int i = 0; i < 4; ++i)
-            info.value[i] = dice[i];
         BreakWall(c, side, dice);
         break;
     }
-    d.DiceMultiplier = c.net.Msg[kDiceDoublingAt];
+    d.DiceMultiplier = msg[kDiceDoublingAt];
     ShowDoubling(c, dice);
     m.ZhiNan.SetVisible(true);
     m.Host.SetVisible(true);

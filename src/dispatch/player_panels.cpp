@@ -10,6 +10,7 @@
 #include "connection/seat_bits.h"
 #include "dispatch/player_info.h"
 #include "dispatch/roster.h"
+#include "dispatch/spectating.h"
 #include "dispatch/table_wealth.h"
 #include "platform/core/convert.h"
 #include "props/prop_host.h"
@@ -46,12 +47,12 @@ bool IsSeatBit(uint8_t seat) {
 
 // Spectator mode keeps the first four messages; the fourth seats the watched table. True when
 // the handling goes on with this message.
-bool KeepForSpectator(Client& c) {
+bool KeepForSpectator(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     for (int slot = 0; slot < kSeriesLength; ++slot) {
         Packet& kept = d.SpectatorInfoPackets[slot];
         if (kept[kCommandAt] != 0) continue;
-        kept = c.net.Msg;
+        kept = msg;
         if (slot < kSeriesLength - 1) return false;
         FillSpectatorTable(c);
         return true;
@@ -72,11 +73,11 @@ void EndSeatChangeShow(Client& c) {
 }
 
 // The own seat-bit message: the own record and panel stay as the own information set them.
-void OwnSeatMessage(Client& c) {
+void OwnSeatMessage(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     c.props->SeatPlayer(0);
-    d.WealthMultiplier = ReadLittleLong(c.net.Msg, kInfoWealthAt);
+    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
     bool shown = d.WealthMultiplier != 0;
     if (shown) {
         d.SeatWealth[0] = d.WealthMultiplier;
@@ -167,10 +168,9 @@ void PlaceWealthLabel(Client& c, int32_t shown) {
 
 // The table's rules and wealth doubling. A message without a side leaves the seats' multiples
 // alone and shows the table's as it stands.
-void ShowTableRules(Client& c, std::optional<int> side) {
+void ShowTableRules(Client& c, const Packet& msg, std::optional<int> side) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
     if (msg[kInfoDiceDoublingAt] == 1) m.lbfont[kDiceRule].SetVisible(true);
     if (msg[kInfoCoinCapAt] == 1) m.lbfont[kCapRule].SetVisible(true);
     d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
@@ -218,14 +218,13 @@ void DrawVoiceSlots(Client& c) {
 
 }  // namespace
 
-void HandlePlayerInfo(Client& c) {
+void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
     c.props->PlayerInfo(msg[kInfoNoPropsAt] == 0);
-    const uint8_t seat = c.net.info.seat & 15;
+    const uint8_t seat = rec.seat & 15;
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode) && !KeepForSpectator(c)) return;
+    if (Spectating(c) && !KeepForSpectator(c, msg)) return;
     EndSeatChangeShow(c);
     m.WebBrowser2.SetVisible(false);
     const std::string account = ReadByteText(msg, kInfoAccountAt, kInfoAccountEnd);
@@ -241,7 +240,7 @@ void HandlePlayerInfo(Client& c) {
         const uint8_t own = c.table.custom[0].SeatBit;
         if (seat == own) {
             ownSeatMessage = true;
-            OwnSeatMessage(c);
+            OwnSeatMessage(c, msg);
         } else if (own != 0) {
             side = RelativeSide(own, seat);
         }
@@ -267,7 +266,7 @@ void HandlePlayerInfo(Client& c) {
             m.Sysmsg[0].Clear();
             m.Sysmsg[0].AddItem("游戏将在15秒内开始");
         }
-        ShowTableRules(c, side);
+        ShowTableRules(c, msg, side);
     }
     if (d.RosterSeriesOpen == On && d.SeatPacketCount == kSeriesLength) {
         EndSeatingSeries(c);

@@ -53,10 +53,10 @@ void EmptySideAtGoldCheck(Client& c, int side) {
 
 }  // namespace
 
-void ContinueQuit(Client& c) {
+void ContinueQuit(Client& c, const MessageRecord& rec) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const uint8_t field = c.net.info.seat & 15;
+    const uint8_t field = rec.seat & 15;
     if (field == kEverySeat) return;
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
@@ -87,17 +87,16 @@ void ContinueQuit(Client& c) {
     ShowOtherExitNotice(c, "玩家" + names + "退出了游戏！游戏结束！");
     m.Winsock1.Close();
     LeaveTable(c);
-    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
 }
 
-void ContinueGoldCheck(Client& c) {
+void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     NetState& n = c.net;
     MainForm& m = c.main;
     d.GameRunning = 0;
     HideSeatChangeShow(c);
 
-    const uint8_t mask = kEverySeat - (n.info.seat & 15);
+    const uint8_t mask = kEverySeat - (rec.seat & 15);
     const uint8_t own = c.table.custom[0].SeatBit;
     std::string others;
     for (int16_t v = 0; v < 4; ++v) {
@@ -118,7 +117,7 @@ void ContinueGoldCheck(Client& c) {
 
     if (!ownShort.empty()) {
         d.TableClosed = On;
-        ShowOtherExitNotice(c, (n.Msg[kContinueSeatChangeAt] & own) != 0
+        ShowOtherExitNotice(c, (msg[kContinueSeatChangeAt] & own) != 0
                                    ? "您的金币不够，请更换房间或充值后继续游戏！"
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
         c.props->ExitWhenSettled();
@@ -136,5 +135,4 @@ void ContinueGoldCheck(Client& c) {
     n.TickFlag[SlotReadyCountdown] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
-    if (IsOn(n.SpectatorMode)) EndWatchedTable(c);
 }

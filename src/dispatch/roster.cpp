@@ -4,6 +4,7 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "dispatch/roster_name.h"
+#include "dispatch/spectating.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "table/new_hand.h"
@@ -39,17 +40,17 @@ void AssignSeats(Client& c) {
 
 }  // namespace
 
-void HandleSeatName(Client& c) {
+void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     // The first roster after a log-in may seat the player at a new table while the seats still
     // hold a hand of the old one: the table is reset first, and this message's name taken again.
     if (d.FirstHandStarted == 0 && !c.table.TablePrepared) {
         PrepareTable(c);
-        AppendRosterName(c);
+        AppendRosterName(c, rec, msg);
     }
     d.SeatChangeArmed = 0;
-    if (!IsOn(c.net.SpectatorMode)) m.TimerKeepAlive.SetEnabled(false);
+    if (!Spectating(c)) m.TimerKeepAlive.SetEnabled(false);
     c.Hero.Num.Clear();
     for (int i = 0; i < 4; ++i) {
         m.OK[i].SetVisible(false);

@@ -142,10 +142,10 @@ void ReceiveSlot(Client& c) {
     if (!SlotDue(n, SlotReceive, kReceivePeriod)) return;
     SilenceWatchdog(c);
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
-        ReadPacket(c);
-        RunReadTimeSteps(c);
+        const ReceivedPacket packet = ReadPacket(c);
+        RunReadTimeSteps(c, packet.info, packet.msg);
         if (IsOn(c.dispatch.GameRunning)) n.SilentTicks = 0;
-        DispatchCommand(c, n.info);
+        DispatchCommand(c, packet.info, packet.msg);
     }
     // While whole packets still wait, the slot runs again at the next tick.
     bool more = WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize;

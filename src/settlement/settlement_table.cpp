@@ -31,14 +31,12 @@ std::string ReadNote(const Packet& msg) {
 
 }  // namespace
 
-void OnSettlementRow(Client& c) {
+void OnSettlementRow(Client& c, const MessageRecord& rec, const Packet& msg) {
     SettleState& s = c.settle;
-    const MessageRecord& info = c.net.info;
-    const Packet& msg = c.net.Msg;
-    int side = RelativeSide(c.table.custom[0].SeatBit, info.seat & 15);
+    int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat & 15);
     auto& row = s.SettlementTable[side];
-    row[BaseStake] = int32_t{info.value[0]} * 256 + info.value[1];
-    row[AmountUnit] = info.value[3];
+    row[BaseStake] = int32_t{rec.value[0]} * 256 + rec.value[1];
+    row[AmountUnit] = rec.value[3];
     ++s.SettlementCount;
     for (int k = kFirstBodyField; k < kSettlementFields; ++k)
         row[k] = msg[kSettlementFieldsAt + k - kFirstBodyField];

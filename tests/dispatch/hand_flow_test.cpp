@@ -14,8 +14,10 @@
 #include "connection/lobby_link.h"
 #include "dispatch/dispatcher.h"
 #include "props/state.h"
+#include "support/scene.h"
 #include "support/seating.h"
 #include "support/table_client.h"
+#include "table/tile_model.h"
 #include "window/pictures.h"
 
 namespace {
@@ -122,6 +124,27 @@ class HandFlow : public ::testing::Test, public test::TableClient {
     // seat holds 13 again after its own discard announced.
     void OwnDiscardAnnounced(int16_t code) {
         Dispatch(Srv(CmdDiscard).Seat(kOwnSeat).Values({0, 0, 0, code}));
+    }
+    // The hand dealt and played to its end; then every other hand made known. Once all are
+    // known the own row turns up with its flat faces for a player, and with its large faces at
+    // the reveal size on a watched table (the reveal's branch in the dispatcher decides).
+    void ExpectOwnRowRevealed(bool watching) {
+        StartAndDeal();
+        c().net.SpectatorMode = watching ? -1 : 0;
+        for (int side = 1; side <= 3; ++side)
+            while (c().table.custom[side].ConcealedCount > 0)
+                Dispatch(Srv(CmdRevealTiles).Seat(kSide[side]).Values({0x21, 0x22, 0x23, 0x24}));
+        const SeatRecord& row = own();
+        ASSERT_EQ(row.ConcealedCount, 14);
+        const std::vector<test::SceneItem> tiles = test::TileScene(c());
+        const int set = watching ? 4 : 0;
+        const float height = ScaledInt(watching ? 60 : 78, c().win.ScreenScaleY);
+        for (int j = row.FirstConcealed; j < row.FirstConcealed + row.ConcealedCount; ++j) {
+            const test::SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
+            EXPECT_EQ(tile.picture, test::TilePictureLabel(c(), TilePicture(set, row.Slot[j].Code)))
+                << j;
+            EXPECT_EQ(tile.height, height) << j;
+        }
     }
 };
 
@@ -337,7 +360,9 @@ TEST_F(HandFlow, ADispatchStartedInsideAnotherIsMarkedInTheTrace) {
             // A command that only the props plug-in takes: without one it is dropped.
             MessageRecord rec;
             rec.cmd = 42;
-            DispatchCommand(c(), rec);
+            Packet msg{};
+            msg[kCommandAt] = 42;
+            DispatchCommand(c(), rec, msg);
             return;
         }
         world.Loop().ScheduleAt(world.Loop().Now() + 1, watch, this);
@@ -497,6 +522,31 @@ TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
     EXPECT_EQ(c().dispatch.SpecialTile, -1);
     EXPECT_EQ(c().dispatch.juNum, 1);
     EXPECT_FALSE(Ended());
+}
+
+// On a watched table the dispatcher's branch of each tile command calls the spectator's
+// procedure in place of the player's.
+TEST_F(HandFlow, AWatchedTableHandsTheTileCommandsToTheSpectatorsProcedures) {
+    StartHand();
+    c().net.SpectatorMode = -1;
+    Dispatch(Srv(CmdDealTiles).Seat(kSide[1]));
+    Dispatch(Srv(CmdDrawTile).Seat(kSide[1]));
+    Dispatch(Srv(CmdDiscard).Seat(kSide[1]).Values({0, 0, 0, 0x23}));
+    Dispatch(Srv(CmdClaim).Seat(kSide[2]).Values({ClaimPeng, 0x23, 0x23, 0x23}));
+    EXPECT_EQ(tc->TraceCount("stand-in SpectatorDrawTiles"), 2);
+    EXPECT_EQ(tc->TraceCount("stand-in SpectatorDiscard"), 1);
+    EXPECT_EQ(tc->TraceCount("stand-in SpectatorClaim"), 1);
+    EXPECT_EQ(c().table.custom[1].ConcealedCount, 0);
+    EXPECT_EQ(c().table.PengList.Count, 0);
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(HandFlow, ThePlayersOwnRowTurnsUpWithItsFlatFaces) {
+    ExpectOwnRowRevealed(false);
+}
+
+TEST_F(HandFlow, AWatchedOwnRowTurnsUpWithItsLargeFacesAtTheRevealSize) {
+    ExpectOwnRowRevealed(true);
 }
 
 // Props packets held back since the last hand leave at the hand start with the own seat bit,

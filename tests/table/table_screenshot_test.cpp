@@ -128,16 +128,15 @@ TEST_P(DealtTable, AWinAnimationOverTheTableAndTheFlowerAreasFilled) {
 // other seat's clock beside the seat, none over a head picture.
 TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
     SeatThePlayers();
-    h.c().net.Msg = test::Cmd(CmdContinue).Seat(h.bit(3)).Values({0, 0, 0, 2});
-    h.c().net.info = DecodeMessage(h.c().net.Msg);
-    HandleContinue(h.c());
+    h.Receive(test::Cmd(CmdContinue).Seat(h.bit(3)).Values({0, 0, 0, 2}));
+    HandleContinue(h.c(), h.c().net.info, h.c().net.Msg);
     h.StartHand(3, {5, 2, 6, 1});
     h.DealAll(3, kOwnHand);
     ShowCompass(h.c());
     h.Discard(3, 0x45);
     h.Receive(
         test::Cmd(CmdTurn).Seat(h.bit(0)).Values({ClaimPeng | ClaimPass, 0, 0, 0}).Byte(100, 12));
-    HandleTurn(h.c());
+    HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
     ASSERT_TRUE(presenter.Screenshot(Shot("offer")));
     plat::render::Compositor& compositor = presenter.GetCompositor();
     MainForm& m = h.m();
@@ -173,7 +172,7 @@ TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
         heads[side] = test::DrawnArea(compositor, m, m.Tou[side]);
     for (int side = 1; side < 4; ++side) {
         h.Receive(test::Cmd(CmdTurn).Seat(h.bit(side)).Byte(100, 12));
-        HandleTurn(h.c());
+        HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
         ASSERT_TRUE(m.Time_Img.Visible());
         ASSERT_TRUE(presenter.Screenshot(Shot("clock" + std::to_string(side))));
         const plat::render::Rect clock = test::DrawnArea(compositor, m, m.Time_Img);

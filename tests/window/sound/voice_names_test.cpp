@@ -74,7 +74,7 @@ TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
         c.net.info.seat = seatBit;
         c.net.info.value[0] = 2;  // a voice phrase
         c.net.info.value[3] = phrase;
-        ShowChatLine(c);
+        ShowChatLine(c, c.net.info, c.net.Msg);
     };
     receive(8, 2);  // seat bit 8: side 1 for own seat bit 1
     receive(2, 1);  // seat bit 2: side 3
