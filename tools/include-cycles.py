@@ -84,7 +84,8 @@ ALLOWED: dict[str, set[str]] = {
     "restore": {"client", "connection", "platform/core"},
     "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
     "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
-    "video": {"client", "connection", "platform/core", "props", "video/vcapshow", "window"},
+    "video": {"client", "connection", "platform/core", "platform/ui", "props", "video/vcapshow",
+              "window"},
     # The program: the client on the real platform.
     "main": {"client", "platform/core", "platform/render", "platform/sdl", "platform/sound",
              "platform/ui", "window/anigif"},

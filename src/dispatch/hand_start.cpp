@@ -91,7 +91,7 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
 
-    c.video->HandStart();
+    c.video->HandStart(Spectating(c));
     c.props->HandStart();
     d.FirstHandStarted = 1;
     d.SeatChangeArmed = 0;

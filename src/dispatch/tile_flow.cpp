@@ -5,8 +5,8 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
-#include "props/prop_host.h"
 #include "dispatch/spectating.h"
+#include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "session/tick_counts.h"
 #include "table/announced_hu.h"
@@ -88,7 +88,7 @@ void SetWallPeek(Client& c, const Packet& msg) {
 }  // namespace
 
 void HandleDealTiles(Client& c, const MessageRecord& rec) {
-    c.video->Deal();
+    c.video->Deal(Spectating(c));
     c.props->Deal();
     c.table.DiscardTaken = 0;
     if (c.win.ActionSoundOn == On) {
@@ -105,7 +105,7 @@ void HandleDrawTile(Client& c, const MessageRecord& rec) {
 }
 
 void HandleDiscard(Client& c, const MessageRecord& rec) {
-    c.video->Discard();
+    c.video->Discard(Spectating(c));
     if (c.win.ActionSoundOn != 0) PlaySound(c, c.win.SoundTable[kSoundDiscard], false);
     const uint8_t seat = rec.seat & 0xF;
     c.dispatch.LastDiscarderSeat = seat;

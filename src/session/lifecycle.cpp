@@ -12,7 +12,7 @@
 namespace {
 
 void Minimised(Client& c) {
-    // The enlarged video windows come with the video panels.
+    c.video->Minimised();
     if (c.win.ActionSoundOn == On) {
         c.win.ActionSoundOn = 0;
         c.net.MinimizeMutedSound = On;
@@ -71,7 +71,6 @@ void Form_Unload(Client& c) {
     if (c.win.ActionSoundOn != 0) StopSound(c);
     c.props->ShutDown();
     c.video->ShutDown();
-    // The enlarged video windows come with the video subsystem.
     for (plat::Form* f : std::initializer_list<plat::Form*>{
              &c.frmExit, &c.frmOtherExit, &c.frmReconnect, &c.Hero, &c.huifu, &c.Information,
              &c.Score, &c.Talk, &c.VosSet}) {

@@ -2,6 +2,8 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "platform/core/errors.h"
+#include "props/prop_host.h"
 #include "video/state.h"
 #include "window/message_lines.h"
 
@@ -12,8 +14,18 @@ constexpr int16_t kCameraSwitchTicks = 4;
 
 }  // namespace
 
-// The own camera view comes with the video subsystem.
-void ShowOwnCameraOrAvatar(Client&, int16_t&, int16_t) {}
+void ShowOwnCameraOrAvatar(Client& c, int16_t& hasCamera, int16_t) {
+    if (hasCamera == 0) return;
+    MainForm& m = c.main;
+    plat::SkipIfFails([&] { m.Tou[0].SetVisible(true); });
+    plat::SkipIfFails([&] { c.props->SeatVideo(0, false); });
+    plat::SkipIfFails([&] {
+        m.vcap1.SetVisible(true);
+        m.PicLocal[0].SetVisible(true);
+        m.vcap1.ZOrder(0);
+        m.PicLocal[0].ZOrder(0);
+    });
+}
 
 void FrameOwnCamera(Client& c) {
     MainForm& m = c.main;

@@ -4,7 +4,10 @@
 
 struct Client;
 
-void ShowOwnCameraOrAvatar(Client& c, int16_t& hasCamera, int16_t noCamera);
+// With a camera (hasCamera non-zero): the head picture, the camera picture and its strip shown,
+// the picture and then the strip in front, and the plug-in told the own seat shows live video.
+// Without one nothing changes.
+void ShowOwnCameraOrAvatar(Client& c, int16_t& hasCamera, int16_t second);
 // The transparent label Proponeself frames the camera picture, 10 pixels beyond its left and top
 // edges, and takes the mouse over it.
 void FrameOwnCamera(Client& c);

@@ -3,11 +3,14 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "props/prop_host.h"
+#include "video/frame_flow.h"
 #include "video/own_camera.h"
+#include "video/panel_commands.h"
 #include "video/seat_video.h"
 #include "video/state.h"
 #include "video/video_connection.h"
 #include "video/video_switch.h"
+#include "video/video_windows.h"
 
 VideoState& VideoOf(Client& c) {
     return c.video->State();
@@ -17,7 +20,14 @@ const VideoState& VideoOf(const Client& c) {
     return c.video->State();
 }
 
-VideoHost::VideoHost(Client& c) : c_(c), state_(std::make_unique<VideoState>()) {}
+VideoWindows& VideoWindowsOf(Client& c) {
+    return c.video->Windows();
+}
+
+VideoHost::VideoHost(Client& c)
+    : c_(c),
+      state_(std::make_unique<VideoState>()),
+      windows_(std::make_unique<VideoWindows>(c.app)) {}
 
 VideoHost::~VideoHost() = default;
 
@@ -27,6 +37,10 @@ void VideoHost::Load() {
     v.OwnCameraSwitchTicks = 0;
     v.OwnCameraSwitchPending = 0;
     v.VideoGuards = {0, 0, 0, 0};
+    BindLoginEvents(c_);
+    BindFrameEvents(c_);
+    BindPanelCommandEvents(c_);
+    BindVideoWindowEvents(c_);
 }
 
 void VideoHost::ReadSwitch(bool on) {
@@ -97,18 +111,20 @@ void VideoHost::SeatsChanged() {
     if (IsOn(state_->VideoEnabled)) LogInAgain(c_);
 }
 
-void VideoHost::HandStart() {
+void VideoHost::HandStart(bool watching) {
+    if (watching) return;
     OpenLocalCamera(c_);
     LoginVideoServer(c_);
 }
 
-void VideoHost::Deal() {
+void VideoHost::Deal(bool watching) {
+    if (watching) return;
     OpenLocalCamera(c_);
     LoginVideoServer(c_);
 }
 
-void VideoHost::Discard() {
-    AssignVideoChannels(c_);
+void VideoHost::Discard(bool watching) {
+    if (!watching) AssignVideoChannels(c_);
 }
 
 void VideoHost::HandEnd() {
@@ -134,6 +150,12 @@ void VideoHost::LeaveTable() {
     v.VideoGuards = {0, 0, 0, 0};
 }
 
+void VideoHost::Minimised() {
+    for (int seat = 0; seat <= 3; ++seat) {
+        if (windows_->Window(seat).Visible()) CloseVideoWindow(c_, seat);
+    }
+}
+
 void VideoHost::ShutDown() {
     MainForm& m = c_.main;
     m.P2PSocket1.Logout();
@@ -141,4 +163,6 @@ void VideoHost::ShutDown() {
         m.vcap1.StopCapture();
         m.vcap1.CloseCapture();
     }
+    for (int seat = 0; seat <= 3; ++seat)
+        CloseVideoWindow(c_, seat);
 }

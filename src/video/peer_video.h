@@ -11,6 +11,7 @@
 
 struct Client;
 struct VideoState;
+struct VideoWindows;
 
 class VideoHost {
   public:
@@ -19,8 +20,9 @@ class VideoHost {
     VideoHost(const VideoHost&) = delete;
     VideoHost& operator=(const VideoHost&) = delete;
 
-    // Start-up: the state of a fresh table window; the switch read from vidiosetting.ini (with
-    // video on, the transport learns the video server).
+    // Start-up: the state of a fresh table window, the video controls' and windows' events bound;
+    // the switch read from vidiosetting.ini (with video on, the transport learns the video
+    // server).
     void Load();
     void ReadSwitch(bool on);
     // The layout: no camera yet; the panels laid out, the own camera starts.
@@ -50,24 +52,30 @@ class VideoHost {
     void SeatsChanged();
 
     // The hand: its start and each deal (the camera opened, the log-in), the first discard (the
-    // channels), its end (everything torn down).
-    void HandStart();
-    void Deal();
-    void Discard();
+    // channels), its end (everything torn down). A spectator (watching) does none of the first
+    // three: the seat it shows is another player's, whose name it would log in under.
+    void HandStart(bool watching);
+    void Deal(bool watching);
+    void Discard(bool watching);
     void HandEnd();
 
     // The pointer moved over the table; the scheduler's tick (the delayed own-camera show);
-    // leaving the table; the window unloads.
+    // leaving the table; the table window minimised (the open enlarged windows close); the
+    // window unloads.
     void PointerOnTable();
     void Tick();
     void LeaveTable();
+    void Minimised();
     void ShutDown();
 
     // The state, for the video folder and the tests (VideoOf in video/state.h).
     VideoState& State() { return *state_; }
     const VideoState& State() const { return *state_; }
+    // The enlarged video windows and the repaint timers (video/video_windows.h).
+    VideoWindows& Windows() { return *windows_; }
 
   private:
     Client& c_;
     std::unique_ptr<VideoState> state_;
+    std::unique_ptr<VideoWindows> windows_;
 };

@@ -6,6 +6,7 @@
 #include "video/own_camera.h"
 #include "video/peer_panels.h"
 #include "video/state.h"
+#include "video/video_windows.h"
 #include "window/message_lines.h"
 
 namespace {
@@ -27,7 +28,7 @@ void ResetRemotePanels(Client& c) {
         v.PanelBlocked[side - 1] = 0;
         v.PeerPanelShown[side - 1] = 0;
         HidePeerPanel(c.main, side);
-        // The side's enlarged video window comes with the video windows.
+        HideVideoWindow(c, side);
     }
 }
 
@@ -47,28 +48,58 @@ void TearDownChangedTable(Client& c, const plat::CheckedArray<std::string, 3>& p
         v.PeerPanelShown[s - 1] = 0;
         v.PanelBlocked[s - 1] = 0;
         v.PeerSendCounter[s - 1] = 0;
-        // The side's enlarged video window comes with the video windows.
+        HideVideoWindow(c, s);
         v.LastVideoFrame[s].clear();
     }
     m.P2PSocket1.Logout();
 }
 
+void ConnectChannelFor(Client& c, int side) {
+    P2PSocketControl& socket = c.main.P2PSocket1;
+    const std::string& name = c.table.custom[side].name;
+    // A seat without a player binds no channel.
+    if (name.empty()) return;
+    // A player already on a channel keeps it, wherever it is; only then does the first free
+    // channel count, so that no player is bound twice.
+    auto peer = static_cast<int16_t>(side);
+    bool found = false;
+    for (int16_t k = 1; k <= P2PSocketControl::kPeers && !found; ++k) {
+        if (socket.UserID(k) == name) {
+            peer = k;
+            found = true;
+        }
+    }
+    for (int16_t k = 1; k <= P2PSocketControl::kPeers && !found; ++k) {
+        if (socket.PeerState(k) <= 0) {
+            peer = k;
+            found = true;
+        }
+    }
+    if (socket.PeerState(peer) < kPeerConnected && peer <= socket.UserCount) {
+        socket.ConnectPeer(peer, name);
+    }
+}
+
 void ConnectSeatPeer(Client& c, int side) {
-    MainForm& m = c.main;
     const VideoState& v = VideoOf(c);
     if (!IsOn(v.VideoEnabled) || side == 0 || v.VideoServerOk != -1) return;
-    const std::string& name = c.table.custom[side].name;
-    auto peer = static_cast<int16_t>(side);
-    for (int16_t k = 1; k <= P2PSocketControl::kPeers; ++k) {
-        if (m.P2PSocket1.UserID(k) == name) {
-            peer = k;
-            break;
-        }
-        if (m.P2PSocket1.UserID(peer) != name && m.P2PSocket1.PeerState(k) <= 0) peer = k;
-    }
-    if (m.P2PSocket1.PeerState(peer) < kPeerConnected && peer <= m.P2PSocket1.UserCount) {
-        m.P2PSocket1.ConnectPeer(peer, name);
-    }
+    ConnectChannelFor(c, side);
+}
+
+void PrepareCameraOnHead(Client& c) {
+    MainForm& m = c.main;
+    VCapControl& camera = m.vcap1;
+    const plat::Image& head = m.Tou[0];
+    camera.PrepareCapture();
+    camera.SetTop(head.Top());
+    camera.SetLeft(head.Left());
+    camera.SetWidth(head.Width());
+    camera.SetHeight(head.Height() - kCameraShorterBy * c.win.ScreenScaleX);
+    FrameOwnCamera(c);
+    camera.CaptureOptionC = true;
+    camera.CaptureOptionB = true;
+    camera.CaptureSetting = kOwnCaptureSetting;
+    camera.CaptureOptionA = false;
 }
 
 void StartOwnVideo(Client& c, int side) {
@@ -78,19 +109,8 @@ void StartOwnVideo(Client& c, int side) {
     std::string account = c.table.custom[0].name;
     m.P2PSocket1.Login(account);
     if (v.CameraPresent != 0) return;
-    VCapControl& camera = m.vcap1;
-    const plat::Image& head = m.Tou[0];
-    camera.SetVisible(false);
-    camera.PrepareCapture();
-    camera.SetTop(head.Top());
-    camera.SetLeft(head.Left());
-    camera.SetHeight(head.Height() - kCameraShorterBy * c.win.ScreenScaleX);
-    camera.SetWidth(head.Width());
-    FrameOwnCamera(c);
-    camera.CaptureOptionC = true;
-    camera.CaptureOptionB = true;
-    camera.CaptureSetting = kOwnCaptureSetting;
-    camera.CaptureOptionA = false;
+    m.vcap1.SetVisible(false);
+    PrepareCameraOnHead(c);
     if (!StartCameraCapture(c)) AddToMessageLines(m, kNoCamera);
 }
 
@@ -100,7 +120,7 @@ void HideSeatVideo(Client& c, int side) {
     v.PeerPanelShown[side - 1] = 0;
     v.PanelBlocked[side - 1] = 0;
     v.PeerSendCounter[side - 1] = 0;
-    // The seat's enlarged video window comes with the video windows.
+    HideVideoWindow(c, side);
     v.LastVideoFrame[side].clear();
 }
 
@@ -133,10 +153,11 @@ void TearDownVideo(Client& c) {
         v.PanelBlocked[seat - 1] = 0;
         v.PeerPanelShown[seat - 1] = 0;
         HidePeerPanel(m, seat);
-        // The seat's enlarged video window comes with the video windows.
         int16_t peer = seat;
         m.P2PSocket1.DropPeer(peer);
         c.table.custom[seat].name.clear();
+        HideVideoWindow(c, seat);
+        CloseVideoWindow(c, seat);
         v.LastVideoFrame[seat].clear();
     }
     m.P2PSocket1.Logout();

@@ -15,8 +15,14 @@ void ResetRemotePanels(Client& c);
 // The first seat that holds another player than at the previous table: every remote panel put
 // away, the previous players' channels dropped, and the own log-out.
 void TearDownChangedTable(Client& c, const plat::CheckedArray<std::string, 3>& previousNames);
+// The channel for the player of view side 1-3: the channel that carries the player already,
+// else the first free one, else the side's own; bound unless it is connected.
+void ConnectChannelFor(Client& c, int side);
 // A player seated before the seats are known, on view side 1-3: a video peer is asked for.
 void ConnectSeatPeer(Client& c, int side);
+// The own camera placed over the own head picture, framed, with its capture options; not
+// started.
+void PrepareCameraOnHead(Client& c);
 // The own information (side 0): the log-in to the video server, and the own camera while none
 // runs. Nothing for the other sides.
 void StartOwnVideo(Client& c, int side);

@@ -21,6 +21,10 @@ struct VideoState {
     plat::CheckedArray<std::vector<uint8_t>, 4> LastVideoFrame{};
     int16_t OwnCameraSwitchTicks = 0;
     int16_t OwnCameraSwitchPending = 0;
+    // The enlarged window (0 own, 1-3 view seats) that the zoom timer paints next.
+    int16_t ZoomedVideoWindow = 0;
+    // Each command icon of the panels while it shows its hover picture.
+    plat::CheckedArray<int16_t, 16> VideoButtonHovered{};
 };
 
 struct Client;

@@ -1,6 +1,8 @@
 #pragma once
 // The video connection of a hand: the own camera over the own head picture, the log-in to the
-// video server, one channel per other player, and the teardown at the hand's end.
+// video server, one channel per other player, and the teardown at the hand's end. Each step runs
+// once per hand (VideoGuards); the teardown lets the next hand's steps run again.
+#include <cstdint>
 
 struct Client;
 
@@ -12,3 +14,7 @@ void LoginVideoServer(Client& c);
 void AssignVideoChannels(Client& c);
 // Shuts the peer video down once per hand.
 void CloseAllVideo(Client& c);
+// The transport's answer to a log-in: 2 is logged in.
+void OnVideoLoginState(Client& c, int16_t state);
+// The transport's log-in answer goes to OnVideoLoginState.
+void BindLoginEvents(Client& c);

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "video/state.h"
+#include "video/video_windows.h"
 
 namespace {
 
@@ -11,14 +12,14 @@ namespace {
 constexpr int32_t kVideoServerPort = 8888;
 constexpr int16_t kChannels = 3;
 
+}  // namespace
+
 void SetVideoServer(Client& c) {
     P2PSocketControl& socket = c.main.P2PSocket1;
     socket.ServerHost = c.net.ServerHost;
     socket.ServerPort = kVideoServerPort;
     socket.UserCount = kChannels;
 }
-
-}  // namespace
 
 void ApplyVideoSwitch(Client& c, bool on) {
     VideoState& v = VideoOf(c);
@@ -49,7 +50,8 @@ void VideoOff(Client& c) {
             m.Tou[j].ZOrder(0);
         }
     }
-    // The enlarged video windows come with the video subsystem.
+    for (int seat = 0; seat <= 3; ++seat)
+        HideVideoWindow(c, seat);
     m.P2PSocket1.Logout();
     v.VideoServerOk = -1;
     v.VideoStarted = 0;
@@ -74,6 +76,8 @@ void VideoOn(Client& c) {
     }
     for (int j = 1; j <= 3; ++j) {
         if (!m.ImgShow.Exists(j) || !m.ImgShow[j].Visible()) continue;
+        // A panel shown again is not blocked, or it would stay frozen with no icon to open it.
+        v.PanelBlocked[j - 1] = 0;
         if (m.vshow1.Exists(j)) m.vshow1[j].SetVisible(true);
         m.ImgKuang[j].SetVisible(true);
         m.PicLocal[j].SetVisible(true);

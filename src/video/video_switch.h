@@ -4,10 +4,13 @@
 
 struct Client;
 
+// The transport learns the video server: the game server's host, port 8888, three channels.
+void SetVideoServer(Client& c);
 // The switch read at start-up; with video on, the transport learns the video server.
 void ApplyVideoSwitch(Client& c, bool on);
-// Off: the own camera stops, the peers' video is put away and the own player logs out.
+// Off: the own camera stops, the peers' video and the enlarged windows are put away and the own
+// player logs out.
 void VideoOff(Client& c);
 // On: the own player logs in when not yet started and known, the own camera starts again, and
-// the peers' panels that wait behind their icons come back.
+// the peers' panels that wait behind their icons come back, unblocked.
 void VideoOn(Client& c);

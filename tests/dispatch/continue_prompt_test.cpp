@@ -236,7 +236,8 @@ TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
         Dispatch(Continue(2, kOwnSeat));
         EXPECT_EQ(c().dispatch.ChangedSeatCount, 0);
         EXPECT_EQ(tc->TraceHas("video login"), before || video != 0);
-        EXPECT_EQ(VideoOf(c()).VideoServerOk, video != 0 ? 0 : -1);
+        // With video on the relay's answer confirms the new log-in.
+        EXPECT_TRUE(world.RunUntil([&] { return VideoOf(c()).VideoServerOk == -1; }));
     }
 }
 

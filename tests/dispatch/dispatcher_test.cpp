@@ -12,6 +12,7 @@
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 #include "table/tile_model.h"
+#include "video/state.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ struct Branch {
 
 TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
     const std::map<int, Branch> branches = {
-        {CmdDealTiles, {"OpenLocalCamera"}},
-        {CmdDiscard, {"AssignVideoChannels"}},
+        // The video steps of a hand each run once: their guards show they ran.
+        {CmdDealTiles, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[1] == -1; }}},
+        {CmdDiscard, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[2] == -1; }}},
         {CmdSeatName, {nullptr, [](Client& c) { return c.dispatch.RosterComplete == -1; }}},
         {CmdHandStart, {nullptr, [](Client& c) { return c.dispatch.juNum == 1; }}},
         {CmdDrawTile, {nullptr, [](Client& c) { return c.dispatch.KoupaiShown == 0; }}},
@@ -51,7 +53,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
                      (b[0].Visible() || b[1].Visible() || b[2].Visible());
           },
           [](test::PacketBuilder& p) { p.Byte(8, 8); }}},  // its seat bit is in byte 8
-        {CmdHandEnd, {"CloseAllVideo"}},
+        {CmdHandEnd, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[3] == -1; }}},
         {CmdSpecialTile,
          {nullptr,
           [](Client& c) {

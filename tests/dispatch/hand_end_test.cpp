@@ -9,6 +9,7 @@
 
 #include "between_hands.h"
 #include "props/state.h"
+#include "video/state.h"
 
 namespace between {
 namespace {
@@ -22,9 +23,12 @@ TEST_F(BetweenHands, EachSeatsAmountGoesToItsSideAndEmptiesItsResultLists) {
         k.Score.State[list].AddItem("old");
     k.dispatch.HandPlaying = -1;
     PropsOf(k).HeldPropPacketA[3] = 45;
-    const long videoCloses = tc->TraceCount("stand-in CloseAllVideo");
+    VideoOf(k).VideoGuards = {-1, -1, -1, 0};
 
     Dispatch(HandEnd(kCarolSeat, 700));
+    // The first message closes the video, which lets the next hand's video steps run again.
+    EXPECT_EQ(VideoOf(k).VideoGuards, (plat::CheckedArray<int16_t, 4>{0, 0, 0, -1}));
+    VideoOf(k).VideoGuards[0] = -1;
     EXPECT_EQ(k.table.custom[3].HandAmount, 700);
     EXPECT_TRUE(k.Score.State[3].Items().empty());
     EXPECT_TRUE(k.Score.State[7].Items().empty());
@@ -46,7 +50,7 @@ TEST_F(BetweenHands, EachSeatsAmountGoesToItsSideAndEmptiesItsResultLists) {
     for (int list = 0; list < 8; ++list)
         EXPECT_TRUE(k.Score.State[list].Items().empty()) << list;
     // Each message asks for the video to close; the video's own guard lets only the first act.
-    EXPECT_EQ(tc->TraceCount("stand-in CloseAllVideo") - videoCloses, 5);
+    EXPECT_EQ(VideoOf(k).VideoGuards[0], -1);
     EXPECT_FALSE(Ended());
 }
 

@@ -142,11 +142,11 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         const char* call;  // nullptr: no connection asked for
     };
     const Case cases[] = {
-        {"all peers free: the last free one",
+        {"all peers free: the first free one",
          {{{"", 0}, {"", 0}, {"", 0}}},
          -1,
          3,
-         "video connect peer 3 alice"},
+         "video connect peer 1 alice"},
         {"the player connecting as peer 3 keeps it",
          {{{"", 0}, {"", 0}, {"alice", 5}}},
          -1,
@@ -163,7 +163,11 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
          3,
          "video connect peer 2 alice"},
         {"already connected as peer 3", {{{"", 0}, {"", 0}, {"alice", 15}}}, -1, 3, nullptr},
-        {"fewer peers than the number", {{{"", 0}, {"", 0}, {"", 0}}}, -1, 2, nullptr},
+        {"the only free peer is beyond the number",
+         {{{"x", 12}, {"y", 12}, {"", 0}}},
+         -1,
+         2,
+         nullptr},
         {"not logged in to the video server", {{{"", 0}, {"", 0}, {"", 0}}}, 0, 3, nullptr},
     };
     for (const Case& k : cases) {
@@ -171,12 +175,12 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
         VideoOf(c).VideoEnabled = -1;
-        VideoOf(c).VideoServerOk = k.serverOk;
         c.main.P2PSocket1.UserCount = k.peerCount;
         std::vector<test::PeerSetup> peers;
         for (const Peer& p : k.peers)
             peers.push_back({p.user, p.state});
         ASSERT_TRUE(test::LinkVideoPeers(t.world, c.main.P2PSocket1, "player1", peers)) << k.why;
+        VideoOf(c).VideoServerOk = k.serverOk;
         const auto& lines = t.tc->app->TraceLines();
         size_t mark = lines.size();
         t.Dispatch(PlayerInfo(0, kAlice));
