@@ -1,0 +1,201 @@
+// The panel commands, clicked on the table: the album, photos of a seat's last frame, the own
+// camera off and on, blocking and reopening a seat, the enlarge icons, and the icons' hover
+// pictures with the own icons' hint.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "client/client.h"
+#include "peer_video_fixture.h"
+#include "support/recording_plugin.h"
+#include "video/panel_commands.h"
+#include "video/video_windows.h"
+#include "window/pictures.h"
+
+namespace peer_video {
+namespace {
+
+using PanelCommands = PeerVideoTest;
+
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int min,
+                                                int sec) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = min;
+    t.tm_sec = sec;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PanelCommands, PhotoNamesRunTheDateAndTimeTogetherWithoutLeadingZeros) {
+    const auto folder = c().app.ProgramFolder() / "photo";
+    EXPECT_EQ(PhotoPath(c(), LocalTime(2026, 9, 5, 8, 3, 7)), folder / "202695837.bmp");
+    EXPECT_EQ(PhotoPath(c(), LocalTime(2026, 12, 12, 23, 59, 30)), folder / "20261212235930.bmp");
+    // The 1st of November and the 11th of January give one name.
+    EXPECT_EQ(PhotoPath(c(), LocalTime(2026, 11, 1, 10, 0, 0)),
+              PhotoPath(c(), LocalTime(2026, 1, 11, 10, 0, 0)));
+}
+
+TEST_F(PanelCommands, APhotoSavesTheSeatsLastFrameAsItCameAndSaysSoInTheNextLine) {
+    const std::vector<uint8_t> frame = {'B', 'M', 0, 1, 2, 255, 13, 10};
+    v().LastVideoFrame[2] = frame;
+    v().LastVideoFrame[0] = {'B', 'M', 9};
+    m().Sysmsg[0].Clear();
+    m().Sysmsg[1].Clear();
+    world.Loop().SetSimulatedWallClock(LocalTime(2026, 9, 5, 8, 3, 7));
+    const auto file = PhotoPath(c(), world.Loop().WallNow());
+    m().ImCmd[10].FireClick();
+    EXPECT_EQ(FileBytes(file), frame);
+    const std::string saved = "照相成功,照片保存在本机相册中。";
+    EXPECT_EQ(m().Sysmsg[0].ListCount(), 1);
+    EXPECT_EQ(m().Sysmsg[0].List(0), saved);
+    EXPECT_EQ(m().Sysmsg[1].ListCount(), 0);
+    // The own photo of the same second overwrites it; its line goes below the first.
+    m().ImCmd[2].FireClick();
+    EXPECT_EQ(FileBytes(file), (std::vector<uint8_t>{'B', 'M', 9}));
+    EXPECT_EQ(m().Sysmsg[1].List(0), saved);
+    m().Sysmsg[1].Clear();
+    m().Sysmsg[1].AddItem("newest");
+    m().ImCmd[2].FireClick();
+    EXPECT_EQ(m().Sysmsg[0].List(0), "newest");
+    EXPECT_EQ(m().Sysmsg[1].List(0), saved);
+}
+
+TEST_F(PanelCommands, APhotoWithoutAFrameWritesNoFileAndSaysNothing) {
+    m().Sysmsg[0].Clear();
+    m().Sysmsg[1].Clear();
+    m().ImCmd[6].FireClick();
+    const auto folder = c().app.ProgramFolder() / "photo";
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
+}
+
+TEST_F(PanelCommands, TheAlbumMakesThePhotoFolderAndOpensIt) {
+    m().ImCmd[0].FireClick();
+    const auto folder = c().app.ProgramFolder() / "photo";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(tc->TraceHas(folder.string()));
+}
+
+TEST_F(PanelCommands, TheCameraSwitchStopsTheCameraAndOnlyTheOpenIconStartsItAgain) {
+    m().vcap1.SetCamera("pattern");
+    Dispatch(test::Cmd(CmdHandStart));
+    ASSERT_EQ(v().CameraPresent, -1);
+    size_t mark = Mark();
+    m().ImCmd[3].FireClick();
+    EXPECT_EQ(Calls(mark), (std::vector<std::string>{"camera stop"}));
+    EXPECT_FALSE(m().vcap1.Visible());
+    EXPECT_FALSE(m().PicLocal[0].Visible());
+    EXPECT_TRUE(m().ImgShow[0].Visible());
+    EXPECT_TRUE(m().Tou[0].Visible());
+    // Off already: nothing.
+    m().ImCmd[3].FireClick();
+    EXPECT_EQ(Calls(mark).size(), 1u);
+    m().ImgShow[0].FireClick();
+    EXPECT_EQ(Calls(mark).back(), "camera start");
+    EXPECT_TRUE(m().vcap1.Visible());
+    EXPECT_TRUE(m().PicLocal[0].Visible());
+    EXPECT_FALSE(m().ImgShow[0].Visible());
+    // Without a camera neither does anything.
+    v().CameraPresent = 0;
+    mark = Mark();
+    m().ImCmd[3].FireClick();
+    m().ImgShow[0].FireClick();
+    EXPECT_TRUE(Calls(mark).empty());
+}
+
+TEST_F(PanelCommands, BlockingASeatHidesItsPanelAndWindowOnceAndItsOpenIconShowsItAgain) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    Link(15, 15, 15);
+    FrameFrom("alice", {1});
+    ToggleVideoWindow(c(), 2);
+    const size_t told = plugin.calls.size();
+    m().ImCmd[8].FireClick();
+    m().ImCmd[8].FireClick();
+    EXPECT_EQ(v().PanelBlocked[1], -1);
+    EXPECT_FALSE(m().PicLocal[2].Visible());
+    EXPECT_FALSE(m().vshow1[2].Visible());
+    EXPECT_FALSE(m().ImgKuang[2].Visible());
+    EXPECT_TRUE(m().ImgShow[2].Visible());
+    EXPECT_FALSE(VideoWindowsOf(c()).frm_Remote2.Visible());
+    EXPECT_TRUE(VideoWindowsOf(c()).frm_Remote2.Loaded());
+    EXPECT_EQ(std::count(plugin.calls.begin() + static_cast<long>(told), plugin.calls.end(),
+                         "rec_state 2 -1 2"),
+              1);
+    // Blocked: the frames are kept, not drawn.
+    FrameFrom("alice", {2});
+    EXPECT_EQ(m().vshow1[2].Frame(), (std::vector<uint8_t>{1}));
+
+    m().ImgShow[2].FireClick();
+    EXPECT_EQ(v().PanelBlocked[1], 0);
+    EXPECT_TRUE(m().PicLocal[2].Visible());
+    EXPECT_TRUE(m().vshow1[2].Visible());
+    EXPECT_TRUE(m().ImgKuang[2].Visible());
+    EXPECT_TRUE(m().ImgShow[2].Visible());
+    EXPECT_EQ(plugin.calls.back(), "rec_state 2 0 2");
+    // The repaint 30 ms later shows the last frame.
+    world.Advance(40);
+    EXPECT_EQ(m().vshow1[2].Frame(), (std::vector<uint8_t>{2}));
+    // The enlarge icon shows the same window again.
+    m().ImCmd[9].FireClick();
+    EXPECT_TRUE(VideoWindowsOf(c()).frm_Remote2.Visible());
+}
+
+TEST_F(PanelCommands, AddFriendDoesNothingButItsHoverPictureComesAndGoes) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    const size_t told = plugin.calls.size();
+    const size_t mark = Mark();
+    m().ImCmd[7].FireClick();
+    EXPECT_EQ(plugin.calls.size(), told);
+    EXPECT_TRUE(Calls(mark).empty());
+    m().ImCmd[7].FireMouseMove(0, 0, 1, 1);
+    EXPECT_EQ(m().ImCmd[7].GetPicture().Source(), ResourceLabel("GIF", 859));
+    EXPECT_EQ(v().VideoButtonHovered[7], -1);
+    m().PicLocal[1].FireMouseMove(0, 0, 1, 1);
+    EXPECT_EQ(m().ImCmd[7].GetPicture().Source(), ResourceLabel("GIF", 858));
+    EXPECT_EQ(v().VideoButtonHovered[7], 0);
+}
+
+TEST_F(PanelCommands, TheOwnIconsShowTheirHintBesideThemAndTheStripTakesItAway) {
+    struct Case {
+        int icon;
+        const char* hint;
+        float width;
+        int32_t hover;
+    };
+    const Case cases[] = {
+        {0, "像册", 28, 864}, {1, "放大", 28, 855}, {2, "拍照", 28, 856}, {3, "视频开关", 54, 857}};
+    MainForm& mm = m();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.icon);
+        mm.ImCmd[k.icon].FireMouseMove(0, 0, 1, 1);
+        EXPECT_TRUE(mm.Tiplbl.Visible());
+        EXPECT_EQ(mm.Tiplbl.Caption(), k.hint);
+        EXPECT_FLOAT_EQ(mm.Tiplbl.Width(), k.width * c().win.ScreenScaleX);
+        EXPECT_FLOAT_EQ(mm.Tiplbl.Left(),
+                        mm.PicLocal[0].Left() + mm.ImCmd[k.icon].Left() + mm.ImCmd[k.icon].Width());
+        EXPECT_FLOAT_EQ(mm.Tiplbl.Top(), mm.PicLocal[0].Top() + 10 * c().win.ScreenScaleY);
+        EXPECT_EQ(mm.ImCmd[k.icon].GetPicture().Source(), ResourceLabel("GIF", k.hover));
+    }
+    mm.PicLocal[0].FireMouseMove(0, 0, 1, 1);
+    EXPECT_FALSE(mm.Tiplbl.Visible());
+    EXPECT_EQ(mm.ImCmd[0].GetPicture().Source(), ResourceLabel("GIF", 863));
+    EXPECT_EQ(mm.ImCmd[3].GetPicture().Source(), ResourceLabel("GIF", 853));
+    // The peers' icons have no hint.
+    mm.ImCmd[5].FireMouseMove(0, 0, 1, 1);
+    EXPECT_FALSE(mm.Tiplbl.Visible());
+}
+
+}  // namespace
+}  // namespace peer_video
