@@ -3,9 +3,19 @@
 // the countdown is a test of the practice folder, on the simulated clock.)
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <string>
+#include <thread>
 
+#include "client/client.h"
+#include "platform/render/geometry.h"
+#include "platform/render/png.h"
 #include "support/practice_table.h"
+#include "support/table_client.h"
 
 namespace {
 
@@ -31,6 +41,44 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
     EXPECT_TRUE(server.WaitFor("sent 1 2", 5000)) << "the discard announced";
     EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
     EXPECT_TRUE(ServerLines("refused").empty());
+
+    // Video, after the first discard: two pictures of the window a second apart show the own
+    // pattern over the own head and the three bots' patterns moving in their panels.
+    auto shoot = [&](const std::string& name) -> std::optional<plat::Bitmap> {
+        const auto path = home.Path() / name;
+        {
+            std::ofstream request(home.Path() / "screenshot.request.tmp");
+            request << "window frmMain " << path.string() << "\n";
+        }
+        std::filesystem::rename(home.Path() / "screenshot.request.tmp",
+                                home.Path() / "screenshot.request");
+        if (!TraceShows(TracePath(), "screenshot " + path.string(), 5000)) return std::nullopt;
+        return plat::render::ReadPng(path);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto before = shoot("video-a.png");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    auto after = shoot("video-b.png");
+    ASSERT_TRUE(before && after);
+    // Where the panels are, from a client of the same screen laid out in this process.
+    test::TableClient model;
+    ASSERT_TRUE(model.connected);
+    MainForm& m = model.m();
+    for (int k = 0; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const plat::render::Rect r =
+            plat::render::Locate(k == 0 ? static_cast<const plat::Control&>(m.Tou[0]) : m.vshow1[k])
+                .bounds;
+        int changed = 0;
+        std::set<uint32_t> colours;
+        for (int y = r.y0; y < r.y1 && y < after->height; ++y)
+            for (int x = r.x0; x < r.x1 && x < after->width; ++x) {
+                changed += before->At(x, y) != after->At(x, y);
+                colours.insert(after->At(x, y));
+            }
+        EXPECT_GT(changed, r.Width() * r.Height() / 50) << "the picture moves";
+        EXPECT_GT(colours.size(), 8u) << "a pattern is shown";
+    }
 }
 
 }  // namespace

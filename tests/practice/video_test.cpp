@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "../video/video_host.h"
+#include "client/client.h"
 #include "options.h"
 #include "server_fixture.h"
 #include "support/raw_listener.h"
@@ -113,6 +114,53 @@ TEST(PracticeVideo, ABotBehindAPlayerWhoDoesNotReadSendsThreeFramesThenOneIn21) 
     EXPECT_EQ(bot.State(), 12);
     EXPECT_EQ(bot.FramesSent() - sent, 6u);
     ::close(deaf);
+}
+
+// The real client with the pattern camera at a practice table, both on the simulated clock:
+// after the first discard its own picture and the three bots' panels show moving frames, each
+// bot's in its own tint, and the frames keep flowing without piling up anywhere.
+TEST(PracticeVideo, TheClientsOwnPanelAndTheBotsPanelsShowTheirMovingPatterns) {
+    ServerWorld w(Fast());
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client =
+        w.world.Start({.commandLine = test::CommandLine(w.server->Port(), "alice"),
+                       .videoPort = w.server->Video()->Port()});
+    MainForm& m = client->main;
+    m.vcap1.SetCamera("pattern");
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return m.vshow1[1].Visible() && m.vshow1[2].Visible() && m.vshow1[3].Visible(); },
+        60000));
+    EXPECT_TRUE(m.vcap1.Visible());
+    EXPECT_TRUE(m.vcap1.Capturing());
+    std::array<std::vector<uint8_t>, 4> first;
+    first[0] = m.vcap1.NewestFrame();
+    for (int k = 1; k <= 3; ++k)
+        first[static_cast<size_t>(k)] = m.vshow1[k].Frame();
+    w.Run(1000);
+    std::array<uint32_t, 4> tint{};
+    for (int k = 0; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<uint8_t>& now = k == 0 ? m.vcap1.NewestFrame() : m.vshow1[k].Frame();
+        ASSERT_EQ(now.size(), vcapshow::kFrameBytes);
+        EXPECT_NE(now, first[static_cast<size_t>(k)]) << "the picture moves";
+        auto picture = plat::DecodeBmp(now);
+        ASSERT_TRUE(picture);
+        tint[static_cast<size_t>(k)] = picture->At(2, 2);
+        if (k > 0) {
+            EXPECT_TRUE(m.PicLocal[k].Visible());
+            EXPECT_TRUE(m.ImgKuang[k].Visible());
+        }
+    }
+    EXPECT_NE(tint[1], tint[2]);
+    EXPECT_NE(tint[2], tint[3]);
+    // Ten seconds on, every bot's frames still arrive at full rate and none waited too long.
+    const auto before = m.P2PSocket1.Stats();
+    w.Run(10000);
+    const auto after = m.P2PSocket1.Stats();
+    EXPECT_NEAR(static_cast<double>(after.framesReceived - before.framesReceived), 3 * 150, 15);
+    EXPECT_EQ(after.framesUndelivered, before.framesUndelivered);
+    EXPECT_FALSE(client.Ended());
 }
 
 }  // namespace
