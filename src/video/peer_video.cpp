@@ -24,12 +24,16 @@ VideoWindows& VideoWindowsOf(Client& c) {
     return c.video->Windows();
 }
 
-VideoHost::VideoHost(Client& c)
-    : c_(c),
-      state_(std::make_unique<VideoState>()),
-      windows_(std::make_unique<VideoWindows>(c.app)) {}
+VideoHost::VideoHost(Client& c) : c_(c), state_(std::make_unique<VideoState>()) {}
 
 VideoHost::~VideoHost() = default;
+
+// Made on first use, after the table window: the program's windows count in the order they were
+// made, and the table window comes first.
+VideoWindows& VideoHost::Windows() {
+    if (!windows_) windows_ = std::make_unique<VideoWindows>(c_.app);
+    return *windows_;
+}
 
 void VideoHost::Load() {
     VideoState& v = *state_;
@@ -152,7 +156,7 @@ void VideoHost::LeaveTable() {
 
 void VideoHost::Minimised() {
     for (int seat = 0; seat <= 3; ++seat) {
-        if (windows_->Window(seat).Visible()) CloseVideoWindow(c_, seat);
+        if (Windows().Window(seat).Visible()) CloseVideoWindow(c_, seat);
     }
 }
 

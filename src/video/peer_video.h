@@ -72,7 +72,7 @@ class VideoHost {
     VideoState& State() { return *state_; }
     const VideoState& State() const { return *state_; }
     // The enlarged video windows and the repaint timers (video/video_windows.h).
-    VideoWindows& Windows() { return *windows_; }
+    VideoWindows& Windows();
 
   private:
     Client& c_;

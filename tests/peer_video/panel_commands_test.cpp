@@ -81,6 +81,17 @@ TEST_F(PanelCommands, APhotoWithoutAFrameWritesNoFileAndSaysNothing) {
     EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
 }
 
+TEST_F(PanelCommands, APhotoThatCannotBeWrittenSaysNothing) {
+    // A file stands where the photo folder would be.
+    std::ofstream(c().app.ProgramFolder() / "photo") << "x";
+    v().LastVideoFrame[1] = {'B', 'M'};
+    m().Sysmsg[0].Clear();
+    m().Sysmsg[1].Clear();
+    m().ImCmd[6].FireClick();
+    EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
+    EXPECT_FALSE(Ended());
+}
+
 TEST_F(PanelCommands, TheAlbumMakesThePhotoFolderAndOpensIt) {
     m().ImCmd[0].FireClick();
     const auto folder = c().app.ProgramFolder() / "photo";
