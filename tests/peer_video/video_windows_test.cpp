@@ -7,8 +7,13 @@
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
+#include "platform/render/headless_presenter.h"
+#include "platform/render/png.h"
 #include "platform/ui/presenter.h"
+#include "support/screenshots.h"
 #include "video/peer_video.h"
+#include "video/vcapshow/frame.h"
+#include "video/vcapshow/pattern.h"
 #include "video/video_windows.h"
 #include "window/pictures.h"
 
@@ -177,6 +182,31 @@ TEST_F(VideoWindowsTest, OnlyTheWindowOpenedOrZoomedLastIsRepaintedFromItsSeatsL
     ws().frm_Remote1.ImgCmd[1].FireClick();
     world.Advance(120);
     EXPECT_EQ(ws().frm_Remote1.vshow1.Frame(), (std::vector<uint8_t>{3}));
+}
+
+TEST_F(VideoWindowsTest, AnOpenWindowShowsItsSkinItsButtonsAndTheSeatsLastFrame) {
+    std::vector<uint8_t> frame = vcapshow::BlankFrame();
+    vcapshow::DrawPattern(7, {.tint = 0xFFFFFF, .label = "ALICE"}, frame);
+    v().LastVideoFrame[2] = frame;
+    ToggleVideoWindow(c(), 2);
+    world.Advance(120);
+    plat::render::HeadlessPresenter presenter(*tc->app);
+    VideoWindow& w = ws().frm_Remote2;
+    for (int step = 0; step < 2; ++step) {
+        const plat::Bitmap shot = presenter.GetCompositor().ComposeForm(w);
+        EXPECT_TRUE(plat::render::WritePng(
+            shot, test::ScreenshotFile(step == 0 ? "video-window-normal.png"
+                                                 : "video-window-large.png")));
+        ASSERT_EQ(shot.width, w.WidthPx());
+        // The video fills its area: the pattern's colours stand where the display is.
+        const auto at = [&](float left, float top) {
+            return shot.At(static_cast<int>((w.vshow1.Left() + left) / 15),
+                           static_cast<int>((w.vshow1.Top() + top) / 15));
+        };
+        EXPECT_NE(at(30, 30), at(w.vshow1.Width() / 2, 30));
+        w.ImgCmd[1].FireClick();
+        world.Advance(120);
+    }
 }
 
 TEST_F(VideoWindowsTest, OnlyALeftPressOnTheBackgroundDragsTheWindow) {
