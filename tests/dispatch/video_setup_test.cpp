@@ -1,5 +1,5 @@
-// The peer video kept in step with the player information, checked on the video controls'
-// stand-ins: the video log-in and the own camera, a changed player tearing the video down once,
+// The peer video kept in step with the player information, checked on the video controls:
+// the video log-in and the own camera, a changed player tearing the video down once,
 // the peer asked for a newly seated player, and the remote panels reset with the seats.
 #include <gtest/gtest.h>
 
