@@ -72,7 +72,8 @@ ALLOWED: dict[str, set[str]] = {
     "settlement": {"client", "connection", "platform/core", "props", "session", "table", "window"},
     "autoplay": {"client", "connection", "dispatch", "platform/core", "table"},
     "restore": {"client", "platform/core"},
-    "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
+    "chat": {"client", "connection", "platform/core", "platform/ui", "props", "session",
+             "window"},
     "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
     "video": {"client", "platform/core", "video/vcapshow", "window"},
     # The program: the client on the real platform.

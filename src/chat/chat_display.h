@@ -1,13 +1,15 @@
 #pragma once
 // A received chat packet (command 19), taken as soon as it is read, before dispatch: a packet
 // of the props plug-in goes to the plug-in, any other is a chat line and is shown.
+#include "connection/packet_format.h"
 
 struct Client;
 
-// The plug-in's packets go whole to its Rec_MSG (nothing when it does not run); the rest are
-// shown as chat lines.
-void ReceiveChatPacket(Client& c);
+// The plug-in's packets go whole to its Rec_MSG, by reference (nothing when it does not run);
+// the rest are shown as chat lines.
+void ReceiveChatPacket(Client& c, Packet& msg, MessageRecord& info);
 
-// Decodes the chat text of Msg, turns info.seat into the sender's relative side, shows a quick
-// phrase's bubble and plays its voice, and writes the line to the history and the panel.
-void ShowChatLine(Client& c);
+// Decodes the chat text of the packet, turns the record's seat into the sender's relative side,
+// shows a quick phrase's bubble and plays its voice, and writes the line to the history and the
+// panel.
+void ShowChatLine(Client& c, const Packet& msg, MessageRecord& info);

@@ -1,5 +1,6 @@
 #include "client/client.h"
 
+#include "chat/events.h"
 #include "session/events.h"
 #include "window/events.h"
 
@@ -17,6 +18,7 @@ Client::Client(plat::App& app)
       frmReconnect(app) {
     BindSessionEvents(*this);
     BindWindowEvents(*this);
+    BindChatEvents(*this);
 }
 
 Client::~Client() = default;

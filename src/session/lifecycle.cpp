@@ -44,14 +44,7 @@ void Restored(Client& c) {
         if (PropPluginRuns(c)) c.props.PropPlugin->FixBuffPos();
     });
     plat::SkipIfFails([&] {
-        if (c.dispatch.juNum > 0) {
-            // The bubbles' own fade stops when they are hidden.
-            ForEachSpeechBubble(c, [](plat::Form& f) {
-                f.SetOpacity(0);
-                f.Hide();
-                f.SetTopmost(true);
-            });
-        }
+        if (c.dispatch.juNum > 0) HushSpeechBubbles(c);
     });
 }
 

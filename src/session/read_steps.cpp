@@ -11,7 +11,7 @@ void RunReadTimeSteps(Client& c) {
             AppendRosterName(c);
             break;
         case CmdChat:
-            ReceiveChatPacket(c);
+            ReceiveChatPacket(c, c.net.Msg, c.net.info);
             break;
         default:
             break;

@@ -160,6 +160,8 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
         SCOPED_TRACE(k.what);
         test::TableClient fresh;
         ASSERT_TRUE(fresh.connected);
+        // The lists are the ones below alone.
+        std::filesystem::remove(fresh.Home() / "chat.ini");
         Client& c = fresh.c();
         if (!c.app.GetSound().DeviceOpen()) c.app.GetSound().OpenDevice();
         c.win.ActionSoundOn = -1;

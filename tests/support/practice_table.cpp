@@ -9,15 +9,17 @@
 namespace test {
 
 void PracticeTable::Start(const PracticeOptions& options) {
-    ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
-                              std::to_string(options.turnSeconds), "--seed",
-                              std::to_string(options.seed), "--video-port", "0"}));
+    ASSERT_TRUE(
+        server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
+                      std::to_string(options.turnSeconds), "--seed", std::to_string(options.seed),
+                      "--video-port", "0", "--bot-chat", options.botChat}));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
     line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
+    GiveChatIni(home.Path());
     const std::string commandLine =
         "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
     std::vector<std::pair<std::string, std::string>> env = {

@@ -18,6 +18,8 @@ struct PracticeOptions {
     int turnSeconds = 2;
     // In a window on $DISPLAY instead of headless.
     bool windowed = false;
+    // How often the bots chat (the server's --bot-chat).
+    std::string botChat = "never";
 };
 
 class PracticeTable : public ::testing::Test {

@@ -37,6 +37,7 @@ void DrawAnimations(Output& out, plat::render::TextPainter& text);
 void DrawVideoArt(Output& out, plat::render::TextPainter& text);
 void DrawWindowArt(Output& out, plat::render::TextPainter& text);
 void DrawBoardArt(Output& out, plat::render::TextPainter& text);
+void DrawChatArt(Output& out, plat::render::TextPainter& text);
 
 // Shared pieces used by more than one group.
 Bitmap CompassPicture(plat::render::TextPainter& text, int ownSeatIndex);

@@ -68,13 +68,13 @@ TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
     std::string side3 = Voice("v274002002001.wav");
 
     auto receive = [&c](uint8_t seatBit, int16_t phrase) {
-        c.net.Msg.fill(0);
-        c.net.info = MessageRecord{};
-        c.net.info.cmd = 19;
-        c.net.info.seat = seatBit;
-        c.net.info.value[0] = 2;  // a voice phrase
-        c.net.info.value[3] = phrase;
-        ShowChatLine(c);
+        Packet msg{};
+        MessageRecord info;
+        info.cmd = 19;
+        info.seat = seatBit;
+        info.value[0] = 2;  // a voice phrase
+        info.value[3] = phrase;
+        ShowChatLine(c, msg, info);
     };
     receive(8, 2);  // seat bit 8: side 1 for own seat bit 1
     receive(2, 1);  // seat bit 2: side 3
