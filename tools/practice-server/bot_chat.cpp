@@ -99,6 +99,9 @@ void BotChat::PlayerSaid(const MessageRecord& line) {
             return;
         case BotChatMode::Sometimes:
             if (whispered > 0) {
+                // A question to a bot goes before whatever a bot was about to remark.
+                if (pending_ != 0) loop_.Cancel(pending_);
+                pending_ = 0;
                 Later(kAnswerMs + rng_.Below(kSpreadMs), whispered, true);
             } else if (rng_.Below(kAnswerOdds) == 0) {
                 Later(kAnswerMs + rng_.Below(kSpreadMs), 1 + static_cast<int>(rng_.Below(kBots)),
