@@ -1,5 +1,6 @@
 // Artwork of the chat: the skins of the chat history and quick-phrase windows, and the four
 // speech-bubble pictures stored with the bubble window.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,11 @@ struct BubbleShape {
 BubbleShape ShapeOf(int side) {
     switch (side) {
         case 0:
-            return {174, 92, 6, 4, 160, 66, {{26, 64}, {48, 64}, {6, 90}}};
+            return {174, 92, 6, 4, 160, 66, {{24, 62}, {52, 62}, {5, 90}}};
         case 1:
-            return {198, 92, 30, 6, 162, 76, {{34, 34}, {34, 58}, {1, 42}}};
+            return {198, 92, 30, 6, 162, 76, {{36, 32}, {36, 60}, {1, 42}}};
         case 2:
-            return {208, 104, 22, 30, 178, 68, {{38, 34}, {64, 34}, {32, 1}}};
+            return {208, 104, 22, 30, 178, 68, {{36, 36}, {66, 36}, {30, 1}}};
         default:
             return {208, 104, 8, 24, 168, 72, {{172, 46}, {208, 36}, {208, 41}, {172, 68}}};
     }
@@ -57,11 +58,19 @@ Bitmap SpeechBubble(plat::render::TextPainter& text, int side) {
     p.RoundRect(s.x, s.y, s.w, s.h, 12, kRim);
     p.Polygon(s.tail, kRim);
     p.RoundRect(s.x + 1.5, s.y + 1.5, s.w - 3, s.h - 3, 10.5, kPanel);
+    // The tail's white inside: each corner moved 2 pixels towards the tail's middle.
+    Pt mid{0, 0};
+    for (const Pt& q : s.tail) {
+        mid.x += q.x / static_cast<double>(s.tail.size());
+        mid.y += q.y / static_cast<double>(s.tail.size());
+    }
     std::vector<Pt> inner = s.tail;
-    const double cx = s.x + s.w / 2, cy = s.y + s.h / 2;
     for (Pt& q : inner) {
-        q.x += (cx - q.x) * 0.06;
-        q.y += (cy - q.y) * 0.06;
+        const double dx = mid.x - q.x, dy = mid.y - q.y, d = std::hypot(dx, dy);
+        if (d > 2) {
+            q.x += dx / d * 2;
+            q.y += dy / d * 2;
+        }
     }
     p.Polygon(inner, kPanel);
     for (uint32_t& px : b.pixels) {
