@@ -87,6 +87,15 @@ TEST_F(ChatInput, EveryKindOfMessageLeavesAsItsOwn272Bytes) {
     }
 }
 
+TEST_F(ChatInput, CharactersWithoutATwoByteOrPlainCodeGoOutAsQuestionMarks) {
+    // The euro sign's code is the single byte 0x80, which a receiver takes for a lead byte.
+    Type("€5☃啊");
+    Enter();
+    const std::vector<test::SentPacket> sent = Flushed();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes, Expected({0, 0, 0, 0}, "我自己&说道: ?5?啊"));
+}
+
 TEST_F(ChatInput, TheSendersLineIsNotFilteredButItsEchoIs) {
     Type("shit happens");
     Enter();
