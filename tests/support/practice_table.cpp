@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/render/png.h"
+
 namespace test {
 
 void PracticeTable::Start(const PracticeOptions& options) {
@@ -53,6 +55,15 @@ std::vector<std::string> PracticeTable::ServerLines(const std::string& start) co
     for (const std::string& l : server.Lines())
         if (l.rfind(start, 0) == 0) out.push_back(l);
     return out;
+}
+
+std::optional<plat::Bitmap> PracticeTable::Screenshot(const std::string& kind) {
+    const std::filesystem::path png = home.Path() / ("shot" + std::to_string(++shots_) + ".png");
+    std::ofstream(home.Path() / "request.tmp")
+        << (kind.empty() ? "" : kind + " ") << png.string() << "\n";
+    std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
+    if (!TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
+    return plat::render::ReadPng(png);
 }
 
 bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms) {

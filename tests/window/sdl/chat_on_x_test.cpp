@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "platform/render/png.h"
 #include "support/practice_table.h"
 #include "support/x_window_manager.h"
 
@@ -31,10 +28,6 @@ constexpr int kChatX = kTableLeft + 318 + 60, kChatY = kTableTop + 729 + 9;
 constexpr int kBubbleX = 11400 / 15, kBubbleY = 3000 / 15;
 constexpr int kPanelX = 166, kPanelY = 60;
 
-struct Point {
-    int x = 0, y = 0;
-};
-
 class ChatOnX : public test::PracticeTable {
   protected:
     void SetUp() override {
@@ -42,30 +35,7 @@ class ChatOnX : public test::PracticeTable {
         if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
     }
 
-    // The top left corner of the client's table window on the screen, once it shows.
-    std::optional<Point> WindowPlace() {
-        auto id = XDoTool("search --sync --onlyvisible --name '^Table$'");
-        if (!id || id->empty()) return std::nullopt;
-        auto shell = XDoTool("getwindowgeometry --shell " + id->substr(0, id->find('\n')));
-        Point at;
-        if (!shell ||
-            std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &at.x, &at.y) != 2)
-            return std::nullopt;
-        return at;
-    }
-
-    // The whole screen as the client composes it, every window at its place.
-    std::optional<plat::Bitmap> Screen() {
-        const std::filesystem::path png =
-            home.Path() / ("screen" + std::to_string(++shots_) + ".png");
-        std::ofstream(home.Path() / "request.tmp") << "screen " << png.string() << "\n";
-        std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
-        if (!test::TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
-        return plat::render::ReadPng(png);
-    }
-
     test::XWindowManager wm_;
-    int shots_ = 0;
 };
 
 bool Bright(uint32_t argb) {
@@ -78,7 +48,7 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     // time the turn has, and the table's chat lines are taken again.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
     ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
-    const std::optional<Point> window = WindowPlace();
+    const std::optional<test::ScreenPoint> window = test::WindowPlace("Table");
     ASSERT_TRUE(window) << "the table window shows";
     ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(window->x + kChatX) + " " +
                         std::to_string(window->y + kChatY) + " click 1"));
@@ -94,7 +64,7 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     uint32_t seen = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(12);
     while (!shown && std::chrono::steady_clock::now() < until) {
-        const std::optional<plat::Bitmap> screen = Screen();
+        const std::optional<plat::Bitmap> screen = Screenshot("screen");
         ASSERT_TRUE(screen) << "the client writes its screenshots";
         ASSERT_LT(x, screen->width);
         ASSERT_LT(y + 10, screen->height);

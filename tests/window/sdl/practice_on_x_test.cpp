@@ -4,16 +4,10 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/render/png.h"
 #include "support/packets.h"
 #include "support/practice_table.h"
 #include "support/x_window_manager.h"
@@ -39,9 +33,7 @@ constexpr int kLift = 10;
 constexpr int kSeed = 12;
 constexpr int16_t kFourthTile = 0x4000 | 0x85;
 
-struct Point {
-    int x = 0, y = 0;
-};
+using Point = test::ScreenPoint;
 
 class PracticeOnX : public test::PracticeTable {
   protected:
@@ -50,32 +42,8 @@ class PracticeOnX : public test::PracticeTable {
         if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
     }
 
-    // The top left corner of the client's table window on the screen, once it shows.
-    std::optional<Point> WindowPlace() {
-        auto id = XDoTool("search --sync --onlyvisible --name '^" + std::string(kCaption) + "$'");
-        if (!id || id->empty()) return std::nullopt;
-        auto shell = XDoTool("getwindowgeometry --shell " + id->substr(0, id->find('\n')));
-        Point at;
-        if (!shell ||
-            std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &at.x, &at.y) != 2)
-            return std::nullopt;
-        return at;
-    }
-
-    // A picture of the table window, asked of the client through its request file.
-    std::optional<plat::Bitmap> Screenshot() {
-        const std::filesystem::path png =
-            home.Path() / ("shot" + std::to_string(++shots_) + ".png");
-        const std::filesystem::path request = home.Path() / "screenshot.request";
-        std::ofstream(home.Path() / "request.tmp") << png.string() << "\n";
-        std::filesystem::rename(home.Path() / "request.tmp", request);
-        if (!test::TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
-        return plat::render::ReadPng(png);
-    }
-
     static constexpr const char* kCaption = "Table";
     test::XWindowManager wm_;
-    int shots_ = 0;
 };
 
 bool MovePointer(Point p) {
@@ -113,7 +81,7 @@ TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     // The player deals the first hand: the first turn after the deal is his.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
     ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
-    const std::optional<Point> window = WindowPlace();
+    const std::optional<Point> window = test::WindowPlace(kCaption);
     ASSERT_TRUE(window) << "the table window shows";
     const Point away{window->x + 500, window->y + 300};
     const Point tile{window->x + kTileLeft + kTileWidth / 2,
