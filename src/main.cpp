@@ -14,6 +14,8 @@
 #include "platform/sdl/video_session.h"
 #include "platform/sound/choice.h"
 #include "platform/ui/presenter.h"
+#include "platform/core/timer.h"
+#include "platform/core/window_registry.h"
 #include "window/anigif/first_frame.h"
 
 namespace {
@@ -71,6 +73,18 @@ int main(int argc, char** argv) {
     }
 
     auto client = std::make_unique<Client>(app);
+    // For bench/startup_bench: one line on standard error when start-up is done and the loop
+    // runs, and one at the scheduler's first tick.
+    if (const char* probe = std::getenv("TABLECLIENT_STARTUP_PROBE"); probe && *probe) {
+        loop.ScheduleAt(
+            loop.Now(), [] { std::fputs("startup: loop running\n", stderr); }, nullptr);
+        plat::Timer& bong = client->main.TimerBong;
+        bong.OnTimer = [tick = bong.OnTimer, first = true]() mutable {
+            if (first) std::fputs("startup: first tick\n", stderr);
+            first = false;
+            if (tick) tick();
+        };
+    }
     // A run-time error that no handler frame guards ends the program.
     loop.SetFailureHook([&app](plat::EventLoop::Owner, const char* what) {
         try {

@@ -27,6 +27,10 @@ is listed like any other: it includes the state and form headers of the subsyste
 subsystem includes it. Edges of the table that no include uses any more are printed as a note,
 so that the table can shrink.
 
+Private headers. The optional features keep their state behind their hosts: props/state.h and
+video/state.h may be included only by files of their own folder. The rest of the client calls
+the hosts (props/prop_host.h, video/peer_video.h); tests are not checked.
+
 Usage: tools/include-cycles.py [src folder]
 """
 import re
@@ -40,18 +44,23 @@ CLIENT_HEADER = "client/client.h"
 # Folders that live inside another folder's directory.
 NESTED_FOLDERS = ("window/anigif", "video/vcapshow")
 
+# Headers that only their own folder may include.
+PRIVATE = {"props/state.h", "video/state.h"}
+
 # Which folders each folder may include, besides itself.
 PLATFORM = {"platform/core", "platform/net", "platform/ui", "platform/raster", "platform/render",
-            "platform/sdl", "platform/sound"}
+            "platform/sdl", "platform/sdllib", "platform/sound"}
 ALLOWED: dict[str, set[str]] = {
     # The platform layer calls nobody above it.
     "platform/core": {"platform/net", "platform/sound", "platform/ui"},
     "platform/net": {"platform/core"},
-    "platform/ui": {"platform/core", "platform/net"},
+    "platform/ui": {"platform/core"},
     "platform/raster": set(),
-    "platform/render": {"platform/core", "platform/ui"},
-    "platform/sdl": {"platform/core", "platform/render", "platform/ui"},
-    "platform/sound": set(),
+    "platform/render": {"platform/core", "platform/net", "platform/sdllib", "platform/ui"},
+    "platform/sdl": {"platform/core", "platform/render", "platform/sdllib", "platform/ui"},
+    # SDL2 and SDL2_ttf, loaded when first needed: the window, the sound output and the text use them.
+    "platform/sdllib": set(),
+    "platform/sound": {"platform/sdllib"},
     # The animated-GIF control stands on the platform layer alone.
     "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
     # The video control library stands on the platform layer alone.
@@ -66,16 +75,17 @@ ALLOWED: dict[str, set[str]] = {
     "window": {"chat", "client", "connection", "dispatch", "platform/core", "platform/net",
                "platform/render", "platform/sound", "platform/ui", "props", "session",
                "settlement", "table", "video", "window/anigif"},
-    "table": {"client", "connection", "platform/core", "platform/ui", "session", "window"},
+    "table": {"client", "connection", "platform/core", "platform/ui", "props", "session",
+              "window"},
     "dispatch": {"client", "connection", "platform/core", "props", "restore", "session",
                  "settlement", "table", "video", "window"},
     "settlement": {"client", "connection", "platform/core", "props", "session", "table", "window"},
     "autoplay": {"client", "connection", "dispatch", "platform/core", "table"},
-    "restore": {"client", "platform/core"},
+    "restore": {"client", "connection", "platform/core"},
     "chat": {"client", "connection", "platform/core", "platform/ui", "props", "session",
              "window"},
     "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
-    "video": {"client", "platform/core", "video/vcapshow", "window"},
+    "video": {"client", "connection", "platform/core", "props", "video/vcapshow", "window"},
     # The program: the client on the real platform.
     "main": {"client", "platform/core", "platform/render", "platform/sdl", "platform/sound",
              "platform/ui", "window/anigif"},
@@ -100,7 +110,8 @@ def folder_of(rel: str) -> str:
 
 
 def read(src: Path):
-    """The units' graph and, per folder edge, the includes that make it."""
+    """The units' graph, per folder edge the includes that make it, and the includes of a private
+    header from another folder."""
     files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
     names = {p.relative_to(src).as_posix() for p in files}
     texts = {p.relative_to(src).as_posix(): p.read_text(encoding="utf-8") for p in files}
@@ -108,6 +119,7 @@ def read(src: Path):
     split = {name.rsplit(".", 1)[0] for name in [CLIENT_HEADER, *parts]}
     graph: dict[str, set[str]] = {}
     folder_edges: dict[tuple[str, str], list[str]] = {}
+    private: list[str] = []
     for path in files:
         rel = path.relative_to(src).as_posix()
         unit = unit_of(rel, split)
@@ -121,7 +133,9 @@ def read(src: Path):
             edge = (folder_of(rel), folder_of(included))
             if edge[0] != edge[1]:
                 folder_edges.setdefault(edge, []).append(f"{rel} includes {included}")
-    return graph, folder_edges
+                if included in PRIVATE:
+                    private.append(f"{rel} includes {included}")
+    return graph, folder_edges, private
 
 
 def strongly_connected(graph: dict[str, set[str]]) -> list[list[str]]:
@@ -172,7 +186,7 @@ def strongly_connected(graph: dict[str, set[str]]) -> list[list[str]]:
 
 def main() -> int:
     src = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src")
-    graph, folder_edges = read(src)
+    graph, folder_edges, private = read(src)
     cycles = strongly_connected(graph)
     for component in cycles:
         print("include cycle: " + ", ".join(component))
@@ -186,6 +200,8 @@ def main() -> int:
         for target in sorted(ALLOWED[folder]):
             if (folder, target) not in folder_edges:
                 print(f"note: allowed edge {folder} -> {target} is no longer used")
+    for line in private:
+        print(f"private header included from another folder: {line}")
     unknown = sorted({edge[0] for edge in folder_edges} - set(ALLOWED))
     for folder in unknown:
         print(f"folder {folder} has no entry in the table of allowed edges")
@@ -194,7 +210,9 @@ def main() -> int:
         print(f"no include cycle among {len(graph)} units")
     if not refused:
         print(f"no refused edge among {len(folder_edges)} folder edges")
-    return 1 if cycles or refused else 0
+    if not private:
+        print(f"no private header included from another folder ({', '.join(sorted(PRIVATE))})")
+    return 1 if cycles or refused or private else 0
 
 
 if __name__ == "__main__":

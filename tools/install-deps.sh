@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-wqy-microhei libcurl4-openssl-dev libv4l-dev
+    libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-wqy-microhei libcurl4-openssl-dev liblitehtml-dev
+    libv4l-dev
     espeak-ng
     microsocks xvfb xauth twm xdotool openssl libssl-dev
     libgif-dev giflib-tools imagemagick

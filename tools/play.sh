@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the client and plays against the bundled practice server,
-# started by the lobby stand-in. Type "quit" to end (see the README for the other commands).
-# The table has props: the practice plug-in, built into the build folder, runs in the client.
-# Arguments go to the practice server, for example --seed 12, --fast or --chest-seats 0.
+# Installs what is missing, builds what it runs (the client, the practice server, the lobby
+# stand-in, the practice plug-in and the generators of the pictures and sounds) and plays against
+# the bundled practice server, started by the lobby stand-in. Type "quit" to end (see the README
+# for the other commands). The table has props: the practice plug-in runs in the client.
+# Arguments go to the practice server, for example --seed 12, --turn-seconds 30 or --chest-seats 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" >/dev/null
 bin=build/release
 
+build_log=$(mktemp)
+echo "building (the first time takes a few minutes)"
+cmake --preset release >"$build_log" 2>&1 || { cat "$build_log" >&2; exit 1; }
+# The build's progress as it goes; the whole log when it fails.
+set +o pipefail
+cmake --build --preset release -j"$(nproc)" \
+    --target tableclient practice-server lobby-standin practice-plugin sounds 2>&1 |
+    tee -a "$build_log" | grep --line-buffered -E '^\[ *[0-9]+%\]'
+status=${PIPESTATUS[0]}
+set -o pipefail
+if [ "$status" -ne 0 ]; then
+    cat "$build_log" >&2
+    rm -f "$build_log"
+    exit 1
+fi
+rm -f "$build_log"
+
+# The program folder: the ini files and the result history of the table live there.
 export TABLECLIENT_HOME="${TABLECLIENT_HOME:-$PWD/$bin}"
+echo "the client's program folder: $TABLECLIENT_HOME"
 log=$(mktemp)
 trap 'kill ${server:-} 2>/dev/null; rm -f "$log"' EXIT
 source tools/practice.sh

@@ -38,7 +38,7 @@ std::string ReplaceFirst(const std::string& s, const std::string& what, const st
     return s.substr(0, at) + with + s.substr(at + what.size());
 }
 
-void ShowQuickPhrase(Client& c, int side, const MessageRecord& info) {
+void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
     std::string phrase;
     bool voice = info.value[0] == kChatVoicePhrase;
     plat::SkipIfFails([&] { phrase = PhraseText(c, voice, info.value[3] - 1); });
@@ -68,22 +68,22 @@ void ShowQuickPhrase(Client& c, int side, const MessageRecord& info) {
 
 }  // namespace
 
-void ReceiveChatPacket(Client& c, Packet& msg, MessageRecord& info) {
+void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg) {
     if (IsPluginPacket(msg)) {
-        PassPacketToPlugin(c, msg);
+        c.props->Receive(msg);
     } else {
-        ShowChatLine(c, msg, info);
+        ShowChatLine(c, info, msg);
     }
 }
 
-void ShowChatLine(Client& c, const Packet& msg, MessageRecord& info) {
+void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
     std::string text = DecodeChatText(msg);
     uint8_t own = c.table.custom[0].SeatBit;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
         info.seat = static_cast<uint8_t>(side);
         if (info.value[0] == kChatTextPhrase || info.value[0] == kChatVoicePhrase) {
-            ShowQuickPhrase(c, side, info);
+            ShowQuickPhrase(c, info, side);
         }
     }
     auto display = [&] {

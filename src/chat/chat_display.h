@@ -5,11 +5,10 @@
 
 struct Client;
 
-// The plug-in's packets go whole to its Rec_MSG, by reference (nothing when it does not run);
-// the rest are shown as chat lines.
-void ReceiveChatPacket(Client& c, Packet& msg, MessageRecord& info);
+// The plug-in's packets go whole to its Rec_MSG (nothing when it does not run); the rest are
+// shown as chat lines.
+void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg);
 
-// Decodes the chat text of the packet, turns the record's seat into the sender's relative side,
-// shows a quick phrase's bubble and plays its voice, and writes the line to the history and the
-// panel.
-void ShowChatLine(Client& c, const Packet& msg, MessageRecord& info);
+// Decodes the chat text of msg, turns info.seat into the sender's relative side, shows a quick
+// phrase's bubble and plays its voice, and writes the line to the history and the panel.
+void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg);

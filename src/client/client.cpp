@@ -1,11 +1,15 @@
 #include "client/client.h"
 
 #include "chat/events.h"
+#include "props/prop_host.h"
 #include "session/events.h"
+#include "video/peer_video.h"
 #include "window/events.h"
 
 Client::Client(plat::App& app)
     : app(app),
+      props(std::make_unique<PropHost>(*this)),
+      video(std::make_unique<VideoHost>(*this)),
       main(app),
       Score(app),
       Hero(app),

@@ -1,26 +1,30 @@
 #pragma once
 // The Client: every form of the program and the shared state of every subsystem. Procedures are
-// free functions that take the client first.
+// free functions that take the client first. The optional features, props and video, are hosts
+// that keep their state to themselves (props/prop_host.h, video/peer_video.h).
+#include <memory>
+
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/core/app.h"
-#include "props/state.h"
 #include "restore/state.h"
 #include "session/frm_exit.h"
 #include "session/frm_other_exit.h"
 #include "session/frm_reconnect.h"
 #include "settlement/state.h"
 #include "table/state.h"
-#include "video/state.h"
 #include "window/hero_form.h"
 #include "window/info_popup.h"
 #include "window/main_form.h"
 #include "window/score_form.h"
 #include "window/settings_form.h"
 #include "window/state.h"
+
+class PropHost;
+class VideoHost;
 
 struct Client {
     explicit Client(plat::App& app);
@@ -37,8 +41,8 @@ struct Client {
     SettleState settle;
     RestoreState restore;
     ChatState chat;
-    PropsState props;
-    VideoState video;
+    std::unique_ptr<PropHost> props;
+    std::unique_ptr<VideoHost> video;
 
     MainForm main;
     ScoreForm Score;

@@ -50,7 +50,7 @@ void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
     n.TickCount[SlotReceive] = 0;
 }
 
-void ReadPacket(Client& c) {
+ReceivedPacket ReadPacket(Client& c) {
     NetState& n = c.net;
     int32_t start = n.ReceiveReadIndex;
     for (int i = 0; i < kPacketSize; ++i)
@@ -58,6 +58,7 @@ void ReadPacket(Client& c) {
     // Whatever the bytes hold, exactly one packet is consumed.
     n.ReceiveReadIndex = (start + kPacketSize) % RingSize;
     n.info = DecodeMessage(n.Msg);
+    return {n.info, n.Msg};
 }
 
 void SendCommand(Client& c, const MessageRecord& rec) {

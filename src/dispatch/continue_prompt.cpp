@@ -9,6 +9,8 @@
 #include "connection/seat_bits.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
+#include "video/peer_video.h"
+#include "dispatch/spectating.h"
 #include "window/browsers.h"
 
 namespace {
@@ -38,17 +40,16 @@ void PlacePromptControls(Client& c) {
     m.WebBrowser2.SetWidth(m.ImgShuffle.Width());
 }
 
-// The continue question. Only the first one after a dealer was named lays the prompt out; every
-// one that does not start the seat change now updates the wealth label.
-void ContinueAsk(Client& c) {
+// The continue question. Only the first one after a dealer was named lays the prompt out (not on
+// a watched table); every one that does not start the seat change now updates the wealth label.
+void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg, bool watching) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
-    const bool changeStartsNow = c.net.info.value[2] == 1;
+    const bool changeStartsNow = rec.value[2] == 1;
     if (IsOn(d.ContinuePromptArmed)) {
         d.ContinuePromptArmed = 0;
         d.GameRunning = 0;
-        if (!IsOn(c.net.SpectatorMode)) {
+        if (!watching) {
             if (msg[kContinueSeatChangeAt] == 1) d.SeatChangeArmed = On;
             PlacePromptControls(c);
             if (changeStartsNow) ShowSeatChange(c);
@@ -70,10 +71,10 @@ void ContinueAsk(Client& c) {
 }
 
 // The dealer of the next hand.
-void ContinueDealer(Client& c) {
+void ContinueDealer(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const uint8_t dealer = c.net.info.seat & 15;
+    const uint8_t dealer = rec.seat & 15;
     m.Zhuang.SetCaption(kDealerWinds[BitIndex(dealer)]);
     for (SeatRecord& seat : c.table.custom) {
         if (seat.SeatBit == dealer) {
@@ -88,39 +89,36 @@ void ContinueDealer(Client& c) {
     }
     for (int side = 1; side <= 3; ++side)
         d.PreviousTableNames[side - 1] = c.table.custom[side].name;
-    c.net.ReconnectId = ReadReconnectId(c.net.Msg);
+    c.net.ReconnectId = ReadReconnectId(msg);
     // The caption timer keeps turning; the next show starts it again.
     m.ImgShuffle.SetVisible(false);
     m.LblShuffle.SetVisible(false);
     m.WebBrowser2.SetVisible(false);
     d.ContinuePromptArmed = On;
     if (d.ChangedSeatCount > 0) {
-        // Other players sit at the table now: the video server learns of the own player again.
-        if (IsOn(c.video.VideoEnabled)) {
-            c.video.VideoLoginOk = 0;
-            c.video.VideoServerOk = 0;
-            std::string account = c.table.custom[0].name;
-            m.P2PSocket1.Login(account);
-        }
+        c.video->SeatsChanged();
         d.ChangedSeatCount = 0;
     }
 }
 
 }  // namespace
 
-void HandleContinue(Client& c) {
-    switch (c.net.info.value[3]) {
+void HandleContinue(Client& c, const MessageRecord& rec, const Packet& msg) {
+    const bool watching = Spectating(c);
+    switch (rec.value[3]) {
         case kContinueAsk:
-            ContinueAsk(c);
-            break;
+            ContinueAsk(c, rec, msg, watching);
+            return;
         case kContinueQuit:
-            ContinueQuit(c);
+            ContinueQuit(c, rec);
             break;
         case kContinueDealer:
-            ContinueDealer(c);
-            break;
+            ContinueDealer(c, rec, msg);
+            return;
         default:
-            ContinueGoldCheck(c);
+            ContinueGoldCheck(c, rec, msg);
             break;
     }
+    // A player's quit and the gold check end the watching of a table.
+    if (watching) EndWatchedTable(c);
 }

@@ -1,5 +1,7 @@
 #include "dispatch/dispatcher.h"
 
+#include <string>
+
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
@@ -20,98 +22,109 @@
 
 namespace {
 
-// The plug-in's settlement data is ready: the scheduler polls it for the results.
-void PropScoreReady(Client& c) {
-    if (c.props.Prop_GameDllState <= 0) return;
-    c.props.PropScoreWait = On;
-    PassPacketToPlugin(c, c.net.Msg);
-}
-
-void Select(Client& c, int16_t cmd) {
-    switch (cmd) {
+void Select(Client& c, const MessageRecord& rec, Packet& msg) {
+    switch (rec.cmd) {
         case CmdDealTiles:
-            HandleDealTiles(c);
+            HandleDealTiles(c, rec);
             break;
         case CmdDiscard:
-            HandleDiscard(c);
+            HandleDiscard(c, rec);
             break;
         case CmdSeatName:
-            HandleSeatName(c);
+            HandleSeatName(c, rec, msg);
             break;
         case CmdHandStart:
-            HandleHandStart(c);
+            HandleHandStart(c, rec, msg);
             break;
         case CmdDrawTile:
-            HandleDrawTile(c);
+            HandleDrawTile(c, rec);
             break;
         case CmdTurn:
-            HandleTurn(c);
+            HandleTurn(c, rec, msg);
             break;
         case CmdClaim:
-            HandleClaim(c);
+            HandleClaim(c, rec, msg);
             break;
         case CmdFlowerReplaced:
-            HandleFlowerReplaced(c);
+            HandleFlowerReplaced(c, msg);
             break;
         case CmdHandEnd:
-            HandleHandEnd(c);
+            HandleHandEnd(c, rec, msg);
             break;
         case CmdSpecialTile:
-            HandleSpecialTile(c);
+            HandleSpecialTile(c, rec);
             break;
         case CmdRevealTiles:
-            HandleRevealTiles(c);
+            HandleRevealTiles(c, rec, msg);
             break;
         case CmdContinue:
-            HandleContinue(c);
+            HandleContinue(c, rec, msg);
             break;
         case CmdSettlement:
-            OnSettlementRow(c);
+            OnSettlementRow(c, rec, msg);
             break;
         case CmdLogin:
-            HandleLoginReply(c);
+            HandleLoginReply(c, rec, msg);
             break;
         case CmdChat:
             // Shown, or passed to the plug-in, when the packet was read.
             break;
         case CmdPlayerInfo:
-            HandlePlayerInfo(c);
+            HandlePlayerInfo(c, rec, msg);
             break;
         case CmdPlayerLeft:
-            HandlePlayerLeft(c);
+            HandlePlayerLeft(c, msg);
             break;
         case CmdServerNotice:
-            HandleServerNotice(c);
+            HandleServerNotice(c, msg);
             break;
         case CmdPlayerReady:
-            HandlePlayerReady(c);
+            HandlePlayerReady(c, rec, msg);
             break;
         case CmdReconnectResult:
-            HandleReconnectResult(c);
+            HandleReconnectResult(c, msg);
             break;
         case CmdTableSnapshot:
-            HandleTableSnapshot(c);
+            HandleTableSnapshot(c, rec, msg);
             break;
         case CmdTableReset:
-            HandleTableReset(c);
+            HandleTableReset(c, rec, msg);
             break;
         case CmdPropScoreReady:
-            PropScoreReady(c);
+            // The plug-in's settlement data is ready: the scheduler polls it for the results.
+            c.props->ScoreReady(msg);
             break;
         default:
             // Every other command, the plug-in's own among them (44, 45), goes whole to the
             // plug-in; without one it is dropped.
-            PassPacketToPlugin(c, c.net.Msg);
+            c.props->Receive(msg);
             break;
     }
 }
 
 }  // namespace
 
-void DispatchCommand(Client& c, MessageRecord& rec) {
-    if (c.net.Msg[kCommandAt] != CmdReconnectResult) {
-        c.net.EchoToken[0] = c.net.Msg[kEchoTokenAt];
-        c.net.EchoToken[1] = c.net.Msg[kEchoTokenAt + 1];
+void DispatchCommand(Client& c, const MessageRecord& rec, Packet& msg) {
+    DispatchState& d = c.dispatch;
+    if (d.Dispatching) {
+        c.app.Trace("nested dispatch of command " + std::to_string(rec.cmd) + " inside command " +
+                    std::to_string(d.DispatchingCommand));
     }
-    RunGuarded(c, "the dispatcher", [&] { Select(c, rec.cmd); });
+    // The outer dispatch, if any, is running again once this one has ended, however it ends.
+    struct Running {
+        DispatchState& d;
+        bool dispatching;
+        int16_t command;
+        ~Running() {
+            d.Dispatching = dispatching;
+            d.DispatchingCommand = command;
+        }
+    } running{d, d.Dispatching, d.DispatchingCommand};
+    d.Dispatching = true;
+    d.DispatchingCommand = rec.cmd;
+    if (msg[kCommandAt] != CmdReconnectResult) {
+        c.net.EchoToken[0] = msg[kEchoTokenAt];
+        c.net.EchoToken[1] = msg[kEchoTokenAt + 1];
+    }
+    RunGuarded(c, "the dispatcher", [&] { Select(c, rec, msg); });
 }

@@ -4,6 +4,8 @@
 
 struct Client;
 
-// Acts on the decoded current message. A run-time error inside restores the lobby window and
-// ends the client.
-void DispatchCommand(Client& c, MessageRecord& rec);
+// Acts on a received packet: its decoded record and its bytes. Each handler gets the record and
+// the bytes it reads and changes neither; the props plug-in, which gets the commands that are its
+// own whole, may write into the bytes. A run-time error inside restores the lobby window and ends
+// the client.
+void DispatchCommand(Client& c, const MessageRecord& rec, Packet& msg);

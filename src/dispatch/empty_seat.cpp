@@ -3,10 +3,8 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/app_title.h"
 #include "dispatch/player_info.h"
 #include "dispatch/table_wealth.h"
-#include "video/peer_panels.h"
 
 void ClearSeatPanel(Client& c, int side) {
     MainForm& m = c.main;
@@ -22,16 +20,6 @@ void ForgetSeatPlayer(Client& c, int side) {
     ClearProfile(c.dispatch.PlayerInfo[side]);
 }
 
-void HideSeatVideo(Client& c, int side) {
-    VideoState& v = c.video;
-    HidePeerPanel(c.main, side);
-    v.PeerPanelShown[side - 1] = 0;
-    v.PanelBlocked[side - 1] = 0;
-    v.PeerSendCounter[side - 1] = 0;
-    // The seat's enlarged video window comes with the video windows.
-    v.LastVideoFrame[side].clear();
-}
-
 std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
@@ -45,11 +33,6 @@ std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {
     m.Imgwealth.SetVisible(shown);
     m.lbwealth.SetVisible(shown);
     return wealth;
-}
-
-void EndWatchedTable(Client& c) {
-    c.app.MessageBox("有用户退出，旁观结束！", kAppTitle);
-    EndProgram(c, "a player left the watched table");
 }
 
 void PlaceBreakWealthLabel(Client& c, int32_t shown) {

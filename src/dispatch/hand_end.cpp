@@ -3,7 +3,8 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
-#include "video/close_video.h"
+#include "props/prop_host.h"
+#include "video/peer_video.h"
 
 namespace {
 
@@ -25,19 +26,15 @@ int32_t ReadHandAmount(const Packet& msg) {
 
 }  // namespace
 
-void HandleHandEnd(Client& c) {
-    PropsState& p = c.props;
-    p.HoldPropPacketA = On;
-    p.HoldPropPacketB = On;
-    p.HeldPropPacketA.fill(0);
-    p.HeldPropPacketB.fill(0);
-    const int side = RelativeSide(c.table.custom[0].SeatBit, c.net.info.seat & 15);
+void HandleHandEnd(Client& c, const MessageRecord& rec, const Packet& msg) {
+    c.props->HandEnd();
+    const int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat & 15);
     c.dispatch.HandPlaying = 0;
     c.Score.Load();
     c.Score.State[side].Clear();
     c.Score.State[side + 4].Clear();
-    int32_t amount = ReadHandAmount(c.net.Msg);
-    if (c.net.info.value[1] == 0) amount = -amount;
+    int32_t amount = ReadHandAmount(msg);
+    if (rec.value[1] == 0) amount = -amount;
     c.table.custom[side].HandAmount = amount;
-    CloseAllVideo(c);
+    c.video->HandEnd();
 }

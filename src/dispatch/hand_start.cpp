@@ -2,14 +2,19 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "dispatch/spectating.h"
 #include "dispatch/turn.h"
+#include "props/prop_host.h"
 #include "session/tick_counts.h"
+#include "settlement/settlement.h"
 #include "table/new_hand.h"
 #include "table/table_reset.h"
+#include "video/peer_video.h"
 #include "window/pictures.h"
 
 namespace {
@@ -17,15 +22,6 @@ namespace {
 // Byte 18 of command 4: non-zero when the hand doubles by the second throw's dice.
 constexpr int kDiceDoublingAt = 18;
 constexpr int kWallImages = 144;
-
-// Queues a props packet held back since the last hand end, once its hold has ended; the packet
-// goes out with the own seat bit.
-void ReleaseHeldPacket(Client& c, Packet& held, int16_t hold) {
-    if (held[kCommandAt] == 0 || hold != 0) return;
-    held[kSeatAt] = c.table.custom[0].SeatBit;
-    QueuePacket(c, held);
-    held[kCommandAt] = 0;
-}
 
 // The dealer's wall break: where the first normal draw and the first replacement draw come from.
 // Dice outside 1-6 still give a position on the wall.
@@ -76,30 +72,47 @@ void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
     m.lbwealth.SetVisible(wealth);
 }
 
+// The last hand's board and the break's prompts give way to the hand, as the start button
+// makes them.
+void ClearTheBreak(Client& c) {
+    c.Score.Hide();
+    for (int line = 0; line < 2; ++line) {
+        plat::ListBox& list = c.main.Sysmsg[line];
+        for (int i = list.ListCount() - 1; i >= 0; --i) {
+            const std::string& item = list.List(i);
+            if (item == kContinuePromptLine || item == kStartsSoonLine) list.RemoveItem(i);
+        }
+    }
+}
+
 }  // namespace
 
-void HandleHandStart(Client& c) {
+void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
-    PropsState& props = c.props;
     MainForm& m = c.main;
-    MessageRecord& info = c.net.info;
 
-    StandIn(c, "OpenLocalCamera");
-    StandIn(c, "LoginVideoServer");
-    ReleaseHeldPacket(c, props.HeldPropPacketA, props.HoldPropPacketA);
-    ReleaseHeldPacket(c, props.HeldPropPacketB, props.HoldPropPacketB);
-    props.HoldPropPacketA = 0;
+    c.video->HandStart();
+    c.props->HandStart();
     d.FirstHandStarted = 1;
     d.SeatChangeArmed = 0;
-    props.PropReinitPending = On;
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
+    ClearTheBreak(c);
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode)) {
+    if (Spectating(c)) {
         ResetHand(c);
         ClearTable(c);
         ResetSeats(c);
         d.HandResetDone = On;
     }
+    // A hand on seats that still hold an earlier hand (a new table after a fresh log-in, or a
+    // hand missed while the connection was away) starts from an empty table. The dealer's wind
+    // was named before the hand and stays.
+    if (!c.table.TablePrepared) {
+        const std::string dealerWind = m.Zhuang.Caption();
+        PrepareTable(c);
+        m.Zhuang.SetCaption(dealerWind);
+    }
+    c.table.TablePrepared = false;
     c.net.TickFlag[SlotBlink] = On;
     ResetTickCount(c, SlotBlink);
     d.GameRunning = On;
@@ -111,18 +124,16 @@ void HandleHandStart(Client& c) {
     ClearTable(c);
     AnimateWall(c);
 
-    std::array<int16_t, 4> dice{info.value[0], info.value[1], info.value[2], info.value[3]};
+    std::array<int16_t, 4> dice{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
     for (int side = 0; side < 4; ++side) {
         SeatRecord& seat = c.table.custom[side];
-        if (seat.SeatBit != info.seat) continue;
+        if (seat.SeatBit != rec.seat) continue;
         seat.DealerFlag = On;
         RollDice(c, static_cast<int16_t>(side), dice);
-        for (int i = 0; i < 4; ++i)
-            info.value[i] = dice[i];
         BreakWall(c, side, dice);
         break;
     }
-    d.DiceMultiplier = c.net.Msg[kDiceDoublingAt];
+    d.DiceMultiplier = msg[kDiceDoublingAt];
     ShowDoubling(c, dice);
     m.ZhiNan.SetVisible(true);
     m.Host.SetVisible(true);

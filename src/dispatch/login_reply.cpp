@@ -29,14 +29,13 @@ void ShowStatus(Client& c, const std::string& line0, const std::string& line1 = 
     if (!line1.empty()) c.main.Sysmsg[1].AddItem(line1);
 }
 
-void Welcome(Client& c) {
+void Welcome(Client& c, const MessageRecord& rec, const Packet& m) {
     DispatchState& d = c.dispatch;
-    const Packet& m = c.net.Msg;
     d.LoggedIn = On;
     ShowStatus(c, "连接服务器成功！",
                std::string("欢迎来到") + kAppTitle + "！网址：" + kOperatorWebHost);
     NotifyLobby(c, LobbyMsgEntered);
-    d.CountdownDefault = static_cast<int16_t>(c.net.info.value[1] & kCountdownBits);
+    d.CountdownDefault = static_cast<int16_t>(rec.value[1] & kCountdownBits);
     d.TimeoutLimit = m[kTimeoutLimitAt];
     c.net.g_bCanRecon = On;
     d.AdUrl = ReadByteText(m, kAdUrlAt, kAdUrlEnd);
@@ -57,24 +56,19 @@ void Refused(Client& c, const char* reason) {
 
 }  // namespace
 
-void HandleLoginReply(Client& c) {
+void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
-    PropsState& p = c.props;
     d.MeatBunChoice = 0;
-    p.HoldPropPacketA = 0;
-    p.HoldPropPacketB = 0;
-    p.PropReinitPending = 0;
-    p.HeldPropPacketA.fill(0);
-    p.HeldPropPacketB.fill(0);
+    c.props->LoggedIn();
     d.FirstHandStarted = 0;
     c.settle.SessionScore = {0, 0, 0, 0};
     c.main.TimerKeepAlive.SetEnabled(true);
     d.juNum = 0;
     d.StartEnabled = On;
     c.net.LoginPending = 0;
-    switch (c.net.info.value[3]) {
+    switch (rec.value[3]) {
         case kLoginWelcome:
-            Welcome(c);
+            Welcome(c, rec, msg);
             break;
         case kLoginTableGone:
             Refused(c, "启动游戏失败，请重新在大厅就座后进入游戏！");
@@ -85,19 +79,16 @@ void HandleLoginReply(Client& c) {
     }
 }
 
-void HandleReconnectResult(Client& c) {
-    if (c.net.Msg[kReconnectAcceptedAt] == 1) {
+void HandleReconnectResult(Client& c, const Packet& msg) {
+    if (msg[kReconnectAcceptedAt] == 1) {
         ShowStatus(c, "正在重连服务器，请等待...！");
         c.dispatch.LoggedIn = On;
         c.dispatch.Reconnecting = On;
         c.net.TickFlag[SlotSend] = On;
-        TellPluginConnected(c, true);
+        c.props->Connected(true);
         return;
     }
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
     c.app.MessageBox("重连服务器失败，退出后请重新入座！", kAppTitle);
     RestoreLobbyWindow(c);
     EndProgram(c, "reconnect refused");

@@ -8,15 +8,15 @@
 #include "connection/flags.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
+#include "dispatch/spectating.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
+#include "video/peer_video.h"
 
 namespace {
 
 constexpr int kStartButton = 2;
-// The kind of rec_state that tells whether a seat's panel shows live video.
-constexpr int32_t kVideoState = 2;
 constexpr int16_t kShortCountdown = 10;
 constexpr int16_t kLongCountdown = 15;
 
@@ -43,43 +43,33 @@ void EmptyLeftSide(Client& c, int side) {
     m.Sysmsg[1].Clear();
     d.PreviousTableNames[side - 1].clear();
     ForgetSeatPlayer(c, side);
-    HideSeatVideo(c, side);
-    if (PropPluginRuns(c)) c.props.PropPlugin->ClearUser(static_cast<int16_t>(side));
+    c.video->SeatEmptied(side);
+    c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) PlaceBreakWealthLabel(c, *wealth);
 }
 
-// Once after each hand played the plug-in starts over for the players who stay.
-void ReinitPlugin(Client& c) {
-    PropsState& p = c.props;
-    if (!(PropPluginRuns(c) && c.dispatch.FirstHandStarted != 0 && IsOn(p.PropReinitPending))) {
-        return;
-    }
-    p.PropReinitPending = 0;
-    for (int16_t side = 1; side <= 3; ++side) {
-        int16_t liveVideo = 0;
-        p.PropPlugin->rec_state(kVideoState, liveVideo, side);
-        c.main.Tou[side].SetVisible(true);
-    }
-    p.PropPlugin->Ainit(std::string("newwqp") + ".xml");
-}
-
-// The hand is over for the client: the action countdown stops and the ready countdown starts.
-void RestartReadyCountdown(Client& c) {
+// The hand is over for the client: the action countdown stops.
+void EndHandForClient(Client& c) {
     DispatchState& d = c.dispatch;
-    NetState& n = c.net;
     MainForm& m = c.main;
     d.ContinuePromptArmed = 0;
     c.win.ButtonDisabled[kStartButton] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
-    n.TickFlag[SlotActionCountdown] = 0;
+    c.net.TickFlag[SlotActionCountdown] = 0;
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
-    if (IsOn(n.SpectatorMode)) return;
+}
+
+// The player's ready countdown for the next hand.
+void StartReadyCountdown(Client& c, const Packet& msg) {
+    DispatchState& d = c.dispatch;
+    NetState& n = c.net;
+    MainForm& m = c.main;
     n.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);
-    d.ActionCountdown = n.Msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
+    d.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
     if (IsOn(c.win.BossKeyUsed)) d.ActionCountdown = 1;
     m.Number.SetCaption(std::to_string(d.ActionCountdown));
     m.Time_Img.SetVisible(true);
@@ -90,13 +80,13 @@ void RestartReadyCountdown(Client& c) {
 
 }  // namespace
 
-void HandlePlayerLeft(Client& c) {
+void HandlePlayerLeft(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     d.MeatBunChoice = 0;
     HideSeatChangeShow(c);
 
-    const std::optional<std::string> account = LeftAccount(c.net.Msg);
+    const std::optional<std::string> account = LeftAccount(msg);
     if (account && *account == c.table.custom[0].name) EndProgram(c, "the own account left");
     if (account) {
         for (int side = 1; side <= 3; ++side) {
@@ -104,16 +94,15 @@ void HandlePlayerLeft(Client& c) {
             if (!name.empty() && name == *account) EmptyLeftSide(c, side);
         }
     }
-    ReinitPlugin(c);
+    c.props->PlayerLeft(c.dispatch.FirstHandStarted != 0);
     for (SeatRecord& seat : c.table.custom)
         seat.SeatBit = 0;
-    if (account) {
-        for (int16_t peer = 1; peer <= P2PSocketControl::kPeers; ++peer) {
-            if (m.P2PSocket1.UserID(peer) == *account) m.P2PSocket1.DropPeer(peer);
-        }
-    }
-    if (IsOn(d.ContinuePromptArmed)) RestartReadyCountdown(c);
+    if (account) c.video->PlayerLeft(*account);
+    const bool handOver = IsOn(d.ContinuePromptArmed);
+    if (handOver) EndHandForClient(c);
     d.ContinuePromptArmed = On;
     if (!m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(true);
-    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
+    // A watched table ends with the player who left; a player waits for the next hand.
+    if (Spectating(c)) EndWatchedTable(c);
+    if (handOver) StartReadyCountdown(c, msg);
 }

@@ -10,12 +10,13 @@
 #include "connection/seat_bits.h"
 #include "dispatch/player_info.h"
 #include "dispatch/roster.h"
+#include "dispatch/spectating.h"
 #include "dispatch/table_wealth.h"
-#include "dispatch/video_setup.h"
 #include "platform/core/convert.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "table/table_reset.h"
+#include "video/peer_video.h"
 #include "window/button_bar.h"
 #include "window/pictures.h"
 
@@ -28,8 +29,6 @@ constexpr uint8_t kSeatNotKnown = 0;
 constexpr int16_t kSeriesLength = 4;
 // The start button.
 constexpr int kStartButton = 2;
-// The kind of rec_state that tells whether a seat's panel shows live video.
-constexpr int32_t kVideoState = 2;
 // Players counted at the table when the table window comes forward.
 constexpr int16_t kThirdPlayer = 3;
 // The rule labels: doubling by the dice, the least coins setting the multiple, the coin cap.
@@ -46,26 +45,14 @@ bool IsSeatBit(uint8_t seat) {
     return seat == 1 || seat == 2 || seat == 4 || seat == 8;
 }
 
-// The plug-in is started with the first player information of a table that uses it; a table
-// without it, or the switch of the command line off, keeps it off for the rest of the
-// connection.
-void StartOrRefusePlugin(Client& c) {
-    PropsState& p = c.props;
-    if (c.net.Msg[kInfoNoPropsAt] == 0 && p.Prop_swicth == 1) {
-        if (p.Prop_GameDllState == 0) InitProp(c);
-    } else {
-        p.Prop_GameDllState = -1;
-    }
-}
-
 // Spectator mode keeps the first four messages; the fourth seats the watched table. True when
 // the handling goes on with this message.
-bool KeepForSpectator(Client& c) {
+bool KeepForSpectator(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     for (int slot = 0; slot < kSeriesLength; ++slot) {
         Packet& kept = d.SpectatorInfoPackets[slot];
         if (kept[kCommandAt] != 0) continue;
-        kept = c.net.Msg;
+        kept = msg;
         if (slot < kSeriesLength - 1) return false;
         FillSpectatorTable(c);
         return true;
@@ -85,36 +72,12 @@ void EndSeatChangeShow(Client& c) {
     }
 }
 
-// The plug-in learns of a player; a refusal unloads it for the rest of the connection.
-void RegisterWithPlugin(Client& c, int side, int16_t sideArgument) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
-    const SeatRecord& seat = c.table.custom[side];
-    int16_t seatArgument =
-        seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(static_cast<int16_t>(side));
-    bool accepted =
-        c.props.PropPlugin->SetUserinfo(p.NickName, seat.name, seatArgument, sideArgument,
-                                        p.Credit != 0, p.Sex, p.Title, p.FigureCode);
-    if (!accepted) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-        c.props.Prop_GameDllState = -1;
-    }
-}
-
-void HideHead(Client& c, int side) {
-    c.main.Tou[side].SetVisible(false);
-    c.main.Tou[side].SetEnabled(false);
-}
-
 // The own seat-bit message: the own record and panel stay as the own information set them.
-void OwnSeatMessage(Client& c) {
+void OwnSeatMessage(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    if (PropPluginRuns(c) && d.PlayerInfo[0].Coins > 0) {
-        RegisterWithPlugin(c, 0, 0);
-        HideHead(c, 0);
-    }
-    d.WealthMultiplier = ReadLittleLong(c.net.Msg, kInfoWealthAt);
+    c.props->SeatPlayer(0);
+    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
     bool shown = d.WealthMultiplier != 0;
     if (shown) {
         d.SeatWealth[0] = d.WealthMultiplier;
@@ -122,6 +85,17 @@ void OwnSeatMessage(Client& c) {
     }
     m.lbwealth.SetVisible(shown);
     m.Imgwealth.SetVisible(shown);
+}
+
+// A player seated before the seats are known, on view side 1-3: counted when the side held
+// another player at the previous table; the first such change tears the peer video down.
+void CheckChangedPlayer(Client& c, int side) {
+    DispatchState& d = c.dispatch;
+    if (side <= 0) return;
+    const std::string& previous = d.PreviousTableNames[side - 1];
+    if (previous.empty() || previous == c.table.custom[side].name) return;
+    CountUp(d.ChangedSeatCount);
+    if (d.ChangedSeatCount == 1) c.video->PlayersChanged(d.PreviousTableNames);
 }
 
 // A player at the table before the seats are known takes the first free side; nullopt when none
@@ -139,7 +113,7 @@ std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
     if (side) {
         c.table.custom[*side].name = account;
         CheckChangedPlayer(c, *side);
-        ConnectSeatPeer(c, *side);
+        c.video->PeerSeated(*side);
     }
     CountUp(d.SeatedCount);
     if (d.SeatedCount == kThirdPlayer && d.FirstHandStarted == 0) {
@@ -152,19 +126,7 @@ std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
 
 // The player is registered with the plug-in and the plug-in told whether the seat shows video.
 void RegisterSeat(Client& c, int side) {
-    if (!PropPluginRuns(c) || c.dispatch.PlayerInfo[side].Coins <= 0) return;
-    RegisterWithPlugin(c, side, static_cast<int16_t>(side));
-    HideHead(c, side);
-    if (!PropPluginRuns(c)) return;
-    int16_t noVideo = On;
-    if (side == 0 && IsOn(c.video.CameraPresent)) {
-        noVideo = 0;
-    } else if (side > 0) {
-        c.video.PeerPanelShown[side - 1] = 0;
-        c.main.vshow1[side].SetVisible(false);
-        c.main.ImgKuang[side].SetVisible(false);
-    }
-    c.props.PropPlugin->rec_state(kVideoState, noVideo, static_cast<int16_t>(side));
+    if (c.props->SeatPlayer(side)) c.video->PluginTookSeat(side);
 }
 
 // Everybody else is ready after a hand: the table is reset for the next one.
@@ -206,10 +168,9 @@ void PlaceWealthLabel(Client& c, int32_t shown) {
 
 // The table's rules and wealth doubling. A message without a side leaves the seats' multiples
 // alone and shows the table's as it stands.
-void ShowTableRules(Client& c, std::optional<int> side) {
+void ShowTableRules(Client& c, const Packet& msg, std::optional<int> side) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
     if (msg[kInfoDiceDoublingAt] == 1) m.lbfont[kDiceRule].SetVisible(true);
     if (msg[kInfoCoinCapAt] == 1) m.lbfont[kCapRule].SetVisible(true);
     d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
@@ -257,14 +218,13 @@ void DrawVoiceSlots(Client& c) {
 
 }  // namespace
 
-void HandlePlayerInfo(Client& c) {
+void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const Packet& msg = c.net.Msg;
-    StartOrRefusePlugin(c);
-    const uint8_t seat = c.net.info.seat & 15;
+    c.props->PlayerInfo(msg[kInfoNoPropsAt] == 0);
+    const uint8_t seat = rec.seat & 15;
     d.TableClosed = 0;
-    if (IsOn(c.net.SpectatorMode) && !KeepForSpectator(c)) return;
+    if (Spectating(c) && !KeepForSpectator(c, msg)) return;
     EndSeatChangeShow(c);
     m.WebBrowser2.SetVisible(false);
     const std::string account = ReadByteText(msg, kInfoAccountAt, kInfoAccountEnd);
@@ -276,11 +236,11 @@ void HandlePlayerInfo(Client& c) {
         side = 0;
         c.win.ButtonDisabled[kStartButton] = 0;
     } else if (IsSeatBit(seat)) {
-        ResetRemotePanels(c);
+        c.video->SeatsAnnounced();
         const uint8_t own = c.table.custom[0].SeatBit;
         if (seat == own) {
             ownSeatMessage = true;
-            OwnSeatMessage(c);
+            OwnSeatMessage(c, msg);
         } else if (own != 0) {
             side = RelativeSide(own, seat);
         }
@@ -290,7 +250,7 @@ void HandlePlayerInfo(Client& c) {
 
     if (side) {
         c.table.custom[*side].name = account;
-        StartOwnVideo(c, *side);
+        c.video->PlayerInfo(*side);
         if (msg[kInfoReadyAt] == 1) {
             m.OK[*side].SetVisible(true);
             m.OK[*side].ZOrder(0);
@@ -306,7 +266,7 @@ void HandlePlayerInfo(Client& c) {
             m.Sysmsg[0].Clear();
             m.Sysmsg[0].AddItem("游戏将在15秒内开始");
         }
-        ShowTableRules(c, side);
+        ShowTableRules(c, msg, side);
     }
     if (d.RosterSeriesOpen == On && d.SeatPacketCount == kSeriesLength) {
         EndSeatingSeries(c);

@@ -10,6 +10,7 @@
 #include "props/prop_host.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "video/peer_video.h"
 #include "window/record_window_style.h"
 
 namespace {
@@ -23,10 +24,7 @@ void ShowOnTop(plat::Form& window, const plat::Form& main) {
 
 // The own player quit: the client closes and ends.
 void EndOwnTable(Client& c) {
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
     c.main.Winsock1.Close();
     c.main.Unload();
     EndProgram(c, "the own player quit");
@@ -48,17 +46,17 @@ void EmptySideAtGoldCheck(Client& c, int side) {
     c.main.Sysmsg[0].Clear();
     ForgetSeatPlayer(c, side);
     d.PreviousTableNames[side - 1].clear();
-    if (PropPluginRuns(c)) c.props.PropPlugin->ClearUser(static_cast<int16_t>(side));
+    c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) SizeGoldWealthLabel(c, *wealth);
-    HideSeatVideo(c, side);
+    c.video->SeatEmptied(side);
 }
 
 }  // namespace
 
-void ContinueQuit(Client& c) {
+void ContinueQuit(Client& c, const MessageRecord& rec) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const uint8_t field = c.net.info.seat & 15;
+    const uint8_t field = rec.seat & 15;
     if (field == kEverySeat) return;
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
@@ -89,17 +87,16 @@ void ContinueQuit(Client& c) {
     ShowOtherExitNotice(c, "玩家" + names + "退出了游戏！游戏结束！");
     m.Winsock1.Close();
     LeaveTable(c);
-    if (IsOn(c.net.SpectatorMode)) EndWatchedTable(c);
 }
 
-void ContinueGoldCheck(Client& c) {
+void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     NetState& n = c.net;
     MainForm& m = c.main;
     d.GameRunning = 0;
     HideSeatChangeShow(c);
 
-    const uint8_t mask = kEverySeat - (n.info.seat & 15);
+    const uint8_t mask = kEverySeat - (rec.seat & 15);
     const uint8_t own = c.table.custom[0].SeatBit;
     std::string others;
     for (int16_t v = 0; v < 4; ++v) {
@@ -120,15 +117,10 @@ void ContinueGoldCheck(Client& c) {
 
     if (!ownShort.empty()) {
         d.TableClosed = On;
-        ShowOtherExitNotice(c, (n.Msg[kContinueSeatChangeAt] & own) != 0
+        ShowOtherExitNotice(c, (msg[kContinueSeatChangeAt] & own) != 0
                                    ? "您的金币不够，请更换房间或充值后继续游戏！"
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
-        if (c.props.PropSettlementPhase == 1) {
-            c.props.PropExitAfterSettlement = On;
-        } else if (c.props.Prop_GameDllState > 0) {
-            int16_t flag = 0;
-            ExitProp(c, flag);
-        }
+        c.props->ExitWhenSettled();
         n.TickFlag[SlotConnect] = 0;
         n.g_bCanRecon = 0;
         n.TickFlag[SlotConnectionWatch] = 0;
@@ -143,5 +135,4 @@ void ContinueGoldCheck(Client& c) {
     n.TickFlag[SlotReadyCountdown] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
-    if (IsOn(n.SpectatorMode)) EndWatchedTable(c);
 }

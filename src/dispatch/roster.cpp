@@ -3,9 +3,12 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "dispatch/roster_name.h"
+#include "dispatch/spectating.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "table/new_hand.h"
+#include "table/table_reset.h"
 #include "window/button_bar.h"
 
 namespace {
@@ -37,11 +40,17 @@ void AssignSeats(Client& c) {
 
 }  // namespace
 
-void HandleSeatName(Client& c) {
+void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
+    // The first roster after a log-in may seat the player at a new table while the seats still
+    // hold a hand of the old one: the table is reset first, and this message's name taken again.
+    if (d.FirstHandStarted == 0 && !c.table.TablePrepared) {
+        PrepareTable(c);
+        AppendRosterName(c, rec, msg);
+    }
     d.SeatChangeArmed = 0;
-    if (!IsOn(c.net.SpectatorMode)) m.TimerKeepAlive.SetEnabled(false);
+    if (!Spectating(c)) m.TimerKeepAlive.SetEnabled(false);
     c.Hero.Num.Clear();
     for (int i = 0; i < 4; ++i) {
         m.OK[i].SetVisible(false);
@@ -57,10 +66,7 @@ void HandleSeatName(Client& c) {
         ShowContinueLook(c);
         c.win.ButtonDisabled[kStartButton] = On;
         AssignSeats(c);
-        if (PropPluginRuns(c)) {
-            for (int16_t side = 1; side <= 3; ++side)
-                c.props.PropPlugin->ClearUser(side);
-        }
+        c.props->SeatsAssigned();
     }
     d.RosterComplete = On;
 }

@@ -4,7 +4,6 @@
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
 
-void AppendRosterName(Client& c) {
-    c.table.RosterNames[BitIndex(c.net.info.seat)] +=
-        ReadByteText(c.net.Msg, kRosterNameAt, kRosterNameEnd);
+void AppendRosterName(Client& c, const MessageRecord& rec, const Packet& msg) {
+    c.table.RosterNames[BitIndex(rec.seat)] += ReadByteText(msg, kRosterNameAt, kRosterNameEnd);
 }

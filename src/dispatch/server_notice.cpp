@@ -40,10 +40,10 @@ void StopTable(Client& c) {
 
 }  // namespace
 
-void HandleServerNotice(Client& c) {
+void HandleServerNotice(Client& c, const Packet& msg) {
     StopTable(c);
     SleepSeconds(c, kNoticePauseSeconds);
-    const std::string text = ReadNoticeText(c.net.Msg);
+    const std::string text = ReadNoticeText(msg);
     for (int side = 0; side < 4; ++side)
         c.main.Tou[side].SetPicture(plat::Picture());
     ShowOtherExitNotice(c, text);
@@ -56,9 +56,9 @@ void HandleServerNotice(Client& c) {
     c.dispatch.HandResetDone = 0;
 }
 
-void HandlePlayerReady(Client& c) {
-    const std::string account = ReadByteText(c.net.Msg, kReadyNameAt, kReadyNameEnd);
-    if (c.net.info.value[3] != kReady) return;
+void HandlePlayerReady(Client& c, const MessageRecord& rec, const Packet& msg) {
+    const std::string account = ReadByteText(msg, kReadyNameAt, kReadyNameEnd);
+    if (rec.value[3] != kReady) return;
     MainForm& m = c.main;
     for (int side = 0; side < 4; ++side) {
         if (!m.Nid[side].Caption().empty() && c.table.custom[side].name == account) {

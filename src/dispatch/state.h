@@ -112,4 +112,9 @@ struct DispatchState {
     int16_t HandEndCount = 0;
     // Each side's VoicePart as the voice assignment made it.
     plat::CheckedArray<std::string, 4> SavedVoiceParts{};
+
+    // A dispatch runs, and its command: a dispatch that starts inside another (through a wait
+    // that lets other events run) is marked in the trace.
+    bool Dispatching = false;
+    int16_t DispatchingCommand = 0;
 };

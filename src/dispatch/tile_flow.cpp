@@ -5,13 +5,17 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "props/prop_host.h"
+#include "dispatch/spectating.h"
 #include "restore/spectator.h"
 #include "session/tick_counts.h"
+#include "table/announced_hu.h"
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"
 #include "table/flower_replacement.h"
 #include "table/reveal_tiles.h"
 #include "table/show_discard.h"
+#include "video/peer_video.h"
 #include "window/pictures.h"
 #include "window/sound.h"
 
@@ -26,27 +30,20 @@ constexpr int kWallPeekMax = 5;
 constexpr int kWallImages = 144;
 constexpr int32_t kFullVolume = 3000;
 
-bool Spectating(const Client& c) {
-    return IsOn(c.net.SpectatorMode);
-}
-
 // Deal and draw: n tiles for the seat, the codes as the values carry them.
-void Draw(Client& c, uint8_t n) {
-    MessageRecord& info = c.net.info;
+void Draw(Client& c, const MessageRecord& rec, uint8_t n) {
     if (Spectating(c)) {
-        SpectatorDrawTiles(c, info.seat, n, info.value);
+        SpectatorDrawTiles(c, rec.seat, n, rec.value);
         return;
     }
-    std::array<int16_t, 4> values{info.value[0], info.value[1], info.value[2], info.value[3]};
-    DrawTiles(c, info.seat, n, values);
-    for (int i = 0; i < 4; ++i)
-        info.value[i] = values[i];
+    const std::array<int16_t, 4> values{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
+    DrawTiles(c, rec.seat, n, values);
 }
 
 // The penalty bubble beside the seat that pays; the own seat gets none.
-void ShowPenaltyBubble(Client& c, int16_t kind) {
+void ShowPenaltyBubble(Client& c, uint8_t seat, int16_t kind) {
     MainForm& m = c.main;
-    int d = RelativeSide(c.table.custom[0].SeatBit, c.net.info.seat);
+    int d = RelativeSide(c.table.custom[0].SeatBit, seat);
     if (kind == kPenaltyBefore) d = (d + 3) % 4;
     if (d == 0) return;
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
@@ -73,11 +70,11 @@ void ShowPenaltyBubble(Client& c, int16_t kind) {
 
 // The first command 15 of a hand lets the player peek at up to five wall tiles: the next two
 // replacement draws from the back and the next normal draws from the front.
-void SetWallPeek(Client& c) {
+void SetWallPeek(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     if (d.WallPeekCount != 0) return;
     for (int i = 0; i < kWallPeekMax; ++i) {
-        d.WallPeekTiles[i] = c.net.Msg[kWallPeekAt + i];
+        d.WallPeekTiles[i] = msg[kWallPeekAt + i];
         if (d.WallPeekTiles[i] != 0) ++d.WallPeekCount;
     }
     const int back = c.table.WallBack, front = c.table.WallFront;
@@ -90,60 +87,55 @@ void SetWallPeek(Client& c) {
 
 }  // namespace
 
-void HandleDealTiles(Client& c) {
-    StandIn(c, "OpenLocalCamera");
-    StandIn(c, "LoginVideoServer");
-    if (c.table.custom[0].ConcealedCount == 0 && c.props.Prop_GameDllState > 0)
-        StandIn(c, "ClearPropDisplay");
+void HandleDealTiles(Client& c, const MessageRecord& rec) {
+    c.video->Deal();
+    c.props->Deal();
     c.table.DiscardTaken = 0;
     if (c.win.ActionSoundOn == On) {
         PlaySound(c, c.win.SoundTable[kSoundDeal], false);
         SetSoundVolume(c, kFullVolume);
     }
-    Draw(c, 4);
+    Draw(c, rec, 4);
 }
 
-void HandleDrawTile(Client& c) {
+void HandleDrawTile(Client& c, const MessageRecord& rec) {
     c.dispatch.KoupaiShown = 0;
     c.net.TickFlag[SlotReadyCountdown] = 0;
-    Draw(c, 1);
+    Draw(c, rec, 1);
 }
 
-void HandleDiscard(Client& c) {
-    MessageRecord& info = c.net.info;
-    StandIn(c, "AssignVideoChannels");
+void HandleDiscard(Client& c, const MessageRecord& rec) {
+    c.video->Discard();
     if (c.win.ActionSoundOn != 0) PlaySound(c, c.win.SoundTable[kSoundDiscard], false);
-    info.seat &= 0xF;
-    c.dispatch.LastDiscarderSeat = info.seat;
+    const uint8_t seat = rec.seat & 0xF;
+    c.dispatch.LastDiscarderSeat = seat;
     if (Spectating(c)) {
-        SpectatorDiscard(c, info.seat, info.value[3], c.table.PendingDiscardImage);
+        SpectatorDiscard(c, seat, rec.value[3], c.table.PendingDiscardImage);
         return;
     }
-    ShowDiscard(c, info.seat, info.value[3], c.table.PendingDiscardImage);
-    if (info.value[0] == kPenaltyBefore || info.value[0] == kPenaltyDiscarder)
-        ShowPenaltyBubble(c, info.value[0]);
+    ShowDiscard(c, seat, rec.value[3], c.table.PendingDiscardImage);
+    if (rec.value[0] == kPenaltyBefore || rec.value[0] == kPenaltyDiscarder)
+        ShowPenaltyBubble(c, seat, rec.value[0]);
 }
 
-void HandleClaim(Client& c) {
-    MessageRecord& info = c.net.info;
+void HandleClaim(Client& c, const MessageRecord& rec, const Packet& msg) {
     if (Spectating(c)) {
-        plat::CheckedArray<int16_t, 3> tiles{info.value[1], info.value[2], info.value[3]};
-        SpectatorClaim(c, info.value[0], info.seat, tiles);
+        const plat::CheckedArray<int16_t, 3> tiles{rec.value[1], rec.value[2], rec.value[3]};
+        SpectatorClaim(c, rec.value[0], rec.seat, tiles);
         return;
     }
-    std::array<int16_t, 3> tiles{info.value[1], info.value[2], info.value[3]};
-    ApplyClaim(c, info.value[0], info.seat, tiles, c.net.Msg[kClaimFlaggedAt]);
+    std::array<int16_t, 3> tiles{rec.value[1], rec.value[2], rec.value[3]};
+    ApplyClaim(c, rec.value[0], rec.seat, tiles, msg[kClaimFlaggedAt], AnnouncedHuOf(msg));
 }
 
-void HandleFlowerReplaced(Client& c) {
-    const Packet copy = c.net.Msg;
+void HandleFlowerReplaced(Client& c, const Packet& msg) {
+    const Packet copy = msg;
     OnFlowerReplaced(c, copy);
 }
 
-void HandleRevealTiles(Client& c) {
-    MessageRecord& info = c.net.info;
-    info.seat &= 0xF;
-    const std::array<int16_t, 4> values{info.value[0], info.value[1], info.value[2], info.value[3]};
-    RevealSeatTiles(c, info.seat, values);
-    SetWallPeek(c);
+void HandleRevealTiles(Client& c, const MessageRecord& rec, const Packet& msg) {
+    const std::array<int16_t, 4> values{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
+    const OwnRowReveal own = Spectating(c) ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat;
+    RevealSeatTiles(c, rec.seat & 0xF, values, own);
+    SetWallPeek(c, msg);
 }

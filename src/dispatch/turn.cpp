@@ -46,7 +46,7 @@ void Offer(Client& c, int button) {
     c.dispatch.OperationState[button] = kOffered;
 }
 
-// The clock and its seconds beside the seat whose turn it is, counting from a full second.
+// The clock and its seconds beside the seat whose turn it is.
 void StartClock(Client& c) {
     MainForm& m = c.main;
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
@@ -70,10 +70,10 @@ MessageRecord OwnRecord(const Client& c, int16_t cmd, int16_t value0) {
     return rec;
 }
 
-void OwnTurn(Client& c) {
+void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const int mask = c.net.info.value[0] & 0xFF;
+    const int mask = rec.value[0] & 0xFF;
     const int16_t concealed = c.table.custom[0].ConcealedCount;
     d.ClaimSent = 0;
     d.ActionState = 0;
@@ -81,7 +81,7 @@ void OwnTurn(Client& c) {
     for (const OfferBit& o : kOffers) {
         if ((mask & o.bits) == 0) continue;
         Offer(c, o.button);
-        if (o.button == kGangButton) d.AllowedActions = c.net.info.value[0];
+        if (o.button == kGangButton) d.AllowedActions = rec.value[0];
     }
     const bool gangOrHu =
         d.OperationState[kGangButton] == kOffered || d.OperationState[kHuButton] == kOffered;
@@ -106,7 +106,7 @@ void OwnTurn(Client& c) {
         } else if (IsOn(c.win.BossKeyUsed)) {
             d.ActionCountdown = 1;
         } else {
-            d.ActionCountdown = c.net.Msg[kCountdownAt];
+            d.ActionCountdown = msg[kCountdownAt];
             if (d.ActionCountdown < kMinOwnCountdown) d.ActionCountdown = kShortCountdown;
         }
         d.OwnTurnCountdown = On;
@@ -129,11 +129,11 @@ void OwnTurn(Client& c) {
     d.OperationState[kPengButton] = 0;
 }
 
-void OtherTurn(Client& c) {
+void OtherTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const int side = RelativeSide(c.table.custom[0].SeatBit, c.net.info.seat);
-    d.ActionCountdown = IsOn(c.win.BossKeyUsed) ? 1 : c.net.Msg[kCountdownAt];
+    const int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat);
+    d.ActionCountdown = IsOn(c.win.BossKeyUsed) ? 1 : msg[kCountdownAt];
     d.OwnTurnCountdown = 0;
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
     plat::Image& clock = m.Time_Img;
@@ -167,10 +167,10 @@ void IdleClaimButtons(Client& c, bool hide) {
     }
 }
 
-void HandleTurn(Client& c) {
-    if ((c.net.info.seat & 0xF) == (c.table.custom[0].SeatBit & 0xF)) {
-        OwnTurn(c);
+void HandleTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
+    if ((rec.seat & 0xF) == (c.table.custom[0].SeatBit & 0xF)) {
+        OwnTurn(c, rec, msg);
     } else {
-        OtherTurn(c);
+        OtherTurn(c, rec, msg);
     }
 }

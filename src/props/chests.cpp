@@ -6,7 +6,8 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "platform/core/convert.h"
-#include "props/prop_host.h"
+#include "props/plugin_lifecycle.h"
+#include "props/state.h"
 #include "settlement/settlement.h"
 
 namespace {
@@ -33,25 +34,26 @@ bool SomeSeatHasAPrize(const PropsState& p) {
 
 void StartChestRound(Client& c) {
     // Without a prize there are no chests to open: the settlement follows at once.
-    if (!SomeSeatHasAPrize(c.props)) {
+    PropsState& p = PropsOf(c);
+    if (!SomeSeatHasAPrize(p)) {
         ShowSettlementAndTellPlugin(c);
         return;
     }
-    c.props.ChestCountdownOn = On;
-    c.props.ChestTick = 0;
-    c.props.ChestCountdown = kChestSeconds;
+    p.ChestCountdownOn = On;
+    p.ChestTick = 0;
+    p.ChestCountdown = kChestSeconds;
 }
 
 void ShowSettlementAndTellPlugin(Client& c) {
     ShowSettlement(c);
-    if (PropPluginRuns(c)) c.props.PropPlugin->InitShowNext(false);
+    if (PropPluginRuns(c)) PropsOf(c).PropPlugin->InitShowNext(false);
 }
 
 // The chests' pictures come with the props subsystem.
 void OpenChest(Client&, int16_t) {}
 
 void ChestCountdown(Client& c) {
-    PropsState& p = c.props;
+    PropsState& p = PropsOf(c);
     if (!IsOn(p.ChestCountdownOn)) return;
     if (++p.ChestTick >= kTicksPerSecond) {
         p.ChestTick = 0;

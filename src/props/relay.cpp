@@ -1,5 +1,5 @@
-#include "props/relay.h"
-
+// The scheduler's relay of the props plug-in: the plug-in's outgoing items carried out by kind,
+// the end of a hand waiting for the plug-in's results, and the chest countdown.
 #include <algorithm>
 #include <optional>
 
@@ -9,7 +9,10 @@
 #include "connection/packet.h"
 #include "platform/core/convert.h"
 #include "props/chests.h"
+#include "props/plugin_lifecycle.h"
+#include "props/prop_display.h"
 #include "props/prop_host.h"
+#include "props/state.h"
 #include "settlement/settlement.h"
 #include "window/hotkeys.h"
 #include "window/info_popup.h"
@@ -40,7 +43,7 @@ std::optional<int16_t> ItemNumber(const std::string& text) {
 }
 
 void RelayItem(Client& c) {
-    PropsState& p = c.props;
+    PropsState& p = PropsOf(c);
     switch (p.PropSendKind) {
         case kItemSystemMessage:
             if (!p.PropSendText.empty()) {
@@ -85,8 +88,11 @@ void RelayItem(Client& c) {
 
 }  // namespace
 
-bool PluginRelay(Client& c) {
-    PropsState& p = c.props;
+// False when the rest of the tick is to be skipped: the plug-in went away during its items, or a
+// hand ended with it gone.
+bool PropHost::Tick() {
+    Client& c = c_;
+    PropsState& p = *state_;
     if (!IsOn(p.PropPluginReady)) return true;
     if (PropPluginRuns(c)) {
         int32_t count = p.PropPlugin->CheckSendBuff();

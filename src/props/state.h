@@ -1,5 +1,6 @@
 #pragma once
-// State of the props plug-in host and the treasure chests.
+// State of the props plug-in host and the treasure chests: the props folder's own. The client's
+// PropHost owns it; the props procedures and the tests reach it with PropsOf.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,3 +56,9 @@ struct PropsState {
     int16_t PropSettlementPhase = 0;
     int16_t PropDisplayCleared = 0;
 };
+
+struct Client;
+
+// The client's props state (defined with the host, props/prop_host.cpp).
+PropsState& PropsOf(Client& c);
+const PropsState& PropsOf(const Client& c);

@@ -1,10 +1,12 @@
 #pragma once
 // A running table restored from the server's snapshot: the table reset that comes first
-// (command 41), then one message per seat (command 40).
+// (command 41), then one message per seat (command 40). Each handler gets the received record
+// and the packet's bytes.
+#include "connection/packet_format.h"
 
 struct Client;
 
 // Command 41.
-void HandleTableReset(Client& c);
+void HandleTableReset(Client& c, const MessageRecord& rec, const Packet& msg);
 // Command 40.
-void HandleTableSnapshot(Client& c);
+void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg);

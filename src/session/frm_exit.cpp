@@ -3,7 +3,6 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "connection/waits.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"
@@ -13,8 +12,6 @@
 namespace {
 
 constexpr plat::OleColor kLabelColor = plat::Rgb(255, 255, 192);
-// The time the props plug-in is given to save the player's props before the table is left.
-constexpr float kPluginSaveSeconds = 0.25f;
 
 }  // namespace
 
@@ -61,10 +58,7 @@ void Form_Load(Client& c) {
 }
 
 void pbCloseMe_Click(Client& c) {
-    if (PropPluginRuns(c)) {
-        c.props.PropPlugin->UpdataMyProp(false);
-        WaitSeconds(c, kPluginSaveSeconds);
-    }
+    c.props->BeforeLeaving();
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
         c.net.TickFlag[SlotConnectionWatch] = 0;
         c.net.TickCount[SlotConnectionWatch] = 0;

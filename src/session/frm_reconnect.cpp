@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int16_t kMaxAttempts = 16;
+// The labels' colour on the dark face, as the other leave dialogs have it.
+constexpr plat::OleColor kDialogText = plat::Rgb(255, 255, 192);
 
 // A position of the window's design, given in pixels, in the window's twips.
 constexpr float Tw(int px) {
@@ -48,10 +50,10 @@ FrmReconnect::FrmReconnect(plat::App& app)
     }
     lbReconnect.Move(Tw(8), Tw(40), Tw(261), Tw(22));
     lbReconnect.SetCaption("网络断开，需要重连吗？");
-    StyleDialogLabel(lbReconnect, 14.25f, true, 0);
+    StyleDialogLabel(lbReconnect, 14.25f, true, kDialogText);
     lbTime.Move(Tw(8), Tw(88), Tw(261), Tw(20));
     lbTime.SetCaption("30 秒后自动重连");
-    StyleDialogLabel(lbTime, 12.0f, true, 0);
+    StyleDialogLabel(lbTime, 12.0f, true, kDialogText);
     pbReconnect.Move(Tw(40), Tw(136), Tw(70), Tw(29));
     pbCancel.Move(Tw(168), Tw(136), Tw(70), Tw(29));
     TimerReconnect.SetInterval(1000);

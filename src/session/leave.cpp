@@ -10,7 +10,7 @@
 #include "dispatch/player_info.h"
 #include "props/prop_host.h"
 #include "table/table_reset.h"
-#include "video/peer_panels.h"
+#include "video/peer_video.h"
 
 namespace {
 
@@ -20,30 +20,6 @@ constexpr plat::Millis kCloseWaitLimitMs = 2000;
 // reconnect.
 constexpr float kLeaveWaitSeconds = 0.4f;
 constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
-
-// The own camera and the three peers' channels go down; the peers' names go with them.
-void TearDownVideo(Client& c) {
-    MainForm& m = c.main;
-    VideoState& v = c.video;
-    if (IsOn(v.CameraPresent)) {
-        m.vcap1.StopCapture();
-        m.vcap1.SetVisible(false);
-        if (m.PicLocal.Exists(0)) m.PicLocal[0].SetVisible(false);
-        m.Tiplbl.SetVisible(false);
-    }
-    for (int16_t seat = 1; seat <= 3; ++seat) {
-        v.PeerSendCounter[seat - 1] = 0;
-        v.PanelBlocked[seat - 1] = 0;
-        v.PeerPanelShown[seat - 1] = 0;
-        HidePeerPanel(m, seat);
-        // The seat's enlarged video window comes with the video windows.
-        int16_t peer = seat;
-        m.P2PSocket1.DropPeer(peer);
-        c.table.custom[seat].name.clear();
-        v.LastVideoFrame[seat].clear();
-    }
-    m.P2PSocket1.Logout();
-}
 
 // Every working slot of the scheduler off, and both of its timers stopped.
 void StopScheduler(Client& c) {
@@ -108,7 +84,7 @@ void LeaveTable(Client& c) {
     NetState& n = c.net;
     MainForm& m = c.main;
     Packet leave = LeavePacket(c);
-    if (IsOn(c.video.VideoEnabled)) TearDownVideo(c);
+    c.video->LeaveTable();
     StopScheduler(c);
     // While the proxy handshake runs the server is not reached yet, and the proxy must see no
     // game packet.
@@ -124,10 +100,6 @@ void LeaveTable(Client& c) {
     m.TimerShuffle.SetEnabled(false);
     c.win.ShufflePending = 0;
     c.win.ShuffleShown = 0;
-    c.video.CameraPresent = 0;
-    c.video.OwnCameraSwitchTicks = 0;
-    c.video.OwnCameraSwitchPending = 0;
-    c.video.VideoGuards = {0, 0, 0, 0};
     m.WebBrowser2.SetVisible(false);
 }
 
@@ -178,10 +150,7 @@ void ResetSession(Client& c) {
     m.lbwealth.SetVisible(false);
     m.Imgwealth.SetVisible(false);
     d.SeatWealth = {0, 0, 0, 0};
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
 }
 
 void ResetForNextTable(Client& c, BunChoice bun) {

@@ -6,6 +6,7 @@
 #include "connection/lobby_link.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
+#include "video/peer_video.h"
 #include "window/sound.h"
 
 namespace {
@@ -40,9 +41,7 @@ void Restored(Client& c) {
     plat::SkipIfFails([&] { m.Chat.SetFocus(); });
     plat::SkipIfFails([&] { MinimizeLobbyWindow(c); });
     plat::SkipIfFails([&] { c.dispatch.TimeoutCount = 0; });
-    plat::SkipIfFails([&] {
-        if (PropPluginRuns(c)) c.props.PropPlugin->FixBuffPos();
-    });
+    plat::SkipIfFails([&] { c.props->WindowRestored(); });
     plat::SkipIfFails([&] {
         if (c.dispatch.juNum > 0) HushSpeechBubbles(c);
     });
@@ -63,16 +62,8 @@ void Form_Unload(Client& c) {
     // From here on the lobby's messages are no longer handled.
     if (c.net.OldWndProc) m.SetWndProc(c.net.OldWndProc);
     if (c.win.ActionSoundOn != 0) StopSound(c);
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 1;
-        ExitProp(c, flag);
-    }
-    c.props.PropPlugin.reset();
-    m.P2PSocket1.Logout();
-    if (c.video.CameraPresent == On) {
-        m.vcap1.StopCapture();
-        m.vcap1.CloseCapture();
-    }
+    c.props->ShutDown();
+    c.video->ShutDown();
     // The enlarged video windows come with the video subsystem.
     for (plat::Form* f : std::initializer_list<plat::Form*>{
              &c.frmExit, &c.frmOtherExit, &c.frmReconnect, &c.Hero, &c.huifu, &c.Information,

@@ -5,13 +5,13 @@
 #include "connection/packet.h"
 #include "dispatch/roster_name.h"
 
-void RunReadTimeSteps(Client& c) {
-    switch (c.net.info.cmd) {
+void RunReadTimeSteps(Client& c, MessageRecord& info, Packet& msg) {
+    switch (info.cmd) {
         case CmdSeatName:
-            AppendRosterName(c);
+            AppendRosterName(c, info, msg);
             break;
         case CmdChat:
-            ReceiveChatPacket(c, c.net.Msg, c.net.info);
+            ReceiveChatPacket(c, info, msg);
             break;
         default:
             break;
@@ -19,6 +19,6 @@ void RunReadTimeSteps(Client& c) {
 }
 
 void ReadNextPacket(Client& c) {
-    ReadPacket(c);
-    RunReadTimeSteps(c);
+    const ReceivedPacket packet = ReadPacket(c);
+    RunReadTimeSteps(c, packet.info, packet.msg);
 }

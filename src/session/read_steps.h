@@ -2,11 +2,13 @@
 // What the receive slot does with a packet between reading it and dispatching it: a roster name
 // (command 3) is appended and a chat packet (command 19) is taken at once, before any handler
 // sees the packet.
+#include "connection/packet_format.h"
 
 struct Client;
 
-// The read-time steps of the packet that ReadPacket has just made current.
-void RunReadTimeSteps(Client& c);
+// The read-time steps of the packet just read. A chat line turns the record's seat into the
+// sender's view side, which the dispatcher then gets.
+void RunReadTimeSteps(Client& c, MessageRecord& info, Packet& msg);
 // Reads the next packet out of the receive ring and runs its read-time steps: the receive slot's
 // reading, without the dispatch.
 void ReadNextPacket(Client& c);

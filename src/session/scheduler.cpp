@@ -1,8 +1,9 @@
 #include "session/scheduler.h"
 
+#include <cmath>
+
 #include "autoplay/timeout_move.h"
 #include "client/client.h"
-#include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
@@ -10,12 +11,11 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/ready_answer.h"
 #include "props/prop_host.h"
-#include "props/relay.h"
 #include "session/leave.h"
 #include "session/read_steps.h"
 #include "session/reconnect.h"
 #include "table/table_reset.h"
-#include "video/own_camera.h"
+#include "video/peer_video.h"
 #include "window/browsers.h"
 #include "window/button_bar.h"
 #include "window/hotkeys.h"
@@ -51,8 +51,8 @@ constexpr TickSlot kGrowingCounters[] = {
 
 // Receive-slot runs during a hand without a packet after which the connection counts as lost.
 constexpr int32_t kSilentRunsLimit = 5000;
-// The countdown slots run once this many seconds have passed since their last run.
-constexpr double kCountdownStepSeconds = 1.0;
+// The countdown slots run once this many milliseconds have passed since their last run.
+constexpr int64_t kCountdownStepMs = 1000;
 // Below this many seconds the countdown shows red, and the action countdown warns.
 constexpr int16_t kCountdownWarning = 6;
 constexpr plat::OleColor kRed = 255;
@@ -64,16 +64,21 @@ constexpr int kChatFaceLit = 3;
 // The action countdown's own expiry; the boss key after too many of them.
 constexpr int16_t kAnswered = 2;
 constexpr int16_t kAnsweredByClient = 3;
-// The props plug-in's packets that the send slot may hold back until the next hand: command 45
-// whose first value, divided by 8, names one of two groups.
-constexpr int kHoldGroupDivisor = 8;
-constexpr int kHoldGroupA = 129;
-constexpr int kHoldGroupB = 386;
-// Ticks the delayed own-camera switch waits.
-constexpr int16_t kCameraSwitchTicks = 4;
 
 bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
     return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
+}
+
+// Whether a countdown slot whose last run was at `mark` runs now. The marks are set only by the
+// slots' own runs, so a countdown started on an idle slot takes its first second at once, and
+// one started while the slot ran recently goes on with that second. The time between them is
+// taken in whole milliseconds: two clock readings in seconds can differ by a hair less than a
+// second when a whole second has passed.
+bool CountdownSecondDue(Client& c, double& mark) {
+    const double now = MonotonicSeconds(c);
+    if (std::llround((now - mark) * 1000.0) < kCountdownStepMs) return false;
+    mark = now;
+    return true;
 }
 
 void ShowCountdown(Client& c, int16_t seconds) {
@@ -97,25 +102,6 @@ void EndOfWinAnimation(Client& c) {
     }
 }
 
-// Whether the send slot keeps a props packet back until the next hand starts; a kept packet
-// waits in HeldPropPacketA or HeldPropPacketB.
-bool HoldBack(Client& c, const Packet& p) {
-    if (p[kCommandAt] != CmdPropAction) return false;
-    int group = ReadWord(p, ValueAt(0)) / kHoldGroupDivisor;
-    PropsState& props = c.props;
-    if (IsOn(props.HoldPropPacketA) && group == kHoldGroupA) {
-        props.HeldPropPacketA = p;
-        props.HoldPropPacketA = 0;
-        return true;
-    }
-    if (c.dispatch.GameRunning == 0 && IsOn(props.HoldPropPacketB) && group == kHoldGroupB) {
-        props.HeldPropPacketB = p;
-        props.HoldPropPacketB = 0;
-        return true;
-    }
-    return false;
-}
-
 void SendSlot(Client& c) {
     NetState& n = c.net;
     if (!SlotDue(n, SlotSend, kSendPeriod)) return;
@@ -129,7 +115,8 @@ void SendSlot(Client& c) {
     } else {
         Packet p;
         TakeQueuedPacket(c, p);
-        if (!HoldBack(c, p)) c.main.Winsock1.SendData(p);
+        // The props plug-in may keep its packet back until the next hand starts.
+        if (!c.props->HoldForNextHand(p)) c.main.Winsock1.SendData(p);
     }
     n.TickCount[SlotSend] = 0;
 }
@@ -140,10 +127,7 @@ void SilenceWatchdog(Client& c) {
     ++n.SilentTicks;
     if (n.SilentTicks < kSilentRunsLimit) return;
     if (FindLobbyWindow(c) == 0) EndProgram(c, "connection silent and the lobby window is gone");
-    if (c.props.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
+    c.props->Exit();
     c.main.SetWindowState(plat::WindowState::Minimized);
     RestoreLobbyWindow(c);
     ResetForNextTable(c);
@@ -158,10 +142,10 @@ void ReceiveSlot(Client& c) {
     if (!SlotDue(n, SlotReceive, kReceivePeriod)) return;
     SilenceWatchdog(c);
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
-        ReadPacket(c);
-        RunReadTimeSteps(c);
+        const ReceivedPacket packet = ReadPacket(c);
+        RunReadTimeSteps(c, packet.info, packet.msg);
         if (IsOn(c.dispatch.GameRunning)) n.SilentTicks = 0;
-        DispatchCommand(c, n.info);
+        DispatchCommand(c, packet.info, packet.msg);
     }
     // While whole packets still wait, the slot runs again at the next tick.
     bool more = WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize;
@@ -181,7 +165,7 @@ void ConnectSlot(Client& c) {
         n.TickFlag[SlotConnect] = 0;
     }
     n.TickCount[SlotConnect] = 0;
-    TellPluginConnected(c, true);
+    c.props->Connected(true);
 }
 
 void BlinkSlot(Client& c) {
@@ -221,9 +205,7 @@ void ActionCountdownSlot(Client& c) {
     NetState& n = c.net;
     DispatchState& d = c.dispatch;
     if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
-    double now = MonotonicSeconds(c);
-    if (now - n.ActionSecondMark < kCountdownStepSeconds) return;
-    n.ActionSecondMark = now;
+    if (!CountdownSecondDue(c, n.ActionSecondMark)) return;
     if (d.ActionCountdown > 0) {
         --d.ActionCountdown;
         ShowCountdown(c, d.ActionCountdown);
@@ -240,10 +222,8 @@ void ActionCountdownSlot(Client& c) {
         if (!IsOn(c.win.BossKeyUsed) && !IsOn(d.OwnTing)) {
             ++d.TimeoutCount;
             if (d.TimeoutLimit > 0 && d.TimeoutCount >= d.TimeoutLimit) {
-                if (PropPluginRuns(c)) {
-                    int16_t key = kKeyF1;
-                    c.props.PropPlugin->SetKeyDown(key);
-                }
+                int16_t pluginKey = kKeyF1;
+                c.props->KeyDown(pluginKey);
                 int key = kKeyF1;
                 Pic1_KeyDown(c, key, 0);
             }
@@ -261,9 +241,7 @@ void ReadyCountdownSlot(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
-    double now = MonotonicSeconds(c);
-    if (now - n.ReadySecondMark < kCountdownStepSeconds) return;
-    n.ReadySecondMark = now;
+    if (!CountdownSecondDue(c, n.ReadySecondMark)) return;
     if (d.ActionCountdown > 0) {
         --d.ActionCountdown;
         ShowCountdown(c, d.ActionCountdown);
@@ -291,7 +269,7 @@ void ConnectionWatchSlot(Client& c) {
     NetState& n = c.net;
     if (!SlotDue(n, SlotConnectionWatch, kConnectionWatchPeriod)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
-        TellPluginConnected(c, false);
+        c.props->Connected(false);
         if (FindLobbyWindow(c) == 0) EndProgram(c, "connection lost and the lobby window is gone");
         if (IsOn(n.g_bCanRecon)) {
             c.dispatch.LoggedIn = 0;
@@ -313,16 +291,6 @@ void ClaimWordSlot(Client& c) {
     n.TickCount[SlotClaimWord] = 0;
 }
 
-void OwnCameraSwitch(Client& c) {
-    VideoState& v = c.video;
-    if (!IsOn(v.OwnCameraSwitchPending)) return;
-    if (++v.OwnCameraSwitchTicks >= kCameraSwitchTicks) {
-        v.OwnCameraSwitchPending = 0;
-        v.OwnCameraSwitchTicks = 0;
-        ShowOwnCameraOrAvatar(c, v.CameraPresent, 0);
-    }
-}
-
 }  // namespace
 
 void TimerBong_Timer(Client& c) {
@@ -339,7 +307,7 @@ void TimerBong_Timer(Client& c) {
     ReadyCountdownSlot(c);
     ConnectionWatchSlot(c);
     ClaimWordSlot(c);
-    if (PluginRelay(c)) OwnCameraSwitch(c);
+    if (c.props->Tick()) c.video->Tick();
     // A slot that has reached its period starts counting again.
     for (const SlotPeriod& s : kCountedSlots) {
         if (n.TickCount[s.slot] >= s.period) n.TickCount[s.slot] = 0;

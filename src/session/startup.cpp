@@ -10,7 +10,9 @@
 #include "connection/socks5.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
+#include "props/prop_host.h"
 #include "session/lobby_requests.h"
+#include "video/peer_video.h"
 #include "window/chrome.h"
 #include "window/layout.h"
 #include "window/pictures.h"
@@ -119,10 +121,7 @@ void InitialiseState(Client& c) {
     c.win.ShuffleShown = 0;
     c.win.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
                              "正在随机换座中....."};
-    c.video.VideoAllowed = On;
-    c.video.OwnCameraSwitchTicks = 0;
-    c.video.OwnCameraSwitchPending = 0;
-    c.video.VideoGuards = {0, 0, 0, 0};
+    c.video->Load();
     c.dispatch.HandResetDone = 0;
     c.net.SilentTicks = 0;
     c.net.ChatBlinkCount = 0;
@@ -147,13 +146,7 @@ void ReadVideoSwitch(Client& c) {
     } else {
         c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
     }
-    c.video.VideoEnabled = on ? On : 0;
-    c.video.VideoStarted = on ? On : 0;
-    if (on) {
-        c.main.P2PSocket1.ServerHost = c.net.ServerHost;
-        c.main.P2PSocket1.ServerPort = 8888;
-        c.main.P2PSocket1.UserCount = 3;
-    }
+    c.video->ReadSwitch(on);
 }
 
 // The connection: direct, through the proxy (whose handshake sends the log-in), or none.
@@ -314,10 +307,10 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 n.WindowCaption = field;
                 break;
             case 14:
-                c.props.Prop_swicth = plat::ToInt16(field);
+                c.props->SetSwitch(plat::ToInt16(field));
                 break;
             case 15:
-                c.props.PropInitParam = plat::ToInt16(field);
+                c.props->SetInitParam(plat::ToInt16(field));
                 break;
         }
     }

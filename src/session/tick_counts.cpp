@@ -1,12 +1,9 @@
 #include "session/tick_counts.h"
 
 #include "client/client.h"
-#include "connection/waits.h"
 
 void ResetTickCount(Client& c, int slot) {
     NetState& n = c.net;
     if (slot < 0 || slot >= kTickSlots) return;
     n.TickCount[slot] = 0;
-    if (slot == SlotActionCountdown) n.ActionSecondMark = MonotonicSeconds(c);
-    if (slot == SlotReadyCountdown) n.ReadySecondMark = MonotonicSeconds(c);
 }

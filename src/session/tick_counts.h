@@ -3,6 +3,6 @@
 
 struct Client;
 
-// Sets the tick counter of a scheduler slot to 0; for the two countdown slots the next second is
-// also counted from now, so that a new countdown starts with a full second.
+// Sets the tick counter of a scheduler slot to 0. The two countdown slots are paced by the clock
+// alone: their second marks are set only by their own runs.
 void ResetTickCount(Client& c, int slot);

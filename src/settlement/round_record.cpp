@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
+#include "window/record_window_style.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ namespace {
 // line at the largest counts a settlement can carry it comes to about 1,350, a plug-in's few
 // result lines aside. A stored count beyond it is taken as this.
 constexpr int kMostListRows = 2048;
+// The result lists' own text colour.
+constexpr plat::OleColor kPlainListText = plat::Rgb(0, 0, 0);
 
 classIniFile History(const Client& c) {
     classIniFile history;
@@ -43,6 +46,24 @@ std::string Row(int i, int j) {
 
 std::string Colour(int i) {
     return Count(i) + " ForeColor";
+}
+
+// The text colour of a seat's name label (the winner's shows in red).
+std::string NameColour(int i) {
+    return Seat("name", i) + " ForeColor";
+}
+
+// A stored colour, or `plain` when the key is absent or holds no colour (a history written
+// before the names and the lower lists kept theirs).
+plat::OleColor StoredColour(const IniSection& hand, const std::string& key, plat::OleColor plain) {
+    plat::OleColor colour = plain;
+    if (auto stored = plat::ParseNumber(hand.Get(key))) {
+        plat::SkipIfFails([&] {
+            const int32_t value = plat::ToInt32(*stored);
+            if (value >= 0 && value <= 0xFFFFFF) colour = static_cast<plat::OleColor>(value);
+        });
+    }
+    return colour;
 }
 
 // A value of the file is one line: a line break inside a name or a board line would start a key
@@ -85,8 +106,10 @@ void SaveRoundRecord(Client& c, int16_t n) {
         for (int j = 0; j < list.ListCount(); ++j)
             keys.emplace_back(Row(i, j), OneLine(list.List(j)));
     }
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 8; ++i)
         keys.emplace_back(Colour(i), std::to_string(s.State[i].ForeColor()));
+    for (int i = 0; i < 4; ++i)
+        keys.emplace_back(NameColour(i), std::to_string(s.ID[i].ForeColor()));
     History(c).WriteIniSection(Section(n), keys);
 }
 
@@ -124,4 +147,9 @@ void LoadRoundRecord(Client& c, int16_t n) {
         }
         s.State[i].SetForeColor(colour);
     }
+    // The lower lists and the names keep their hand's colours too.
+    for (int i = 4; i < 8; ++i)
+        s.State[i].SetForeColor(StoredColour(hand, Colour(i), kPlainListText));
+    for (int i = 0; i < 4; ++i)
+        s.ID[i].SetForeColor(StoredColour(hand, NameColour(i), records::kNameText));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,19 +101,11 @@ void AddSubtotal(Client& c, int side, plat::ListBox& list) {
 
 // The plug-in's results of the side: its pieces in their colours, and its gold booked.
 void AddPluginResults(Client& c, int side, plat::ListBox& list) {
-    PropsState& p = c.props;
+    std::optional<PropSideResult> result = c.props->TakeSideResult(side);
+    if (!result) return;
     auto at = static_cast<size_t>(side);
-    if (at >= p.PropResultTexts.size() || p.PropResultTexts[at].empty()) return;
-    p.PropPrizeLines.clear();
-    const std::string& text = p.PropResultTexts[at];
-    for (size_t from = 0;;) {
-        size_t bar = text.find('|', from);
-        p.PropPrizeLines.push_back(text.substr(from, bar == std::string::npos ? bar : bar - from));
-        if (bar == std::string::npos) break;
-        from = bar + 1;
-    }
     list.AddItem("");
-    for (std::string piece : p.PropPrizeLines) {
+    for (std::string piece : result->lines) {
         size_t chars = plat::CharCount(piece);
         size_t textChars = chars >= kColourDigits ? chars - kColourDigits : 0;
         if (auto colour = plat::ParseNumber(plat::MidChars(piece, textChars))) {
@@ -123,13 +116,10 @@ void AddPluginResults(Client& c, int side, plat::ListBox& list) {
         list.AddItem(piece);
     }
     list.AddItem("");
-    double gold = at < p.PropSeatGold.size() ? p.PropSeatGold[at] : 0;
+    double gold = result->gold;
     c.settle.HandScore[at] += gold;
     c.dispatch.PlayerInfo[at].Coins += gold;
     c.settle.SessionScore[at] += gold;
-    if (at < p.PropSeatGold.size()) p.PropSeatGold[at] = 0;
-    p.PropResultTexts[at].clear();
-    p.PropPrizeTexts.clear();
 }
 
 // Each side's score of the hand from its row, its running sum and its level title.
@@ -267,13 +257,13 @@ void ArmNextHand(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
     m.Sysmsg[0].Clear();
-    m.Sysmsg[0].AddItem("请点击【继续】按钮继续游戏！");
+    m.Sysmsg[0].AddItem(kContinuePromptLine);
     c.win.ButtonDisabled[2] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
     c.net.TickFlag[SlotActionCountdown] = 0;
     m.Sysmsg[1].Clear();
-    m.Sysmsg[1].AddItem("游戏将在15秒内开始");
+    m.Sysmsg[1].AddItem(kStartsSoonLine);
     if (c.net.SpectatorMode != 0) return;
     c.net.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);
@@ -284,20 +274,6 @@ void ArmNextHand(Client& c) {
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);
     m.Number.ZOrder(0);
-}
-
-// The plug-in's unload put off until the settlement has been shown.
-void EndPluginSettlement(Client& c) {
-    PropsState& p = c.props;
-    if (!IsOn(p.PropExitAfterSettlement)) {
-        p.PropSettlementPhase = 2;
-        return;
-    }
-    if (p.Prop_GameDllState > 0) {
-        int16_t flag = 0;
-        ExitProp(c, flag);
-    }
-    p.PropSettlementPhase = 0;
 }
 
 }  // namespace
@@ -320,5 +296,5 @@ void ShowSettlement(Client& c) {
     ShowBoard(c);
     ArmNextHand(c);
     SaveRoundRecord(c, c.dispatch.juNum);
-    EndPluginSettlement(c);
+    c.props->SettlementShown();
 }

@@ -5,6 +5,11 @@
 
 struct Client;
 
+// The lines the break between two hands puts into the system-message lines; the next hand's
+// start takes them away.
+inline constexpr const char* kContinuePromptLine = "请点击【继续】按钮继续游戏！";
+inline constexpr const char* kStartsSoonLine = "游戏将在15秒内开始";
+
 // Builds and shows the result board of the hand just settled (or leaves the showing to the
 // scheduler while the win animation plays) and arms the next hand.
 void ShowSettlement(Client& c);

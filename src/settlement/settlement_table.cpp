@@ -4,6 +4,7 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "platform/core/text.h"
+#include "props/prop_host.h"
 #include "settlement/settlement.h"
 
 namespace {
@@ -30,14 +31,12 @@ std::string ReadNote(const Packet& msg) {
 
 }  // namespace
 
-void OnSettlementRow(Client& c) {
+void OnSettlementRow(Client& c, const MessageRecord& rec, const Packet& msg) {
     SettleState& s = c.settle;
-    const MessageRecord& info = c.net.info;
-    const Packet& msg = c.net.Msg;
-    int side = RelativeSide(c.table.custom[0].SeatBit, info.seat & 15);
+    int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat & 15);
     auto& row = s.SettlementTable[side];
-    row[BaseStake] = int32_t{info.value[0]} * 256 + info.value[1];
-    row[AmountUnit] = info.value[3];
+    row[BaseStake] = int32_t{rec.value[0]} * 256 + rec.value[1];
+    row[AmountUnit] = rec.value[3];
     ++s.SettlementCount;
     for (int k = kFirstBodyField; k < kSettlementFields; ++k)
         row[k] = msg[kSettlementFieldsAt + k - kFirstBodyField];
@@ -46,15 +45,6 @@ void OnSettlementRow(Client& c) {
     if (s.SettlementCount < 4) return;
     s.SettlementCount = 0;
     s.SettlementNoteFlag = msg[kSettlementNoteFlagAt];
-    PropsState& p = c.props;
-    p.PropHandEnded = On;
-    if (p.Prop_GameDllState <= 0) {
-        ShowSettlement(c);
-        return;
-    }
-    p.PropSettlementPhase = 1;
-    p.PropSeatGold.clear();
-    p.PropResultTexts.clear();
-    p.PropPrizeTexts.clear();
-    if (p.PropPlugin) p.PropPlugin->InitShowEnd();
+    // With the plug-in running the settlement waits for its results (the scheduler polls them).
+    if (!c.props->SettlementComplete()) ShowSettlement(c);
 }

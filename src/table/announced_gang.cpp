@@ -39,22 +39,16 @@ struct Gang {
         ++list.Count;
     }
 
-    // Places meld slot k of another seat at its meld position, by the seat's side.
+    // Place n of another seat's meld row.
+    TablePlace Meld(int n) const {
+        return MeldPlace(s, n, HandOriginOf(seat), {W(), H()}, {sx, sy});
+    }
+    // Lays a tile of another seat at place n of its meld row, by the seat's side.
     void PlaceMeldTile(plat::Image& tile, int n) {
-        const float hx = seat.HandX, hy = seat.HandY, fn = static_cast<float>(n);
-        switch (s) {
-            case 1:
-                tile.Move(hx - 5 * fn * sx, hy + fn * (H() - 17 * sy), W(), H());
-                tile.ZOrder(0);
-                break;
-            case 2:
-                tile.Move(hx - fn * W(), hy, W(), H());
-                break;
-            default:
-                tile.Move(hx - 5 * fn * sx - 10 * sx, hy - fn * (H() - 17 * sy), W(), H());
-                tile.ZOrder(1);
-                break;
-        }
+        const TablePlace at = Meld(n);
+        tile.Move(at.left, at.top, W(), H());
+        if (s == 1) tile.ZOrder(0);
+        if (s == 3) tile.ZOrder(1);
     }
 
     // The first peng of the gang's tile among the seat's melds from slot `from`: its first slot
@@ -147,16 +141,16 @@ void Gang::OtherSeatMeld() {
         const bool back = concealed || (i == offset - 1 && offset != 2);
         SetTilePicture(c, seat.Slot[k].ImageIndex, back ? Back() : Face());
     }
-    const float hx = seat.HandX, hy = seat.HandY;
     if (b == 3) {
         if (s == 2) {
-            fourth.Move(hx - static_cast<float>(m - 1) * W(), hy);
+            const TablePlace at = Meld(m - 1);
+            fourth.Move(at.left, at.top);
         } else {
             PlaceMeldTile(fourth, m - 1);
         }
     } else if (s == 2) {
         const int before = b == 2 ? m - 1 : m;
-        fourth.Move(hx - static_cast<float>(before) * W(), hy - 18 * sy);
+        fourth.Move(Meld(before).left, seat.HandY - 18 * sy);
     } else {
         const plat::Image& under = ImageOf(b == 2 ? m - 2 : m - 1);
         fourth.Move(under.Left(), under.Top() - 18 * sy);
@@ -242,17 +236,17 @@ void Gang::Added() {
     }
     plat::Image& added = ImageOf(m - 2);
     if (FindPeng(2, first, under)) {
-        const float hx = seat.HandX, hy = seat.HandY;
-        const float n = static_cast<float>(under + 1);
+        // Over the peng tile it joins, raised by 17 pixels on the columns and 18 on the top row.
+        const TablePlace at = Meld(under + 1);
         switch (s) {
             case 1:
-                added.Move(hx - 5 * n * sx, hy + n * (H() - 17 * sy) - 17 * sy);
+                added.Move(at.left, at.top - 17 * sy);
                 break;
             case 2:
-                added.Move(hx - n * W(), hy - 18 * sy);
+                added.Move(at.left, seat.HandY - 18 * sy);
                 break;
             default:
-                added.Move(ImageOf(under).Left(), hy - n * (H() - 17 * sy) - 17 * sy);
+                added.Move(ImageOf(under).Left(), at.top - 17 * sy);
                 break;
         }
         added.SetPicture(ImageOf(first + 1).GetPicture());

@@ -62,6 +62,10 @@ void ColourSide(Client& c, int side, plat::OleColor colour) {
 
 }  // namespace
 
+AnnouncedHu AnnouncedHuOf(const Packet& msg) {
+    return {msg[13], msg[14], msg[15]};
+}
+
 std::string HuVoiceSuffix(uint8_t b13, uint8_t b14, uint8_t b15) {
     if (Low(b13) == 2) return "04";
     if (Low(b13) == 1) return "05";
@@ -90,7 +94,7 @@ int32_t SpecialWinAnimation(uint8_t b15, int16_t meatBunChoice) {
 void PlayWinAnimations(Client& c, const AnnouncedClaim& claim) {
     const TableState& t = c.table;
     if (claim.action == ClaimHu) {
-        const int32_t special = SpecialWinAnimation(c.net.Msg[15], c.dispatch.MeatBunChoice);
+        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.dispatch.MeatBunChoice);
         if (special != 0) PlayWinAnimation(c, claim, special);
     }
     if (t.MultiWinCount >= 1 && t.HuCount == t.MultiWinCount)

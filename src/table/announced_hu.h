@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/packet_format.h"
 #include "table/announced_claim.h"
 
 struct Client;
@@ -17,6 +18,8 @@ constexpr int32_t kGangTileTaken = 582;
 constexpr int32_t kMeatBun = 583;
 constexpr int32_t kVegetableBun = 584;
 
+// The kind of hu that a command-7 packet announces.
+AnnouncedHu AnnouncedHuOf(const Packet& msg);
 // What follows "09" in the name of another seat's hu voice: the first kind that the three bytes
 // tell, empty when they tell none.
 std::string HuVoiceSuffix(uint8_t b13, uint8_t b14, uint8_t b15);

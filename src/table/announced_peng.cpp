@@ -29,24 +29,12 @@ void LayMeldTile(Client& c, const AnnouncedClaim& claim, int mc, int i) {
     const int picture =
         i == t.DiscarderOffset - 1 ? LyingBack(s) : TilePicture(s, claim.tiles[2 - i] & 0xFF);
     SetTilePicture(c, image, picture);
-    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-    const float hx = seat.HandX, hy = seat.HandY;
-    const float n = static_cast<float>(k + 1);
-    const int16_t w = t.TileWidth[s], h = t.TileHeight[s];
+    const TileExtent size = StoredTileSize(c, s);
+    const TablePlace at = MeldPlace(s, k + 1, HandOriginOf(seat), size, ScaleOf(c));
     plat::Image& tile = c.main.MJ_Image[image];
-    switch (s) {
-        case 1:
-            tile.Move(hx - 5 * sx * n, hy + n * (h - 17 * sy), w, h);
-            tile.ZOrder(0);
-            break;
-        case 2:
-            tile.Move(hx - n * w, hy, w, h);
-            break;
-        default:
-            tile.Move(hx - 5 * sx * n - 10 * sx, hy - n * (h - 17 * sy), w, h);
-            tile.ZOrder(1);
-            break;
-    }
+    tile.Move(at.left, at.top, size.width, size.height);
+    if (s == 1) tile.ZOrder(0);
+    if (s == 3) tile.ZOrder(1);
 }
 
 // The last concealed tile of another seat stands apart from its row after a peng, keeping its

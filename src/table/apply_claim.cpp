@@ -55,15 +55,13 @@ void ShowClaimFrame(Client& c, const AnnouncedClaim& claim) {
     if (word && IsOn(c.win.ActionSoundOn)) {
         claim.Run([&] {
             voice = VoicePrefix(c, side) + word->voice;
-            if (claim.action == ClaimHu) {
-                const Packet& p = c.net.Msg;
-                voice += HuVoiceSuffix(p[13], p[14], p[15]);
-            }
+            const AnnouncedHu& hu = claim.hu;
+            if (claim.action == ClaimHu) voice += HuVoiceSuffix(hu.b13, hu.b14, hu.b15);
             voice += ".wav";
         });
     }
     claim.Run([&] {
-        if (claim.action == ClaimHu) c.table.MultiWinCount = MultiWinCountOf(c.net.Msg[15]);
+        if (claim.action == ClaimHu) c.table.MultiWinCount = MultiWinCountOf(claim.hu.b15);
     });
     // A claim without a voice plays the empty name, which ends the sound before it.
     if (IsOn(c.win.ActionSoundOn)) claim.Run([&] { PlaySound(c, voice, false); });
@@ -113,7 +111,7 @@ void LayerClaimerRow(Client& c, const AnnouncedClaim& claim) {
 }  // namespace
 
 void ApplyClaim(Client& c, int16_t action, uint8_t seatBit, std::array<int16_t, 3>& tiles,
-                int16_t flagged) {
+                int16_t flagged, const AnnouncedHu& hu) {
     const int side = ViewSide(c, seatBit);
     if (side < 0) return;
     RunGuarded(c, "ApplyClaim", [&] {
@@ -123,7 +121,7 @@ void ApplyClaim(Client& c, int16_t action, uint8_t seatBit, std::array<int16_t, 
             (BitIndex(c.dispatch.LastDiscarderSeat) + 4 - BitIndex(seatBit)) % 4);
         if (action == ClaimHu) ++t.HuCount;
 
-        AnnouncedClaim claim{action, side, tiles, flagged, side != 0};
+        AnnouncedClaim claim{action, side, tiles, flagged, hu, side != 0};
         if (side != 0) ShowClaimFrame(c, claim);
         PlayWinAnimations(c, claim);
         claim.skipFailures = false;

@@ -54,49 +54,6 @@ void LayerRightPool(Client& c) {
     }
 }
 
-// Moves the next-discard position of a pool on by one tile of w x h; eight tiles make a row.
-void AdvancePool(Client& c, int side, int16_t w, int16_t h) {
-    SeatRecord& seat = c.table.custom[side];
-    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-    int x = seat.NextDiscardX, y = seat.NextDiscardY;
-    const int ox = seat.DiscardRowX, oy = seat.DiscardRowY;
-    const int k = plat::ToInt16(h - 17 * sy);
-    switch (side) {
-        case 0:
-            x += w;
-            if ((x - ox) / w == 8) {
-                x = ox;
-                y = plat::ToInt16(y - h + 18 * sy);
-            }
-            break;
-        case 1:
-            y = plat::ToInt16(y + h - 17 * sy);
-            x -= 5;
-            if ((y - oy) / k == 8) {
-                y = oy;
-                x = plat::ToInt16(x + 40 + w - 5 * sx);
-            }
-            break;
-        case 2:
-            x -= w;
-            if ((ox - x) / w == 8) {
-                x = ox;
-                y = plat::ToInt16(y + h - 14 * sy);
-            }
-            break;
-        default:
-            y = plat::ToInt16(y - h + 17 * sy);
-            x -= 5;
-            if ((oy - y) / k == 8) {
-                y = oy;
-                x = plat::ToInt16(x + 40 - w + 5 * sx);
-            }
-            break;
-    }
-    seat.NextDiscardX = plat::ToInt16(x);
-    seat.NextDiscardY = plat::ToInt16(y);
-}
-
 // The discard standing in the middle of the table goes to its discarder's pool, unless a claim
 // took it. An own discard goes only when the right-hand neighbour draws next.
 void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
@@ -125,7 +82,10 @@ void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
     }
     t.LastPileLeft = seat.NextDiscardX;
     t.LastPileTop = seat.NextDiscardY;
-    AdvancePool(c, d, w, h);
+    const PoolPlace next = NextPoolPlace(d, {seat.NextDiscardX, seat.NextDiscardY},
+                                         {seat.DiscardRowX, seat.DiscardRowY}, {w, h}, ScaleOf(c));
+    seat.NextDiscardX = next.x;
+    seat.NextDiscardY = next.y;
     t.DiscardBlinkCount = 3;
 }
 
@@ -133,9 +93,7 @@ void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
 void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) {
     TableState& t = c.table;
     SeatRecord& own = t.custom[0];
-    const float hx = own.HandX, hy = own.HandY;
     const int16_t w = t.TileWidth[0], h = t.TileHeight[0];
-    const int f = t.FullFlaggedGangs[0];
     const int16_t special = c.dispatch.SpecialTile;
 
     if (n != 1) {
@@ -145,7 +103,9 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
             SetTilePicture(c, t.WallFront, TilePicture(4, code));
             plat::Image& tile = Tile(c, t.WallFront);
             tile.ZOrder(0);
-            tile.Move(hx + k * w, hy, w, h);
+            // The deal lays the row as it stands before any gang of flagged tiles.
+            const TablePlace at = HandRowPlace(0, k, HandOriginOf(own), w, 0, ScaleOf(c));
+            tile.Move(at.left, at.top, w, h);
             StepWallFront(t);
             ++k;
         }
@@ -154,8 +114,10 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
 
     // While the special tile is known the row closes up again before the new tile comes.
     if (special > 0) {
-        for (int j = own.FirstConcealed; j <= own.FirstConcealed + own.ConcealedCount - 2; ++j)
-            Tile(c, own.Slot[j].ImageIndex).Move(hx + (j - f) * w, hy);
+        for (int j = own.FirstConcealed; j <= own.FirstConcealed + own.ConcealedCount - 2; ++j) {
+            const TablePlace at = HandRowPosition(c, 0, j);
+            Tile(c, own.Slot[j].ImageIndex).Move(at.left, at.top);
+        }
         if (t.DrawFromFront == 0) SortHand(c, 0, static_cast<int16_t>(own.ConcealedCount - 1));
     }
     const int16_t code = values[3] & 255;
@@ -167,7 +129,8 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
         own.Slot[k].ImageIndex = t.WallFront;
         SetTilePicture(c, t.WallFront, picture);
         plat::Image& tile = Tile(c, t.WallFront);
-        tile.Move(hx + (k - f) * w, hy, w, h);
+        const TablePlace at = HandRowPosition(c, 0, k);
+        tile.Move(at.left, at.top, w, h);
         if ((own.ConcealedCount - 2) % 3 == 0) tile.SetLeft(tile.Left() + w / 2.0f);
         AfterFront(t);
     } else {
@@ -176,7 +139,8 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
         SetTilePicture(c, t.WallBack, picture);
         plat::Image& tile = Tile(c, t.WallBack);
         tile.ZOrder(0);
-        tile.Move(hx + (k - f) * w + w / 2.0f, hy, w, h);
+        const TablePlace at = DrawnTilePosition(c, 0, k);
+        tile.Move(at.left, at.top, w, h);
         AfterBack(t);
     }
 
@@ -204,7 +168,7 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
         const bool apart = n == 1 && (c.dispatch.SpecialTile > 0 || seat.ConcealedCount == 14);
         for (int i = 0; i < n; ++i) {
             BeforeFront(t);
-            RowPlace at = HandRowPosition(c, side, k);
+            TablePlace at = HandRowPosition(c, side, k);
             if (apart) {
                 if (side == 1) at.top += 10 * sy;
                 if (side == 2) {
@@ -232,7 +196,7 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
 
 }  // namespace
 
-void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& values) {
+void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values) {
     const int side = ViewSide(c, seatBit);
     if (side < 0) return;
     TableState& t = c.table;
@@ -244,6 +208,9 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& va
     RunGuarded(c, "DrawTiles", [&] {
         SeatRecord& seat = t.custom[side];
         const int k = seat.FirstConcealed + seat.ConcealedCount;
+        // A row with no room left belongs to a hand the table no longer follows: the tiles
+        // are not laid rather than written past the seat's slots.
+        if (k < 0 || k + n > kSeatSlots) return;
         seat.ConcealedCount = plat::ToInt16(seat.ConcealedCount + n);
         if (side == 0) {
             DrawOwn(c, k, n, values);

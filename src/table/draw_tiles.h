@@ -12,4 +12,4 @@ struct Client;
 // are not known and show their backs. A seat byte that is not a seat bit changes nothing. A
 // run-time error once the seat's row is being filled restores the lobby window and ends the
 // client.
-void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, std::array<int16_t, 4>& values);
+void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values);

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr uint8_t kFlowerGang = 1;
+// Byte 16 of command 8 for a flower that completes a flower gang.
+constexpr uint8_t kFlowerGangByte = 1;
 
 bool IsDragon(int16_t flower) {
     return flower >= kFlowerRedDragon && flower <= kFlowerWhiteDragon;
@@ -37,35 +38,12 @@ int FlowerSlot(const Client& c, int side, int16_t flower) {
     return -1;
 }
 
-// Lays the image at place p of layer l of the side's flower area, at the flower size.
-void LayInFlowerArea(Client& c, int side, int16_t image, int16_t flower, int p, int l) {
+// Lays the image at a place of the side's flower area, at the flower size.
+void LayInFlowerArea(Client& c, int side, int16_t image, int16_t flower, const TablePlace& at) {
     const TableState& t = c.table;
-    const SeatRecord& seat = t.custom[side];
-    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-    const float hx = seat.HandX, hy = seat.HandY;
-    const float w = t.TileWidth[side], h = t.TileHeight[side];
-    float left = 0, top = 0;
-    switch (side) {
-        case 0:
-            left = hx - 10 * sx + p * w;
-            top = hy + 29 * sy - 22 * l * sy;
-            break;
-        case 1:
-            left = hx - 5 * p * sx;
-            top = hy - 26 * sy - 17 * l * sy + p * (h - 17 * sy);
-            break;
-        case 2:
-            left = hx + 8 * sx - p * w;
-            top = hy - 16 * l * sy;
-            break;
-        default:
-            left = hx + 10 * sx + 5 * p * sx;
-            top = hy + 36 * sy - 19 * l * sy - (2 - p) * (h - 17 * sy);
-            break;
-    }
     plat::Image& tile = c.main.MJ_Image[image];
     tile.SetVisible(false);
-    tile.Move(left, top, w, h);
+    tile.Move(at.left, at.top, t.TileWidth[side], t.TileHeight[side]);
     const int16_t code = CodeOf(flower);
     if (code != 0) SetTilePicture(c, image, TilePicture(side, code));
     tile.SetVisible(true);
@@ -85,15 +63,17 @@ void OnFlowerReplaced(Client& c, const Packet& packet) {
     const int side = ViewSide(c, packet[8]);
     if (side < 0) return;
     RunGuarded(c, "OnFlowerReplaced", [&] {
-        PlaceFlower(c, side, kFlowerFromHand, FlowerNumber(packet[13]));
+        const FlowerBubble bubble =
+            packet[16] == kFlowerGangByte ? FlowerBubble::Gang : FlowerBubble::Replaced;
+        PlaceFlower(c, side, kFlowerFromHand, FlowerNumber(packet[13]), bubble);
         DrawReplacementTile(c, side, packet[15]);
     });
 }
 
-void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower) {
+void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower, FlowerBubble bubble) {
     TableState& t = c.table;
     if (side >= 1 && side <= 3) {
-        const bool gang = c.net.Msg[16] == kFlowerGang;
+        const bool gang = bubble == FlowerBubble::Gang;
         const auto& ids = gang ? c.win.FlowerBubblePictureIdsAlt : c.win.FlowerBubblePictureIds;
         ShowActionWord(c, side, ids[side - 1]);
     }
@@ -105,11 +85,9 @@ void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower) {
     if (slot < 0) return;
     SeatRecord& seat = t.custom[side];
     const int n = ++t.FlowerCount[side];
-    // Three places side by side, each layer of three over the one before.
-    const int x = n % 3 == 1 ? n / 3 + 1 : (n % 3 == 2 ? n / 3 + 7 : n / 3 + 12);
-    const int p = x <= 6 ? 0 : (x <= 12 ? 1 : 2);
-    const int l = x - (p == 0 ? 1 : (p == 1 ? 7 : 13));
-    LayInFlowerArea(c, side, seat.Slot[slot].ImageIndex, flower, p, l);
+    const TablePlace at =
+        FlowerPlace(side, n, HandOriginOf(seat), StoredTileSize(c, side), ScaleOf(c));
+    LayInFlowerArea(c, side, seat.Slot[slot].ImageIndex, flower, at);
     if (side == 0) {
         // The own tiles after the flower close up: slots move down and keep the row's top.
         const int last = seat.FirstConcealed + seat.ConcealedCount - 1;

@@ -12,6 +12,9 @@ constexpr int16_t kFlowerRedDragon = 9;
 constexpr int16_t kFlowerWhiteDragon = 11;
 // The kind PlaceFlower is given when the flower comes out of the hand.
 constexpr int16_t kFlowerFromHand = 2;
+// The word of the bubble beside the seat: 补花, or 花杠 for a flower that completes a flower gang
+// (byte 16 of command 8 is 1).
+enum class FlowerBubble { Replaced, Gang };
 
 // The flower number of a tile code: a flower 0x01-0x08 its rank, a dragon 0x15-0x17 9-11, any
 // other code 0.
@@ -21,10 +24,9 @@ int16_t FlowerNumber(uint8_t code);
 // flower, byte 15 the replacement tile, byte 16 1 for a flower gang. A run-time error restores
 // the lobby window and ends the client. A seat byte that is not a seat bit changes nothing.
 void OnFlowerReplaced(Client& c, const Packet& packet);
-// Shows the bubble of view side 1-3 (补花, or 花杠 when byte 16 of the current packet is 1),
-// plays the side's flower voice and sets the flower sizes; with kind kFlowerFromHand it then
-// takes the flower out of the side's row (for the own seat the first matching tile, for another
-// the last tile) and lays it at the side's next place in the flower area. A number that is no
-// flower gets no picture; an own flower that is not in the hand, or another seat without a
-// concealed tile, lays and counts nothing.
-void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower);
+// Shows the bubble of view side 1-3 with its word, plays the side's flower voice and sets the
+// flower sizes; with kind kFlowerFromHand it then takes the flower out of the side's row (for the
+// own seat the first matching tile, for another the last tile) and lays it at the side's next
+// place in the flower area. A number that is no flower gets no picture; an own flower that is not
+// in the hand, or another seat without a concealed tile, lays and counts nothing.
+void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower, FlowerBubble bubble);

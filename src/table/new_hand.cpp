@@ -156,6 +156,8 @@ void ShowCompass(Client& c) {
         LoadGifResource(c, c.win.CompassPictureIds[i], "GIF", m.ZhiNan);
     }
     m.ZhiNan.SetVisible(true);
+    // The top-left corner at both scales: in the middle of the table it would cover the discard
+    // that stands there.
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-    if (sx < 1) m.ZhiNan.Move(9 * sx, 112 * sy, 79 * sx, 81 * sy);
+    m.ZhiNan.Move(9 * sx, 112 * sy, 79 * sx, 81 * sy);
 }

@@ -17,9 +17,8 @@ void Shift(Client& c, const TileSlot& slot, int slots) {
 
 // The meld tiles' left: meld slot j in the row shared with the concealed tiles.
 float MeldLeft(const Client& c, int j) {
-    const SeatRecord& own = c.table.custom[0];
-    return static_cast<float>(own.HandX) +
-           static_cast<float>(j + 2) * (c.table.TileWidth[0] - 2 * c.win.ScreenScaleX);
+    return MeldPlace(0, j + 2, HandOriginOf(c.table.custom[0]), StoredTileSize(c, 0), ScaleOf(c))
+        .left;
 }
 
 // The fourth tile of a gang lies on the middle meld tile, 18 design pixels higher.

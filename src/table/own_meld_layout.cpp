@@ -17,16 +17,16 @@ void LayoutOwnPeng(Client& c, std::array<int16_t, 3>& tiles) {
     TableState& t = c.table;
     SeatRecord& own = t.custom[0];
     const int m = own.MeldCursor, fc = own.FirstConcealed, cc = own.ConcealedCount;
-    const float sx = c.win.ScreenScaleX;
 
     StoreTileSize(c, TileSize::Flower, 0);
-    const int16_t w = t.TileWidth[0], h = t.TileHeight[0];
+    const TileExtent size = StoredTileSize(c, 0);
     for (int k = 2; k >= 0; --k) {
         const int16_t image = own.Slot[m - k].ImageIndex;
         // The staged discard's image may be none: that tile has nothing to lay.
         if (image < 0) continue;
         plat::Image& tile = c.main.MJ_Image[image];
-        tile.Move(own.HandX + (m - k + 2) * (w - 2 * sx), own.HandY, w, h);
+        const TablePlace at = MeldPlace(0, m - k + 2, HandOriginOf(own), size, ScaleOf(c));
+        tile.Move(at.left, at.top, size.width, size.height);
         const int picture =
             k == t.DiscarderOffset - 1 ? LyingBack(0) : TilePicture(0, tiles[2 - k] & 0xFF);
         SetTilePicture(c, image, picture);

@@ -25,6 +25,8 @@ void DrawReplacementTile(Client& c, int side, int16_t tile) {
     TableState& t = c.table;
     SeatRecord& seat = t.custom[side];
     const int k = seat.FirstConcealed + seat.ConcealedCount;
+    // No room left in the row: the tile is not laid rather than written past the slots.
+    if (k < 0 || k >= kSeatSlots) return;
     ++seat.ConcealedCount;
     StoreTileSizes(c, TileSize::Hand);
     const int16_t image = t.WallBack;
@@ -33,7 +35,7 @@ void DrawReplacementTile(Client& c, int side, int16_t tile) {
         seat.Slot[k] = TileSlot{SlotConcealed, code, image};
         plat::Image& drawn = c.main.MJ_Image[image];
         drawn.SetVisible(false);
-        const RowPlace at = DrawnTilePosition(c, 0, k);
+        const TablePlace at = DrawnTilePosition(c, 0, k);
         drawn.Move(at.left, seat.HandY, t.TileWidth[0], t.TileHeight[0]);
         SetTilePicture(c, image, TilePicture(4, code));
         drawn.SetVisible(true);
@@ -59,7 +61,7 @@ void LayoutHandAfterDraw(Client& c, int side) {
     for (int i = first; i <= last; ++i) {
         plat::Image& tile = c.main.MJ_Image[seat.Slot[i].ImageIndex];
         const bool drawn = i == last && t.LastDrawSide == side;
-        const RowPlace at = drawn ? DrawnTilePosition(c, side, i) : HandRowPosition(c, side, i);
+        const TablePlace at = drawn ? DrawnTilePosition(c, side, i) : HandRowPosition(c, side, i);
         switch (side) {
             case 0:
                 tile.SetLeft(at.left);

@@ -15,10 +15,10 @@ int RevealedCount(const TableState& t, int side) {
     return kCountedReveals;
 }
 
-void ShowOwnRow(Client& c) {
+void ShowOwnRow(Client& c, OwnRowReveal how) {
     const SeatRecord& own = c.table.custom[0];
     const int first = own.FirstConcealed;
-    if (c.net.SpectatorMode == 0) {
+    if (how == OwnRowReveal::Flat) {
         for (int j = first; j < first + own.ConcealedCount; ++j)
             SetTilePicture(c, own.Slot[j].ImageIndex, TilePicture(0, own.Slot[j].Code));
         return;
@@ -81,7 +81,8 @@ void ShowOtherRow(Client& c, int s) {
 
 }  // namespace
 
-void RevealSeatTiles(Client& c, uint8_t seatBit, const std::array<int16_t, 4>& values) {
+void RevealSeatTiles(Client& c, uint8_t seatBit, const std::array<int16_t, 4>& values,
+                     OwnRowReveal own) {
     const int side = ViewSide(c, seatBit);
     if (side < 0) return;
     TableState& t = c.table;
@@ -98,7 +99,7 @@ void RevealSeatTiles(Client& c, uint8_t seatBit, const std::array<int16_t, 4>& v
     }
     for (int s = 1; s <= 3; ++s)
         if (t.custom[s].ConcealedCount != 0) return;
-    ShowOwnRow(c);
+    ShowOwnRow(c, own);
     for (int s = 1; s <= 3; ++s)
         ShowOtherRow(c, s);
 }

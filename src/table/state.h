@@ -152,4 +152,8 @@ struct TableState {
     // Byte 17 of the next claim packet.
     uint8_t ClaimFlaggedCount = 0;
     int16_t BubbleSide = 0;
+
+    // The three resets have run since the last hand start: the seats' slots are empty. A hand
+    // start, and a roster after a fresh log-in, on a table not prepared reset it first.
+    bool TablePrepared = false;
 };

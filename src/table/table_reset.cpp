@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "props/prop_host.h"
 #include "table/tile_model.h"
 #include "table/wall_layout.h"
 #include "window/sound.h"
@@ -87,9 +88,7 @@ void ClearTable(Client& c) {
         m.Imgwealth.SetVisible(false);
     }
 
-    c.props.PropExitAfterSettlement = 0;
-    c.props.PropSettlementPhase = 0;
-    c.props.PropDisplayCleared = 0;
+    c.props->TableCleared();
     m.Bank.SetVisible(true);
     m.Bank.ZOrder(0);
 }
@@ -167,6 +166,7 @@ void ResetSeats(Client& c) {
     t.WinnerSide = -1;
     c.dispatch.HandEndCount = 0;
     c.dispatch.GameRunning = 0;
+    t.TablePrepared = true;
 }
 
 void ResetForComingHand(Client& c) {
@@ -174,4 +174,11 @@ void ResetForComingHand(Client& c) {
     ClearTable(c);
     ResetSeats(c);
     c.dispatch.HandResetDone = On;
+}
+
+void PrepareTable(Client& c) {
+    if (c.table.TablePrepared) return;
+    ResetHand(c);
+    ClearTable(c);
+    ResetSeats(c);
 }

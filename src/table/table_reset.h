@@ -11,3 +11,5 @@ void ResetSeats(Client& c);
 // The reset before the coming hand: the tile state, the table view and the seats, once; marks
 // it done (HandResetDone) so that the next caller before the hand leaves the table as it is.
 void ResetForComingHand(Client& c);
+// The three resets, unless they have run since the last hand start (TablePrepared).
+void PrepareTable(Client& c);

@@ -2,18 +2,9 @@
 
 #include "client/client.h"
 #include "connection/seat_bits.h"
-#include "platform/core/convert.h"
 #include "window/pictures.h"
 
 namespace {
-
-// Design sizes (width, height) of the size sets by view side.
-constexpr int16_t kSizes[4][4][2] = {
-    {{36, 50}, {48, 35}, {30, 36}, {48, 35}},  // the wall, also the discard pools
-    {{48, 78}, {35, 66}, {36, 50}, {35, 66}},  // the concealed rows
-    {{48, 60}, {45, 35}, {36, 39}, {45, 35}},  // the hand-end reveal
-    {{45, 60}, {45, 35}, {34, 40}, {45, 35}},  // the flower areas and the melds
-};
 
 bool IsSeatBit(uint8_t b) {
     return b == 1 || b == 2 || b == 4 || b == 8;
@@ -50,19 +41,27 @@ int TilePicture(int set, int code) {
     return 36 * set + 9 * BitIndex(static_cast<uint8_t>(suit)) + rank - 1;
 }
 
-int16_t ScaledInt(double design, float scale) {
-    return plat::ToInt16(static_cast<double>(static_cast<float>(design) * scale));
-}
-
 void StoreTileSize(Client& c, TileSize set, int side) {
-    const int16_t* size = kSizes[static_cast<int>(set)][side & 3];
-    c.table.TileWidth[side] = ScaledInt(size[0], c.win.ScreenScaleX);
-    c.table.TileHeight[side] = ScaledInt(size[1], c.win.ScreenScaleY);
+    const TileExtent size = ScaledTileSize(set, side, ScaleOf(c));
+    c.table.TileWidth[side] = size.width;
+    c.table.TileHeight[side] = size.height;
 }
 
 void StoreTileSizes(Client& c, TileSize set) {
     for (int side = 0; side < 4; ++side)
         StoreTileSize(c, set, side);
+}
+
+ScreenScale ScaleOf(const Client& c) {
+    return {c.win.ScreenScaleX, c.win.ScreenScaleY};
+}
+
+TablePlace HandOriginOf(const SeatRecord& seat) {
+    return {static_cast<float>(seat.HandX), static_cast<float>(seat.HandY)};
+}
+
+TileExtent StoredTileSize(const Client& c, int side) {
+    return {c.table.TileWidth[side], c.table.TileHeight[side]};
 }
 
 void StepWallFront(TableState& t) {

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "table/places.h"
+
 struct Client;
+struct SeatRecord;
 struct TableState;
 
 // View side of a seat bit: 0 own, 1 left, 2 top, 3 right; -1 when the byte is not one of the
@@ -29,14 +32,14 @@ constexpr int LyingBack(int side) {
     return 36 * side + 8;
 }
 
-// The size sets of the tiles, per view side.
-enum class TileSize { Wall, Hand, Reveal, Flower };
 // Stores one side's, or every side's, size of a set in TileWidth and TileHeight.
 void StoreTileSize(Client& c, TileSize set, int side);
 void StoreTileSizes(Client& c, TileSize set);
-// A design value times a scale as a 16-bit field stores it: to the nearest integer, halves to
-// the even neighbour (48 x 0.78125 = 37.5 gives 38); an overflow is a run-time error.
-int16_t ScaledInt(double design, float scale);
+// The layout values the places of the table are made of: the screen scale, a seat's hand origin,
+// and the tile size a side has stored.
+ScreenScale ScaleOf(const Client& c);
+TablePlace HandOriginOf(const SeatRecord& seat);
+TileExtent StoredTileSize(const Client& c, int side);
 
 // The wall pointers' steps: the front by one, the back from an even position to the lower tile
 // of its stack and from an odd one to the upper tile of the stack before, both round the ring.

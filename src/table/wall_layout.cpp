@@ -5,52 +5,28 @@
 
 namespace {
 
-// How far each side's lower tile lies below its upper tile (design pixels).
-constexpr float kLowerDrop[4] = {22, 20, 16, 20};
-
 struct Wall {
     MainForm& m;
-    float sx, sy;
+    ScreenScale scale;
 
     plat::Image& Upper(int side, int k) { return m.MJ_Image[36 * side + 2 * k]; }
     plat::Image& Lower(int side, int k) { return m.MJ_Image[36 * side + 2 * k + 1]; }
     void Front(int image) { m.MJ_Image[image].ZOrder(0); }
     void Back(int image) { m.MJ_Image[image].ZOrder(1); }
 
-    void PlaceLower(int side, int k) {
-        Lower(side, k).Move(Upper(side, k).Left(), Upper(side, k).Top() + kLowerDrop[side] * sy);
+    void Place(int image) {
+        const TablePlace at = WallImagePlace(image, scale);
+        m.MJ_Image[image].Move(at.left, at.top);
     }
-    // Stack k from the place of stack k - 1 on the screen: the own wall runs left, the left wall
-    // rises to the right, the top wall runs right, the right wall descends to the right.
-    void PlaceUpper(int side, int k) {
-        const plat::Image& before = Upper(side, k - 1);
-        float left = before.Left(), top = before.Top();
-        switch (side) {
-            case 0:
-                left -= before.Width();
-                break;
-            case 1:
-                left += 4 * sx;
-                top -= 15 * sy;
-                break;
-            case 2:
-                left += before.Width();
-                break;
-            default:
-                left += 4 * sx;
-                top += 15 * sy;
-                break;
-        }
-        Upper(side, k).Move(left, top);
-    }
+    void PlaceUpper(int side, int k) { Place(36 * side + 2 * k); }
+    void PlaceLower(int side, int k) { Place(36 * side + 2 * k + 1); }
 };
 
 }  // namespace
 
 void LayWall(Client& c) {
     TableState& t = c.table;
-    Wall w{c.main, c.win.ScreenScaleX, c.win.ScreenScaleY};
-    const float sx = w.sx, sy = w.sy;
+    Wall w{c.main, ScaleOf(c)};
 
     StoreTileSizes(c, TileSize::Wall);
     for (int side = 0; side < 4; ++side) {
@@ -62,13 +38,13 @@ void LayWall(Client& c) {
     }
 
     // The first stack of each wall.
-    w.Upper(0, 0).Move(static_cast<float>(809 * sx + 0.4 * t.TileWidth[0]), 476 * sy);
+    w.PlaceUpper(0, 0);
     w.PlaceLower(0, 0);
-    w.Upper(1, 0).Move(164 * sx, 476 * sy);
+    w.PlaceUpper(1, 0);
     w.PlaceLower(1, 0);
-    w.Upper(2, 0).Move(236 * sx, 192 * sy);
+    w.PlaceUpper(2, 0);
     w.PlaceLower(2, 0);
-    w.Upper(3, 0).Move(748 * sx, 192 * sy);
+    w.PlaceUpper(3, 0);
     w.Upper(3, 0).ZOrder(0);
     w.PlaceLower(3, 0);
 

@@ -1,6 +1,16 @@
 #include "video/own_camera.h"
 
 #include "client/client.h"
+#include "connection/flags.h"
+#include "video/state.h"
+#include "window/message_lines.h"
+
+namespace {
+
+// Ticks the delayed own-camera switch waits.
+constexpr int16_t kCameraSwitchTicks = 4;
+
+}  // namespace
 
 // The own camera view comes with the video subsystem.
 void ShowOwnCameraOrAvatar(Client&, int16_t&, int16_t) {}
@@ -18,13 +28,32 @@ void FrameOwnCamera(Client& c) {
 bool StartCameraCapture(Client& c) {
     MainForm& m = c.main;
     if (m.vcap1.StartCapture() == 0) {
-        c.video.CameraPresent = -1;
+        VideoOf(c).CameraPresent = -1;
         m.PicLocal[0].SetVisible(true);
         m.vcap1.SetVisible(true);
         m.vcap1.ZOrder(0);
         return true;
     }
-    c.video.CameraPresent = 0;
+    VideoOf(c).CameraPresent = 0;
     m.vcap1.SetVisible(false);
     return false;
+}
+
+void StartOwnCamera(Client& c) {
+    FrameOwnCamera(c);
+    if (StartCameraCapture(c)) {
+        c.main.PicLocal[0].ZOrder(0);
+    } else {
+        AddToMessageLines(c.main, kNoCamera);
+    }
+}
+
+void OwnCameraSwitch(Client& c) {
+    VideoState& v = VideoOf(c);
+    if (!IsOn(v.OwnCameraSwitchPending)) return;
+    if (++v.OwnCameraSwitchTicks >= kCameraSwitchTicks) {
+        v.OwnCameraSwitchPending = 0;
+        v.OwnCameraSwitchTicks = 0;
+        ShowOwnCameraOrAvatar(c, v.CameraPresent, 0);
+    }
 }

@@ -11,3 +11,9 @@ void FrameOwnCamera(Client& c);
 // Starts the camera: when it runs, CameraPresent is -1 and its picture shows in front with its
 // strip; otherwise CameraPresent is 0 and the picture is hidden. True when it runs.
 bool StartCameraCapture(Client& c);
+// The own camera started under its frame when the panels are laid out; without a camera the
+// system lines say so.
+void StartOwnCamera(Client& c);
+// One scheduler tick of the delayed own-camera show: four ticks after a capture start the camera
+// picture is shown once more.
+void OwnCameraSwitch(Client& c);

@@ -1,5 +1,6 @@
 #pragma once
-// State of the peer video.
+// State of the peer video: the video folder's own. The client's VideoHost owns it; the video
+// procedures and the tests reach it with VideoOf.
 #include <cstdint>
 #include <vector>
 
@@ -21,3 +22,9 @@ struct VideoState {
     int16_t OwnCameraSwitchTicks = 0;
     int16_t OwnCameraSwitchPending = 0;
 };
+
+struct Client;
+
+// The client's video state (defined with the host, video/peer_video.cpp).
+VideoState& VideoOf(Client& c);
+const VideoState& VideoOf(const Client& c);

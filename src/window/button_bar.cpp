@@ -51,7 +51,7 @@ void ShowLook(Client& c, int index, int entry) {
 
 // The props plug-in's bank view follows the windows of the bar.
 void TellBank(Client& c) {
-    if (PropPluginRuns(c)) c.props.PropPlugin->setbankstate(kBankCovered);
+    c.props->BankCovered();
 }
 
 void CentreOverMain(Client& c, plat::Form& f) {

@@ -47,18 +47,17 @@ void Apply(Close what, plat::Form& f) {
 // F1 to the plug-in as the constant it is.
 void PluginF1Key(Client& c) {
     plat::SkipIfFails([&] {
-        if (!PropPluginRuns(c)) return;
         int16_t key = kKeyF1;
-        c.props.PropPlugin->SetKeyDown(key);
+        c.props->KeyDown(key);
     });
 }
 
 // F1-F6 to the plug-in by reference: the handler goes on with the code the plug-in leaves.
 void PluginFunctionKey(Client& c, int& keyCode) {
-    if (!PropPluginRuns(c) || keyCode < kKeyF1 || keyCode > kKeyF6) return;
+    if (keyCode < kKeyF1 || keyCode > kKeyF6) return;
     plat::SkipIfFails([&] {
         int16_t key = static_cast<int16_t>(keyCode);
-        c.props.PropPlugin->SetKeyDown(key);
+        c.props->KeyDown(key);
         keyCode = key;
     });
 }
@@ -125,9 +124,7 @@ void Chat_KeyDown(Client& c, int& keyCode, int) {
 void Pic1_KeyDown(Client& c, int& keyCode, int) {
     if (keyCode == kKeyF1) BossKey(c, kPic1Plan);
     if (keyCode == kKeyEsc) {
-        plat::SkipIfFails([&] {
-            if (PropPluginRuns(c)) c.props.PropPlugin->setbankstate(kBankCovered);
-        });
+        plat::SkipIfFails([&] { c.props->BankCovered(); });
         ToggleExitDialog(c);
         return;
     }

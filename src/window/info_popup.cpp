@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "client/client.h"
@@ -65,11 +66,11 @@ bool CardFree(Client& c, int16_t index) {
 // The props plug-in's pop-up over a seat, asked for once until the pointer crosses the table.
 void AskForPluginPopup(Client& c, int16_t side) {
     WindowState& w = c.win;
-    if (c.props.Prop_GameDllState <= 0 || w.PluginPopupArmed != 0 || !PropPluginRuns(c)) return;
+    if (w.PluginPopupArmed != 0) return;
+    std::optional<bool> shown = c.props->ShowPlayerPopup(side);
+    if (!shown) return;  // no plug-in runs
     w.PluginPopupArmed = -1;
-    if (c.props.PropPlugin->ShowWqVideo(side, true, 0)) {
-        w.PluginPopupSeat = static_cast<int16_t>(side + 1);
-    }
+    if (*shown) w.PluginPopupSeat = static_cast<int16_t>(side + 1);
 }
 
 }  // namespace

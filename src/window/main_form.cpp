@@ -151,11 +151,14 @@ MainForm::MainForm(plat::App& app)
     for (plat::Control* c : std::initializer_list<plat::Control*>{&ZhiNan, &Time_Img, &Number})
         Pic1.Add(*c);
     WithArt(ZhiNan, "ZhiNan", true);
-    ZhiNan.Move(473, 345, 77, 77);
+    ZhiNan.Move(9, 112, 79, 81);
     WithArt(Time_Img, "Time_Img", true);
     Time_Img.SetWidth(81);
     Time_Img.SetHeight(38);
-    Number.SetFont(Face(18));
+    // The seconds in SimSun's half-width digits, so that two of them fit the label.
+    plat::Font seconds = Face(18);
+    seconds.fixedPitch = true;
+    Number.SetFont(seconds);
     Number.SetForeColor(plat::Rgb(0, 255, 0));
     Number.SetBackStyle(0);
     Number.SetWidth(24);
@@ -320,9 +323,15 @@ MainForm::MainForm(plat::App& app)
     Tiplbl.SetHeight(14);
     Add(P2PSocket1);
 
-    // ---- Dealer marker and wind.
+    // ---- Dealer plaque and wind, at the left edge below the compass.
     Pic1.Add(Host);
+    WithArt(Host, "Host", false);
+    Host.Move(6, 193);
     Pic1.Add(Zhuang);
+    Zhuang.SetFont(Face(18, true));
+    Zhuang.SetForeColor(plat::Rgb(255, 230, 120));
+    Zhuang.SetBackStyle(0);
+    Zhuang.Move(45, 193, 32, 32);
 
     for (plat::Control* c : std::initializer_list<plat::Control*>{
              &Words, &Img_bg, &bombPlayer, &WoQiu, &WQ_Image, &lbwealth, &Imgwealth, &imgBeishu,

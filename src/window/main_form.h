@@ -3,7 +3,7 @@
 // window definition.
 #include "platform/core/timer.h"
 #include "platform/net/winsock.h"
-#include "platform/ui/browser.h"
+#include "platform/render/browser.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "video/controls.h"

@@ -1,7 +1,6 @@
 #include "client/client.h"
-#include "video/own_camera.h"
+#include "video/peer_video.h"
 #include "window/layout.h"
-#include "window/message_lines.h"
 #include "window/pictures.h"
 
 namespace {
@@ -76,15 +75,6 @@ void LayoutMessageLines(MainForm& m, float sx, float sy, bool small) {
     second.SetVisible(true);
 }
 
-void StartOwnCamera(Client& c) {
-    FrameOwnCamera(c);
-    if (StartCameraCapture(c)) {
-        c.main.PicLocal[0].ZOrder(0);
-    } else {
-        AddToMessageLines(c.main, kNoCamera);
-    }
-}
-
 void LayoutInformationPanel(MainForm& m, float sx, float sy, bool small) {
     auto front = [](plat::Control& ctl) {
         ctl.ZOrder(0);
@@ -148,7 +138,7 @@ void LayoutPanels(Client& c) {
     m.WebBrowser1.SetTop(m.Bird.Top() + 2);
     m.WebBrowser1.SetWidth(82 * sx);
     m.WebBrowser1.SetHeight(80 * sy);
-    StartOwnCamera(c);
+    c.video->PanelsLaidOut();
     LayoutInformationPanel(m, sx, sy, small);
     c.dispatch.SeatWealth = {0, 0, 0, 0};
 }

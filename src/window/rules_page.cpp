@@ -2,12 +2,13 @@
 
 #include "client/client.h"
 #include "platform/ui/shell.h"
+#include "window/message_lines.h"
 
 std::string RulesPageAddress() {
     return std::string(kOperatorWebHost) + kRulesPagePath;
 }
 
 void OpenRulesPage(Client& c) {
-    // Whether the page opens is not the program's concern.
-    plat::ShellOpen(c.app, RulesPageAddress());
+    // Without a program to open it the player is told, rather than nothing happening.
+    if (!plat::ShellOpen(c.app, RulesPageAddress())) AddToMessageLines(c.main, kNoRulesOpener);
 }

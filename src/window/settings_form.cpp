@@ -7,6 +7,7 @@
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/startup.h"
+#include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"
@@ -24,8 +25,6 @@ constexpr int kDialectLook = 7;
 
 constexpr int kMusic = 0, kSystemSound = 1, kActionSound = 2, kDialect = 3, kVideo = 4;
 constexpr float kCaptionTops[5] = {40, 96, 152, 208, 256};
-// The kind of rec_state that tells the plug-in the action sound's switch.
-constexpr int32_t kActionSoundState = 1;
 
 void Look(Client& c, int index, int entry) {
     LoadGifResource(c, c.win.DialogButtonPictureIds[static_cast<size_t>(entry)], "GIF",
@@ -55,63 +54,14 @@ void WriteVideoSwitch(Client& c, const std::string& path, const char* value) {
 }
 
 void VideoOff(Client& c, const std::string& path) {
-    MainForm& m = c.main;
-    VideoState& v = c.video;
     WriteVideoSwitch(c, path, "0");
-    v.VideoEnabled = 0;
-    if (v.CameraPresent != 0 && m.vcap1.Visible()) {
-        m.vcap1.StopCapture();
-        m.vcap1.SetVisible(false);
-        m.PicLocal[0].SetVisible(false);
-        m.Tiplbl.SetVisible(false);
-        m.Tou[0].SetVisible(true);
-        m.Tou[0].ZOrder(0);
-    }
-    for (int j = 1; j <= 3; ++j) {
-        if (!m.vshow1.Exists(j) || !m.vshow1[j].Visible()) continue;
-        m.vshow1[j].SetVisible(false);
-        m.ImgKuang[j].SetVisible(false);
-        m.PicLocal[j].SetVisible(false);
-        if (m.Tou.Exists(j)) {
-            m.Tou[j].SetVisible(true);
-            m.Tou[j].ZOrder(0);
-        }
-    }
-    // The enlarged video windows come with the video subsystem.
-    m.P2PSocket1.Logout();
-    v.VideoServerOk = -1;
-    v.VideoStarted = 0;
+    c.video->SwitchOff();
     Look(c, kVideo, kOffLook);
 }
 
 void VideoOn(Client& c, const std::string& path) {
-    MainForm& m = c.main;
-    VideoState& v = c.video;
     WriteVideoSwitch(c, path, "1");
-    v.VideoEnabled = On;
-    if (!c.table.custom[0].name.empty() && v.VideoStarted == 0) {
-        v.VideoStarted = On;
-        m.P2PSocket1.ServerHost = c.net.ServerHost;
-        m.P2PSocket1.ServerPort = 8888;
-        m.P2PSocket1.UserCount = 3;
-        m.P2PSocket1.Login(c.table.custom[0].name);
-    }
-    if (v.CameraPresent != 0) {
-        m.vcap1.StartCapture();
-        m.vcap1.SetVisible(true);
-        m.PicLocal[0].SetVisible(true);
-        m.ImgShow[0].SetVisible(false);
-        m.Tou[0].SetVisible(false);
-        m.Tou[0].SetEnabled(false);
-    }
-    for (int j = 1; j <= 3; ++j) {
-        if (!m.ImgShow.Exists(j) || !m.ImgShow[j].Visible()) continue;
-        if (m.vshow1.Exists(j)) m.vshow1[j].SetVisible(true);
-        m.ImgKuang[j].SetVisible(true);
-        m.PicLocal[j].SetVisible(true);
-        m.ImgShow[j].SetVisible(false);
-        if (m.Tou.Exists(j)) m.Tou[j].SetVisible(false);
-    }
+    c.video->SwitchOn();
     Look(c, kVideo, kOnLook);
 }
 
@@ -120,7 +70,7 @@ void ToggleVideo(Client& c) {
     if (!Is_File_Exist(path, "vidiosetting.ini")) {
         // A file that went missing is made again with video on; nothing else changes.
         WriteVideoSwitch(c, path, "1");
-    } else if (c.video.VideoEnabled != 0) {
+    } else if (c.video->Enabled()) {
         VideoOff(c, path);
     } else {
         VideoOn(c, path);
@@ -183,7 +133,7 @@ void Form_Load(Client& c) {
         int entry = 0;
         if (i <= kActionSound) entry = sounds[i] == 0 ? kOffLook : kOnLook;
         if (i == kDialect) entry = MandarinVoices(c) ? kMandarinLook : kDialectLook;
-        if (i == kVideo) entry = c.video.VideoEnabled != 0 ? kOnLook : kOffLook;
+        if (i == kVideo) entry = c.video->Enabled() ? kOnLook : kOffLook;
         Look(c, i, entry);
     }
 }
@@ -212,9 +162,7 @@ void Command2_Click(Client& c, int index) {
         case kActionSound:
             w.ActionSoundOn = w.ActionSoundOn == On ? 0 : On;
             OnOffLook(c, kActionSound, w.ActionSoundOn);
-            if (PropPluginRuns(c)) {
-                c.props.PropPlugin->rec_state(kActionSoundState, w.ActionSoundOn, kNoSeat);
-            }
+            c.props->ActionSoundSwitched(w.ActionSoundOn);
             break;
         case kDialect:
             if (MandarinVoices(c)) {

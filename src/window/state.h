@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/checked_array.h"
-#include "platform/ui/browser.h"
+#include "platform/render/browser.h"
 #include "platform/ui/picture.h"
 #include "window/ini_file.h"
 

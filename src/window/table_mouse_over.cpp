@@ -4,6 +4,7 @@
 #include "connection/flags.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
+#include "video/peer_video.h"
 #include "window/button_bar.h"
 #include "window/chrome.h"
 
@@ -40,11 +41,8 @@ void ClosePluginPopup(Client& c) {
     WindowState& w = c.win;
     w.PluginPopupArmed = 0;
     if (w.PluginPopupSeat < 1 || w.PluginPopupSeat > 4) return;
-    plat::SkipIfFails([&] {
-        if (PropPluginRuns(c)) {
-            c.props.PropPlugin->ShowWqVideo(static_cast<int16_t>(w.PluginPopupSeat - 1), false, 0);
-        }
-    });
+    plat::SkipIfFails(
+        [&] { c.props->ClosePlayerPopup(static_cast<int16_t>(w.PluginPopupSeat - 1)); });
     w.PluginPopupSeat = 0;
 }
 
@@ -64,9 +62,7 @@ void Pic1_MouseMove(Client& c, float x, float y) {
     });
     plat::SkipIfFails([&] { UnlightBank(c); });
     ClosePluginPopup(c);
-    plat::SkipIfFails([&] {
-        if (IsOn(c.video.CameraPresent) && m.Tiplbl.Visible()) m.Tiplbl.SetVisible(false);
-    });
+    plat::SkipIfFails([&] { c.video->PointerOnTable(); });
 }
 
 void BindTableMouseOverEvents(Client& c) {

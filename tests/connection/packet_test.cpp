@@ -5,6 +5,7 @@
 
 #include "chat/chat_packet.h"
 #include "connection/packet.h"
+#include "props/state.h"
 #include "session/read_steps.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
@@ -110,8 +111,8 @@ TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
             Client& c = cc.c();
             auto plugin = std::make_unique<test::RecordingPlugin>();
             test::RecordingPlugin* seen = plugin.get();
-            c.props.PropPlugin = std::move(plugin);
-            c.props.Prop_GameDllState = state;
+            PropsOf(c).PropPlugin = std::move(plugin);
+            PropsOf(c).Prop_GameDllState = state;
             Packet p = Cmd(19)
                            .Seat(1)
                            .Byte(16, 'h')

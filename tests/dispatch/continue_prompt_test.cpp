@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "video/state.h"
 
 namespace between {
 namespace {
@@ -47,11 +48,12 @@ TEST_F(BetweenHands, TheReadyCountdownOfTheBoardAnswersTheContinueQuestionAtItsL
     EXPECT_EQ(m.lbwealth.Caption(), "120");
     EXPECT_TRUE(m.lbwealth.Visible());
 
-    // The board's countdown runs 15 seconds; at its next second the answer goes out.
-    world.Advance(boardShown + Seconds(15.8) - world.Loop().Now());
+    // The board's countdown runs 15 seconds on a slot that has been idle: the answer goes out
+    // 15 seconds after the board, within the server's time.
+    world.Advance(boardShown + Seconds(14.8) - world.Loop().Now());
     EXPECT_TRUE(Sent(CmdContinue).empty());
     ASSERT_TRUE(world.RunUntil([&] { return !Sent(CmdContinue).empty(); }, Seconds(1), 10));
-    EXPECT_LE(world.Loop().Now() - boardShown, Seconds(16.2));
+    EXPECT_LE(world.Loop().Now() - boardShown, Seconds(15.2));
     const std::vector<test::SentPacket> sent = Sent(CmdContinue);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, ReadyAnswer(kOwnSeat, {3, 4}));
@@ -227,14 +229,14 @@ TEST_F(BetweenHands, TheNextDealerByItsSeatBit) {
 TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
     for (int16_t video : {0, -1}) {
         SCOPED_TRACE(video);
-        c().video.VideoEnabled = video;
-        c().video.VideoServerOk = -1;
+        VideoOf(c()).VideoEnabled = video;
+        VideoOf(c()).VideoServerOk = -1;
         c().dispatch.ChangedSeatCount = 2;
         const bool before = tc->TraceHas("video login");
         Dispatch(Continue(2, kOwnSeat));
         EXPECT_EQ(c().dispatch.ChangedSeatCount, 0);
         EXPECT_EQ(tc->TraceHas("video login"), before || video != 0);
-        EXPECT_EQ(c().video.VideoServerOk, video != 0 ? 0 : -1);
+        EXPECT_EQ(VideoOf(c()).VideoServerOk, video != 0 ? 0 : -1);
     }
 }
 

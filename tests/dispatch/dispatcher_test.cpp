@@ -8,6 +8,7 @@
 #include <map>
 
 #include "connection/lobby_link.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 #include "table/tile_model.h"
@@ -98,9 +99,9 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
           [](test::PacketBuilder& p) { p.Byte(kReconnectAcceptedAt, 1); }}},
         {CmdTableSnapshot, {"HandleTableSnapshot"}},
         {CmdTableReset, {"HandleTableReset"}},
-        {CmdPropScoreReady, {nullptr, [](Client& c) { return c.props.PropScoreWait == -1; }}},
+        {CmdPropScoreReady, {nullptr, [](Client& c) { return PropsOf(c).PropScoreWait == -1; }}},
     };
-    c().props.Prop_swicth = 1;
+    PropsOf(c()).Prop_swicth = 1;
     c().dispatch.KoupaiShown = -1;
     c().table.custom[0].SeatBit = 1;  // the own seat, so that seat 8 is another one
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
@@ -135,7 +136,7 @@ TEST_F(Dispatcher, WithoutARunningPluginOtherCommandsAreDropped) {
         for (int16_t cmd : {0, 10, 24, 28, 42, 44, 45, 46, 200})
             Dispatch(Cmd(cmd));
         EXPECT_TRUE(plugin.received.empty()) << state;
-        EXPECT_EQ(c().props.PropScoreWait, 0) << state;
+        EXPECT_EQ(PropsOf(c()).PropScoreWait, 0) << state;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "props/state.h"
 
 namespace between {
 namespace {
@@ -20,7 +21,7 @@ TEST_F(BetweenHands, EachSeatsAmountGoesToItsSideAndEmptiesItsResultLists) {
     for (int list = 0; list < 8; ++list)
         k.Score.State[list].AddItem("old");
     k.dispatch.HandPlaying = -1;
-    k.props.HeldPropPacketA[3] = 45;
+    PropsOf(k).HeldPropPacketA[3] = 45;
     const long videoCloses = tc->TraceCount("stand-in CloseAllVideo");
 
     Dispatch(HandEnd(kCarolSeat, 700));
@@ -29,9 +30,9 @@ TEST_F(BetweenHands, EachSeatsAmountGoesToItsSideAndEmptiesItsResultLists) {
     EXPECT_TRUE(k.Score.State[7].Items().empty());
     EXPECT_EQ(k.Score.State[0].Items().size(), 1u);
     EXPECT_EQ(k.dispatch.HandPlaying, 0);
-    EXPECT_EQ(k.props.HoldPropPacketA, -1);
-    EXPECT_EQ(k.props.HoldPropPacketB, -1);
-    EXPECT_EQ(k.props.HeldPropPacketA, Packet{});
+    EXPECT_EQ(PropsOf(k).HoldPropPacketA, -1);
+    EXPECT_EQ(PropsOf(k).HoldPropPacketB, -1);
+    EXPECT_EQ(PropsOf(k).HeldPropPacketA, Packet{});
 
     Dispatch(HandEnd(kOwnSeat, -300));
     Dispatch(HandEnd(kBobSeat, -100));

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "connection/lobby_link.h"
+#include "dispatch/dispatcher.h"
+#include "props/state.h"
+#include "support/scene.h"
 #include "support/seating.h"
 #include "support/table_client.h"
+#include "table/tile_model.h"
 #include "window/pictures.h"
 
 namespace {
@@ -76,6 +80,17 @@ class HandFlow : public ::testing::Test, public test::TableClient {
             if (s.rec.cmd == CmdClaim || s.rec.cmd == CmdDiscard) out.push_back(s.bytes);
         return out;
     }
+    // A turn arrives and the clock runs tick by tick until the client has answered it: the time
+    // from the turn's arrival to the first answer's, or -1 when none comes within 30 seconds.
+    plat::Millis AnswerTime(const Packet& turn) {
+        const size_t before = Answers().size();
+        const plat::Millis sent = world.Loop().Now();
+        Send(turn);
+        if (!world.RunUntil([&] { return Answers().size() > before; }, test::Seconds(30),
+                            test::kTickMs))
+            return -1;
+        return world.Loop().Now() - sent;
+    }
 
     // The hand start with the own seat as the dealer, dice 3, 4, 2, 5.
     void StartHand(uint8_t doubling = 0) {
@@ -109,6 +124,27 @@ class HandFlow : public ::testing::Test, public test::TableClient {
     // seat holds 13 again after its own discard announced.
     void OwnDiscardAnnounced(int16_t code) {
         Dispatch(Srv(CmdDiscard).Seat(kOwnSeat).Values({0, 0, 0, code}));
+    }
+    // The hand dealt and played to its end; then every other hand made known. Once all are
+    // known the own row turns up with its flat faces for a player, and with its large faces at
+    // the reveal size on a watched table (the reveal's branch in the dispatcher decides).
+    void ExpectOwnRowRevealed(bool watching) {
+        StartAndDeal();
+        c().net.SpectatorMode = watching ? -1 : 0;
+        for (int side = 1; side <= 3; ++side)
+            while (c().table.custom[side].ConcealedCount > 0)
+                Dispatch(Srv(CmdRevealTiles).Seat(kSide[side]).Values({0x21, 0x22, 0x23, 0x24}));
+        const SeatRecord& row = own();
+        ASSERT_EQ(row.ConcealedCount, 14);
+        const std::vector<test::SceneItem> tiles = test::TileScene(c());
+        const int set = watching ? 4 : 0;
+        const float height = ScaledInt(watching ? 60 : 78, c().win.ScreenScaleY);
+        for (int j = row.FirstConcealed; j < row.FirstConcealed + row.ConcealedCount; ++j) {
+            const test::SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
+            EXPECT_EQ(tile.picture, test::TilePictureLabel(c(), TilePicture(set, row.Slot[j].Code)))
+                << j;
+            EXPECT_EQ(tile.height, height) << j;
+        }
     }
 };
 
@@ -147,11 +183,12 @@ TEST_F(HandFlow, AHandFromTheStartToTheEndOfTheTileFlow) {
     Dispatch(Turn(kOwnSeat, 0, 10));
     EXPECT_EQ(c().table.ClaimOffered, -1);
     EXPECT_TRUE(m().Time_Img.Visible());
-    EXPECT_EQ(m().Number.Caption(), "10");
+    // Ten seconds; the countdown slot has been idle, so it has taken the first one at once.
+    EXPECT_EQ(m().Number.Caption(), "9");
     for (int b = 1; b < 5; ++b)
         EXPECT_TRUE(m().Operation[b].Visible()) << b;
     const TileSlot last = own().Slot[own().FirstConcealed + 13];
-    AdvanceSeconds(10.5);
+    AdvanceSeconds(9.5);
     EXPECT_TRUE(Answers().empty());
     AdvanceSeconds(1);
     EXPECT_EQ(
@@ -164,7 +201,8 @@ TEST_F(HandFlow, AHandFromTheStartToTheEndOfTheTileFlow) {
     OwnDiscardAnnounced(last.Code);
     EXPECT_EQ(c().table.PendingDiscard, last.Code);
 
-    // The right seat's turn: the clock moves below the image at the right side; it draws and
+    // The right seat's turn: the clock moves below the image at the right side (the slot ran
+    // under a second ago, so it shows the whole 12 until its next second); it draws and
     // discards, and the own seat is offered a peng, which it lets pass.
     Dispatch(Turn(kSide[3], 0, 12));
     EXPECT_EQ(m().Time_Img.Left(), m().WoQiu.Left());
@@ -229,7 +267,7 @@ TEST_F(HandFlow, TheCountdownMoveAnswersOncePerCountdown) {
         Dispatch(Turn(kOwnSeat, k.offer, 3));
         if (k.passAlreadySent) c().dispatch.ClaimSent = -1;
         const TileSlot last = own().Slot[own().FirstConcealed + own().ConcealedCount - 1];
-        AdvanceSeconds(3.7);
+        AdvanceSeconds(2.7);
         EXPECT_EQ(Answers().size(), before);
         AdvanceSeconds(10);
         std::vector<Packet> expected;
@@ -268,19 +306,75 @@ TEST_F(HandFlow, ATurnTheServerEndsEarlyIsNotAnsweredLater) {
     EXPECT_FALSE(m().Time_Img.Visible());
 }
 
-TEST_F(HandFlow, ANewTurnRestartsTheCountdownFromAFullSecond) {
+// The countdown slot is paced by the clock alone: its second mark is set only by its own runs.
+// A turn that finds the slot idle for a second takes its first second at once and is answered
+// its N seconds after it arrived, within the server's time; a turn that finds the slot run under
+// a second ago goes on with that second, and is answered more than N and at most N + 1 seconds
+// after it. Each countdown answers once, also when a new turn restarts it.
+TEST_F(HandFlow, TheCountdownMoveLeavesByTheClockOncePerCountdown) {
+    // What the move's packets may take beyond the countdown: the turn waits up to two ticks
+    // for the receive slot, the answer one tick for the send slot.
+    constexpr plat::Millis kWay = test::Ticks(3);
     StartAndDeal();
-    Dispatch(Turn(kOwnSeat, 0, 5));
-    AdvanceSeconds(4.5);
-    Dispatch(Turn(kOwnSeat, 0, 5));
-    // Five whole seconds and the expiry second from the new turn; a countdown that kept the
-    // old turn's second would have answered half a second earlier.
-    AdvanceSeconds(5.7);
-    EXPECT_TRUE(Answers().empty());
+
+    // The dealer's turn of 4 seconds on an idle slot: a pass and the discard, 4 seconds on.
+    const plat::Millis idle = AnswerTime(Turn(kOwnSeat, 0, 4));
+    EXPECT_GE(idle, test::Seconds(4));
+    EXPECT_LE(idle, test::Seconds(4) + kWay);
+    AdvanceTicks(1);
+    ASSERT_EQ(Answers().size(), 2u);
+    OwnDiscardAnnounced(static_cast<int16_t>(Sent(CmdDiscard).back().rec.value[3] & 0xFF));
+    AdvanceSeconds(2);
+
+    // Half a second into the right seat's countdown the own seat is offered a peng for 4
+    // seconds: the countdown goes on with the second the slot is in, and the pass leaves more
+    // than 4 seconds after the offer and no more than 4.5.
+    Dispatch(Turn(kSide[3], 0, 9));
     AdvanceSeconds(0.5);
-    EXPECT_EQ(Answers().size(), 2u);
+    const plat::Millis busy = AnswerTime(Turn(kOwnSeat, 0x09, 4));
+    EXPECT_GT(busy, test::Seconds(4));
+    EXPECT_LE(busy, test::Seconds(4.5));
+    EXPECT_EQ(Answers().back(), kPass);
+    AdvanceSeconds(2);
+
+    // A new offer 2.5 seconds into a countdown restarts it, half a second into the slot's
+    // second: one pass, more than 4 and no more than 4.5 seconds after the new offer, and none
+    // for the first.
+    Dispatch(Turn(kOwnSeat, 0x09, 4));
+    AdvanceSeconds(2.5);
+    const plat::Millis restarted = AnswerTime(Turn(kOwnSeat, 0x09, 4));
+    EXPECT_GT(restarted, test::Seconds(4));
+    EXPECT_LE(restarted, test::Seconds(4.5));
     AdvanceSeconds(20);
-    EXPECT_EQ(Answers().size(), 2u);
+    EXPECT_EQ(Answers().size(), 4u);
+    EXPECT_FALSE(Ended());
+}
+
+// The hand start tumbles the dice with short waits that let other events run. The scheduler's
+// tick never runs inside itself, but an event handler that reaches the dispatcher meanwhile
+// starts a dispatch inside the hand start's: the trace marks that dispatch, and only that one.
+TEST_F(HandFlow, ADispatchStartedInsideAnotherIsMarkedInTheTrace) {
+    EXPECT_FALSE(tc->TraceHas("nested dispatch"));
+    std::function<void()> watch = [&] {
+        if (m().Sai_Image[0].Visible()) {
+            // A command that only the props plug-in takes: without one it is dropped.
+            MessageRecord rec;
+            rec.cmd = 42;
+            Packet msg{};
+            msg[kCommandAt] = 42;
+            DispatchCommand(c(), rec, msg);
+            return;
+        }
+        world.Loop().ScheduleAt(world.Loop().Now() + 1, watch, this);
+    };
+    watch();
+    StartHand();
+    Dispatch(Srv(CmdPlayerReady).Gbk(kReadyNameAt, "alice"));
+    world.Loop().CancelOwner(this);
+    EXPECT_EQ(tc->TraceCount("nested dispatch of command 42 inside command 4"), 1);
+    EXPECT_EQ(c().dispatch.juNum, 1) << "the hand started";
+    EXPECT_FALSE(tc->TraceHas("inside command 23"));
+    EXPECT_FALSE(Ended());
 }
 
 // A turn of the own seat with no concealed tile and no gang or hu to choose is answered at once.
@@ -329,7 +423,9 @@ TEST_F(HandFlow, AnOwnTurnOffersItsActionsAndStartsTheCountdown) {
     EXPECT_EQ(picture(4), id(13));
     EXPECT_EQ(picture(0), id(0));
     EXPECT_FALSE(m().Operation[0].Visible());
-    EXPECT_EQ(c().dispatch.ActionCountdown, 15);
+    // 15 seconds, the first taken at once by the idle slot; the turns below find the slot run
+    // under a second ago and keep their whole first second.
+    EXPECT_EQ(c().dispatch.ActionCountdown, 14);
     EXPECT_EQ(c().dispatch.OwnTurnCountdown, -1);
     EXPECT_EQ(m().Time_Img.Left(), m().Imgwealth.Left());
 
@@ -428,10 +524,35 @@ TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
     EXPECT_FALSE(Ended());
 }
 
+// On a watched table the dispatcher's branch of each tile command calls the spectator's
+// procedure in place of the player's.
+TEST_F(HandFlow, AWatchedTableHandsTheTileCommandsToTheSpectatorsProcedures) {
+    StartHand();
+    c().net.SpectatorMode = -1;
+    Dispatch(Srv(CmdDealTiles).Seat(kSide[1]));
+    Dispatch(Srv(CmdDrawTile).Seat(kSide[1]));
+    Dispatch(Srv(CmdDiscard).Seat(kSide[1]).Values({0, 0, 0, 0x23}));
+    Dispatch(Srv(CmdClaim).Seat(kSide[2]).Values({ClaimPeng, 0x23, 0x23, 0x23}));
+    EXPECT_EQ(tc->TraceCount("stand-in SpectatorDrawTiles"), 2);
+    EXPECT_EQ(tc->TraceCount("stand-in SpectatorDiscard"), 1);
+    EXPECT_EQ(tc->TraceCount("stand-in SpectatorClaim"), 1);
+    EXPECT_EQ(c().table.custom[1].ConcealedCount, 0);
+    EXPECT_EQ(c().table.PengList.Count, 0);
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(HandFlow, ThePlayersOwnRowTurnsUpWithItsFlatFaces) {
+    ExpectOwnRowRevealed(false);
+}
+
+TEST_F(HandFlow, AWatchedOwnRowTurnsUpWithItsLargeFacesAtTheRevealSize) {
+    ExpectOwnRowRevealed(true);
+}
+
 // Props packets held back since the last hand leave at the hand start with the own seat bit,
 // while their hold has ended.
 TEST_F(HandFlow, HeldPropsPacketsLeaveAtTheHandStart) {
-    PropsState& props = c().props;
+    PropsState& props = PropsOf(c());
     props.HeldPropPacketA = Outgoing(CmdPropAction, {1032, 0, 0, 0});
     props.HeldPropPacketA[kSeatAt] = 0x0F;
     props.HoldPropPacketA = -1;  // the hand start ends this hold

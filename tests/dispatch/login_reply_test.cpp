@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "props/state.h"
 #include "support/table_client.h"
 
 namespace {
@@ -100,15 +101,15 @@ TEST(LoginReply, ASecondWelcomeResetsTheCountersAgain) {
     c.dispatch.juNum = 4;
     c.dispatch.FirstHandStarted = 1;
     c.settle.SessionScore[2] = 12.5;
-    c.props.HoldPropPacketA = -1;
-    c.props.HeldPropPacketB[3] = 45;
+    PropsOf(c).HoldPropPacketA = -1;
+    PropsOf(c).HeldPropPacketB[3] = 45;
     int entered = cc.lobby.CountPosted(LobbyMsgEntered);
     cc.Dispatch(LoginReply(0, 1));
     EXPECT_EQ(c.dispatch.juNum, 0);
     EXPECT_EQ(c.dispatch.FirstHandStarted, 0);
     EXPECT_EQ(c.settle.SessionScore[2], 0);
-    EXPECT_EQ(c.props.HoldPropPacketA, 0);
-    EXPECT_EQ(c.props.HeldPropPacketB[3], 0);
+    EXPECT_EQ(PropsOf(c).HoldPropPacketA, 0);
+    EXPECT_EQ(PropsOf(c).HeldPropPacketB[3], 0);
     EXPECT_EQ(cc.lobby.CountPosted(LobbyMsgEntered), entered + 1);
 }
 

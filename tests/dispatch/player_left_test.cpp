@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "props/state.h"
 #include "session/tick_counts.h"
 #include "support/recording_plugin.h"
 
@@ -57,8 +58,9 @@ TEST_F(BetweenHands, APlayerLeavesAndAnotherTakesTheSeat) {
     EXPECT_EQ(c().dispatch.GameRunning, 0);
     EXPECT_EQ(c().win.ButtonDisabled[2], 0);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
-    EXPECT_EQ(c().dispatch.ActionCountdown, 15);
-    EXPECT_EQ(m.Number.Caption(), "15");
+    // Fifteen seconds; the idle slot has taken the first of them at once.
+    EXPECT_EQ(c().dispatch.ActionCountdown, 14);
+    EXPECT_EQ(m.Number.Caption(), "14");
     EXPECT_TRUE(m.Number.Visible());
     EXPECT_TRUE(m.Time_Img.Visible());
     EXPECT_EQ(c().dispatch.ContinuePromptArmed, -1);
@@ -165,20 +167,40 @@ TEST_F(BetweenHands, TheActionCountdownStopsForTheReadyCountdown) {
         cl.dispatch.ActionCountdown = 12;
         cl.win.BossKeyUsed = k.boss;
         AdvanceSeconds(1.5);
+        const size_t sent = Sent(CmdContinue).size();
         Dispatch(PlayerLeft("nobody", k.shortFlag));
         EXPECT_EQ(cl.net.TickFlag[SlotActionCountdown], 0);
-        EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds);
-        // One second later the ready countdown has taken one second off, not two.
+        // The ready slot has been idle: it has taken its first second at once.
+        EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 1);
+        // One second later the ready countdown has taken one more second off, not two.
         AdvanceSeconds(1);
-        if (k.seconds > 1) {
-            EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 1);
+        if (k.seconds > 2) {
+            EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 2);
         }
-        const size_t sent = Sent(CmdContinue).size();
         AdvanceSeconds(k.seconds + 1);
         // The turn never expired into the ended hand; the ready answer went out once.
         EXPECT_EQ(cl.dispatch.ActionState, 0);
         EXPECT_EQ(Sent(CmdContinue).size(), sent + 1);
     }
+}
+
+// A player who leaves while the board's ready countdown runs restarts it. The slot ran under a
+// second ago, so the restarted countdown goes on with that second: the ready answer leaves more
+// than 15 and at most 16 seconds after the news (here half a second into that second: no more
+// than 15.5), once.
+TEST_F(BetweenHands, AReadyCountdownRestartedWhileItRunsAnswersOnce) {
+    EndHand();
+    ASSERT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
+    AdvanceSeconds(2.5);
+    ASSERT_TRUE(Sent(CmdContinue).empty());
+    const plat::Millis left = world.Loop().Now();
+    Send(PlayerLeft("carol"));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return !Sent(CmdContinue).empty(); }, Seconds(20), test::kTickMs));
+    EXPECT_GT(world.Loop().Now() - left, Seconds(15));
+    EXPECT_LE(world.Loop().Now() - left, Seconds(15.5));
+    AdvanceSeconds(20);
+    EXPECT_EQ(Sent(CmdContinue).size(), 1u);
 }
 
 TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftAlone) {
@@ -197,7 +219,7 @@ TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftA
 TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     c().dispatch.FirstHandStarted = 1;
-    c().props.PropReinitPending = -1;
+    PropsOf(c()).PropReinitPending = -1;
     c().main.P2PSocket1.ConnectPeer(2, "bob");
     Dispatch(PlayerLeft("bob"));
     Dispatch(PlayerLeft("carol"));
@@ -212,7 +234,7 @@ TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
         }
     }
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(c().props.PropReinitPending, 0);
+    EXPECT_EQ(PropsOf(c()).PropReinitPending, 0);
     EXPECT_TRUE(c().main.Tou[2].Visible());
     // Bob's video link is dropped.
     EXPECT_EQ(tc->TraceCount("video drop peer 2"), 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 
 namespace between {
@@ -200,10 +201,10 @@ TEST_F(BetweenHands, TheGoldCheckClosesThePluginNowOrAfterTheBoard) {
         for (int side = 0; side < 4; ++side)
             cl.table.custom[side].SeatBit = kSeatBits[side];
         test::RecordingPlugin& plugin = test::InstallPlugin(cl);
-        cl.props.PropSettlementPhase = phase;
+        PropsOf(cl).PropSettlementPhase = phase;
         t.Dispatch(Continue(4, Staying(kOwnSeat)));
-        EXPECT_EQ(cl.props.PropExitAfterSettlement, phase == 1 ? -1 : 0);
-        EXPECT_EQ(cl.props.Prop_GameDllState, phase == 1 ? 1 : 0);
+        EXPECT_EQ(PropsOf(cl).PropExitAfterSettlement, phase == 1 ? -1 : 0);
+        EXPECT_EQ(PropsOf(cl).Prop_GameDllState, phase == 1 ? 1 : 0);
         if (phase == 1) {
             const std::vector<std::string> cleared = {"ClearUser 1", "ClearUser 2", "ClearUser 3"};
             std::vector<std::string> calls;

@@ -105,6 +105,7 @@ TEST(RosterTables, StopsTheKeepAliveExceptForASpectator) {
 }
 
 TEST_F(Roster, ARosterAfterAClosedSeriesCountsOnFromFive) {
+    c().table.TablePrepared = true;  // no reset is due, which would count from 0
     c().dispatch.SeatPacketCount = 5;
     Dispatch(RosterName(1, "p"));
     EXPECT_EQ(c().dispatch.SeatPacketCount, 6);

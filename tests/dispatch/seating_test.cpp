@@ -7,6 +7,7 @@
 #include <array>
 #include <set>
 
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/table_client.h"
@@ -177,7 +178,7 @@ TEST(VoiceSlots, EachPlayerDrawsAVoiceNoOtherPlayerOfTheSameSexHas) {
 using SeatingTest = test::TableTest;
 
 TEST_F(SeatingTest, ThePlayersAreRegisteredWithThePlugin) {
-    c().props.Prop_swicth = 1;
+    PropsOf(c()).Prop_swicth = 1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     SeatTable(*this);
     const std::vector<std::string> registered = [&] {
@@ -213,11 +214,11 @@ TEST_F(SeatingTest, ThePlayersAreRegisteredWithThePlugin) {
 }
 
 TEST_F(SeatingTest, APluginThatRefusesAPlayerIsUnloadedForTheConnection) {
-    c().props.Prop_swicth = 1;
+    PropsOf(c()).Prop_swicth = 1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     plugin.acceptUsers = false;
     Dispatch(PlayerInfo(15, kMe));
-    EXPECT_EQ(c().props.Prop_GameDllState, -1);
+    EXPECT_EQ(PropsOf(c()).Prop_GameDllState, -1);
     EXPECT_FALSE(m().Tou[0].Visible());
     Dispatch(PlayerInfo(0, kAlice));
     EXPECT_EQ(std::count_if(plugin.calls.begin(), plugin.calls.end(),
@@ -236,11 +237,11 @@ TEST(SeatingPlugin, TheFirstInformationOfATableWithPropsStartsThePluginOthersKee
         SCOPED_TRACE(testing::Message() << k.propsSwitch << " " << int(k.noProps));
         TableClient t;
         ASSERT_TRUE(t.connected);
-        t.c().props.Prop_swicth = k.propsSwitch;
+        PropsOf(t.c()).Prop_swicth = k.propsSwitch;
         t.Dispatch(PlayerInfo(15, kMe).Byte(kInfoNoPropsAt, k.noProps));
         // The plug-in's start shows the bank and lets the table window preview the keys.
         EXPECT_EQ(t.m().KeyPreview(), k.started);
-        EXPECT_EQ(t.c().props.Prop_GameDllState, k.started ? 0 : -1);
+        EXPECT_EQ(PropsOf(t.c()).Prop_GameDllState, k.started ? 0 : -1);
         // Once off, a table with props does not start it again.
         t.Dispatch(PlayerInfo(0, kAlice));
         EXPECT_EQ(t.m().KeyPreview(), k.started);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "between_hands.h"
+#include "connection/lobby_link.h"
 
 namespace between {
 namespace {
@@ -158,6 +159,58 @@ TEST_F(BetweenHands, TwoHandsWithASeatChangeBetweenThem) {
     ASSERT_EQ(Sent(CmdContinue).size(), 2u);
     EXPECT_EQ(Sent(CmdContinue)[1].bytes, ReadyAnswer(1, {2, 2}));
     EXPECT_FALSE(Ended());
+}
+
+// Every seat's row lies within its slots.
+void ExpectRowsInRange(Client& c) {
+    for (int side = 0; side < 4; ++side) {
+        const SeatRecord& seat = c.table.custom[side];
+        EXPECT_GE(seat.FirstConcealed, 0) << side;
+        EXPECT_LE(seat.FirstConcealed + seat.ConcealedCount, kSeatSlots) << side;
+    }
+}
+
+// The lobby asks for a reconnect in the middle of a hand (as after a drop): the client logs in
+// anew, the server seats it at a new table and deals; the new hand starts from an empty table.
+TEST_F(BetweenHands, TheLobbysReconnectMidHandLeadsToANewTableThatPlaysOn) {
+    PlayHandStart(*this, kOwnSeat);
+    LobbySays(LobbyMsgReconnect);
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return server.ConnectionCount() == 2 && conn().Received().size() >= 272; }));
+    ASSERT_EQ(Sent()[0].rec.cmd, CmdLogin);
+    Dispatch(Cmd(CmdLogin).Values({3, 8, 0, 1}));
+
+    // The new table: the own player on seat bit 1, dave on 2 (right), alice on 4, carol on 8.
+    Dispatch(test::PlayerInfo(15, kMe));
+    Dispatch(test::RosterName(1, kMe.account));
+    Dispatch(test::RosterName(2, test::seated::kDave.account));
+    Dispatch(test::RosterName(4, kAlice.account));
+    Dispatch(test::RosterName(8, kCarol.account));
+    Dispatch(test::PlayerInfo(1, kMe));
+    Dispatch(test::PlayerInfo(2, test::seated::kDave));
+    Dispatch(test::PlayerInfo(4, kAlice));
+    Dispatch(test::PlayerInfo(8, kCarol));
+    AdvanceSeconds(3);
+    const uint8_t bits[4] = {1, 8, 4, 2};
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(c().table.custom[side].SeatBit, bits[side]) << side;
+
+    // The own player deals at the new table, and every seat plays a turn.
+    PlayHandStart(*this, 1);
+    ASSERT_FALSE(Ended());
+    EXPECT_EQ(c().dispatch.juNum, 1);
+    ExpectRowsInRange(c());
+}
+
+// A hand starts while the seats still hold the last one (its end was lost with the connection):
+// it is dealt on an empty table.
+TEST_F(BetweenHands, AHandStartOnSeatsThatStillHoldAHandDealsOnAnEmptyTable) {
+    PlayHandStart(*this, kOwnSeat);
+    PlayHandStart(*this, kBobSeat);
+    ASSERT_FALSE(Ended());
+    ExpectRowsInRange(c());
+    EXPECT_EQ(c().table.custom[1].DealerFlag, -1);
+    EXPECT_EQ(c().table.custom[0].DealerFlag, 0);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/table_client.h"
+#include "video/state.h"
 #include "window/message_lines.h"
 
 namespace {
@@ -25,7 +27,7 @@ class VideoSetup : public TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        c().video.VideoEnabled = -1;
+        VideoOf(c()).VideoEnabled = -1;
         m().P2PSocket1.UserCount = 3;
     }
     // The video calls traced since the mark.
@@ -51,7 +53,7 @@ TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
                                         "camera prepare", "camera start"}));
     const VCapControl& camera = m().vcap1;
     const plat::Image& head = m().Tou[0];
-    EXPECT_EQ(c().video.CameraPresent, -1);
+    EXPECT_EQ(VideoOf(c()).CameraPresent, -1);
     EXPECT_TRUE(camera.Visible());
     EXPECT_TRUE(m().PicLocal[0].Visible());
     EXPECT_FLOAT_EQ(camera.Left(), head.Left());
@@ -77,7 +79,7 @@ TEST_F(VideoSetup, WithoutACameraTheSystemLinesSayIt) {
     m().Sysmsg[1].Clear();
     m().Sysmsg[1].AddItem("second");
     Dispatch(PlayerInfo(15, kMe));
-    EXPECT_EQ(c().video.CameraPresent, 0);
+    EXPECT_EQ(VideoOf(c()).CameraPresent, 0);
     EXPECT_FALSE(m().vcap1.Visible());
     EXPECT_EQ(m().Sysmsg[0].List(0), "second");
     EXPECT_EQ(m().Sysmsg[1].List(0), kNoCamera);
@@ -88,8 +90,8 @@ TEST_F(VideoSetup, WithoutACameraTheSystemLinesSayIt) {
 }
 
 TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
-    c().video.VideoEnabled = 0;
-    c().video.VideoServerOk = -1;
+    VideoOf(c()).VideoEnabled = 0;
+    VideoOf(c()).VideoServerOk = -1;
     c().dispatch.PreviousTableNames[0] = "old";
     size_t mark = Mark();
     Dispatch(PlayerInfo(15, kMe));
@@ -105,16 +107,16 @@ TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
     m().P2PSocket1.ConnectPeer(2, "old1");
     m().vshow1[1].SetVisible(true);
     m().Tou[1].SetVisible(false);
-    c().video.PeerSendCounter[0] = 9;
-    c().video.LastVideoFrame[1] = {1, 2, 3};
+    VideoOf(c()).PeerSendCounter[0] = 9;
+    VideoOf(c()).LastVideoFrame[1] = {1, 2, 3};
     size_t mark = Mark();
     Dispatch(PlayerInfo(0, kAlice));  // side 1, where old1 sat
     EXPECT_EQ(d.ChangedSeatCount, 1);
     EXPECT_EQ(VideoCalls(mark), (std::vector<std::string>{"video drop peer 2", "video logout"}));
     EXPECT_FALSE(m().vshow1[1].Visible());
     EXPECT_TRUE(m().Tou[1].Visible());
-    EXPECT_EQ(c().video.PeerSendCounter[0], 0);
-    EXPECT_TRUE(c().video.LastVideoFrame[1].empty());
+    EXPECT_EQ(VideoOf(c()).PeerSendCounter[0], 0);
+    EXPECT_TRUE(VideoOf(c()).LastVideoFrame[1].empty());
     // Another changed player only counts; the player who sat there before changes nothing.
     mark = Mark();
     Player bob = kAlice;
@@ -168,8 +170,8 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        c.video.VideoEnabled = -1;
-        c.video.VideoServerOk = k.serverOk;
+        VideoOf(c).VideoEnabled = -1;
+        VideoOf(c).VideoServerOk = k.serverOk;
         c.main.P2PSocket1.UserCount = k.peerCount;
         std::vector<test::PeerSetup> peers;
         for (const Peer& p : k.peers)
@@ -190,11 +192,11 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
 
 TEST_F(VideoSetup, ASeatBitMessageResetsTheThreeRemotePanels) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
-    c().props.Prop_swicth = 1;
+    PropsOf(c()).Prop_swicth = 1;
     c().table.custom[0].SeatBit = 4;
     for (int side = 1; side <= 3; ++side) {
-        c().video.PanelBlocked[side - 1] = -1;
-        c().video.PeerPanelShown[side - 1] = -1;
+        VideoOf(c()).PanelBlocked[side - 1] = -1;
+        VideoOf(c()).PeerPanelShown[side - 1] = -1;
         m().ImgKuang[side].SetVisible(true);
         m().PicLocal[side].SetVisible(true);
     }
@@ -203,8 +205,8 @@ TEST_F(VideoSetup, ASeatBitMessageResetsTheThreeRemotePanels) {
     EXPECT_EQ(told, (std::vector<std::string>{"rec_state 2 -1 1", "rec_state 2 -1 2",
                                               "rec_state 2 -1 3"}));
     for (int side = 1; side <= 3; ++side) {
-        EXPECT_EQ(c().video.PanelBlocked[side - 1], 0);
-        EXPECT_EQ(c().video.PeerPanelShown[side - 1], 0);
+        EXPECT_EQ(VideoOf(c()).PanelBlocked[side - 1], 0);
+        EXPECT_EQ(VideoOf(c()).PeerPanelShown[side - 1], 0);
         EXPECT_FALSE(m().ImgKuang[side].Visible());
         EXPECT_FALSE(m().PicLocal[side].Visible());
     }

@@ -87,6 +87,29 @@ TEST_F(SoundRun, WithoutASoundDeviceTheClientRunsSilent) {
     EXPECT_EQ(SoundLines(), std::vector<std::string>{"sound open failed"});
 }
 
+// The real output with no device to open (ALSA asked for a device that does not exist): the
+// sound libraries' complaints stay out of standard error, which holds the client's one line.
+TEST(SoundStart, WithoutADeviceStandardErrorHoldsOneLineAboutSound) {
+    test::TempDir home;
+    const std::filesystem::path errors = home.Path() / "stderr.txt";
+    ChildProcess client;
+    ASSERT_TRUE(client.Start(
+        {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", BuiltProgram("tableclient"), errors.string()},
+        {{"TABLECLIENT_RUNTIME", home.Path().string()},
+         {"TABLECLIENT_HOME", home.Path().string()},
+         {"TABLECLIENT_HEADLESS", "1"},
+         {"TABLECLIENT_SOUND", "sdl"},
+         {"SDL_AUDIODRIVER", "alsa"},
+         {"AUDIODEV", "tableclient-no-such-device"}}));
+    // Without a command line the client ends after start-up, which opened the sound.
+    ASSERT_TRUE(client.Wait(10000));
+    std::ifstream in(errors);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    EXPECT_EQ(lines, std::vector<std::string>{"no sound device: the table is silent"});
+}
+
 // The real output under SDL's disk audio driver, which writes what the device plays into a file
 // in real time: the background loop reaches it.
 TEST_F(SoundRun, TheBackgroundLoopReachesTheRealDevice) {

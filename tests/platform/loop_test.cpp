@@ -124,6 +124,35 @@ TEST(RealClockLoop, ABlockingSleepPresentsTheWindowFirstAndRunsNothing) {
     loop.SetPump(nullptr, 0);
 }
 
+TEST(RealClockLoop, ALongBlockingSleepKeepsPresentingAndRunsNoHandler) {
+    plat::EventLoop loop{plat::EventLoop::ClockKind::Real};
+    plat::Lifetime poster;
+    int pumps = 0, ticks = 0, input = 0;
+    bool blocked = true;
+    // The presenter queues what it takes from the window system as posted calls.
+    loop.SetPump(
+        [&] {
+            ++pumps;
+            blocked = blocked && loop.Blocked();
+            loop.Post([&] { ++input; }, nullptr, poster);
+        },
+        20);
+    loop.ScheduleAt(
+        loop.Now() + 30, [&] { ++ticks; }, nullptr);
+    const plat::Millis start = loop.Now();
+    loop.SleepBlocking(200);
+    EXPECT_GE(loop.Now() - start, 200);
+    EXPECT_GE(pumps, 5) << "the windows are presented all through the sleep";
+    EXPECT_EQ(ticks, 0) << "no timer runs inside the sleep";
+    EXPECT_EQ(input, 0) << "the input taken meanwhile waits for the end of the sleep";
+    EXPECT_TRUE(blocked) << "the presenter knows the thread sleeps";
+    EXPECT_FALSE(loop.Blocked());
+    loop.DoEvents();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_GE(input, 5);
+    loop.SetPump(nullptr, 0);
+}
+
 TEST_F(LoopFixture, IntervalZeroNeverTicks) {
     int ticks = 0;
     plat::Timer t(app, "t");

@@ -110,6 +110,9 @@ TEST(PracticeBotChat, AlwaysEachLineIsAnsweredAtOnceByTheBotsInTurn) {
     Peer peer(w, kPlayer);
     peer.LogIn();
     ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdPlayerInfo) == 5; }));
+    // Past the ready round and the deal, whose packets would hold the bots' answers back.
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(peer); }));
+    w.Run(3000);
     for (const char* text : {"one", "two", "three", "four"})
         peer.Send(Line(std::string(kPlayer) + "&说道: " + text));
     ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdChat) == 8; }));

@@ -1,2 +1,5 @@
 # The practice table's engine, bots and server, built as libraries beside the practice server.
 target_link_libraries(${TC_TEST_TARGET} PRIVATE practice_server)
+# The web page the build draws for the server.
+add_dependencies(${TC_TEST_TARGET} practice_page)
+target_compile_definitions(${TC_TEST_TARGET} PRIVATE PRACTICE_PAGE_FOLDER="${PRACTICE_PAGE_FOLDER}")

@@ -92,7 +92,8 @@ TEST(PracticeProps, EachHandEndTellsTheChestsBeforeTheSettlement) {
     ServerWorld w(WithProps({0, 2}));
     Peer peer(w);
     UntilTheChests(w, peer);
-    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdContinue) == 1; }));
+    // The first command 16 names the dealer of the first hand; the second asks to continue.
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdContinue) == 2; }));
     EXPECT_EQ(HandEndCommands(peer),
               (std::vector<int>{CmdHandEnd, CmdHandEnd, CmdHandEnd, CmdHandEnd, pp::kChestData,
                                 pp::kScoreReady, CmdSettlement, CmdSettlement, CmdSettlement,

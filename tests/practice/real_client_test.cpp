@@ -1,6 +1,11 @@
 // The real client at a practice table, both on the test world's simulated clock: it logs in, is
 // seated, takes a whole hand's stream and the next hand's start without its receive ring
-// overflowing, and keeps the token of the last packet it took.
+// overflowing, and keeps the token of the last packet it took; played by its countdown move, it
+// plays a hand with every kind of claim to the next hand's start.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
 #include "server_fixture.h"
 
 namespace practice_test {
@@ -23,6 +28,65 @@ TEST(PracticeWithTheClient, TheClientTakesAWholeHandAndTheNextStartAndKeepsUp) {
     const int echo = (client->net.EchoToken[0] << 8) | client->net.EchoToken[1];
     EXPECT_EQ(echo, static_cast<int>(w.LinesOf("sent").size())) << "the client took every packet";
     // Every move of the client is one the server accepts.
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+// A whole hand of a seed that holds every claim, the client played by its own countdown move:
+// flowers, a peng, an exposed and an added gang and a hu, then the settlement, the ready answer
+// and the next hand's start. The server takes every automatic move in its time: none is refused
+// and the server never moves for the player.
+TEST(PracticeWithTheClient, AWholeHandWithEveryClaimToTheNextStartPlayedByTheCountdown) {
+    ServerWorld w(Fast(12));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    // Lines that begin with a text.
+    auto begins = [&w](const std::string& start) {
+        return std::count_if(w.lines.begin(), w.lines.end(),
+                             [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    auto claimed = [&w](const std::string& what) {
+        return std::any_of(w.lines.begin(), w.lines.end(), [&](const std::string& l) {
+            return l.rfind("table 1: seat ", 0) == 0 &&
+                   l.find(" claims " + what + " ") != std::string::npos;
+        });
+    };
+    EXPECT_GT(begins("sent 1 8"), 0) << "flowers";
+    EXPECT_TRUE(claimed("peng"));
+    EXPECT_TRUE(claimed("gang"));
+    EXPECT_TRUE(claimed("added gang"));
+    EXPECT_TRUE(claimed("hu"));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    EXPECT_GT(begins("received 1 2 "), 0) << "the client's discards";
+    EXPECT_GT(begins("received 1 7 "), 0) << "the client's passes";
+    EXPECT_GT(begins("received 1 16 "), 0) << "the client's ready answer";
+    EXPECT_FALSE(w.Logged("table 1: seat 0 did not answer"));
+    EXPECT_FALSE(w.Logged("table 1: the player did not answer"));
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+    EXPECT_TRUE(std::filesystem::exists(client.home->Path() / "info.wq")) << "the result kept";
+    EXPECT_FALSE(client.Ended());
+}
+
+// The lobby asks the client for a reconnect in the middle of the first hand: it logs in again,
+// is back at its table, and plays the next hand there.
+TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTable) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount >= 13; }));
+    lobby.PostTo(client->main.Handle(), 0x16);
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player logs in again")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("received 2 2 ")));
+    w.Run(20000);
+    ASSERT_FALSE(client.Ended()) << "the client ended";
+    for (int side = 0; side < 4; ++side) {
+        const SeatRecord& seat = client->table.custom[side];
+        EXPECT_LE(seat.FirstConcealed + seat.ConcealedCount, kSeatSlots) << side;
+    }
+    EXPECT_EQ(w.server->TableOf("alice")->Number(), 1);
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "options.h"
+#include "platform/net/http_fetch.h"
 #include "server_fixture.h"
 
 namespace practice_test {
@@ -54,12 +55,12 @@ std::string Text(const Packet& p, int at, int end) {
     return ReadByteText(p, at, end);
 }
 
-TEST(PracticeSeating, TheWelcomeAndTheSeatingAreTheSeriesTheClientExpects) {
+TEST(PracticeSeating, TheWelcomeTheReadyRoundAndTheSeatingAreTheSeriesTheClientExpects) {
     ServerWorld w(Fast());
     ASSERT_TRUE(w.listening);
     Peer peer(w, "alice");
     peer.LogIn();
-    ASSERT_TRUE(w.RunUntil([&] { return peer.packets.size() >= 10; }));
+    ASSERT_TRUE(w.RunUntil([&] { return peer.packets.size() >= 6; }));
 
     const Packet& welcome = peer.packets[0];
     EXPECT_EQ(Command(welcome), CmdLogin);
@@ -68,26 +69,36 @@ TEST(PracticeSeating, TheWelcomeAndTheSeatingAreTheSeriesTheClientExpects) {
     EXPECT_EQ(welcome[9], 0) << "no time-out limit";
     EXPECT_EQ(welcome[16], 0) << "no advertisement page";
 
-    // The own information, the roster, and every seat's information.
+    // The ready round: the own information, the bots sitting down ready before the seats are
+    // known, and the ready countdown (a departure that names nobody). Nothing more until the
+    // player is ready.
     struct Expect {
         int cmd, seat;
         std::string account;
     };
-    const Expect series[] = {
-        {CmdPlayerInfo, 15, "alice"}, {CmdSeatName, 1, "alice"},  {CmdSeatName, 2, "bot1"},
-        {CmdSeatName, 4, "bot2"},     {CmdSeatName, 8, "bot3"},   {CmdPlayerInfo, 1, "alice"},
-        {CmdPlayerInfo, 2, "bot1"},   {CmdPlayerInfo, 4, "bot2"}, {CmdPlayerInfo, 8, "bot3"},
+    const Expect round[] = {{CmdPlayerInfo, 15, "alice"},
+                            {CmdPlayerInfo, 0, "bot3"},
+                            {CmdPlayerInfo, 0, "bot2"},
+                            {CmdPlayerInfo, 0, "bot1"},
+                            {CmdPlayerLeft, 0, ""}};
+    // The ready answer, then the roster, every seat's information, the dealer and the hand.
+    const Expect seating[] = {
+        {CmdSeatName, 1, "alice"},  {CmdSeatName, 2, "bot1"},    {CmdSeatName, 4, "bot2"},
+        {CmdSeatName, 8, "bot3"},   {CmdPlayerInfo, 1, "alice"}, {CmdPlayerInfo, 2, "bot1"},
+        {CmdPlayerInfo, 4, "bot2"}, {CmdPlayerInfo, 8, "bot3"},  {CmdContinue, 1, ""},
+        {CmdHandStart, 1, ""},
     };
-    for (size_t i = 0; i < std::size(series); ++i) {
-        const Packet& p = peer.packets[i + 1];
-        const Expect& e = series[i];
-        SCOPED_TRACE(i);
+    auto check = [](const Packet& p, const Expect& e) {
         EXPECT_EQ(Command(p), e.cmd);
         EXPECT_EQ(SeatByte(p), e.seat);
+        if (e.cmd == CmdPlayerLeft) {
+            EXPECT_EQ(p[16], 0) << "names nobody";
+            EXPECT_NE(p[11], 1) << "the long countdown";
+        }
         if (e.cmd == CmdSeatName) {
             EXPECT_EQ(Text(p, 16, 32), e.account);
-            continue;
         }
+        if (e.cmd != CmdPlayerInfo) return;
         EXPECT_EQ(Text(p, 168, 184), e.account);
         const bool bot = e.account != "alice";
         EXPECT_EQ(p[208], bot ? 1 : 0) << "the bots are ready";
@@ -102,7 +113,72 @@ TEST(PracticeSeating, TheWelcomeAndTheSeatingAreTheSeriesTheClientExpects) {
         // Title and level are GBK pairs: two bytes per character, lead byte first.
         EXPECT_GE(p[112], 0x80);
         EXPECT_GE(p[184], 0x80);
+    };
+    for (size_t i = 0; i < std::size(round); ++i) {
+        SCOPED_TRACE(i);
+        check(peer.packets[i + 1], round[i]);
     }
+    w.Run(5000);
+    ASSERT_EQ(peer.packets.size(), 6u) << "the table waits for the player";
+
+    peer.Send(Message(CmdContinue, {0, 0, 0, 1}));
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdHandStart) == 1; }));
+    ASSERT_GE(peer.packets.size(), 7 + std::size(seating));
+    EXPECT_EQ(Command(peer.packets[6]), CmdPlayerReady) << "the player's own ready mark";
+    for (size_t i = 0; i < std::size(seating); ++i) {
+        SCOPED_TRACE(i);
+        check(peer.packets[i + 7], seating[i]);
+    }
+    EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+// Without an answer the table starts once the client's countdown would have answered.
+TEST(PracticeSeating, APlayerWhoDoesNotAnswerTheReadyRoundIsSeatedAfterTheCountdown) {
+    ServerWorld w(Fast());
+    Peer peer(w, "alice");
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdPlayerLeft) == 1; }));
+    const plat::Millis asked = w.loop.Now();
+    ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdSeatName) == 4; }));
+    EXPECT_GE(w.loop.Now() - asked, 15000);
+    EXPECT_LT(w.loop.Now() - asked, 20000);
+    EXPECT_TRUE(w.Logged("table 1: the player did not answer in time"));
+}
+
+// The server's small web page: its address in the welcome, its files served over HTTP, the page
+// of the seat change under its name, and nothing outside the folder.
+TEST(PracticeSeating, TheWelcomeNamesTheServersPageWhichItServes) {
+    ServerOptions o = Fast();
+    o.pageFolder = PRACTICE_PAGE_FOLDER;
+    ServerWorld w(o);
+    ASSERT_TRUE(w.listening);
+    Peer peer(w, "alice");
+    peer.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return !peer.packets.empty(); }));
+    const std::string url = Text(peer.packets[0], 16, 116);
+    ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    EXPECT_TRUE(w.Logged("page " + url));
+
+    auto get = [&](const std::string& address) {
+        std::optional<plat::HttpResponse> got;
+        auto fetch = plat::HttpFetch::Start(w.loop, &w, address,
+                                            [&](plat::HttpResponse r) { got = std::move(r); });
+        EXPECT_TRUE(w.RunUntil([&] { return got.has_value(); }, 10000));
+        return got.value_or(plat::HttpResponse{});
+    };
+    const plat::HttpResponse page = get(url);
+    ASSERT_TRUE(page.ok);
+    const std::string html(page.body.begin(), page.body.end());
+    EXPECT_NE(html.find("<img src=\"table.gif\""), std::string::npos);
+    EXPECT_NE(html.find("练习桌"), std::string::npos);
+    const std::string base = url.substr(0, url.rfind('/'));
+    const plat::HttpResponse picture = get(base + "/table.gif");
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(std::string(picture.body.begin(), picture.body.begin() + 3), "GIF");
+    EXPECT_EQ(get(url + ".gamead").body, page.body);
+    EXPECT_EQ(get(base + "/../server_test.cpp").status, 404);
+    EXPECT_EQ(get(base + "/missing.gif").status, 404);
+    EXPECT_EQ(w.LinesOf("refused").size(), 2u);
 }
 
 TEST(PracticeSeating, ALogInWithoutAnAccountIsRefused) {
@@ -604,7 +680,7 @@ TEST(PracticeAbsence, ABotPlaysForAVanishedPlayerAndAReconnectGivesTheSeatBack) 
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 1 ends")));
     EXPECT_TRUE(w.Logged("closed 1"));
     EXPECT_TRUE(w.Logged("table 1: a bot plays seat 0"));
-    EXPECT_FALSE(w.Logged("did not answer in time")) << "the bot moves, not the deadline";
+    EXPECT_FALSE(w.Logged("seat 0 did not answer in time")) << "the bot moves, not the deadline";
 
     Peer back(w);
     back.LogIn(CmdReconnect);
@@ -614,6 +690,35 @@ TEST(PracticeAbsence, ABotPlaysForAVanishedPlayerAndAReconnectGivesTheSeatBack) 
     EXPECT_TRUE(w.Logged("table 1: the player is back"));
     // The numbers of the stream go on from the old connection's.
     EXPECT_GT(Echo(back.packets[0]), Echo(peer->packets.back()));
+    EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+// A player who logs in again in the middle of a hand (the lobby asks the client to after a
+// drop) is back at the same table: the bots finish the hand, and the player sits down at the
+// next one's ready round.
+TEST(PracticeAbsence, APlayerWhoLogsInAgainMidHandIsBackAtTheSameTable) {
+    ServerWorld w(Fast());
+    auto peer = std::make_unique<Peer>(w);
+    peer->LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return OwnTurn(*peer); }));
+    practice::TableHost* table = w.server->TableOf("alice");
+    ASSERT_NE(table, nullptr);
+
+    Peer back(w);
+    back.answers = true;
+    back.LogIn();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    EXPECT_TRUE(w.Logged("table 1: the player logs in again at seat 0"));
+    EXPECT_EQ(w.server->TableOf("alice"), table) << "no new table";
+    EXPECT_EQ(back.CountOf(CmdDiscard), 0) << "nothing of the hand in play";
+    // The next hand's ready round, then the seating and hand 2 of the same table.
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdPlayerLeft) == 1; }));
+    back.Send(Message(CmdContinue, {0, 0, 0, 1}));
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdHandStart) == 1; }));
+    EXPECT_TRUE(w.Logged("table 1: hand 2 starts"));
+    EXPECT_EQ(back.CountOf(CmdSeatName), 4);
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdDiscard) > 4; }));
+    EXPECT_EQ(w.server->TableOf("alice"), table);
     EXPECT_TRUE(w.LinesOf("refused").empty());
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 
@@ -31,7 +33,7 @@ TEST(FakePlugin, APluginUnloadedInsideItsItemIsAskedForNoMore) {
     cc.AdvanceTicks(4);
     EXPECT_EQ(Entered(plugin, "GetSendBuff"), 1);
     EXPECT_EQ(plugin.items.size(), 2u);
-    EXPECT_EQ(c.props.Prop_GameDllState, 0);
+    EXPECT_EQ(PropsOf(c).Prop_GameDllState, 0);
     EXPECT_FALSE(cc.Ended());
 }
 

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "connection/lobby_link.h"
+#include "props/state.h"
 #include "session/leave.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "video/state.h"
 
 namespace {
 
@@ -158,14 +160,14 @@ TEST(Leave, ThePluginIsToldFirstAndShutDown) {
     Client& c = wc.c();
     auto plugin = std::make_unique<test::RecordingPlugin>();
     test::RecordingPlugin& p = *plugin;
-    c.props.PropPlugin = std::move(plugin);
-    c.props.Prop_GameDllState = 1;
+    PropsOf(c).PropPlugin = std::move(plugin);
+    PropsOf(c).Prop_GameDllState = 1;
     plat::Millis clicked = wc.world.Loop().Now();
     c.frmExit.Show();
     c.frmExit.pbCloseMe.FireClick();
     EXPECT_EQ(p.updated, std::vector<bool>{false});
     EXPECT_GE(wc.world.Loop().Now() - clicked, 250 + 400);
-    EXPECT_EQ(c.props.Prop_GameDllState, 0);
+    EXPECT_EQ(PropsOf(c).Prop_GameDllState, 0);
 }
 
 TEST(Leave, WithTheLobbyGoneTheClientEnds) {
@@ -263,8 +265,8 @@ TEST(Leave, TheVideoPanelsAndTheOthersNamesGoWithTheVideoConnections) {
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         MainForm& m = c.main;
-        c.video.VideoEnabled = video;
-        c.video.CameraPresent = -1;
+        VideoOf(c).VideoEnabled = video;
+        VideoOf(c).CameraPresent = -1;
         for (int side = 0; side < 4; ++side)
             c.table.custom[side].name = std::string("p").append(std::to_string(side));
         m.PicLocal[0].SetVisible(true);
@@ -288,7 +290,7 @@ TEST(Leave, TheVideoPanelsAndTheOthersNamesGoWithTheVideoConnections) {
             EXPECT_EQ(m.ImgKuang[seat].Visible(), !down);
             EXPECT_EQ(m.vshow1[seat].Visible(), !down);
         }
-        EXPECT_EQ(c.video.CameraPresent, 0);
+        EXPECT_EQ(VideoOf(c).CameraPresent, 0);
         EXPECT_EQ(m.Winsock1.State(), plat::Winsock::kConnected);  // not closed here
     }
 }

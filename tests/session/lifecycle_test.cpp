@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "props/state.h"
 #include "session/reconnect.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "video/state.h"
 
 namespace {
 
@@ -53,8 +55,8 @@ TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
     Client& c = wc.c();
     auto plugin = std::make_unique<test::RecordingPlugin>();
     test::RecordingPlugin& p = *plugin;
-    c.props.PropPlugin = std::move(plugin);
-    c.props.Prop_GameDllState = 1;
+    PropsOf(c).PropPlugin = std::move(plugin);
+    PropsOf(c).Prop_GameDllState = 1;
     c.dispatch.TimeoutCount = 2;
     c.win.BossKeyUsed = -1;
     c.dispatch.CountdownDefault = 0;  // as the boss key leaves it
@@ -109,7 +111,7 @@ TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.video.CameraPresent = camera;
+        VideoOf(c).CameraPresent = camera;
         try {
             c.main.Deliver(plat::kWmClose, 0, 0);
         } catch (const plat::ProgramEnded&) {
@@ -124,8 +126,8 @@ TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.props.PropPlugin = std::make_unique<test::RecordingPlugin>();
-    c.props.Prop_GameDllState = 2;
+    PropsOf(c).PropPlugin = std::make_unique<test::RecordingPlugin>();
+    PropsOf(c).Prop_GameDllState = 2;
     c.frmExit.Show();
     LoadReconnectWindow(c);
     c.Talk.Show();
@@ -135,8 +137,8 @@ TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
     } catch (const plat::ProgramEnded&) {
     }
     EXPECT_TRUE(wc.Ended());
-    EXPECT_EQ(c.props.Prop_GameDllState, 0);
-    EXPECT_EQ(c.props.PropPlugin, nullptr);
+    EXPECT_EQ(PropsOf(c).Prop_GameDllState, 0);
+    EXPECT_EQ(PropsOf(c).PropPlugin, nullptr);
     EXPECT_FALSE(c.frmExit.Loaded());
     EXPECT_FALSE(c.frmReconnect.Loaded());
     EXPECT_FALSE(c.frmReconnect.TimerReconnect.Enabled());

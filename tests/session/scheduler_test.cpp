@@ -5,8 +5,10 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "video/state.h"
 #include "window/resources.h"
 
 namespace {
@@ -382,8 +384,8 @@ TEST(Scheduler, PropsPacketsAreHeldBackAsTheHandRequires) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.props.HoldPropPacketA = hc.holdA;
-        c.props.HoldPropPacketB = hc.holdB;
+        PropsOf(c).HoldPropPacketA = hc.holdA;
+        PropsOf(c).HoldPropPacketB = hc.holdB;
         c.dispatch.GameRunning = hc.gameRunning;
         MessageRecord r = Record(45, hc.value0);
         SendCommand(c, r);
@@ -392,7 +394,7 @@ TEST(Scheduler, PropsPacketsAreHeldBackAsTheHandRequires) {
         size_t sent = cc.Sent(45).size();
         EXPECT_EQ(sent, hc.held ? 1u : 2u) << hc.why;
         if (hc.held) {
-            const Packet& held = hc.holdA ? c.props.HeldPropPacketA : c.props.HeldPropPacketB;
+            const Packet& held = hc.holdA ? PropsOf(c).HeldPropPacketA : PropsOf(c).HeldPropPacketB;
             EXPECT_EQ(held[3], 45) << hc.why;
         }
     }
@@ -448,14 +450,14 @@ TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c, 1);
-    c.props.PropHandEnded = -1;
-    c.props.PropScoreWait = -1;
+    PropsOf(c).PropHandEnded = -1;
+    PropsOf(c).PropScoreWait = -1;
     cc.AdvanceTicks(4);
-    EXPECT_EQ(c.props.PropHandEnded, -1);  // still waiting
+    EXPECT_EQ(PropsOf(c).PropHandEnded, -1);  // still waiting
     plugin.scoreReady = 1;
     cc.AdvanceTicks(2);
-    EXPECT_EQ(c.props.PropHandEnded, 0);
-    EXPECT_EQ(c.props.PropScoreWait, 0);
+    EXPECT_EQ(PropsOf(c).PropHandEnded, 0);
+    EXPECT_EQ(PropsOf(c).PropScoreWait, 0);
     EXPECT_EQ(plugin.showNext, 1);
 }
 
@@ -474,11 +476,11 @@ TEST(Scheduler, ChestsAreOfferedOnlyForAPrize) {
         RecordingPlugin& plugin = InstallPlugin(c, 2);
         plugin.scorePrizes = k.prizes;
         plugin.scoreReady = 1;
-        c.props.PropHandEnded = -1;
-        c.props.PropScoreWait = -1;
+        PropsOf(c).PropHandEnded = -1;
+        PropsOf(c).PropScoreWait = -1;
         cc.AdvanceTicks(2);
-        EXPECT_EQ(c.props.PropHandEnded, 0) << k.chests;
-        EXPECT_EQ(c.props.ChestCountdownOn, k.chests ? -1 : 0);
+        EXPECT_EQ(PropsOf(c).PropHandEnded, 0) << k.chests;
+        EXPECT_EQ(PropsOf(c).ChestCountdownOn, k.chests ? -1 : 0);
         EXPECT_EQ(c.Score.Visible(), !k.chests);
         EXPECT_EQ(plugin.showNext, k.chests ? 0 : 1);
         EXPECT_EQ(c.net.TickFlag[SlotReadyCountdown], k.chests ? 0 : -1);
@@ -502,16 +504,16 @@ TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         InstallPlugin(c, 2);
-        c.props.PropSeatGold = cs.gold;
-        c.props.PropPrizeTexts = cs.prizes;
-        c.props.ChestCountdownOn = -1;
-        c.props.ChestCountdown = 5;
-        c.props.ChestTick = 0;
+        PropsOf(c).PropSeatGold = cs.gold;
+        PropsOf(c).PropPrizeTexts = cs.prizes;
+        PropsOf(c).ChestCountdownOn = -1;
+        PropsOf(c).ChestCountdown = 5;
+        PropsOf(c).ChestTick = 0;
         cc.world.Advance(Seconds(cs.secondsUntilStop) - Ticks(4));
-        EXPECT_EQ(c.props.ChestCountdownOn, -1) << cs.text;
+        EXPECT_EQ(PropsOf(c).ChestCountdownOn, -1) << cs.text;
         EXPECT_NE(c.main.LbProp.Caption().find(cs.text), std::string::npos);
         cc.AdvanceTicks(8);
-        EXPECT_EQ(c.props.ChestCountdownOn, 0) << cs.text;
+        EXPECT_EQ(PropsOf(c).ChestCountdownOn, 0) << cs.text;
     }
 }
 
@@ -596,18 +598,19 @@ TEST(Scheduler, OwnCameraSwitchWaitsFourTicks) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.video.OwnCameraSwitchPending = -1;
-    c.video.OwnCameraSwitchTicks = 0;
+    VideoOf(c).OwnCameraSwitchPending = -1;
+    VideoOf(c).OwnCameraSwitchTicks = 0;
     std::vector<int16_t> seen;
     for (int i = 0; i < 4; ++i) {
-        int16_t before = c.video.OwnCameraSwitchTicks;
+        int16_t before = VideoOf(c).OwnCameraSwitchTicks;
         ASSERT_TRUE(cc.world.RunUntil([&] {
-            return c.video.OwnCameraSwitchTicks != before || c.video.OwnCameraSwitchPending == 0;
+            return VideoOf(c).OwnCameraSwitchTicks != before ||
+                   VideoOf(c).OwnCameraSwitchPending == 0;
         }));
-        seen.push_back(c.video.OwnCameraSwitchTicks);
+        seen.push_back(VideoOf(c).OwnCameraSwitchTicks);
     }
     EXPECT_EQ(seen, (std::vector<int16_t>{1, 2, 3, 0}));
-    EXPECT_EQ(c.video.OwnCameraSwitchPending, 0);
+    EXPECT_EQ(VideoOf(c).OwnCameraSwitchPending, 0);
 }
 
 // More than a ring's worth of packets queued at once all reach the server, in order, one a tick.

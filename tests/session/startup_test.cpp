@@ -6,8 +6,10 @@
 #include <functional>
 
 #include "platform/core/profile.h"
+#include "props/state.h"
 #include "session/startup.h"
 #include "support/world.h"
+#include "video/state.h"
 
 namespace {
 
@@ -87,8 +89,8 @@ TEST(Startup, FieldsOfAFifteenFieldLine) {
     EXPECT_EQ(n.WindowCaption, "我的桌");
     EXPECT_EQ(tc->main.Caption(), "我的桌");
     EXPECT_EQ(tc->dispatch.CountdownDefault, 10);
-    EXPECT_EQ(tc->props.Prop_swicth, 3);
-    EXPECT_EQ(tc->props.PropInitParam, -2);
+    EXPECT_EQ(PropsOf(*tc).Prop_swicth, 3);
+    EXPECT_EQ(PropsOf(*tc).PropInitParam, -2);
     EXPECT_EQ(n.SpectatorMode, 0);
     // Mode 7 starts no connection and leaves the scheduler off.
     EXPECT_FALSE(tc->main.TimerBong.Enabled());
@@ -101,8 +103,8 @@ TEST(Startup, TwelveFieldLineLeavesTheRestAtStartValues) {
     auto& tc = w.Start({"acc$tk$127.0.0.1$1$loc$9$$0$$$1$Hall$"});
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     EXPECT_EQ(tc->net.WindowCaption, "");
-    EXPECT_EQ(tc->props.Prop_swicth, 0);
-    EXPECT_EQ(tc->props.PropInitParam, 0);
+    EXPECT_EQ(PropsOf(*tc).Prop_swicth, 0);
+    EXPECT_EQ(PropsOf(*tc).PropInitParam, 0);
     EXPECT_EQ(tc->net.LobbyCaption, "Hall");
 }
 
@@ -208,8 +210,8 @@ TEST(Startup, VideoSwitchFileCreatedWhenMissingAndReadWhenThere) {
         ASSERT_FALSE(tc.Ended());
         auto ini = tc.home->Path() / "vidiosetting.ini";
         EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
-        EXPECT_EQ(tc->video.VideoEnabled, -1);
-        EXPECT_EQ(tc->video.VideoStarted, -1);
+        EXPECT_EQ(VideoOf(*tc).VideoEnabled, -1);
+        EXPECT_EQ(VideoOf(*tc).VideoStarted, -1);
         EXPECT_EQ(tc->main.P2PSocket1.ServerHost, "127.0.0.1");
         EXPECT_EQ(tc->main.P2PSocket1.ServerPort, 8888);
         EXPECT_EQ(tc->main.P2PSocket1.UserCount, 3);
@@ -225,8 +227,8 @@ TEST(Startup, VideoSwitchFileCreatedWhenMissingAndReadWhenThere) {
         } catch (const plat::ProgramEnded&) {
         }
         ASSERT_FALSE(tc.Ended());
-        EXPECT_EQ(tc->video.VideoEnabled, 0);
-        EXPECT_EQ(tc->video.VideoStarted, 0);
+        EXPECT_EQ(VideoOf(*tc).VideoEnabled, 0);
+        EXPECT_EQ(VideoOf(*tc).VideoStarted, 0);
         EXPECT_EQ(tc->main.P2PSocket1.ServerPort, 0);
     }
 }

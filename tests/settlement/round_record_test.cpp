@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/text.h"
+#include "props/state.h"
 #include "settlement/round_record.h"
 #include "settlement_fixture.h"
 #include "window/ini_file.h"
@@ -19,6 +21,9 @@ struct Board {
     std::array<std::string, 4> names;
     std::array<plat::OleColor, 4> colours;
     std::array<std::string, 4> heads;
+    // The lower lists' and the names' colours.
+    std::array<plat::OleColor, 4> lowerColours;
+    std::array<plat::OleColor, 4> nameColours;
     bool operator==(const Board&) const = default;
 };
 
@@ -29,7 +34,8 @@ void PrintTo(const Board& b, std::ostream* os) {
             *os << " [" << l << "]";
     }
     for (size_t i = 0; i < 4; ++i)
-        *os << "\nseat " << i << ": " << b.names[i] << " " << b.colours[i] << " " << b.heads[i];
+        *os << "\nseat " << i << ": " << b.names[i] << " " << b.colours[i] << " " << b.heads[i]
+            << " " << b.lowerColours[i] << " " << b.nameColours[i];
 }
 
 class History : public SettlementTest {
@@ -43,6 +49,8 @@ class History : public SettlementTest {
             b.names[i] = s.ID[i].Caption();
             b.colours[i] = s.State[i].ForeColor();
             b.heads[i] = s.Tou[i].GetPicture().Source();
+            b.lowerColours[i] = s.State[i + 4].ForeColor();
+            b.nameColours[i] = s.ID[i].ForeColor();
         }
         return b;
     }
@@ -56,6 +64,8 @@ class History : public SettlementTest {
         for (int i = 0; i < 4; ++i) {
             s.ID[i].SetCaption("x");
             s.State[i].SetForeColor(plat::Rgb(1, 2, 3));
+            s.State[i + 4].SetForeColor(plat::Rgb(1, 2, 3));
+            s.ID[i].SetForeColor(plat::Rgb(1, 2, 3));
             LoadGifResource(c(), c().win.AvatarPictureIds[19], "GIF", s.Tou[i]);
         }
     }
@@ -85,8 +95,8 @@ Board AsReadBack(Board b) {
 
 TEST_F(History, HandsAreShownAgainAsTheyWereStored) {
     std::vector<Board> boards;
-    c().props.PropResultTexts = {"", "", "宝箱00000255", ""};
-    c().props.PropSeatGold = {0, 0, 10, 0};
+    PropsOf(c()).PropResultTexts = {"", "", "宝箱00000255", ""};
+    PropsOf(c()).PropSeatGold = {0, 0, 10, 0};
     Hand(1,
          {Side{{{WinWay, 3}}, -300, -300}, Side{}, Side{{{HuPattern, 2}, {WinWay, 1}}, 300, 300},
           Side{}},
@@ -234,6 +244,57 @@ TEST_F(History, AFailedWriteKeepsEveryHandSavedBefore) {
     SaveRoundRecord(c(), 3);
     EXPECT_EQ(File().GetIniKey("juNum:3", "count( 4 )"), "1");
     EXPECT_EQ(File().GetIniKey("juNum:2", "count( 4 )( 0 )"), "最终分：100金币");
+}
+
+// Each hand keeps its winner's colours: the name and the lower list in red, the others plain.
+TEST_F(History, EachHandKeepsItsWinnersColours) {
+    const plat::OleColor red = plat::Rgb(255, 0, 0), black = 0, nameText = plat::Rgb(255, 255, 128);
+    auto markWinner = [&](int winner) {
+        ScoreForm& s = c().Score;
+        s.Load();
+        for (int side = 0; side < 4; ++side) {
+            s.ID[side].SetForeColor(side == winner ? red : black);
+            s.State[side + 4].SetForeColor(side == winner ? red : black);
+        }
+    };
+    markWinner(2);
+    Hand(1,
+         {Side{{{WinWay, 3}}, -300, -300}, Side{}, Side{{{HuPattern, 2}, {WinWay, 1}}, 300, 300},
+          Side{}},
+         2);
+    markWinner(0);
+    Hand(2,
+         {Side{{{HuPattern, 2}, {WinWay, 1}}, 300, 300}, Side{{{WinWay, 3}}, -300, -300}, Side{},
+          Side{}},
+         0);
+    EXPECT_EQ(File().GetIniKey("juNum:1", "name( 2 ) ForeColor"), std::to_string(red));
+    EXPECT_EQ(File().GetIniKey("juNum:1", "count( 6 ) ForeColor"), std::to_string(red));
+
+    LoadRoundRecord(c(), 1);
+    const Board first = Shown();
+    EXPECT_EQ(first.nameColours, (std::array<plat::OleColor, 4>{black, black, red, black}));
+    EXPECT_EQ(first.lowerColours, (std::array<plat::OleColor, 4>{black, black, red, black}));
+    LoadRoundRecord(c(), 2);
+    EXPECT_EQ(Shown().nameColours[0], red);
+    EXPECT_EQ(Shown().nameColours[2], black);
+
+    // A history written before these keys shows the names and lower lists in their plain colours.
+    {
+        std::ofstream out(HistoryPath(), std::ios::binary | std::ios::trunc);
+        out << "[juNum:1]\nname( 0 )=old\ncount( 0 )=1\ncount( 0 )( 0 )=a\ncount( 0 ) "
+               "ForeColor=255\n"
+               "count( 1 )=0\ncount( 2 )=0\ncount( 3 )=0\ncount( 4 )=1\ncount( 4 )( 0 )=b\n"
+               "count( 5 )=0\ncount( 6 )=0\ncount( 7 )=0\n";
+    }
+    Scribble();
+    LoadRoundRecord(c(), 1);
+    const Board old = Shown();
+    EXPECT_EQ(old.names[0], "old");
+    EXPECT_EQ(old.lists[4], std::vector<std::string>{"b"});
+    EXPECT_EQ(old.colours[0], red);
+    EXPECT_EQ(old.lowerColours, (std::array<plat::OleColor, 4>{black, black, black, black}));
+    EXPECT_EQ(old.nameColours,
+              (std::array<plat::OleColor, 4>{nameText, nameText, nameText, nameText}));
 }
 
 TEST_F(History, TheRecordBoardLeadsBackToEachHand) {

@@ -84,8 +84,8 @@ inline Packet HandEndPacket(int side, const Side& s) {
 // handler of command 17 takes it, as the dispatcher's branch for the command does.
 inline void Deliver(Client& c, const Packet& p) {
     AppendToReceiveRing(c, p);
-    ReadPacket(c);
-    OnSettlementRow(c);
+    const ReceivedPacket read = ReadPacket(c);
+    OnSettlementRow(c, read.info, read.msg);
 }
 
 // The four settlement messages of a hand that moved nothing, in side order.
@@ -124,8 +124,8 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
                 const std::vector<uint8_t>& note = {}) {
         for (int side = 0; side < 4; ++side) {
             AppendToReceiveRing(c(), HandEndPacket(side, sides[side]));
-            ReadPacket(c());
-            HandleHandEnd(c());
+            const ReceivedPacket read = ReadPacket(c());
+            HandleHandEnd(c(), read.info, read.msg);
         }
         for (int side = 0; side < 4; ++side)
             Deliver(SettlementPacket(side, sides[side], noteFlag, note));

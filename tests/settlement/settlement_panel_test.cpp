@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/core/text.h"
+#include "props/state.h"
 #include "settlement/settlement.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
@@ -502,7 +503,7 @@ TEST_F(SettlementTest, AWatcherSeesThePromptButNoCountdown) {
 }
 
 TEST_F(SettlementTest, ThePluginsResultsFollowTheFinalScoreInTheirColours) {
-    PropsState& p = c().props;
+    PropsState& p = PropsOf(c());
     p.PropResultTexts = {"", "", "宝箱金币00000000|再来一局00000255", "短|xyz不是一个颜色数字"};
     p.PropSeatGold = {0, 0, 40, 5};
     p.PropPrizeTexts = {"奖"};
@@ -543,10 +544,10 @@ TEST_F(SettlementTest, AnUnloadOfThePluginWaitsForTheEndOfTheSettlement) {
         ASSERT_TRUE(fresh.connected);
         Client& f = fresh.c();
         test::InstallPlugin(f, 1);
-        f.props.PropExitAfterSettlement = k.exitAfter;
+        PropsOf(f).PropExitAfterSettlement = k.exitAfter;
         ShowSettlement(f);
-        EXPECT_EQ(f.props.Prop_GameDllState, k.state) << k.exitAfter;
-        EXPECT_EQ(f.props.PropSettlementPhase, k.phase) << k.exitAfter;
+        EXPECT_EQ(PropsOf(f).Prop_GameDllState, k.state) << k.exitAfter;
+        EXPECT_EQ(PropsOf(f).PropSettlementPhase, k.phase) << k.exitAfter;
     }
 }
 

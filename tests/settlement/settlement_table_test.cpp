@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/text.h"
+#include "props/state.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
 
@@ -29,7 +30,7 @@ TEST_F(SettlementTest, FourMessagesFillFourRowsAndTheFourthStartsTheSettlement) 
     EXPECT_EQ(c().Hero.Num.ListCount(), 0);
     Deliver(packets[3]);
     EXPECT_EQ(c().settle.SettlementCount, 0);
-    EXPECT_EQ(c().props.PropHandEnded, -1);
+    EXPECT_EQ(PropsOf(c()).PropHandEnded, -1);
     EXPECT_TRUE(c().Score.Visible());
     EXPECT_EQ(c().Hero.Num.ListCount(), 1);
     for (int side = 0; side < 4; ++side) {
@@ -135,18 +136,18 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
         ASSERT_TRUE(fresh.connected);
         Client& f = fresh.c();
         test::RecordingPlugin& p = test::InstallPlugin(f, k.state);
-        f.props.PropSeatGold = {5, 6, 7, 8};
-        f.props.PropResultTexts = {"a", "b", "c", "d"};
-        f.props.PropPrizeTexts = {"x"};
+        PropsOf(f).PropSeatGold = {5, 6, 7, 8};
+        PropsOf(f).PropResultTexts = {"a", "b", "c", "d"};
+        PropsOf(f).PropPrizeTexts = {"x"};
         SettleNothing(f);
         EXPECT_EQ(f.Score.Visible(), k.shownAtOnce) << k.state;
-        EXPECT_EQ(f.props.PropHandEnded, -1) << k.state;
+        EXPECT_EQ(PropsOf(f).PropHandEnded, -1) << k.state;
         if (k.shownAtOnce) continue;
         EXPECT_EQ(p.showEnds, 1) << k.state;
-        EXPECT_EQ(f.props.PropSettlementPhase, 1) << k.state;
-        EXPECT_TRUE(f.props.PropSeatGold.empty());
-        EXPECT_TRUE(f.props.PropResultTexts.empty());
-        EXPECT_TRUE(f.props.PropPrizeTexts.empty());
+        EXPECT_EQ(PropsOf(f).PropSettlementPhase, 1) << k.state;
+        EXPECT_TRUE(PropsOf(f).PropSeatGold.empty());
+        EXPECT_TRUE(PropsOf(f).PropResultTexts.empty());
+        EXPECT_TRUE(PropsOf(f).PropPrizeTexts.empty());
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "client/client.h"
 #include "props/plugin.h"
+#include "props/state.h"
 
 namespace test {
 
@@ -201,9 +202,9 @@ class RecordingPlugin : public PropPluginApi {
 inline RecordingPlugin& InstallPlugin(Client& c, int16_t state = 1) {
     auto p = std::make_unique<RecordingPlugin>(&c.main);
     RecordingPlugin& ref = *p;
-    c.props.PropPlugin = std::move(p);
-    c.props.Prop_GameDllState = state;
-    c.props.PropPluginReady = -1;
+    PropsOf(c).PropPlugin = std::move(p);
+    PropsOf(c).Prop_GameDllState = state;
+    PropsOf(c).PropPluginReady = -1;
     return ref;
 }
 

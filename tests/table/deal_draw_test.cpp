@@ -501,13 +501,25 @@ TEST(Draw, BytesThatAreNoSeatOrNoTileChangeNothingTheyCannotName) {
     EXPECT_EQ(h.scene()[static_cast<size_t>(image)].picture, wallPicture);
 }
 
-TEST(Draw, ARowBeyondTheSeatsSlotsEndsTheClientThroughTheRunTimeErrorPath) {
+// A row with no room left (a hand the table no longer follows) takes no tile: nothing is
+// written past the seat's slots, the wall stays, and the client stays at the table.
+TEST(Draw, ARowWithNoRoomLeftTakesNoTileAndTheClientStays) {
     Hand h;
     h.StartHand(0);
     h.seat(2).ConcealedCount = 17;  // the next tile would go to slot 21
-    EXPECT_THROW(h.Draw(2), plat::ProgramEnded);
-    EXPECT_TRUE(h.t.tc->Ended());
-    EXPECT_GE(h.t.lobby.Restores(), 1);
+    const int16_t front = h.table().WallFront;
+    h.Draw(2);
+    EXPECT_FALSE(h.t.tc->Ended());
+    EXPECT_EQ(h.seat(2).ConcealedCount, 17);
+    EXPECT_EQ(h.table().WallFront, front);
+    // A deal of four into the last three places is refused whole; three more single draws fit.
+    h.seat(2).ConcealedCount = 14;
+    h.Deal(2);
+    EXPECT_EQ(h.seat(2).ConcealedCount, 14);
+    for (int i = 0; i < 3; ++i)
+        h.Draw(2);
+    EXPECT_EQ(h.seat(2).ConcealedCount, 17);
+    EXPECT_FALSE(h.t.tc->Ended());
 }
 
 }  // namespace

@@ -22,19 +22,10 @@ struct Place {
 // Where flower n (from 1) of a side lies: three places side by side, each layer of three over
 // the one before.
 Place FlowerPlace(Hand& h, int side, int n, float s) {
-    const float hx = h.seat(side).HandX, hy = h.seat(side).HandY;
-    const float w = ScaledInt(kFlowerSize[side][0], s), ht = ScaledInt(kFlowerSize[side][1], s);
-    const float p = static_cast<float>((n - 1) % 3), l = static_cast<float>((n - 1) / 3);
-    switch (side) {
-        case 0:
-            return {hx - 10 * s + p * w, hy + 29 * s - 22 * l * s};
-        case 1:
-            return {hx - 5 * p * s, hy - 26 * s - 17 * l * s + p * (ht - 17 * s)};
-        case 2:
-            return {hx + 8 * s - p * w, hy - 16 * l * s};
-        default:
-            return {hx + 10 * s + 5 * p * s, hy + 36 * s - 19 * l * s - (2 - p) * (ht - 17 * s)};
-    }
+    const ScreenScale scale{s, s};
+    const TablePlace at = ::FlowerPlace(side, n, HandOriginOf(h.seat(side)),
+                                        ScaledTileSize(TileSize::Flower, side, scale), scale);
+    return {at.left, at.top};
 }
 
 // The image a flower of a side takes: the own seat's first concealed tile of that code, another
@@ -221,7 +212,7 @@ TEST_P(Flowers, AnotherSeatsReplacementStandsApartUnderItsBubble) {
         }
         ASSERT_TRUE(tile && bubble);
         EXPECT_EQ(tile->picture, h.picture(StandingBack(side)));
-        const RowPlace at = DrawnTilePosition(h.c(), side, last);
+        const TablePlace at = DrawnTilePosition(h.c(), side, last);
         EXPECT_FLOAT_EQ(tile->left, at.left) << side;
         EXPECT_FLOAT_EQ(tile->top, at.top) << side;
         EXPECT_GT(bubble->place, tile->place) << side;

@@ -17,6 +17,7 @@
 #include "support/packets.h"
 #include "support/scene.h"
 #include "support/table_client.h"
+#include "table/announced_hu.h"
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"
 #include "table/flower_replacement.h"
@@ -77,7 +78,7 @@ class HandDriver {
         const Packet p = test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice);
         c().net.Msg = p;
         c().net.info = DecodeMessage(p);
-        HandleHandStart(c());
+        HandleHandStart(c(), c().net.info, c().net.Msg);
     }
     // Command 1: four tiles for a seat (codes only matter for the own seat).
     void Deal(int side, std::array<int16_t, 4> codes = {}) {
@@ -141,6 +142,7 @@ class HandDriver {
             d.AllowedActions = actions;
         if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) t.ClaimOffered = -1;
         d.ActionCountdown = d.CountdownDefault;
+        d.OwnTurnCountdown = -1;
         c().net.TickFlag[SlotActionCountdown] = -1;
         ResetTickCount(c(), SlotActionCountdown);
         m.Time_Img.SetVisible(true);
@@ -179,7 +181,8 @@ class HandDriver {
         plat::Timer& tick = c().main.TimerBong;
         const bool ticking = tick.Enabled();
         tick.SetEnabled(false);
-        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt]);
+        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt],
+                   AnnouncedHuOf(c().net.Msg));
         tick.SetEnabled(ticking);
     }
     // A hu announced for a seat, its kind in packet bytes 13 (value 2), 14 and 15 (value 3).
@@ -212,11 +215,14 @@ class HandDriver {
         const Packet copy = c().net.Msg;
         OnFlowerReplaced(c(), copy);
     }
-    // Command 15: up to four tiles of a seat made known, taken from value 3 down.
+    // Command 15: up to four tiles of a seat made known, taken from value 3 down; a watched
+    // table reveals the own row sorted, as the dispatcher's branch for the command chooses.
     void Reveal(int side, std::array<int16_t, 4> values) {
         Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
         std::array<int16_t, 4> v = c().net.info.value;
-        RevealSeatTiles(c(), c().net.info.seat & 15, v);
+        const bool watching = c().net.SpectatorMode != 0;
+        RevealSeatTiles(c(), c().net.info.seat & 15, v,
+                        watching ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
     }
     // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
     // rounds of four tiles, one more tile each, and the dealer's fourteenth. The own seat gets

@@ -253,7 +253,7 @@ TEST(SeatWinds, FourBacksInTheMiddleAndOneTurnsUpTheOwnWind) {
     }
 }
 
-TEST(Compass, TurnedToTheOwnSeatAndPlacedForTheSmallScale) {
+TEST(Compass, TurnedToTheOwnSeatAndPlacedInTheTopLeftCornerAtBothScales) {
     struct Case {
         int width, height;
         uint8_t seat;
@@ -277,9 +277,10 @@ TEST(Compass, TurnedToTheOwnSeatAndPlacedForTheSmallScale) {
             EXPECT_FLOAT_EQ(m.ZhiNan.Width(), 61.71875f);
             EXPECT_FLOAT_EQ(m.ZhiNan.Height(), 63.28125f);
         } else {
-            EXPECT_FLOAT_EQ(m.ZhiNan.Left(), 473);
-            EXPECT_FLOAT_EQ(m.ZhiNan.Top(), 345);
-            EXPECT_FLOAT_EQ(m.ZhiNan.Width(), 77);
+            EXPECT_FLOAT_EQ(m.ZhiNan.Left(), 9);
+            EXPECT_FLOAT_EQ(m.ZhiNan.Top(), 112);
+            EXPECT_FLOAT_EQ(m.ZhiNan.Width(), 79);
+            EXPECT_FLOAT_EQ(m.ZhiNan.Height(), 81);
         }
     }
 }

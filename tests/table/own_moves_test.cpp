@@ -204,15 +204,16 @@ TEST_P(OwnMoves, TheWaysToPass) {
         {TileRightClick, false, false, 0, false, 8},
         {PassButton, false, false, 1, false, 8},
         {TableRightClick, false, false, 1, false, 8},
-        // The own turn: the player still has to discard.
-        {TileRightClick, true, false, 0, true, 8},
-        {PassButton, true, false, 1, true, 8},
-        {TableRightClick, true, false, 1, true, 8},
+        // The own turn: the player still has to discard; the countdown goes on (its first
+        // second taken).
+        {TileRightClick, true, false, 0, true, 7},
+        {PassButton, true, false, 1, true, 7},
+        {TableRightClick, true, false, 1, true, 7},
         // The own turn of a ting player: the client moves at the countdown's next second,
         // except after the table's right click.
         {TileRightClick, true, true, 0, true, 0},
         {PassButton, true, true, 1, true, 0},
-        {TableRightClick, true, true, 1, true, 8},
+        {TableRightClick, true, true, 1, true, 7},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.by) + (k.discardSize ? " own turn" : " other discard") +
@@ -224,6 +225,10 @@ TEST_P(OwnMoves, TheWaysToPass) {
         const size_t before = Answers().size();
         h.OfferTurn(ClaimPeng | ClaimPass);
         h.table().ClaimOffered = 0;
+        // The turn's countdown takes its first second; the player answers within the next.
+        ASSERT_TRUE(h.t.world.RunUntil(
+            [&] { return h.c().dispatch.ActionCountdown < h.c().dispatch.CountdownDefault; },
+            test::Seconds(1.1), test::kTickMs));
 
         switch (k.by) {
             case TileRightClick:
@@ -440,9 +445,7 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     const float s = S();
     DealOwn(kGangHand);
     h.OfferTurn(ClaimConcealedGang | ClaimPass);
-    ResetTickCount(h.c(), SlotActionCountdown);
     const size_t before = Answers().size();
-    h.t.AdvanceSeconds(0.5);
 
     h.m().Operation[2].FireClick();
 
@@ -469,10 +472,11 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     EXPECT_TRUE(h.m().Number.Visible());
     EXPECT_EQ(h.m().Number.Caption(), "4");
     EXPECT_EQ(h.m().Number.ForeColor(), 0x00FF00u);
-    // The halved countdown counts from a full second.
-    h.t.AdvanceSeconds(0.6);
+    // The halved countdown goes on with the second the turn's countdown runs in: its first step
+    // comes under a second after the click.
+    h.t.AdvanceSeconds(0.3);
     EXPECT_EQ(h.c().dispatch.ActionCountdown, 4);
-    h.t.AdvanceSeconds(0.5);
+    h.t.AdvanceSeconds(0.3);
     EXPECT_EQ(h.c().dispatch.ActionCountdown, 3);
 
     // The second choice makes its concealed gang.
@@ -538,6 +542,7 @@ TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
     h.c().dispatch.CountdownDefault = 10;
     h.OfferTurn(ClaimAddedGang | ClaimPass);
     const size_t before = Answers().size();
+    const plat::Millis click = h.t.world.Loop().Now();
     h.m().Operation[2].FireClick();
     EXPECT_EQ(Answers().size(), before);
     for (int k = 0; k < 5; ++k)
@@ -546,12 +551,15 @@ TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
         EXPECT_FALSE(h.m().Operation[b].Visible()) << b;
     EXPECT_EQ(h.c().dispatch.ActionCountdown, 5);
     EXPECT_TRUE(Counting());
-    // The restarted countdown counts from the click, a full second to its first step; the
-    // turn's own second, begun before the click, no longer counts.
-    h.t.AdvanceSeconds(0.5);
-    EXPECT_EQ(h.c().dispatch.ActionCountdown, 5);
-    h.t.AdvanceSeconds(0.3);
-    EXPECT_EQ(h.c().dispatch.ActionCountdown, 4);
+    // The restarted countdown goes on with the second the turn's countdown runs in: five steps
+    // and the expiry, the first step under a second after the click. The move (a pass and the
+    // discard) leaves more than five and at most six seconds after the click, and only once.
+    h.t.world.Advance(click + test::Seconds(4.9) - h.t.world.Loop().Now());
+    EXPECT_EQ(Answers().size(), before);
+    h.t.world.Advance(click + test::Seconds(5.7) - h.t.world.Loop().Now());
+    EXPECT_EQ(Answers().size(), before + 2);
+    h.t.AdvanceSeconds(10);
+    EXPECT_EQ(Answers().size(), before + 2);
 }
 
 TEST_P(OwnMoves, AnAddedGangOnTheOwnPeng) {

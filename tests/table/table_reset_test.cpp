@@ -6,6 +6,7 @@
 #include <set>
 
 #include "hand_driver.h"
+#include "props/state.h"
 #include "table/tile_model.h"
 #include "window/resources.h"
 
@@ -204,9 +205,9 @@ TEST(TableReset, HidesWhatAHandLeavesOnTheTableAndShowsTheBankInFront) {
     c.table.MultiWinCount = 2;
     c.dispatch.OwnTing = -1;
     c.settle.ScoreAfterAnimation = -1;
-    c.props.PropExitAfterSettlement = -1;
-    c.props.PropSettlementPhase = -1;
-    c.props.PropDisplayCleared = -1;
+    PropsOf(c).PropExitAfterSettlement = -1;
+    PropsOf(c).PropSettlementPhase = -1;
+    PropsOf(c).PropDisplayCleared = -1;
 
     ClearTable(c);
 
@@ -228,8 +229,8 @@ TEST(TableReset, HidesWhatAHandLeavesOnTheTableAndShowsTheBankInFront) {
     EXPECT_FALSE(c.Talk.Visible());
     for (int16_t flag :
          {c.table.JustPenged, c.table.JustPengedTile, c.table.HuCount, c.table.MultiWinCount,
-          c.dispatch.OwnTing, c.settle.ScoreAfterAnimation, c.props.PropExitAfterSettlement,
-          c.props.PropSettlementPhase, c.props.PropDisplayCleared})
+          c.dispatch.OwnTing, c.settle.ScoreAfterAnimation, PropsOf(c).PropExitAfterSettlement,
+          PropsOf(c).PropSettlementPhase, PropsOf(c).PropDisplayCleared})
         EXPECT_EQ(flag, 0);
 }
 

@@ -3,10 +3,13 @@
 // and the compass.
 #include <gtest/gtest.h>
 
+#include "dispatch/continue_prompt.h"
+#include "dispatch/turn.h"
 #include "hand_driver.h"
 #include "platform/render/geometry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "settlement/settlement.h"
 #include "support/screenshots.h"
 #include "window/pictures.h"
 
@@ -118,6 +121,103 @@ TEST_P(DealtTable, AWinAnimationOverTheTableAndTheFlowerAreasFilled) {
     ExpectDrawnOnlyInside(h.m().bombPlayer, "bombPlayer");
     for (size_t k = 0; k < flowers.size(); ++k)
         ExpectDrawnOnlyInside(h.tile(flowers[k]), "flower " + std::to_string(k));
+}
+
+// A player's view of a hand: another seat's discard stands in the middle with the claim buttons
+// offered for it, the compass in its corner, the dealer plaque beside the dealer's wind, and each
+// other seat's clock beside the seat, none over a head picture.
+TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
+    SeatThePlayers();
+    h.Receive(test::Cmd(CmdContinue).Seat(h.bit(3)).Values({0, 0, 0, 2}));
+    HandleContinue(h.c(), h.c().net.info, h.c().net.Msg);
+    h.StartHand(3, {5, 2, 6, 1});
+    h.DealAll(3, kOwnHand);
+    ShowCompass(h.c());
+    h.Discard(3, 0x45);
+    h.Receive(
+        test::Cmd(CmdTurn).Seat(h.bit(0)).Values({ClaimPeng | ClaimPass, 0, 0, 0}).Byte(100, 12));
+    HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
+    ASSERT_TRUE(presenter.Screenshot(Shot("offer")));
+    plat::render::Compositor& compositor = presenter.GetCompositor();
+    MainForm& m = h.m();
+
+    const plat::render::Rect discard =
+        test::DrawnArea(compositor, m, h.tile(h.table().PendingDiscardImage));
+    ASSERT_FALSE(discard.Empty());
+    const plat::render::Rect compass = test::DrawnArea(compositor, m, m.ZhiNan);
+    ASSERT_FALSE(compass.Empty());
+    EXPECT_TRUE(compass.Intersect(discard).Empty()) << "the compass covers the discard";
+    // The buttons of the offer show whole, clear of the tile and of the compass.
+    for (int b : {1, 4}) {
+        EXPECT_TRUE(test::DrawsOnlyInside(compositor, m, m.Operation[b])) << b;
+        const plat::render::Rect button = test::DrawnArea(compositor, m, m.Operation[b]);
+        EXPECT_EQ(button, plat::render::Locate(m.Operation[b]).bounds) << b;
+        EXPECT_TRUE(compass.Intersect(button).Empty()) << b;
+        EXPECT_TRUE(discard.Intersect(button).Empty()) << b;
+    }
+
+    // The plaque with its word, and the dealer's wind beside it.
+    EXPECT_TRUE(m.Host.Visible());
+    EXPECT_TRUE(test::DrawsOnlyInside(compositor, m, m.Host));
+    EXPECT_FALSE(m.Zhuang.Caption().empty());
+    const plat::render::Rect plaque = test::DrawnArea(compositor, m, m.Host);
+    const plat::render::Rect wind = test::DrawnArea(compositor, m, m.Zhuang);
+    ASSERT_FALSE(wind.Empty());
+    EXPECT_GE(wind.x0, plaque.x1) << "the wind stands right of the plaque";
+    EXPECT_LT(wind.y0, plaque.y1);
+    EXPECT_TRUE(compass.Intersect(plaque).Empty());
+
+    std::array<plat::render::Rect, 4> heads;
+    for (int side = 0; side < 4; ++side)
+        heads[side] = test::DrawnArea(compositor, m, m.Tou[side]);
+    for (int side = 1; side < 4; ++side) {
+        h.Receive(test::Cmd(CmdTurn).Seat(h.bit(side)).Byte(100, 12));
+        HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
+        ASSERT_TRUE(m.Time_Img.Visible());
+        ASSERT_TRUE(presenter.Screenshot(Shot("clock" + std::to_string(side))));
+        const plat::render::Rect clock = test::DrawnArea(compositor, m, m.Time_Img);
+        ASSERT_FALSE(clock.Empty()) << side;
+        for (int head = 0; head < 4; ++head)
+            EXPECT_TRUE(clock.Intersect(heads[head]).Empty())
+                << "the clock of side " << side << " covers head " << head;
+        EXPECT_TRUE(clock.Intersect(plaque).Empty()) << side;
+        // Both digits of the seconds show, beside the board's word.
+        ASSERT_EQ(m.Number.Caption(), "12");
+        const plat::render::Rect seconds = test::DrawnArea(compositor, m, m.Number);
+        EXPECT_TRUE(test::Inside(seconds, clock)) << side;
+        EXPECT_GT(seconds.Width(), plat::render::Locate(m.Number).bounds.Width() / 2) << side;
+        EXPECT_TRUE(clock.Intersect(compass).Empty()) << side;
+    }
+}
+
+// The last hand's board and its prompt lines go when the next hand starts.
+TEST_P(DealtTable, TheBoardIsGoneWhenTheNextHandStarts) {
+    SeatThePlayers();
+    MainForm& m = h.m();
+    ScoreForm& board = h.c().Score;
+    board.Load();
+    board.Show();
+    m.Sysmsg[0].AddItem(kContinuePromptLine);
+    m.Sysmsg[1].AddItem(kStartsSoonLine);
+    plat::render::Compositor& compositor = presenter.GetCompositor();
+    const int w = GetParam().width, ht = GetParam().height;
+    auto boardShows = [&] {
+        const plat::Bitmap with = compositor.ComposeScreen(h.c().app, w, ht);
+        const bool shown = board.Visible();
+        board.Hide();
+        const plat::Bitmap without = compositor.ComposeScreen(h.c().app, w, ht);
+        if (shown) board.Show();
+        return !test::Difference(with, without).Empty();
+    };
+    ASSERT_TRUE(boardShows());
+
+    h.StartHand(0, {5, 2, 6, 1});
+    ASSERT_TRUE(presenter.GetScreenshots().Screen(Shot("next-hand")));
+    EXPECT_FALSE(boardShows());
+    EXPECT_FALSE(board.Visible());
+    for (int line = 0; line < 2; ++line)
+        for (const std::string& item : m.Sysmsg[line].Items())
+            EXPECT_TRUE(item != kContinuePromptLine && item != kStartsSoonLine) << item;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DealtTable, ::testing::ValuesIn(kScreens),

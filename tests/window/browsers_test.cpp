@@ -2,9 +2,14 @@
 // caption.
 #include <gtest/gtest.h>
 
+#include "platform/render/headless_presenter.h"
 #include "platform/render/mouse_router.h"
+#include "platform/render/png.h"
 #include "platform/render/text_painter.h"
+#include "platform/render/web_page.h"
+#include "support/screenshots.h"
 #include "support/table_client.h"
+#include "window/anigif/gif_encoder.h"
 #include "window/anigif/test_http_server.h"
 
 namespace tablewin {
@@ -178,6 +183,117 @@ TEST_F(Browsers, ADocumentThatIsNotHtmlGivesNoDocumentReference) {
     EXPECT_FALSE(t.c().win.M_Dom1);
     // Before any document the browser's own menu opens.
     EXPECT_TRUE(t.m().WebBrowser2.ContextMenu());
+}
+
+// A picture of one colour, as a GIF and as a PNG.
+std::vector<uint8_t> GifOf(int w, int h, anigif::Rgb colour) {
+    anigif::GifEncodeImage image;
+    image.globalPalette = {colour, 0x000000};
+    anigif::GifEncodeFrame frame;
+    frame.width = w;
+    frame.height = h;
+    frame.indices.assign(static_cast<size_t>(w) * h, 0);
+    image.frames.push_back(frame);
+    return anigif::EncodeGif(image);
+}
+
+std::vector<uint8_t> PngOf(int w, int h, uint32_t argb) {
+    const std::filesystem::path file = test::ScreenshotFile("browser-fixture-picture.png");
+    EXPECT_TRUE(plat::render::WritePng(plat::Bitmap(w, h, argb), file));
+    return plat::ReadFileBytes(file).value_or(std::vector<uint8_t>{});
+}
+
+// A small page drawn into the bird's browser: its background, its line of text in its colour,
+// and its two pictures, a GIF and a PNG fetched from the page's server. The page's link is not
+// followed by a click.
+TEST_F(Browsers, ASmallPageIsDrawnWithItsTextAndPictures) {
+    const std::string page =
+        "<html><body style=\"margin:0;background:#ffffc0\">"
+        "<a href=\"/elsewhere\"><img src=\"red.gif\"></a><img src=\"/blue.png\">"
+        "<div style=\"color:#008000;font-size:16px;font-weight:bold\">练习桌</div>"
+        "<script>document.write('x')</script></body></html>";
+    web.SetResponse("/page", Page(page));
+    web.SetResponse("/red.gif", TestHttpServer::Ok(GifOf(20, 16, 0xFF0000)));
+    web.SetResponse("/blue.png", TestHttpServer::Ok(PngOf(12, 16, 0xFF0000FFu)));
+    MainForm& m = t.m();
+    plat::render::HeadlessPresenter presenter(*t.tc->app);
+    Visit(m.WebBrowser1, web.Url("/page"));
+    ASSERT_TRUE(m.WebBrowser1.Page());
+    ASSERT_TRUE(t.world.RunUntil([&] { return m.WebBrowser1.PicturesLoading() == 0; }, 5000, 1));
+    EXPECT_EQ(web.Paths(), (std::vector<std::string>{"/page", "/red.gif", "/blue.png"}));
+
+    const std::filesystem::path shot = test::ScreenshotFile("browser-small-page.png");
+    ASSERT_TRUE(presenter.Screenshot(shot));
+    const auto frame = plat::render::ReadPng(shot);
+    ASSERT_TRUE(frame);
+    const plat::render::Rect area = plat::render::Locate(m.WebBrowser1).bounds;
+    int red = 0, blue = 0, green = 0, back = 0, outsideRed = 0;
+    for (int y = 0; y < frame->height; ++y) {
+        for (int x = 0; x < frame->width; ++x) {
+            const uint32_t p = frame->At(x, y) & 0xFFFFFF;
+            const bool inside = area.Contains(x, y);
+            if (p == 0xFF0000) (inside ? red : outsideRed)++;
+            if (!inside) continue;
+            if (p == 0x0000FF) ++blue;
+            if (p == 0xFFFFC0) ++back;
+            const int r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+            if (g > 60 && r < g / 2 && b < g / 2) ++green;
+        }
+    }
+    EXPECT_EQ(red, 20 * 16) << "the GIF";
+    EXPECT_EQ(blue, 12 * 16) << "the PNG";
+    EXPECT_GT(green, 30) << "the text";
+    EXPECT_GT(back, area.Width() * area.Height() / 3) << "the background";
+    EXPECT_EQ(outsideRed, 0);
+
+    // A click on the linked picture goes nowhere.
+    plat::render::TextPainter text;
+    plat::render::MouseRouter mouse(*t.tc->app, text);
+    const int x = 8 + area.x0 + 5, y = area.y0 + 5;
+    mouse.Press(m, x, y, plat::kLeftButton, 0, 0);
+    mouse.Release(m, x, y, plat::kLeftButton, 0);
+    t.world.Loop().DoEvents();
+    EXPECT_EQ(m.WebBrowser1.Navigations().size(), 1u);
+}
+
+// Pages that would hold the program up are not laid out: too many elements, or nested too deep.
+TEST_F(Browsers, APageOfTooManyOrTooDeeplyNestedElementsIsNotLaidOut) {
+    struct Case {
+        const char* what;
+        std::string body;
+        bool laidOut;
+    };
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const Case cases[] = {
+        {"a few hundred paragraphs", repeat("<p>练习</p>", 300), true},
+        {"many line breaks and pictures", repeat("<br><img src=\"a.gif\"/>", 400), true},
+        {"fifty thousand paragraphs", repeat("<p>x</p>", 50000), false},
+        {"ten thousand nested blocks", repeat("<div>", 10000), false},
+        {"a hundred nested blocks", repeat("<div>", 100) + "x" + repeat("</div>", 100), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        web.SetResponse("/page", Page("<html><body>" + k.body + "</body></html>"));
+        Visit(t.m().WebBrowser1, web.Url("/page"));
+        ASSERT_TRUE(t.m().WebBrowser1.Document());
+        EXPECT_EQ(t.m().WebBrowser1.Page() != nullptr, k.laidOut);
+    }
+}
+
+// A page that cannot be laid out, too large or not HTML, shows blank.
+TEST_F(Browsers, APageLargerThanAMegabyteIsNotLaidOut) {
+    std::string large =
+        "<html><body>" + std::string(plat::render::kMaxPageBytes, 'x') + "</body></html>";
+    web.SetResponse("/large", Page(large));
+    Visit(t.m().WebBrowser1, web.Url("/large"));
+    EXPECT_TRUE(t.m().WebBrowser1.Document());
+    EXPECT_FALSE(t.m().WebBrowser1.Page());
+    EXPECT_TRUE(t.m().WebBrowser1.Visible());
 }
 
 }  // namespace

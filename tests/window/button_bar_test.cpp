@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "form_state.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 #include "window/button_bar.h"
@@ -318,6 +319,15 @@ TEST_F(ButtonBar, RulesButtonStartsTheDesktopOpenerOnTheRulesPage) {
                              "/gameinfo/dlqlyx/index.php"));
 }
 
+TEST_F(ButtonBar, RulesButtonWithoutAnOpenerSaysSoInTheMessageLines) {
+    c().app.SetDesktopOpener("");
+    m().Sysmsg[0].Clear();
+    m().Sysmsg[1].Clear();
+    Click(7);
+    EXPECT_TRUE(tc->TraceHas(std::string("start failed ") + kOperatorWebHost));
+    EXPECT_EQ(m().Sysmsg[0].Items(), std::vector<std::string>{kNoRulesOpener});
+}
+
 TEST_F(ButtonBar, ExitButtonShowsTheDialogTopmostWithTheWarningOnlyDuringAHand) {
     struct Case {
         int16_t gameRunning, spectator;
@@ -358,7 +368,7 @@ TEST_F(ButtonBar, TheBankViewFollowsTheSettingsRecordsAndExitButtonsOnly) {
         EXPECT_EQ(BankCalls(plugin) - before, calls) << "button " << button;
     }
     // Without a running plug-in nothing reaches it.
-    c().props.Prop_GameDllState = -1;
+    PropsOf(c()).Prop_GameDllState = -1;
     int before = BankCalls(plugin);
     Click(3);
     EXPECT_EQ(BankCalls(plugin), before);

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "form_state.h"
+#include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 #include "window/hotkeys.h"
@@ -190,7 +192,7 @@ TEST(HotkeysPlugin, FunctionKeysReachThePluginThroughTheirHandlers) {
 }
 
 TEST_F(Hotkeys, NoPluginCallWithoutARunningPlugin) {
-    c().props.Prop_GameDllState = -1;
+    PropsOf(c()).Prop_GameDllState = -1;
     InitProp(c());
     m().Chat.SetFocus();
     Press(F2);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/table_client.h"
+#include "video/state.h"
 #include "window/pictures.h"
 
 namespace {
@@ -102,7 +104,7 @@ TEST(CardSmall, TheOwnCardStandsHigherOnTheSmallLayout) {
 
 TEST_F(Card, ThePluginIsAskedForItsPopUpOnceUntilThePointerCrossesTheTable) {
     SeatOthers();
-    c().props.Prop_swicth = 1;
+    PropsOf(c()).Prop_swicth = 1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     auto asked = [&] {
         return std::count_if(plugin.calls.begin(), plugin.calls.end(),
@@ -190,14 +192,14 @@ TEST_F(MouseOver, TheTablePutsBackTheHighlightsAndTheVideoTip) {
     m().imgKoupai[0].SetVisible(true);
     m().imgKoupai[1].FireMouseMove(0, 0, 1, 1);
     ASSERT_EQ(c().win.KoupaiHover[1], -1);
-    c().video.CameraPresent = -1;
+    VideoOf(c()).CameraPresent = -1;
     m().Tiplbl.SetVisible(true);
     OverTable();
     EXPECT_EQ(c().win.BankHover, 0);
     EXPECT_EQ(c().win.KoupaiHover[1], 0);
     EXPECT_FALSE(m().Tiplbl.Visible());
     // Without a camera the tip is none of the table's business.
-    c().video.CameraPresent = 0;
+    VideoOf(c()).CameraPresent = 0;
     m().Tiplbl.SetVisible(true);
     OverTable();
     EXPECT_TRUE(m().Tiplbl.Visible());

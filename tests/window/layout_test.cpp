@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/table_client.h"
+#include "video/state.h"
 #include "window/layout.h"
 #include "window/pictures.h"
 
@@ -287,7 +288,7 @@ TEST(PanelLayout, NoCameraMessageTakesTheNextFreeMessageLine) {
         LayoutPanels(c);
         EXPECT_EQ(t.m().Sysmsg[0].Items(), k.wantFirst);
         EXPECT_EQ(t.m().Sysmsg[1].Items(), k.wantSecond);
-        EXPECT_EQ(c.video.CameraPresent, 0);
+        EXPECT_EQ(VideoOf(c).CameraPresent, 0);
         EXPECT_FALSE(t.m().vcap1.Visible());
     }
 }

@@ -10,8 +10,10 @@
 #include "form_state.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
+#include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "video/state.h"
 #include "window/pictures.h"
 #include "window/sound.h"
 
@@ -126,7 +128,7 @@ TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
         c.win.SystemSoundOn = k.system;
         c.win.ActionSoundOn = k.action;
         c.dispatch.PlayerInfo[0].VoiceSet = k.voiceSet;
-        c.video.VideoEnabled = k.video;
+        VideoOf(c).VideoEnabled = k.video;
         c.main.AnNiu[3].FireClick();
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(c.VosSet.Command2[i].GetPicture().Source(),
@@ -215,7 +217,7 @@ TEST_F(Settings, ActionSoundTellsThePluginButCancelDoesNot) {
     EXPECT_EQ(c().win.ActionSoundOn, -1);
     EXPECT_EQ(plugin.calls.size(), 1u);
     // A plug-in that is not running hears nothing.
-    c().props.Prop_GameDllState = -1;
+    PropsOf(c()).Prop_GameDllState = -1;
     Reopen();
     Switch(2);
     EXPECT_EQ(plugin.calls.size(), 1u);
@@ -287,7 +289,7 @@ TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
         SCOPED_TRACE(cancel ? "Cancel" : "OK");
         for (PlayerRecord& p : c().dispatch.PlayerInfo)
             p.VoiceSet = "00";
-        c().video.VideoEnabled = -1;
+        VideoOf(c()).VideoEnabled = -1;
         Switch(3);
         Switch(4);
         cancel ? Cancel() : Ok();
@@ -295,7 +297,7 @@ TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
         for (const PlayerRecord& p : c().dispatch.PlayerInfo)
             EXPECT_EQ(p.VoiceSet, "27");
         EXPECT_EQ(Face(3), Entry(7));
-        EXPECT_EQ(c().video.VideoEnabled, 0);
+        EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
         EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
         EXPECT_EQ(Face(4), Entry(5));
         Reopen();
@@ -305,17 +307,17 @@ TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
 // ---------------------------------------------------------------- video
 
 TEST_F(Settings, VideoSwitchedOffIsSavedAtOnceAndCancelLeavesItOff) {
-    ASSERT_EQ(c().video.VideoEnabled, -1);
-    c().video.VideoStarted = -1;
+    ASSERT_EQ(VideoOf(c()).VideoEnabled, -1);
+    VideoOf(c()).VideoStarted = -1;
     Switch(4);
     EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
-    EXPECT_EQ(c().video.VideoEnabled, 0);
-    EXPECT_EQ(c().video.VideoStarted, 0);
-    EXPECT_EQ(c().video.VideoServerOk, -1);
+    EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
+    EXPECT_EQ(VideoOf(c()).VideoStarted, 0);
+    EXPECT_EQ(VideoOf(c()).VideoServerOk, -1);
     EXPECT_TRUE(tc->TraceHas("video logout"));
     EXPECT_EQ(Face(4), Entry(5));
     Cancel();
-    EXPECT_EQ(c().video.VideoEnabled, 0);
+    EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
     EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
 
     // The next start of the client, from the same program folder, starts with video off.
@@ -326,7 +328,7 @@ TEST_F(Settings, VideoSwitchedOffIsSavedAtOnceAndCancelLeavesItOff) {
     test::TestClient& next = world.Start({test::CommandLine(server.Port()), 1280, 1024, false});
     std::filesystem::copy_file(VideoFile(), next.home->Path() / "vidiosetting.ini");
     next.client->main.Load();
-    EXPECT_EQ(next.client->video.VideoEnabled, 0);
+    EXPECT_EQ(VideoOf(*next.client).VideoEnabled, 0);
 }
 
 TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
@@ -337,16 +339,16 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
     };
     const Case cases[] = {{"player1", 0, true}, {"", 0, false}, {"player1", -1, false}};
     for (const Case& k : cases) {
-        c().video.VideoEnabled = 0;
-        c().video.VideoStarted = k.started;
+        VideoOf(c()).VideoEnabled = 0;
+        VideoOf(c()).VideoStarted = k.started;
         c().table.custom[0].name = k.name;
         c().net.ServerHost = "10.1.2.3";
         int logins = CountLines(*tc, "video login");
         Switch(4);
         std::string why = "'" + k.name + "' " + std::to_string(k.started);
         EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=1\r\n") << why;
-        EXPECT_EQ(c().video.VideoEnabled, -1) << why;
-        EXPECT_EQ(c().video.VideoStarted, k.logsIn ? -1 : k.started) << why;
+        EXPECT_EQ(VideoOf(c()).VideoEnabled, -1) << why;
+        EXPECT_EQ(VideoOf(c()).VideoStarted, k.logsIn ? -1 : k.started) << why;
         EXPECT_EQ(CountLines(*tc, "video login 10.1.2.3:8888 peers=3 " + k.name),
                   logins + (k.logsIn ? 1 : 0))
             << why;
@@ -355,21 +357,21 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
 }
 
 TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
-    c().video.VideoEnabled = 0;
-    c().video.VideoStarted = 0;
+    VideoOf(c()).VideoEnabled = 0;
+    VideoOf(c()).VideoStarted = 0;
     std::filesystem::remove(VideoFile());
     std::string face = Face(4);
     int logins = CountLines(*tc, "video login");
     Switch(4);
     EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=1\r\n");
-    EXPECT_EQ(c().video.VideoEnabled, 0);
+    EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
     EXPECT_EQ(CountLines(*tc, "video login"), logins);
     EXPECT_EQ(Face(4), face);
 }
 
 TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
     MainForm& k = m();
-    c().video.CameraPresent = -1;
+    VideoOf(c()).CameraPresent = -1;
     k.vcap1.SetVisible(true);
     k.PicLocal[0].SetVisible(true);
     k.Tiplbl.SetVisible(true);

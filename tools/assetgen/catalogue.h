@@ -2,6 +2,7 @@
 // What the generator draws, group by group, and where it goes: numbered pictures (GIF, or BMP
 // where a picture is not meant to be GIF data) and the artwork stored with the windows.
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ void DrawVideoArt(Output& out, plat::render::TextPainter& text);
 void DrawWindowArt(Output& out, plat::render::TextPainter& text);
 void DrawBoardArt(Output& out, plat::render::TextPainter& text);
 void DrawChatArt(Output& out, plat::render::TextPainter& text);
+
+// The practice server's web page (index.html and its picture) in a folder.
+void WritePracticePage(const std::filesystem::path& folder, plat::render::TextPainter& text);
 
 // Shared pieces used by more than one group.
 Bitmap CompassPicture(plat::render::TextPainter& text, int ownSeatIndex);

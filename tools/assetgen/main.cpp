@@ -1,5 +1,6 @@
 // The asset generator: draws every picture of the program and writes them into one resource
 // pack, which the build links into the client. Usage: assetgen PACK [LISTING]
+// With --practice-page FOLDER it writes the practice server's web page into the folder instead.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,6 +17,15 @@ int main(int argc, char** argv) {
     if (!text.Ready(plat::Font{})) {
         std::fprintf(stderr, "assetgen: no CJK typeface (install fonts-wqy-microhei)\n");
         return 1;
+    }
+    if (std::string(argv[1]) == "--practice-page" && argc == 3) {
+        try {
+            assetgen::WritePracticePage(argv[2], text);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "assetgen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     assetgen::Output out;
     try {

@@ -1,5 +1,6 @@
 // Artwork stored with the windows: the table backgrounds of both layouts, the skin of the frame,
 // the window icon, the signs and plates of the table, and the dialog faces.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -150,6 +151,40 @@ Bitmap Dialog(plat::render::TextPainter& text, int w, int h, const std::string& 
     return b;
 }
 
+// The face of a dialog whose labels are pale yellow: dark, so that they can be read.
+Bitmap DarkDialog(plat::render::TextPainter& text, int w, int h, const std::string& title) {
+    Bitmap b(w, h);
+    Painter p(b, text);
+    p.VGradient(0, 0, w, h, Argb(70, 34, 24), Argb(36, 18, 14));
+    p.Rect(0, 0, w, 26, Argb(24, 12, 8));
+    if (!title.empty()) p.Text(title, w / 2.0, 13, 10.5f, Argb(255, 230, 160), true);
+    p.Frame(0, 0, w, h, 2, kGold);
+    p.Frame(4, 30, w - 8, h - 34, 1, Darker(kGold, 0.35));
+    return b;
+}
+
+// The countdown board: the word at the left, the seconds drawn over the right part.
+Bitmap ClockBoard(plat::render::TextPainter& text) {
+    Bitmap b(81, 38, kClear);
+    Painter p(b, text);
+    const uint32_t face = Argb(40, 40, 40);
+    p.Plate(0, 0, 81, 38, 5, face, Darker(face, 0.5));
+    p.Text("时间", 24, 19, std::min(11.0f, p.FitPoints("时间", 40, 11, true)), Argb(120, 255, 120),
+           true);
+    p.Rect(47, 6, 1, 26, Argb(90, 90, 90));
+    return b;
+}
+
+// The dealer plaque: the word for dealer on a red seal.
+Bitmap DealerPlaque(plat::render::TextPainter& text) {
+    Bitmap b(36, 36, kClear);
+    Painter p(b, text);
+    p.Plate(0, 0, 36, 36, 6, Argb(190, 30, 30), Argb(110, 10, 10));
+    p.Frame(3, 3, 30, 30, 1, Argb(255, 210, 120));
+    p.Text("庄", 18, 18, 17, Argb(255, 236, 170), true);
+    return b;
+}
+
 }  // namespace
 
 void DrawWindowArt(Output& out, plat::render::TextPainter& text) {
@@ -170,8 +205,8 @@ void DrawWindowArt(Output& out, plat::render::TextPainter& text) {
                Plate(text, 55, 31, "仓库", Argb(60, 120, 170), Argb(255, 255, 255), 11));
     out.Stored("frmMain", "imgLocation", LocationBanner(text));
     out.Stored("frmMain", "ZhiNan", CompassPicture(text, 0));
-    out.Stored("frmMain", "Time_Img",
-               Plate(text, 81, 38, "时间", Argb(40, 40, 40), Argb(120, 255, 120), 11));
+    out.Stored("frmMain", "Time_Img", ClockBoard(text));
+    out.Stored("frmMain", "Host", DealerPlaque(text));
     out.Stored("frmMain", "Bird", Bird(text));
     out.Stored("frmMain", "imgBeishu",
                Plate(text, 80, 29, "骰子加倍 ×", Argb(120, 40, 30), Argb(255, 230, 120), 9));
@@ -181,9 +216,9 @@ void DrawWindowArt(Output& out, plat::render::TextPainter& text) {
                Plate(text, 185, 35, "", Argb(30, 30, 60), Argb(255, 255, 255), 10));
 
     // Faces of the dialogs.
-    out.Stored("frmReconnect", "Picture", Dialog(text, 277, 200, "重新连接"));
-    out.Stored("frmExit", "Picture", Dialog(text, 320, 180, "退出"));
-    out.Stored("frmOtherExit", "Picture", Dialog(text, 320, 180, "退出"));
+    out.Stored("frmReconnect", "Picture", DarkDialog(text, 277, 200, "重新连接"));
+    out.Stored("frmExit", "Picture", DarkDialog(text, 320, 180, "退出"));
+    out.Stored("frmOtherExit", "Picture", DarkDialog(text, 320, 180, "退出"));
     out.Stored("Information", "Picture", Dialog(text, 220, 330, "玩家信息"));
 }
 

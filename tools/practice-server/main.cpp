@@ -12,6 +12,8 @@
 
 int main(int argc, char** argv) {
     practice::ServerOptions options;
+    // The page the build wrote, unless the command line names another folder.
+    options.pageFolder = PRACTICE_PAGE_FOLDER;
     if (auto error =
             practice::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
         std::fprintf(stderr, "practice-server: %s\n%s\n", error->c_str(), practice::kUsage);

@@ -66,6 +66,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
             if (!ReadNumber(args[++i], 0, 65535, out.videoPort)) return "bad video port " + args[i];
         } else if (a == "--port" && hasValue) {
             if (!ReadNumber(args[++i], 0, 65535, out.port)) return "bad port " + args[i];
+        } else if (a == "--page-folder" && hasValue) {
+            out.pageFolder = args[++i];
         } else if (a == "--address" && hasValue) {
             out.address = args[++i];
         } else if (a == "--seed" && hasValue) {

@@ -21,6 +21,8 @@ constexpr int kReadyAt = 208;
 constexpr int kVoiceSetAt = 210, kVoicePartAt = 218, kVoiceBytes = 8;
 constexpr int kUserIdAt = 226;
 constexpr int kNoPropsAt = 255;
+// Command 18: the address of the page of the client's small browser.
+constexpr int kPageUrlAt = 16, kPageUrlBytes = 100;
 // Command 3 and 23: an account name.
 constexpr int kNameAt = 16, kNameBytes = 16;
 // Command 6: the seconds of the turn.
@@ -93,10 +95,14 @@ int16_t HuKind(const ClaimAnnounced& e) {
 
 }  // namespace
 
-Packet LoginReply(int16_t result, int countdownSeconds) {
+Packet LoginReply(int16_t result, int countdownSeconds, const std::string& pageUrl) {
     // Byte 9 (the time-out limit) stays 0; byte 11 holds the countdown in its low four bits.
-    return Encode(CmdLogin, 0,
-                  {0, static_cast<int16_t>(std::clamp(countdownSeconds, 0, 15)), 0, result});
+    Packet p = Encode(CmdLogin, 0,
+                      {0, static_cast<int16_t>(std::clamp(countdownSeconds, 0, 15)), 0, result});
+    // An address that does not fit is left out rather than cut.
+    if (pageUrl.size() < static_cast<size_t>(kPageUrlBytes))
+        PutByteText(p, kPageUrlAt, pageUrl, kPageUrlBytes);
+    return p;
 }
 
 Packet ReconnectResult(bool accepted) {
@@ -218,6 +224,10 @@ Packet SettlementRecord(int seat, const SeatSettlement& s) {
 
 Packet ContinueAsk() {
     return Encode(CmdContinue, 0, {0, 0, 0, kContinueAsk});
+}
+
+Packet ReadyCountdown() {
+    return Encode(CmdPlayerLeft, 0);
 }
 
 Packet PlayerReady(const std::string& account) {

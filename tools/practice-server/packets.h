@@ -34,8 +34,9 @@ constexpr int16_t kBadCredentials = 3;
 constexpr ActionMask kNoActions = 0;
 
 // Command 18: the welcome with the countdown of a turn and no time-out limit (a limit would make
-// the client press its own boss key after that many expired turns), or a refusal.
-Packet LoginReply(int16_t result, int countdownSeconds);
+// the client press its own boss key after that many expired turns), or a refusal. The address of
+// the page for the client's small browser goes into bytes 16-115 (empty: none).
+Packet LoginReply(int16_t result, int countdownSeconds, const std::string& pageUrl = {});
 // Command 29: the reconnect request accepted or refused.
 Packet ReconnectResult(bool accepted);
 // Command 20: a player's information. `seatField` is 15 for the client's own, else the seat bit.
@@ -71,6 +72,9 @@ Packet HandAmount(int seat, int32_t coins);
 Packet SettlementRecord(int seat, const SeatSettlement& s);
 // Command 16, the question whether the table goes on.
 Packet ContinueAsk();
+// Command 21 naming nobody: no seat empties, and the client runs its ready countdown (15 s) with
+// the start button free; the seats it knows are withdrawn until the roster.
+Packet ReadyCountdown();
 // Command 23: the player of an account is ready.
 Packet PlayerReady(const std::string& account);
 // Command 16 naming the next dealer, with the number a reconnect presents.

@@ -19,6 +19,7 @@ PracticeServer::PracticeServer(plat::EventLoop& loop, ServerOptions options, Log
       options_(std::move(options)),
       log_(std::move(log)),
       listener_(loop, this),
+      page_(loop, options_.pageFolder, log_),
       seed_(options_.seed.value_or(
           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()))) {
     listener_.OnAccept = [this](int fd) { Accept(fd); };
@@ -43,6 +44,8 @@ bool PracticeServer::Listen() {
             video_.reset();
         }
     }
+    if (!options_.pageFolder.empty() && !options_.loginOnly && !page_.Listen(options_.address))
+        log_("error no page in " + options_.pageFolder);
     return true;
 }
 
@@ -68,7 +71,7 @@ TableHost* PracticeServer::TableAt(const Session& s) const {
 void PracticeServer::Received(Session& s, const Packet& p) {
     const int cmd = p[kCommandAt];
     if (options_.loginOnly) {
-        if (cmd == CmdLogin) s.Queue(LoginReply(kWelcome, options_.turnSeconds));
+        if (cmd == CmdLogin) s.Queue(LoginReply(kWelcome, options_.turnSeconds, page_.Url()));
         if (cmd == CmdReconnect) s.Queue(ReconnectResult(true));
         return;
     }
@@ -96,7 +99,14 @@ void PracticeServer::LogIn(Session& s, const Packet& p) {
         s.Queue(LoginReply(kBadCredentials, options_.turnSeconds));
         return;
     }
-    s.Queue(LoginReply(kWelcome, options_.turnSeconds));
+    s.Queue(LoginReply(kWelcome, options_.turnSeconds, page_.Url()));
+    // A player still seated who logs in again (the lobby asks the client to after a drop) is
+    // back at the same table.
+    if (TableHost* t = TableOf(account)) {
+        t->Detach();
+        t->Return(s);
+        return;
+    }
     NewTable(s, account).Seat(s);
 }
 

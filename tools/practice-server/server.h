@@ -9,6 +9,7 @@
 
 #include "options.h"
 #include "relay.h"
+#include "page_server.h"
 #include "session.h"
 #include "table_host.h"
 
@@ -23,7 +24,8 @@ class PracticeServer {
 
     // Listens on the options' address and port; logs "listening PORT". The video relay listens
     // on the video port unless video is off (logs "video listening PORT"); a port it cannot
-    // have costs a "video error" line and the video, not the game.
+    // have costs a "video error" line and the video, not the game. The page of the options'
+    // folder is served too, when there is one.
     bool Listen();
     int Port() const { return listener_.Port(); }
     // The video relay, while it listens.
@@ -47,6 +49,7 @@ class PracticeServer {
     Log log_;
     plat::TcpListener listener_;
     std::unique_ptr<videorelay::VideoRelay> video_;
+    PageServer page_;
     uint64_t seed_;
     int nextId_ = 1;
     std::vector<std::unique_ptr<Session>> sessions_;

@@ -81,7 +81,7 @@ TableHost::~TableHost() {
 }
 
 void TableHost::Send(const Packet& p, std::function<void()> written) {
-    if (player_) player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
+    if (player_ && !joining_) player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
 }
 
 std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
@@ -95,8 +95,9 @@ plat::EventLoop::TimerId TableHost::After(plat::Millis ms, std::function<void()>
 }
 
 plat::Millis TableHost::BotDelay(bool ownTurn) {
-    // With nobody watching there is no hurry, --fast or not.
-    if (settings_.fast && player_) return 0;
+    // With nobody watching there is no hurry, --fast or not; a player waiting to join again
+    // waits for nothing else.
+    if (joining_ || (settings_.fast && player_)) return 0;
     return (ownTurn ? kBotTurnMs : kBotOfferMs) + rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
 }
 
@@ -107,14 +108,65 @@ plat::Millis TableHost::Lag() const {
 
 void TableHost::Seat(Session& player) {
     player_ = &player;
+    Gather();
+}
+
+void TableHost::Return(Session& player) {
+    if (awayTimer_ != 0) loop_.Cancel(awayTimer_);
+    awayTimer_ = 0;
+    player_ = &player;
+    Note("the player logs in again at seat " + std::to_string(kPlayerSeat));
+    if (stage_ == Stage::Gathering || stage_ == Stage::Seated) {
+        joining_ = false;
+        Gather();
+        return;
+    }
+    joining_ = true;
+    Note("the bots finish hand " + std::to_string(hand_));
+}
+
+// The ready round: the player's own information, the bots sitting down ready (in the order that
+// puts each on the side the seating gives it), and the client's ready countdown. The player is
+// ready by the start button or by the countdown; then the table is seated.
+void TableHost::Gather() {
+    stage_ = Stage::Gathering;
+    if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
+    readyTimer_ = 0;
     Send(PlayerInfo(profiles_[kPlayerSeat], 15, props_.has_value()));
+    for (int seat = kSeats - 1; seat >= 1; --seat)
+        Send(PlayerInfo(profiles_[seat], 0, props_.has_value()));
+    Send(ReadyCountdown(), [this] {
+        if (stage_ != Stage::Gathering) return;
+        readyTimer_ = After(Lag() + kClientReadyMs + kGraceMs, [this] {
+            Note("the player did not answer in time");
+            SeatAll();
+        });
+    });
+    if (!player_) readyTimer_ = After(settings_.fast ? 0 : kPauseMs, [this] { SeatAll(); });
+}
+
+// All four are ready: the roster and every seat's information, and a moment later the hand.
+void TableHost::SeatAll() {
+    if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
+    readyTimer_ = 0;
+    if (stage_ != Stage::Gathering) return;
+    stage_ = Stage::Seated;
     for (int seat = 0; seat < kSeats; ++seat)
         Send(SeatName(seat, profiles_[seat].account));
     for (int seat = 0; seat < kSeats; ++seat)
         Send(PlayerInfo(profiles_[seat], SeatBit(seat), props_.has_value()));
     After(settings_.fast ? 0 : kPauseMs, [this] {
-        if (stage_ == Stage::Seated) StartHand();
+        if (stage_ == Stage::Seated) DealNext();
     });
+}
+
+// The next dealer, with the number a reconnect presents (it names the table and the hand), then
+// the hand.
+void TableHost::DealNext() {
+    const auto reconnectId = static_cast<int32_t>((static_cast<uint32_t>(number_) << 16) |
+                                                  static_cast<uint32_t>((hand_ + 1) & 0xFFFF));
+    Send(NextDealer(nextDealer_, reconnectId));
+    StartHand();
 }
 
 void TableHost::Reattach(Session& player) {
@@ -143,6 +195,10 @@ void TableHost::Detach() {
     if (stage_ == Stage::Settling) {
         if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
         readyTimer_ = After(settings_.fast ? 0 : kPauseMs, [this] { NextHand(); });
+    }
+    if (stage_ == Stage::Gathering) {
+        if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
+        readyTimer_ = After(settings_.fast ? 0 : kPauseMs, [this] { SeatAll(); });
     }
     awayTimer_ = After(kAwayMs, [this] { Close("the player stayed away"); });
 }
@@ -195,7 +251,7 @@ void TableHost::Offered(const TurnOffered& e) {
     const uint64_t token = ++tokens_[seat];
     if (timers_[seat] != 0) loop_.Cancel(timers_[seat]);
     timers_[seat] = 0;
-    const bool person = seat == kPlayerSeat && player_ != nullptr;
+    const bool person = seat == kPlayerSeat && player_ != nullptr && !joining_;
     // Every seat's own turn shows its clock; a claim offer goes only to the seat it is for.
     if (seat == kPlayerSeat || e.discardDue) {
         std::function<void()> written;
@@ -267,11 +323,17 @@ void TableHost::Ended(const HandEnded& e) {
     });
     for (int seat = 1; seat < kSeats; ++seat)
         Send(PlayerReady(profiles_[seat].account));
-    if (!player_) readyTimer_ = After(settings_.fast ? 0 : kPauseMs, [this] { NextHand(); });
+    if (!player_ || joining_)
+        readyTimer_ = After(settings_.fast || joining_ ? 0 : kPauseMs, [this] { NextHand(); });
     if (botChat_) botChat_->HandEnded(e.winners);
 }
 
 void TableHost::Ready() {
+    if (stage_ == Stage::Gathering) {
+        Send(PlayerReady(profiles_[kPlayerSeat].account));
+        SeatAll();
+        return;
+    }
     if (stage_ != Stage::Settling) {
         Refuse("answer ready: no hand has ended");
         return;
@@ -284,11 +346,12 @@ void TableHost::NextHand() {
     if (readyTimer_ != 0) loop_.Cancel(readyTimer_);
     readyTimer_ = 0;
     if (stage_ != Stage::Settling) return;
-    // The reconnect number names the table and the hand.
-    const auto reconnectId = static_cast<int32_t>((static_cast<uint32_t>(number_) << 16) |
-                                                  static_cast<uint32_t>((hand_ + 1) & 0xFFFF));
-    Send(NextDealer(nextDealer_, reconnectId));
-    StartHand();
+    if (joining_) {
+        joining_ = false;
+        Gather();
+        return;
+    }
+    DealNext();
 }
 
 void TableHost::Close(const std::string& why) {

@@ -57,8 +57,13 @@ class TableHost {
     int HandNumber() const { return hand_; }
     const Table& Game() const { return game_; }
 
-    // The player sits down: the seating, and a moment later the first hand.
+    // The player sits down: the ready round (the bots sit down ready, the client counts down),
+    // then, once the player is ready, the seating and a moment later the first hand.
     void Seat(Session& player);
+    // The player logs in again while seated here (the lobby's reconnect request after a drop):
+    // back at this table. A hand in play is finished by the bots at once, and the player joins
+    // at the ready round of the next.
+    void Return(Session& player);
     // The player's reconnect: the seat is the player's again.
     void Reattach(Session& player);
     // The player's connection is gone: a bot plays the seat.
@@ -80,7 +85,8 @@ class TableHost {
     std::function<void(TableHost&)> OnClosed;
 
   private:
-    enum class Stage { Seated, Playing, Settling, Closed };
+    // Gathering: the ready round before a player's first hand; Seated: seated, the hand follows.
+    enum class Stage { Gathering, Seated, Playing, Settling, Closed };
 
     void Send(const Packet& p, std::function<void()> written = {});
     // A call that does nothing once the table is gone: packets that it queued may still be
@@ -98,6 +104,9 @@ class TableHost {
     void Deadline(int seat, uint64_t token);
     void BotMove(int seat, uint64_t token);
     void Ended(const HandEnded& e);
+    void Gather();
+    void SeatAll();
+    void DealNext();
     void Ready();
     void NextHand();
     void Refuse(const std::string& what);
@@ -116,7 +125,10 @@ class TableHost {
     std::optional<TableProps> props_;
     Session* player_ = nullptr;
     Flow flow_;  // the player's stream when the connection went
-    Stage stage_ = Stage::Seated;
+    Stage stage_ = Stage::Gathering;
+    // The player's connection is back but waits for the next ready round: nothing of the hand in
+    // play goes to it, and a bot plays the seat.
+    bool joining_ = false;
     int hand_ = 0;
     int dealer_ = 0;
     int nextDealer_ = 0;

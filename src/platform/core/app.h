@@ -121,6 +121,11 @@ class App {
     const HttpFetchOptions& DownloadOptions() const { return downloadOptions_; }
     void SetDownloadOptions(HttpFetchOptions options) { downloadOptions_ = std::move(options); }
 
+    // The program that opens a web address the desktop's way (ShellOpen); empty when the desktop
+    // has none.
+    const std::string& DesktopOpener() const { return desktopOpener_; }
+    void SetDesktopOpener(std::string opener) { desktopOpener_ = std::move(opener); }
+
     // The sound output: a recording one that writes to the trace until another is set.
     Sound& GetSound() const { return *sound_; }
     void SetSound(std::unique_ptr<Sound> sound);
@@ -140,6 +145,7 @@ class App {
     Presenter* presenter_ = nullptr;
     std::unique_ptr<NameResolver> resolver_;
     HttpFetchOptions downloadOptions_;
+    std::string desktopOpener_ = "xdg-open";
     std::unique_ptr<Sound> sound_;
     int instanceLockFd_ = -1;
     int64_t frontStack_ = 0;

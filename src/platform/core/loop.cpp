@@ -283,10 +283,22 @@ void EventLoop::SleepBlocking(Millis ms) {
         simNow_ += ms;
         return;
     }
-    // What the handler has drawn so far stays on screen while the thread sleeps; input that
-    // arrives is only queued.
-    RunPump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // The windows stay presented while the thread sleeps: the presenter runs at its own pace,
+    // so what the handler has drawn shows and a window uncovered meanwhile is drawn again. No
+    // handler runs: input that arrives is only queued, and timers and posted calls wait for the
+    // end of the sleep.
+    const Millis end = Now() + ms;
+    const bool outer = blocked_;
+    blocked_ = true;
+    for (;;) {
+        RunPump();
+        const Millis left = end - Now();
+        if (left <= 0) break;
+        const Millis step = pump_ ? std::clamp<Millis>(pumpMaxWait_, 1, left) : left;
+        std::this_thread::sleep_for(std::chrono::milliseconds(step));
+        if (Now() >= end) break;
+    }
+    blocked_ = outer;
 }
 
 int EventLoop::Run() {

@@ -70,9 +70,11 @@ class EventLoop {
     // Run events until ms milliseconds have passed. Under the simulated clock time moves to
     // each due timer in turn and then to the end of the wait.
     void WaitYielding(Millis ms);
-    // Block for ms milliseconds; nothing runs meanwhile. Under the real clock the window is
-    // presented first.
+    // Block for ms milliseconds; no handler runs meanwhile. Under the real clock the presenter
+    // keeps presenting the windows at its pace (input it takes is queued for later).
     void SleepBlocking(Millis ms);
+    // Whether the thread is inside a blocking sleep.
+    bool Blocked() const { return blocked_; }
 
     // Real clock: run until Quit. Returns the code given to Quit.
     int Run();
@@ -147,6 +149,7 @@ class EventLoop {
     Callback pump_;
     Millis pumpMaxWait_ = 10;
     std::function<void(Owner, const char*)> failureHook_;
+    bool blocked_ = false;
     bool quit_ = false;
     int quitCode_ = 0;
     int depth_ = 0;

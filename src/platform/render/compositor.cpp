@@ -4,7 +4,9 @@
 
 #include "platform/core/text.h"
 #include "platform/render/color.h"
-#include "platform/ui/browser.h"
+#include "platform/render/browser.h"
+#include "platform/render/web_page.h"
+#include "platform/core/text.h"
 
 namespace plat::render {
 namespace {
@@ -281,11 +283,9 @@ void Compositor::DrawTextBox(Canvas& canvas, const TextBox& box, const Rect& bou
 void Compositor::DrawBrowser(Canvas& canvas, const Control& browser, const Rect& bounds,
                              const Rect& clip) {
     canvas.Fill(bounds, clip, 0xFFFFFFFFu);
-    canvas.Frame(bounds, clip, 0xFFA0A0A0u);
     const auto* web = dynamic_cast<const WebBrowser*>(&browser);
-    if (!web || web->LocationURL().empty()) return;
-    Rect inside = Rect{bounds.x0 + 1, bounds.y0 + 1, bounds.x1 - 1, bounds.y1 - 1}.Intersect(clip);
-    DrawLine(canvas, Font{}, web->LocationURL(), bounds.x0 + 4, bounds.y0 + 4, 0xFF404040u, inside);
+    if (!web || !web->Page()) return;
+    web->Page()->Draw(canvas, bounds, clip);
 }
 
 }  // namespace plat::render

@@ -71,6 +71,36 @@ bool ReadBody(png_structp png, png_bytep* rows) {
     return true;
 }
 
+// Reads a PNG from an open stream.
+std::optional<Bitmap> ReadPngStream(FILE* in) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return std::nullopt;
+    }
+    png_uint_32 w = 0, h = 0;
+    std::optional<Bitmap> result;
+    if (ReadHeader(png, info, in, &w, &h) && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+        std::vector<uint8_t> data(static_cast<size_t>(w) * h * 4);
+        std::vector<png_bytep> rows(h);
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = &data[static_cast<size_t>(y) * w * 4];
+        if (ReadBody(png, rows.data())) {
+            Bitmap b(static_cast<int>(w), static_cast<int>(h));
+            for (size_t i = 0; i < b.pixels.size(); ++i) {
+                const uint8_t* p = &data[i * 4];
+                b.pixels[i] =
+                    (static_cast<uint32_t>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+            }
+            result = std::move(b);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return result;
+}
+
 }  // namespace
 
 bool WritePng(const Bitmap& frame, const std::filesystem::path& path) {
@@ -120,32 +150,14 @@ bool WritePng(const Bitmap& frame, const std::filesystem::path& path) {
 std::optional<Bitmap> ReadPng(const std::filesystem::path& path) {
     File in(std::fopen(path.c_str(), "rb"));
     if (!in) return std::nullopt;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
-    if (!png) return std::nullopt;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return std::nullopt;
-    }
-    png_uint_32 w = 0, h = 0;
-    std::optional<Bitmap> result;
-    if (ReadHeader(png, info, in.get(), &w, &h) && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
-        std::vector<uint8_t> data(static_cast<size_t>(w) * h * 4);
-        std::vector<png_bytep> rows(h);
-        for (png_uint_32 y = 0; y < h; ++y)
-            rows[y] = &data[static_cast<size_t>(y) * w * 4];
-        if (ReadBody(png, rows.data())) {
-            Bitmap b(static_cast<int>(w), static_cast<int>(h));
-            for (size_t i = 0; i < b.pixels.size(); ++i) {
-                const uint8_t* p = &data[i * 4];
-                b.pixels[i] =
-                    (static_cast<uint32_t>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
-            }
-            result = std::move(b);
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return result;
+    return ReadPngStream(in.get());
+}
+
+std::optional<Bitmap> ReadPng(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    File in(::fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb"));
+    if (!in) return std::nullopt;
+    return ReadPngStream(in.get());
 }
 
 }  // namespace plat::render

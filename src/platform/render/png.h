@@ -3,6 +3,7 @@
 // is renamed into place, so a reader never sees half a picture.
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "platform/ui/picture.h"
 
@@ -12,5 +13,7 @@ namespace plat::render {
 bool WritePng(const Bitmap& frame, const std::filesystem::path& path);
 // Reads any PNG into 0xAARRGGBB pixels; nullopt when it is missing or not a PNG.
 std::optional<Bitmap> ReadPng(const std::filesystem::path& path);
+// The same from bytes in memory.
+std::optional<Bitmap> ReadPng(std::span<const uint8_t> bytes);
 
 }  // namespace plat::render

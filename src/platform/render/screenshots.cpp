@@ -59,6 +59,9 @@ bool Screenshots::Carry(const std::string& raw) {
 }
 
 void Screenshots::Poll() {
+    // A picture is taken between handlers, never inside one that sleeps: it shows what the
+    // handlers have made of the input that came before the request.
+    if (app_->Loop().Blocked()) return;
     int64_t now = app_->Loop().Now();
     if (lastPoll_ >= 0 && now - lastPoll_ < kScreenshotPollMs) return;
     lastPoll_ = now;

@@ -31,7 +31,8 @@ class Screenshots {
     bool Window(const Form& form, const std::filesystem::path& png);
     bool Screen(const std::filesystem::path& png);
 
-    // Looks for the request file, at most once per poll period of the loop's clock.
+    // Looks for the request file, at most once per poll period of the loop's clock, and not
+    // while the thread is in a blocking sleep.
     void Poll();
     // Carries out one request line; false when it is malformed or the picture failed.
     bool Carry(const std::string& line);

@@ -1,12 +1,11 @@
 #include "platform/render/text_painter.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "platform/core/text.h"
+#include "platform/sdllib/sdl_library.h"
 #include "platform/core/text.h"
 
 namespace plat::render {
@@ -81,11 +80,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 // The coverage of a line of text as the typeface draws it.
 Mask Render(TTF_Font* f, const std::string& text) {
     Mask mask;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        sdl::Ttf().RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return mask;
     SDL_Surface* argb = surface;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        argb = sdl::Sdl().ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     }
     if (argb) {
         mask.width = argb->w;
@@ -98,9 +98,9 @@ Mask Render(TTF_Font* f, const std::string& text) {
                 mask.alpha[static_cast<size_t>(y) * argb->w + x] =
                     static_cast<uint8_t>(row[x] >> 24);
         }
-        if (argb != surface) SDL_FreeSurface(argb);
+        if (argb != surface) sdl::Sdl().FreeSurface(argb);
     }
-    SDL_FreeSurface(surface);
+    sdl::Sdl().FreeSurface(surface);
     return mask;
 }
 
@@ -111,7 +111,7 @@ Mask Render(TTF_Font* f, const std::string& text) {
 Mask RenderCells(TTF_Font* f, const Font& font, const std::string& text) {
     int px = PointsToPixels(font.size);
     int extra = font.bold ? 1 : 0;
-    int top = std::max(0, TTF_FontAscent(f) - (px - px / 6));
+    int top = std::max(0, sdl::Ttf().FontAscent(f) - (px - px / 6));
     std::vector<std::string> chars = SplitChars(text);
     std::vector<int> at;
     int width = 0;
@@ -154,17 +154,14 @@ int PointsToPixels(float points) {
 }
 
 void TextPainter::FontCloser::operator()(_TTF_Font* f) const {
-    if (f) TTF_CloseFont(f);
+    if (f) sdl::Ttf().CloseFont(f);
 }
 
-TextPainter::TextPainter(std::string fontPath) : path_(std::move(fontPath)) {
-    initialised_ = TTF_Init() == 0;
-    failed_ = !initialised_;
-}
+TextPainter::TextPainter(std::string fontPath) : path_(std::move(fontPath)) {}
 
 TextPainter::~TextPainter() {
     fonts_.clear();
-    if (initialised_) TTF_Quit();
+    if (initialised_) sdl::Ttf().Quit();
 }
 
 TextPainter::FontKey TextPainter::KeyOf(const Font& font) const {
@@ -177,19 +174,25 @@ TextPainter::FontKey TextPainter::KeyOf(const Font& font) const {
 
 _TTF_Font* TextPainter::Open(const Font& font) {
     if (failed_) return nullptr;
+    // The font library is set up for the first text.
+    if (!initialised_) {
+        initialised_ = sdl::TtfAvailable() && sdl::Ttf().Init() == 0;
+        failed_ = !initialised_;
+        if (failed_) return nullptr;
+    }
     FontKey key = KeyOf(font);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
     TTF_Font* f = nullptr;
     // A file without a fixed-pitch face draws such fonts with its first.
-    if (key.fixedPitch) f = TTF_OpenFontIndex(path_.c_str(), key.px, 1);
-    if (!f) f = TTF_OpenFontIndex(path_.c_str(), key.px, 0);
+    if (key.fixedPitch) f = sdl::Ttf().OpenFontIndex(path_.c_str(), key.px, 1);
+    if (!f) f = sdl::Ttf().OpenFontIndex(path_.c_str(), key.px, 0);
     if (!f) {
         failed_ = true;  // the typeface is missing; every size would fail alike
         return nullptr;
     }
-    TTF_SetFontStyle(f, key.style);
-    TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+    sdl::Ttf().SetFontStyle(f, key.style);
+    sdl::Ttf().SetFontHinting(f, TTF_HINTING_NORMAL);
     return fonts_.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f)).first->second.get();
 }
 
@@ -202,7 +205,13 @@ int TextPainter::LineHeight(const Font& font) {
     if (!f) return PointsToPixels(font.size);
     // Rows as close as SimSun's.
     if (font.fixedPitch) return PointsToPixels(font.size);
-    return std::max(1, TTF_FontHeight(f));
+    return std::max(1, sdl::Ttf().FontHeight(f));
+}
+
+int TextPainter::Ascent(const Font& font) {
+    TTF_Font* f = Open(font);
+    if (!f) return PointsToPixels(font.size) * 4 / 5;
+    return std::clamp(sdl::Ttf().FontAscent(f), 0, LineHeight(font));
 }
 
 int TextPainter::Width(const Font& font, std::string_view text) {
@@ -247,8 +256,18 @@ const std::vector<std::string>& TextPainter::Layout(const Font& font, std::strin
         if (rest.empty()) out.emplace_back();
         while (!rest.empty()) {
             int extent = 0, count = 0;
-            if (TTF_MeasureUTF8(f, rest.c_str(), width, &extent, &count) != 0) count = 0;
             std::vector<std::string> chars = SplitChars(rest);
+            if (font.fixedPitch) {
+                // The cells of a fixed-pitch line, as RenderCells lays them.
+                const int px = PointsToPixels(font.size), extra = font.bold ? 1 : 0;
+                for (const std::string& ch : chars) {
+                    extent += (DisplayColumns(ch) > 1 ? px : px / 2) + extra;
+                    if (extent > width) break;
+                    ++count;
+                }
+            } else if (sdl::Ttf().MeasureUTF8(f, rest.c_str(), width, &extent, &count) != 0) {
+                count = 0;
+            }
             size_t fit = std::min(static_cast<size_t>(std::max(count, 0)), chars.size());
             if (fit >= chars.size()) {
                 out.push_back(std::move(rest));

@@ -37,6 +37,8 @@ class TextPainter {
 
     // Height of one line of text.
     int LineHeight(const Font& font);
+    // Height of a line above its baseline.
+    int Ascent(const Font& font);
     // Width of a single line of text.
     int Width(const Font& font, std::string_view text);
     // The rendered coverage of a single line (cached; valid until the next call of Run).

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_presenter.h"
 
 #include <SDL_shape.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sdllib/sdl_library.h"
 #include "platform/ui/form.h"
 
 namespace plat::sdl {
@@ -35,17 +35,18 @@ int FramePx(float twips) {
 }  // namespace
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& driver) {
+    if (!SdlAvailable()) return nullptr;
     SetVideoHints();
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (!driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver.empty()) sdl::Sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    int rc = sdl::Sdl().InitSubSystem(SDL_INIT_VIDEO);
+    if (!driver.empty()) sdl::Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
     if (rc != 0) return nullptr;
     return std::make_unique<SdlPresenter>(app, OpenKey{});
 }
 
 SdlPresenter::SdlPresenter(App& app, OpenKey)
     : app_(&app), compositor_(text_), screenshots_(app, compositor_), mouse_(app, text_) {
-    const char* name = SDL_GetCurrentVideoDriver();
+    const char* name = sdl::Sdl().GetCurrentVideoDriver();
     globalMouse_ = name && std::strcmp(name, "x11") == 0;
 }
 
@@ -59,7 +60,7 @@ SdlPresenter::~SdlPresenter() {
     for (auto& w : windows_)
         Destroy(*w);
     windows_.clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlPresenter::Install() {
@@ -69,7 +70,8 @@ void SdlPresenter::Install() {
         SDL_Window* parent = nullptr;
         for (auto& w : windows_)
             if (w->shown && w->sdl) parent = w->sdl;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), parent);
+        sdl::Sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                        parent);
     });
     installed_ = true;
 }
@@ -81,7 +83,7 @@ Form* SdlPresenter::Live(Form* form) const {
 
 SdlPresenter::Window* SdlPresenter::Find(uint32_t windowId) {
     for (auto& w : windows_)
-        if (w->sdl && SDL_GetWindowID(w->sdl) == windowId) return w.get();
+        if (w->sdl && sdl::Sdl().GetWindowID(w->sdl) == windowId) return w.get();
     return nullptr;
 }
 
@@ -104,7 +106,7 @@ void SdlPresenter::Post(std::function<void()> fn) {
 
 bool SdlPresenter::GlobalMouse(const SDL_Event& e, int& x, int& y) const {
     if (globalMouse_) {
-        SDL_GetGlobalMouseState(&x, &y);
+        sdl::Sdl().GetGlobalMouseState(&x, &y);
         return true;
     }
     uint32_t id = 0;
@@ -120,10 +122,10 @@ bool SdlPresenter::GlobalMouse(const SDL_Event& e, int& x, int& y) const {
     } else {
         return false;
     }
-    SDL_Window* win = SDL_GetWindowFromID(id);
+    SDL_Window* win = sdl::Sdl().GetWindowFromID(id);
     if (!win) return false;
     int wx = 0, wy = 0;
-    SDL_GetWindowPosition(win, &wx, &wy);
+    sdl::Sdl().GetWindowPosition(win, &wx, &wy);
     x = wx + ex;
     y = wy + ey;
     return true;
@@ -151,7 +153,7 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             if (!w || !button) return;
             Form* form = w->form;
             int x = e.button.x, y = e.button.y;
-            int shift = ShiftState(SDL_GetModState());
+            int shift = ShiftState(sdl::Sdl().GetModState());
             int64_t time = e.button.timestamp;
             Post([this, form, x, y, button, shift, time, down] {
                 if (!Live(form)) return;
@@ -173,7 +175,7 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             if (!w) return;
             Form* form = w->form;
             int x = e.motion.x, y = e.motion.y;
-            int shift = ShiftState(SDL_GetModState());
+            int shift = ShiftState(sdl::Sdl().GetModState());
             auto fn = [this, form, x, y, shift] {
                 if (Live(form)) mouse_.Motion(*form, x, y, shift);
             };
@@ -295,7 +297,7 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
 void SdlPresenter::BeginMove(Form& form) {
     Window* w = Find(form);
     if (!w || !w->sdl || !w->shown || !leftDown_) return;
-    if (globalMouse_) SDL_GetGlobalMouseState(&move_.mouseX, &move_.mouseY);
+    if (globalMouse_) sdl::Sdl().GetGlobalMouseState(&move_.mouseX, &move_.mouseY);
     move_.form = &form;
     move_.windowX = w->x;
     move_.windowY = w->y;
@@ -312,7 +314,7 @@ void SdlPresenter::ContinueMove(int globalX, int globalY) {
     int nx = move_.windowX + globalX - move_.mouseX;
     int ny = move_.windowY + globalY - move_.mouseY;
     if (nx == w->x && ny == w->y) return;
-    SDL_SetWindowPosition(w->sdl, nx, ny);
+    sdl::Sdl().SetWindowPosition(w->sdl, nx, ny);
     w->x = nx;
     w->y = ny;
     Post([this, form, nx, ny] {
@@ -327,7 +329,7 @@ void SdlPresenter::WatchDisplay(SDL_Window* window) {
     if (displayFd_ >= 0) return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info)) return;
+    if (!sdl::Sdl().GetWindowWMInfo(window, &info)) return;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     displayFd_ = ConnectionNumber(info.info.x11.display);
@@ -360,10 +362,10 @@ void SdlPresenter::Create(Window& w) {
     if (f.NoActivate()) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
     w.shaped = false;
     if (!f.Region().empty()) {
-        w.sdl = SDL_CreateShapedWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
+        w.sdl = sdl::Sdl().CreateShapedWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
         w.shaped = w.sdl != nullptr;
     }
-    if (!w.sdl) w.sdl = SDL_CreateWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
+    if (!w.sdl) w.sdl = sdl::Sdl().CreateWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
     w.shown = false;
     w.dirty = true;
     w.blit = true;
@@ -378,7 +380,7 @@ void SdlPresenter::Create(Window& w) {
 
 void SdlPresenter::Destroy(Window& w) {
     if (move_.form == w.form) move_ = Move{};
-    if (w.sdl) SDL_DestroyWindow(w.sdl);
+    if (w.sdl) sdl::Sdl().DestroyWindow(w.sdl);
     w.sdl = nullptr;
     w.shown = false;
 }
@@ -386,7 +388,7 @@ void SdlPresenter::Destroy(Window& w) {
 void SdlPresenter::Apply(Window& w) {
     Form& f = *w.form;
     if (!f.Loaded() || !f.Visible()) {
-        if (w.shown) SDL_HideWindow(w.sdl);
+        if (w.shown) sdl::Sdl().HideWindow(w.sdl);
         w.shown = false;
         return;
     }
@@ -398,18 +400,18 @@ void SdlPresenter::Apply(Window& w) {
     }
     if (f.Caption() != w.caption) {
         w.caption = f.Caption();
-        SDL_SetWindowTitle(w.sdl, w.caption.c_str());
+        sdl::Sdl().SetWindowTitle(w.sdl, w.caption.c_str());
     }
     if (f.Borderless() != w.borderless) {
         w.borderless = f.Borderless();
-        SDL_SetWindowBordered(w.sdl, w.borderless ? SDL_FALSE : SDL_TRUE);
+        sdl::Sdl().SetWindowBordered(w.sdl, w.borderless ? SDL_FALSE : SDL_TRUE);
     }
     int width = std::clamp(f.WidthPx(), 1, render::kMaxFrameSide);
     int height = std::clamp(f.HeightPx(), 1, render::kMaxFrameSide);
     if (width != w.w || height != w.h) {
         w.w = width;
         w.h = height;
-        SDL_SetWindowSize(w.sdl, width, height);
+        sdl::Sdl().SetWindowSize(w.sdl, width, height);
         w.dirty = true;
         w.regionApplied = false;
     }
@@ -417,16 +419,17 @@ void SdlPresenter::Apply(Window& w) {
     if ((x != w.x || y != w.y) && move_.form != &f) {
         w.x = x;
         w.y = y;
-        SDL_SetWindowPosition(w.sdl, x, y);
+        sdl::Sdl().SetWindowPosition(w.sdl, x, y);
     }
     if (f.Topmost() != w.topmost) {
         w.topmost = f.Topmost();
-        SDL_SetWindowAlwaysOnTop(w.sdl, w.topmost ? SDL_TRUE : SDL_FALSE);
+        sdl::Sdl().SetWindowAlwaysOnTop(w.sdl, w.topmost ? SDL_TRUE : SDL_FALSE);
     }
     if (f.Opacity() != w.opacity) {
         w.opacity = f.Opacity();
         float alpha = static_cast<float>(std::clamp(w.opacity.value_or(255), 0, 255)) / 255.0f;
-        SDL_SetWindowOpacity(w.sdl, alpha);  // ignored where the display cannot blend windows
+        sdl::Sdl().SetWindowOpacity(w.sdl,
+                                    alpha);  // ignored where the display cannot blend windows
     }
     if (f.Region() != w.region) {
         w.region = f.Region();
@@ -435,9 +438,9 @@ void SdlPresenter::Apply(Window& w) {
     if (!w.shown) {
         // Where no window manager gives the keyboard out, SDL hands it to every window it
         // shows; a window that must not take it gives it straight back.
-        SDL_Window* keyboard = f.NoActivate() ? SDL_GetKeyboardFocus() : nullptr;
-        SDL_ShowWindow(w.sdl);
-        if (keyboard && keyboard != w.sdl) SDL_SetWindowInputFocus(keyboard);
+        SDL_Window* keyboard = f.NoActivate() ? sdl::Sdl().GetKeyboardFocus() : nullptr;
+        sdl::Sdl().ShowWindow(w.sdl);
+        if (keyboard && keyboard != w.sdl) sdl::Sdl().SetWindowInputFocus(keyboard);
         w.shown = true;
         w.blit = true;
     }
@@ -445,16 +448,16 @@ void SdlPresenter::Apply(Window& w) {
         w.applied = f.GetWindowState();
         switch (w.applied) {
             case WindowState::Minimized:
-                SDL_MinimizeWindow(w.sdl);
+                sdl::Sdl().MinimizeWindow(w.sdl);
                 break;
             case WindowState::Maximized:
-                SDL_MaximizeWindow(w.sdl);
+                sdl::Sdl().MaximizeWindow(w.sdl);
                 break;
             case WindowState::Normal:
-                SDL_RestoreWindow(w.sdl);
+                sdl::Sdl().RestoreWindow(w.sdl);
                 // Under X11 the restore maps the window again but can leave SDL believing it
                 // hidden; showing it sets SDL's own state right.
-                SDL_ShowWindow(w.sdl);
+                sdl::Sdl().ShowWindow(w.sdl);
                 break;
         }
         w.blit = true;
@@ -468,21 +471,21 @@ void SdlPresenter::Apply(Window& w) {
         // Raising activates the window too; one that never takes the keyboard stays where
         // showing put it (topmost, as such windows are).
         if (wasShown && front && w.applied != WindowState::Minimized && !f.NoActivate())
-            SDL_RaiseWindow(w.sdl);
+            sdl::Sdl().RaiseWindow(w.sdl);
     }
 }
 
 void SdlPresenter::Shape(Window& w) {
     if (!w.shaped || w.regionApplied || w.frame.Empty()) return;
-    SDL_Surface* mask =
-        SDL_CreateRGBSurfaceWithFormatFrom(w.frame.pixels.data(), w.frame.width, w.frame.height, 32,
-                                           w.frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* mask = sdl::Sdl().CreateRGBSurfaceWithFormatFrom(
+        w.frame.pixels.data(), w.frame.width, w.frame.height, 32, w.frame.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
     if (!mask) return;
     SDL_WindowShapeMode mode;
     mode.mode = ShapeModeBinarizeAlpha;
     mode.parameters.binarizationCutoff = 1;
-    SDL_SetWindowShape(w.sdl, mask, &mode);
-    SDL_FreeSurface(mask);
+    sdl::Sdl().SetWindowShape(w.sdl, mask, &mode);
+    sdl::Sdl().FreeSurface(mask);
     w.regionApplied = true;
 }
 
@@ -497,10 +500,10 @@ void SdlPresenter::Draw(Window& w) {
         if (!w.region.empty()) Shape(w);
     }
     if (!w.blit || w.frame.Empty()) return;
-    SDL_Surface* s = SDL_GetWindowSurface(w.sdl);
+    SDL_Surface* s = sdl::Sdl().GetWindowSurface(w.sdl);
     if (!s) return;
     int cw = std::min(s->w, w.frame.width), ch = std::min(s->h, w.frame.height);
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (SDL_MUSTLOCK(s)) sdl::Sdl().LockSurface(s);
     Uint32 format = s->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < ch; ++y) {
@@ -509,11 +512,11 @@ void SdlPresenter::Draw(Window& w) {
                         static_cast<size_t>(cw) * 4);
         }
     } else {
-        SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.frame.pixels.data(),
-                          w.frame.width * 4, format, s->pixels, s->pitch);
+        sdl::Sdl().ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.frame.pixels.data(),
+                                 w.frame.width * 4, format, s->pixels, s->pitch);
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    SDL_UpdateWindowSurface(w.sdl);
+    if (SDL_MUSTLOCK(s)) sdl::Sdl().UnlockSurface(s);
+    sdl::Sdl().UpdateWindowSurface(w.sdl);
     w.blit = false;
 }
 
@@ -541,9 +544,9 @@ void SdlPresenter::Pump() {
     if (pumping_) return;
     pumping_ = true;
     auto drain = [this] {
-        SDL_PumpEvents();
+        sdl::Sdl().PumpEvents();
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (sdl::Sdl().PollEvent(&e))
             HandleEvent(e);
         for (auto& fn : batch_)
             app_->Loop().Post(std::move(fn), app_, lifetime_);

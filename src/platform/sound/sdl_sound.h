@@ -20,7 +20,8 @@ class SdlSound final : public Sound {
     static constexpr int kRate = 44100;
     static constexpr int kCallbackFrames = 1024;
 
-    // trace receives one line when the device cannot be opened.
+    // trace receives one line when the device cannot be opened; standard error gets one line
+    // the first time, and nothing of what the sound libraries say.
     explicit SdlSound(std::function<void(const std::string&)> trace = {});
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
@@ -36,11 +37,14 @@ class SdlSound final : public Sound {
     bool SetVolume(int buffer, int32_t hundredthsOfDb) override;
 
   private:
+    // Brings up SDL's audio and opens the device: SDL's error, or empty when it opened.
+    std::string Open();
     static void Callback(void* self, uint8_t* stream, int len);
     class DeviceLock;
 
     std::function<void(const std::string&)> trace_;
     bool subsystemUp_ = false;
+    bool silentReported_ = false;
     uint32_t device_ = 0;
     // Which buffers hold a sound; read and written on the program's thread only.
     std::array<bool, kBufferCount> loaded_{};

@@ -24,6 +24,38 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 
 }  // namespace
 
+Picture Picture::Deferred(int width, int height, std::function<std::optional<Bitmap>()> make,
+                          std::string source) {
+    Picture p;
+    if (width <= 0 || height <= 0) return p;
+    p.pixels_ = std::make_shared<Pixels>(width, height, std::move(make));
+    p.source_ = std::move(source);
+    return p;
+}
+
+std::shared_ptr<const Bitmap> Picture::Shared() const {
+    if (!pixels_) return nullptr;
+    Pixels& px = *pixels_;
+    if (px.make) {
+        auto make = std::move(px.make);
+        px.make = nullptr;
+        std::optional<Bitmap> made = make();
+        // The picture keeps the size it was given, whatever was made.
+        if (!made || made->width != px.width || made->height != px.height ||
+            made->pixels.size() < static_cast<size_t>(px.width) * px.height) {
+            made = Bitmap(px.width, px.height, 0x00000000u);
+        }
+        px.bitmap = std::make_shared<const Bitmap>(std::move(*made));
+    }
+    return px.bitmap;
+}
+
+bool Picture::operator==(const Picture& other) const {
+    if (pixels_ == other.pixels_) return true;
+    if (!pixels_ || !other.pixels_ || pixels_->make || other.pixels_->make) return false;
+    return pixels_->bitmap == other.pixels_->bitmap;
+}
+
 std::optional<Bitmap> DecodeBmp(std::span<const uint8_t> b) {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
     uint32_t dataOffset = U32(b, 10);

@@ -32,20 +32,36 @@ class Picture {
   public:
     Picture() = default;
     explicit Picture(std::shared_ptr<const Bitmap> bitmap, std::string source = {})
-        : bitmap_(std::move(bitmap)), source_(std::move(source)) {}
+        : pixels_(std::make_shared<Pixels>(std::move(bitmap))), source_(std::move(source)) {}
+    // A picture of a known size whose pixels are made the first time they are asked for (Get,
+    // Shared), so that artwork that is never drawn is never decoded. A maker that fails leaves
+    // the picture transparent. Copies share the one making.
+    static Picture Deferred(int width, int height, std::function<std::optional<Bitmap>()> make,
+                            std::string source = {});
 
-    bool Empty() const { return !bitmap_ || bitmap_->Empty(); }
+    bool Empty() const { return WidthPx() <= 0 || HeightPx() <= 0; }
     explicit operator bool() const { return !Empty(); }
-    int WidthPx() const { return bitmap_ ? bitmap_->width : 0; }
-    int HeightPx() const { return bitmap_ ? bitmap_->height : 0; }
-    const Bitmap* Get() const { return bitmap_.get(); }
-    std::shared_ptr<const Bitmap> Shared() const { return bitmap_; }
+    int WidthPx() const { return pixels_ ? pixels_->width : 0; }
+    int HeightPx() const { return pixels_ ? pixels_->height : 0; }
+    const Bitmap* Get() const { return Shared().get(); }
+    std::shared_ptr<const Bitmap> Shared() const;
     // Where the picture came from (a file name or a resource label), for tests and traces.
     const std::string& Source() const { return source_; }
-    bool operator==(const Picture& other) const { return bitmap_ == other.bitmap_; }
+    bool operator==(const Picture& other) const;
 
   private:
-    std::shared_ptr<const Bitmap> bitmap_;
+    struct Pixels {
+        explicit Pixels(std::shared_ptr<const Bitmap> b)
+            : bitmap(std::move(b)),
+              width(bitmap ? bitmap->width : 0),
+              height(bitmap ? bitmap->height : 0) {}
+        Pixels(int w, int h, std::function<std::optional<Bitmap>()> m)
+            : make(std::move(m)), width(w), height(h) {}
+        std::shared_ptr<const Bitmap> bitmap;
+        std::function<std::optional<Bitmap>()> make;  // until the pixels are made
+        int width, height;
+    };
+    std::shared_ptr<Pixels> pixels_;
     std::string source_;
 };
 

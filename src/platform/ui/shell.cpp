@@ -52,12 +52,17 @@ bool StartDetached(const std::string& program, const std::string& target) {
 }  // namespace
 
 bool ShellOpen(App& app, const std::string& target) {
-    const std::string what = std::string(kDesktopOpener) + " " + target;
+    const std::string& opener = app.DesktopOpener();
+    const std::string what = opener + " " + target;
+    if (opener.empty()) {
+        app.Trace("start failed " + target);
+        return false;
+    }
     if (app.Headless()) {
         app.Trace("start " + what);
         return true;
     }
-    std::string program = FindOnPath(kDesktopOpener);
+    std::string program = FindOnPath(opener);
     bool ok = !program.empty() && StartDetached(program, target);
     app.Trace((ok ? "start " : "start failed ") + what);
     return ok;

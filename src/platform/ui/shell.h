@@ -11,11 +11,8 @@
 
 namespace plat {
 
-// The desktop's opener.
-inline constexpr const char* kDesktopOpener = "xdg-open";
-
-// Starts the desktop's opener on target, detached; false when it is not installed or does not
-// start.
+// Starts the desktop's opener (App::DesktopOpener, xdg-open unless set) on target, detached;
+// false when there is none, it is not installed or it does not start.
 bool ShellOpen(App& app, const std::string& target);
 
 }  // namespace plat

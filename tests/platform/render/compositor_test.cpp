@@ -4,7 +4,7 @@
 
 #include "platform/render/geometry.h"
 #include "platform/render/render_fixture.h"
-#include "platform/ui/browser.h"
+#include "platform/render/browser.h"
 
 namespace render_test {
 namespace {
@@ -424,9 +424,10 @@ TEST_F(RenderTest, BrowsersCustomControlsAndTheWindowPicture) {
     plat::Bitmap frame = Compose(*f);
     EXPECT_EQ(frame.At(0, 0), Px(kRed)) << "window picture at its own size";
     EXPECT_EQ(frame.At(10, 10), Px(kBlue));
-    EXPECT_EQ(frame.At(20, 0), 0xFFA0A0A0u) << "browser panel border";
-    EXPECT_EQ(frame.At(50, 25), 0xFFFFFFFFu) << "browser panel";
-    EXPECT_FALSE(Ink(frame, 0xFF404040u, kTextTolerance).Empty()) << "the address on the panel";
+    // A browser whose page has not arrived is blank (its pages are drawn by the page's tests).
+    EXPECT_EQ(frame.At(20, 0), 0xFFFFFFFFu) << "blank browser";
+    EXPECT_EQ(frame.At(50, 25), 0xFFFFFFFFu) << "blank browser";
+    EXPECT_EQ(Ink(frame, 0xFFFFFFFFu), (plat::render::Rect{20, 0, 60, 30}));
     EXPECT_EQ(Ink(frame, 0xFF00FF00u), (plat::render::Rect{70, 0, 74, 4}));
 }
 

@@ -62,6 +62,30 @@ TEST_F(RenderTest, TheHeadlessPresenterWritesTheMainWindow) {
     EXPECT_TRUE(presenter.Screenshot(p)) << "a minimised window still has its picture";
 }
 
+// On the real clock the presenter keeps presenting while a handler sleeps, but a request waits
+// for the end of the sleep: the picture shows what the handlers have done.
+TEST(RealClockScreenshots, ARequestWaitsForTheEndOfABlockingSleep) {
+    TempDir dir;
+    plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
+    plat::WindowRegistry registry(loop, dir.Path() / "runtime");
+    plat::AppConfig config;
+    config.programFolder = dir.Path();
+    plat::App app(loop, registry, config);
+    plat::render::HeadlessPresenter presenter(app);
+    presenter.Install();
+    plat::Form main(app, "frmMain");
+    main.Move(0, 0, 40 * 15, 30 * 15);
+    main.Show();
+    const fs::path request = dir.Path() / plat::render::kScreenshotRequestFile;
+    WriteFile(request, "slept.png\n");
+    loop.SleepBlocking(plat::render::kScreenshotPollMs + 100);
+    EXPECT_TRUE(fs::exists(request));
+    EXPECT_FALSE(fs::exists(dir.Path() / "slept.png"));
+    loop.DoEvents();
+    EXPECT_FALSE(fs::exists(request));
+    EXPECT_TRUE(fs::exists(dir.Path() / "slept.png"));
+}
+
 TEST_F(RenderTest, RequestFileLinesAreCarriedOutAndTheFileTakenAway) {
     plat::render::HeadlessPresenter presenter(app_);
     presenter.Install();

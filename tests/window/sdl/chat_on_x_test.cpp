@@ -1,42 +1,27 @@
-// Chat with the real programs on a real X display (Xvfb, with twm managing windows): the lobby
-// stand-in starts the table client in its window against the practice server, whose bots answer
-// every line; xdotool clicks the chat box and types as a person does. Skipped without an X
-// display, twm or xdotool; run as
+// Chat with the real programs on a real X display: the practice server's bots answer every line;
+// xdotool clicks the chat box and types as a person does. Run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "support/practice_table.h"
-#include "support/x_window_manager.h"
+#include "practice_on_x.h"
 
 namespace {
 
+using test::PracticeOnXTest;
 using test::XDoTool;
+using ChatOnX = PracticeOnXTest;
 
-// The chat box's middle in the window at the full-size layout: the table picture's place in the
-// skinned window and the box's place on the table.
-constexpr int kTableLeft = 8, kTableTop = 20;
-constexpr int kChatX = kTableLeft + 318 + 60, kChatY = kTableTop + 729 + 9;
+// The chat box's middle in the window at the full-size layout.
+constexpr int kChatX = test::kTableLeft + 318 + 60;
+constexpr int kChatY = test::kTableTop + 729 + 9;
 // The bubble of the right-hand side (the first bot for the player on seat bit 1) stands 11400
 // and 3000 twips from the window's corner; its white panel covers pixels 10 to 174 of its width
 // and 26 to 94 of its height, the phrase's box ending at 158.
 constexpr int kBubbleX = 11400 / 15, kBubbleY = 3000 / 15;
 constexpr int kPanelX = 166, kPanelY = 60;
-
-class ChatOnX : public test::PracticeTable {
-  protected:
-    void SetUp() override {
-        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
-        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
-    }
-
-    test::XWindowManager wm_;
-};
 
 bool Bright(uint32_t argb) {
     return ((argb >> 16) & 255) >= 190 && ((argb >> 8) & 255) >= 190 && (argb & 255) >= 190;
@@ -44,12 +29,12 @@ bool Bright(uint32_t argb) {
 
 TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubble) {
     Start({.seed = 12, .turnSeconds = 20, .windowed = true, .botChat = "always"});
+    const std::optional<test::ScreenPoint> window = PressStart();
+    ASSERT_TRUE(window) << "the start button answered the ready round";
     // The player deals the first hand and has a long first turn: the deal has gone out by the
     // time the turn has, and the table's chat lines are taken again.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
     ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
-    const std::optional<test::ScreenPoint> window = test::WindowPlace("Table");
-    ASSERT_TRUE(window) << "the table window shows";
     ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(window->x + kChatX) + " " +
                         std::to_string(window->y + kChatY) + " click 1"));
     ASSERT_TRUE(XDoTool("type --delay 40 hello"));

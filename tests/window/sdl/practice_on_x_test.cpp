@@ -1,25 +1,25 @@
-// The real programs on a real X display (Xvfb, with twm managing windows): the lobby stand-in
-// starts the table client in its window against the practice server, and xdotool moves and
-// clicks the pointer as a person does. Skipped without an X display, twm or xdotool; run as
+// The practice table on a real X display: the pointer lifts a tile of the own row and a click
+// discards it at the server. Run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "practice_on_x.h"
 #include "support/packets.h"
-#include "support/practice_table.h"
-#include "support/x_window_manager.h"
 
 namespace {
 
+using test::PracticeOnXTest;
 using test::XDoTool;
+using Point = test::ScreenPoint;
+using PracticeOnX = PracticeOnXTest;
 
-// Where the fourth tile of the own row stands in the window at the full-size layout: the table
-// picture's place in the skinned window, the row's start on the table (the first concealed tile
-// takes slot 4, after the places of the melds) and the size of a concealed tile.
-constexpr int kTableLeft = 8, kTableTop = 20;
+// Where the fourth tile of the own row stands in the window at the full-size layout: the row's
+// start on the table (the first concealed tile takes slot 4, after the places of the melds) and
+// the size of a concealed tile.
+using test::kTableLeft;
+using test::kTableTop;
 constexpr int kRowLeft = 19, kRowTop = 564;
 constexpr int kTileWidth = 48, kTileHeight = 78;
 constexpr int kSlot = 4 + 3;
@@ -32,24 +32,6 @@ constexpr int kLift = 10;
 // (the code as the discard carries it).
 constexpr int kSeed = 12;
 constexpr int16_t kFourthTile = 0x4000 | 0x85;
-
-using Point = test::ScreenPoint;
-
-class PracticeOnX : public test::PracticeTable {
-  protected:
-    void SetUp() override {
-        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
-        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
-    }
-
-    static constexpr const char* kCaption = "Table";
-    test::XWindowManager wm_;
-};
-
-bool MovePointer(Point p) {
-    return XDoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y))
-        .has_value();
-}
 
 // Whether the tile's picture stands kLift pixels higher in `after` than in `before` (and so the
 // frames differ there).
@@ -76,13 +58,30 @@ std::vector<test::SentPacket> Discards(const std::vector<std::string>& lines) {
     return test::Decoded(packets, CmdDiscard);
 }
 
+// The practice server's page in the bird's corner: its background colour fills the browser.
+constexpr int kBrowserLeft = kTableLeft + 938, kBrowserTop = kTableTop + 682;
+constexpr int kBrowserSide = 78;
+constexpr uint32_t kPageBackground = 0x1C3A5E;
+
+int PagePixels(const plat::Bitmap& shot) {
+    int n = 0;
+    for (int y = kBrowserTop; y < kBrowserTop + kBrowserSide && y < shot.height; ++y)
+        for (int x = kBrowserLeft; x < kBrowserLeft + kBrowserSide && x < shot.width; ++x)
+            n += (shot.At(x, y) & 0xFFFFFF) == kPageBackground;
+    return n;
+}
+
 TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     Start({.seed = kSeed, .turnSeconds = 20, .windowed = true});
+    // The ready round: the player presses the start button (开始).
+    const std::optional<Point> window = PressStart();
+    ASSERT_TRUE(window) << "the start button answered the ready round";
     // The player deals the first hand: the first turn after the deal is his.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
     ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
-    const std::optional<Point> window = test::WindowPlace(kCaption);
-    ASSERT_TRUE(window) << "the table window shows";
+    auto shot = Screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(PagePixels(*shot), kBrowserSide * kBrowserSide / 3) << "the bird's page shows";
     const Point away{window->x + 500, window->y + 300};
     const Point tile{window->x + kTileLeft + kTileWidth / 2,
                      window->y + kTileTop + kTileHeight / 2};

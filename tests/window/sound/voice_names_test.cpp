@@ -97,7 +97,7 @@ TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
         info.seat = seatBit;
         info.value[0] = 2;  // a voice phrase
         info.value[3] = phrase;
-        ShowChatLine(c, msg, info);
+        ShowChatLine(c, info, msg);
     };
     receive(8, 2);  // seat bit 8: side 1 for own seat bit 1
     receive(2, 1);  // seat bit 2: side 3

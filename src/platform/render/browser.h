@@ -1,20 +1,27 @@
 #pragma once
-// The embedded web browser control, as a stand-in: it records where it is sent, fetches http://
-// and https:// addresses, and raises the events a browser raises (DownloadComplete, then
-// DocumentComplete for a page that arrived; NavigateError, then the error page's
-// DownloadComplete and DocumentComplete for one that did not). The page itself is drawn as a
-// simple panel. A right click on the page asks the document's context-menu handler first.
+// The embedded web browser control: it records where it is sent, fetches http:// and https://
+// addresses, and raises the events a browser raises (DownloadComplete, then DocumentComplete for
+// a page that arrived; NavigateError, then the error page's DownloadComplete and DocumentComplete
+// for one that did not). An HTML page is laid out (render/web_page.h) and its pictures fetched;
+// the compositor draws it. A page that cannot be laid out shows blank, as the error page does.
+// Links are not followed and scripts do not run. A right click on the page asks the document's
+// context-menu handler first.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/lifetime.h"
 #include "platform/ui/controls.h"
+#include "platform/net/http_fetch.h"
+#include "platform/core/lifetime.h"
 
 namespace plat {
 
 class HttpFetch;
+namespace render {
+class TextPainter;
+class WebPage;
+}  // namespace render
 
 // A document the browser holds. Only HTML documents are handed out through Document().
 class WebDocument {
@@ -63,6 +70,11 @@ class WebBrowser : public Control {
     bool ContextMenu();
     int ContextMenusOpened() const { return menusOpened_; }
 
+    // The laid-out page of the current document; nullptr while there is none to show.
+    render::WebPage* Page() const { return page_.get(); }
+    // Picture downloads of the page still under way.
+    size_t PicturesLoading() const { return pictureFetches_.size(); }
+
     std::function<void()> OnDownloadComplete;
     std::function<void(const std::string& url)> OnDocumentComplete;
     std::function<void(const std::string& url, int statusCode, bool& cancel)> OnNavigateError;
@@ -70,11 +82,16 @@ class WebBrowser : public Control {
   private:
     void Arrived(const std::string& url, bool ok, int status, std::vector<uint8_t> body);
     void Complete(std::shared_ptr<WebDocument> doc);
+    void ShowPage(const WebDocument& doc);
+    void PictureArrived(const std::string& url, HttpResponse response);
 
     std::string url_;
     std::vector<std::string> navigations_;
     std::unique_ptr<HttpFetch> fetch_;
     std::shared_ptr<WebDocument> document_;
+    std::unique_ptr<render::TextPainter> text_;  // made for the first page
+    std::unique_ptr<render::WebPage> page_;
+    std::vector<std::unique_ptr<HttpFetch>> pictureFetches_;
     int menusOpened_ = 0;
     uint64_t navigation_ = 0;  // a fetch result for an older navigation is dropped
     Lifetime lifetime_;

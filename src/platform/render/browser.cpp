@@ -1,11 +1,14 @@
-#include "platform/ui/browser.h"
+#include "platform/render/browser.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "platform/core/app.h"
-#include "platform/net/http_fetch.h"
 #include "platform/ui/form.h"
+#include "platform/net/http_fetch.h"
+#include "platform/render/png.h"
+#include "platform/render/text_painter.h"
+#include "platform/render/web_page.h"
 
 namespace plat {
 namespace {
@@ -24,6 +27,9 @@ bool LooksLikeHtml(const std::vector<uint8_t>& body) {
            head.find("<!doctype html") != std::string::npos ||
            head.find("<body") != std::string::npos;
 }
+
+// A picture of a page is no larger than this.
+constexpr size_t kMostPictureBytes = size_t{1} << 20;
 
 }  // namespace
 
@@ -56,6 +62,7 @@ void WebBrowser::Navigate(const std::string& url) {
     url_ = url;
     navigations_.push_back(url);
     fetch_.reset();
+    pictureFetches_.clear();
     uint64_t id = ++navigation_;
     Form* f = OwnerForm();
     Touch();
@@ -99,10 +106,46 @@ void WebBrowser::Arrived(const std::string& url, bool ok, int status, std::vecto
 
 void WebBrowser::Complete(std::shared_ptr<WebDocument> doc) {
     document_ = std::move(doc);
+    ShowPage(*document_);
     Touch();
     std::string url = document_->Url();
     if (OnDownloadComplete) OnDownloadComplete();
     if (OnDocumentComplete) OnDocumentComplete(url);
+}
+
+void WebBrowser::ShowPage(const WebDocument& doc) {
+    page_.reset();
+    pictureFetches_.clear();
+    if (!doc.Html()) return;
+    if (!text_) text_ = std::make_unique<render::TextPainter>();
+    page_ = render::WebPage::Parse(doc.Body(), doc.Url(), *text_);
+    Form* f = OwnerForm();
+    if (!page_ || !f) return;
+    App& app = f->GetApp();
+    HttpFetchOptions options = app.DownloadOptions();
+    options.maxBytes = std::min(options.maxBytes, kMostPictureBytes);
+    for (const std::string& url : page_->PictureAddresses()) {
+        auto fetch = HttpFetch::Start(
+            app.Loop(), &app, url,
+            [this, url](HttpResponse r) { PictureArrived(url, std::move(r)); }, options);
+        if (fetch) pictureFetches_.push_back(std::move(fetch));
+    }
+}
+
+// A picture of the page: GIF or BMP through the program's decoders, or PNG.
+void WebBrowser::PictureArrived(const std::string& url, HttpResponse response) {
+    Form* f = OwnerForm();
+    if (page_ && f && response.ok) {
+        Picture p = f->GetApp().LoadPicture(response.body, url);
+        if (p.Get()) {
+            page_->SetPicture(url, *p.Get());
+        } else if (auto png = render::ReadPng(response.body)) {
+            page_->SetPicture(url, std::move(*png));
+        }
+        Touch();
+    }
+    // The finished download goes (a download may be destroyed from its own callback).
+    std::erase_if(pictureFetches_, [](const auto& fetch) { return fetch->Finished(); });
 }
 
 std::shared_ptr<WebDocument> WebBrowser::Document() const {

@@ -1,0 +1,14 @@
+#include "dispatch/spectating.h"
+
+#include "client/client.h"
+#include "connection/app_title.h"
+#include "connection/flags.h"
+
+bool Spectating(const Client& c) {
+    return IsOn(c.net.SpectatorMode);
+}
+
+void EndWatchedTable(Client& c) {
+    c.app.MessageBox("有用户退出，旁观结束！", kAppTitle);
+    EndProgram(c, "a player left the watched table");
+}

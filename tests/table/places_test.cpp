@@ -1,0 +1,206 @@
+// The places of the table's areas at both screen scales: the wall images, the concealed row and
+// its drawn tile, the meld row, the flower area and the discard pool, for each side. The
+// expectations are the places a hand lays its tiles at: the design origins of the table reset
+// (hand rows (19, 564), (163, 192), (842, 122), (942, 560); pools (358, 438), (287, 238),
+// (635, 238), (758, 438)) times the scale, rounded as the seat records store them.
+#include <gtest/gtest.h>
+
+#include "platform/core/errors.h"
+#include "table/places.h"
+
+namespace {
+
+constexpr ScreenScale kFull{1.0f, 1.0f};
+constexpr ScreenScale kSmall{0.78125f, 0.78125f};
+
+// The hand origins as the seat records hold them at each scale.
+constexpr TablePlace kHandOrigin[2][4] = {
+    {{19, 564}, {163, 192}, {842, 122}, {942, 560}},
+    {{15, 441}, {127, 150}, {658, 95}, {736, 438}},
+};
+
+ScreenScale ScaleAt(int scale) {
+    return scale == 0 ? kFull : kSmall;
+}
+
+struct PlaceCase {
+    int scale;  // 0 full, 1 small
+    int side;
+    int n;
+    float left, top;
+};
+
+void ExpectPlace(const TablePlace& at, const PlaceCase& k) {
+    EXPECT_FLOAT_EQ(at.left, k.left) << "scale " << k.scale << " side " << k.side << " n " << k.n;
+    EXPECT_FLOAT_EQ(at.top, k.top) << "scale " << k.scale << " side " << k.side << " n " << k.n;
+}
+
+TEST(TablePlaces, TheTileSizeSetsAreTheDesignSizesRoundedHalvesToEven) {
+    EXPECT_EQ(ScaledTileSize(TileSize::Hand, 0, kSmall).width, 38);  // 37.5
+    EXPECT_EQ(ScaledTileSize(TileSize::Hand, 0, kSmall).height, 61);
+    EXPECT_EQ(ScaledTileSize(TileSize::Wall, 2, kFull).width, 30);
+    EXPECT_EQ(ScaledTileSize(TileSize::Wall, 2, kSmall).width, 23);
+    EXPECT_EQ(ScaledTileSize(TileSize::Flower, 1, kSmall).height, 27);
+    EXPECT_EQ(ScaledTileSize(TileSize::Reveal, 3, kFull).width, 45);
+}
+
+TEST(TablePlaces, HandRowAndDrawnTile) {
+    struct RowCase {
+        PlaceCase row;
+        int f;
+        float drawnLeft, drawnTop;
+    };
+    // Slot 5 of the own row and slot 4 of the others, at the hand size.
+    const RowCase cases[] = {
+        {{0, 0, 5, 259, 564}, 0, 283, 564},
+        {{0, 1, 4, 143, 262}, 0, 143, 272},
+        {{0, 1, 4, 140, 244.5f}, 1, 140, 254.5f},  // a gang of four flagged tiles
+        {{0, 2, 4, 698, 122}, 0, 688, 122},
+        {{0, 3, 4, 917, 472.5f}, 0, 917, 462.5f},
+        {{1, 0, 5, 205, 441}, 0, 224, 441},
+        {{1, 1, 4, 111.375f, 204}, 0, 111.375f, 211.8125f},
+        {{1, 2, 4, 546, 95}, 0, 538.1875f, 95},
+        {{1, 3, 4, 716.46875f, 370.5f}, 0, 716.46875f, 362.6875f},
+    };
+    for (const RowCase& k : cases) {
+        const ScreenScale s = ScaleAt(k.row.scale);
+        const int w = ScaledTileSize(TileSize::Hand, k.row.side, s).width;
+        const TablePlace origin = kHandOrigin[k.row.scale][k.row.side];
+        ExpectPlace(HandRowPlace(k.row.side, k.row.n, origin, w, k.f, s), k.row);
+        PlaceCase drawn = k.row;
+        drawn.left = k.drawnLeft;
+        drawn.top = k.drawnTop;
+        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, s), drawn);
+    }
+}
+
+// The wall, the meld row and the flower area: n is the wall image (36 a side, the even one the
+// upper tile of its stack), the meld place or the flower's number.
+TEST(TablePlaces, WallMeldAndFlowerPlaces) {
+    enum Area { Wall, Meld, Flower };
+    struct AreaCase {
+        Area area;
+        PlaceCase at;
+    };
+    const AreaCase cases[] = {
+        {Wall, {0, 0, 0, 823.4f, 476}},
+        {Wall, {0, 0, 1, 823.4f, 498}},
+        {Wall, {0, 0, 34, 211.4f, 476}},
+        {Wall, {0, 1, 36, 164, 476}},
+        {Wall, {0, 1, 37, 164, 496}},
+        {Wall, {0, 1, 70, 232, 221}},
+        {Wall, {0, 2, 72, 236, 192}},
+        {Wall, {0, 2, 106, 746, 192}},
+        {Wall, {0, 2, 107, 746, 208}},
+        {Wall, {0, 3, 108, 748, 192}},
+        {Wall, {0, 3, 142, 816, 447}},
+        {Wall, {0, 3, 143, 816, 467}},
+        {Wall, {1, 0, 0, 643.23125f, 371.875f}},
+        {Wall, {1, 0, 1, 643.23125f, 389.0625f}},
+        {Wall, {1, 0, 34, 167.23125f, 371.875f}},
+        {Wall, {1, 1, 36, 128.125f, 371.875f}},
+        {Wall, {1, 1, 70, 181.25f, 172.65625f}},
+        {Wall, {1, 2, 72, 184.375f, 150}},
+        {Wall, {1, 2, 107, 575.375f, 162.5f}},
+        {Wall, {1, 3, 143, 637.5f, 364.84375f}},
+        // Place 3, the first meld tile of every side, and place 5, its third.
+        {Meld, {0, 0, 3, 148, 564}},
+        {Meld, {0, 0, 5, 234, 564}},
+        {Meld, {0, 1, 3, 148, 246}},
+        {Meld, {0, 1, 5, 138, 282}},
+        {Meld, {0, 2, 3, 740, 122}},
+        {Meld, {0, 2, 5, 672, 122}},
+        {Meld, {0, 3, 3, 917, 506}},
+        {Meld, {0, 3, 5, 907, 470}},
+        {Meld, {1, 0, 3, 115.3125f, 441}},
+        {Meld, {1, 1, 3, 115.28125f, 191.15625f}},
+        {Meld, {1, 2, 3, 577, 95}},
+        {Meld, {1, 3, 3, 716.46875f, 396.84375f}},
+        // The first flower of each side, and the fourth, which starts the second layer.
+        {Flower, {0, 0, 1, 9, 593}},
+        {Flower, {0, 1, 1, 163, 166}},
+        {Flower, {0, 2, 1, 850, 122}},
+        {Flower, {0, 3, 1, 952, 560}},
+        {Flower, {0, 0, 4, 9, 571}},
+        {Flower, {0, 1, 4, 163, 149}},
+        {Flower, {0, 2, 4, 850, 106}},
+        {Flower, {0, 3, 4, 952, 541}},
+        // The second and third beside the first.
+        {Flower, {0, 0, 2, 54, 593}},
+        {Flower, {0, 0, 3, 99, 593}},
+        {Flower, {0, 1, 2, 158, 184}},
+        {Flower, {0, 1, 3, 153, 202}},
+        // The nineteenth and twentieth on the places of the second and third.
+        {Flower, {0, 0, 19, 54, 593}},
+        {Flower, {0, 0, 20, 99, 593}},
+        {Flower, {1, 0, 1, 7.1875f, 463.65625f}},
+        {Flower, {1, 1, 1, 127, 129.6875f}},
+        {Flower, {1, 2, 1, 664.25f, 95}},
+        {Flower, {1, 3, 1, 743.8125f, 438.6875f}},
+    };
+    for (const AreaCase& k : cases) {
+        const PlaceCase& at = k.at;
+        const ScreenScale s = ScaleAt(at.scale);
+        const TablePlace origin = kHandOrigin[at.scale][at.side];
+        const TileExtent tile = ScaledTileSize(TileSize::Flower, at.side, s);
+        switch (k.area) {
+            case Wall:
+                ExpectPlace(WallImagePlace(at.n, s), at);
+                break;
+            case Meld:
+                ExpectPlace(MeldPlace(at.side, at.n, origin, tile, s), at);
+                break;
+            case Flower:
+                ExpectPlace(FlowerPlace(at.side, at.n, origin, tile, s), at);
+                break;
+        }
+    }
+}
+
+TEST(TablePlaces, DiscardPools) {
+    constexpr PoolPlace kPoolOrigin[2][4] = {
+        {{358, 438}, {287, 238}, {635, 238}, {758, 438}},
+        {{280, 342}, {224, 186}, {496, 186}, {592, 342}},
+    };
+    struct PoolCase {
+        int scale, side, n;
+        PoolPlace at;
+    };
+    const PoolCase cases[] = {
+        // Rows of eight: the eighth tile ends the row, the ninth (n = 8) starts the next.
+        {0, 0, 1, {394, 438}},
+        {0, 0, 7, {610, 438}},
+        {0, 0, 8, {358, 406}},
+        {0, 1, 3, {272, 292}},
+        {0, 1, 8, {330, 238}},
+        {0, 2, 1, {605, 238}},
+        {0, 2, 8, {635, 260}},
+        {0, 3, 1, {753, 420}},
+        {0, 3, 8, {715, 438}},
+        {0, 3, 24, {629, 438}},
+        // The small scale rounds every step of a column: 13.72 pixels become 14.
+        {1, 0, 7, {476, 342}},
+        {1, 0, 8, {280, 317}},
+        {1, 1, 3, {209, 228}},
+        {1, 1, 8, {258, 186}},
+        {1, 2, 1, {473, 186}},
+        {1, 2, 8, {496, 203}},
+        {1, 3, 1, {587, 328}},
+        {1, 3, 8, {558, 342}},
+    };
+    for (const PoolCase& k : cases) {
+        const ScreenScale s = ScaleAt(k.scale);
+        const TileExtent tile = ScaledTileSize(TileSize::Wall, k.side, s);
+        const PoolPlace start = kPoolOrigin[k.scale][k.side];
+        const PoolPlace at = PoolPlaceAt(k.side, k.n, start, tile, s);
+        EXPECT_EQ(at.x, k.at.x) << "scale " << k.scale << " side " << k.side << " n " << k.n;
+        EXPECT_EQ(at.y, k.at.y) << "scale " << k.scale << " side " << k.side << " n " << k.n;
+    }
+}
+
+TEST(TablePlaces, APoolPlaceOutsideSixteenBitsIsARunTimeError) {
+    const TileExtent tile = ScaledTileSize(TileSize::Wall, 1, kFull);
+    EXPECT_THROW(NextPoolPlace(1, {0, 32760}, {0, 0}, tile, kFull), plat::RuntimeError);
+}
+
+}  // namespace
