@@ -2,6 +2,7 @@
 
 #include "chat/bubbles.h"
 #include "chat/chat_packet.h"
+#include "chat/frm_speak_box.h"
 #include "chat/phrases.h"
 #include "chat/word_filter.h"
 #include "client/client.h"
@@ -14,20 +15,17 @@
 
 namespace {
 
-// value(0) of a chat packet: a text phrase or a voice phrase of the quick-phrase window, whose
-// number (from 1) is value(3).
-constexpr int16_t kTextPhrase = 1;
-constexpr int16_t kVoicePhrase = 2;
 // The history window's line width in display columns, and the panel's line length in characters.
 constexpr int16_t kHistoryColumns = 46;
 constexpr size_t kPanelChars = 45;
 // Blink steps of the chat button for a line from another seat.
 constexpr int16_t kChatBlinkSteps = 8;
-// The bubble of a quick phrase: opacity, fade-in and fade-out steps, and how long it stays (ms).
+// The bubble of a quick phrase: its peak opacity, the fade-in and fade-out steps a tick, and the
+// hold in fade-counter units.
 constexpr int16_t kBubbleOpacity = 210;
 constexpr int16_t kBubbleFadeIn = 8;
 constexpr int16_t kBubbleFadeOut = 4;
-constexpr int32_t kBubbleShowMs = 2000;
+constexpr int16_t kBubbleShowTime = 2000;
 
 std::string UpToNul(const std::string& s) {
     return s.substr(0, s.find('\0'));
@@ -42,23 +40,28 @@ std::string ReplaceFirst(const std::string& s, const std::string& what, const st
 
 void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
     std::string phrase;
-    bool voice = info.value[0] == kVoicePhrase;
+    bool voice = info.value[0] == kChatVoicePhrase;
     plat::SkipIfFails([&] { phrase = PhraseText(c, voice, info.value[3] - 1); });
     if (phrase.empty() || c.main.GetWindowState() != plat::WindowState::Normal ||
         c.dispatch.RosterComplete != -1) {
         return;
     }
-    plat::SkipIfFails([&] { CreateSpeakBox(c, side); });
+    plat::SkipIfFails([&] { CreateSpeakBox(c, static_cast<int16_t>(side)); });
     plat::SkipIfFails([&] { c.main.Chat.SetFocus(); });
     plat::SkipIfFails([&] {
-        ShowSpeakBubble(c, side, phrase, kBubbleOpacity, kBubbleFadeIn, kBubbleFadeOut,
-                        kBubbleShowMs);
+        FrmSpeakBox* box = FindSpeakBox(c, side);
+        if (!box) return;
+        frmSpeakBox::showMe(c, *box, static_cast<int16_t>(side), phrase, kBubbleOpacity,
+                            kBubbleFadeIn, kBubbleFadeOut, kBubbleShowTime);
+        box->Show();
     });
     plat::SkipIfFails([&] {
         if (c.win.ActionSoundOn != -1) return;
+        std::string prefix = VoicePrefix(c, side);
+        if (prefix.empty()) return;  // a voice name that would leave the sound folder
         int number = info.value[3];
-        std::string file = VoicePrefix(c, side) + (voice ? "0020" : "0010") +
-                           (number < 10 ? "0" : "") + std::to_string(number) + ".wav";
+        std::string file = prefix + (voice ? "0020" : "0010") + (number < 10 ? "0" : "") +
+                           std::to_string(number) + ".wav";
         PlayVoiceChannel(c, file, static_cast<int16_t>(side));
     });
 }
@@ -79,7 +82,7 @@ void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
         info.seat = static_cast<uint8_t>(side);
-        if (info.value[0] == kTextPhrase || info.value[0] == kVoicePhrase) {
+        if (info.value[0] == kChatTextPhrase || info.value[0] == kChatVoicePhrase) {
             ShowQuickPhrase(c, info, side);
         }
     }
@@ -92,8 +95,9 @@ void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
             if (namePart == ownName) namePart = "你";
             text = namePart + text.substr(amp + 1);
         }
-        text = FilterChat(c, text);
+        text = FilterChat(text);
 
+        c.Talk.Load();
         plat::ListBox& history = c.Talk.Text1;
         AddWrappedText(history, text, kHistoryColumns);
         if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);

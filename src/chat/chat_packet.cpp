@@ -25,6 +25,8 @@ void EncodeChatText(Packet& p, const std::string& text) {
     int at = kChatTextAt;
     for (const std::string& ch : plat::SplitChars(plat::LeftChars(text, kChatTextLimit))) {
         int code = plat::GbkCode(ch);
+        // A single byte of 0x80 or more (the euro sign's) would be read as a lead byte.
+        if (code >= 0x80 && code <= 0xFF) code = '?';
         if (code > 255) p[at++] = static_cast<uint8_t>(code >> 8);
         p[at++] = static_cast<uint8_t>(code & 255);
     }

@@ -1,17 +1,79 @@
 #include "chat/talk_form.h"
 
+#include "chat/placement.h"
 #include "client/client.h"
+#include "session/dialog_style.h"
+#include "window/resources.h"
+
+namespace {
+
+constexpr int kKeyAlt = 18;
+constexpr int kKeyC = 67;
+
+void ToggleTalk(Client& c) {
+    if (c.Talk.Visible()) {
+        c.Talk.Hide();
+    } else {
+        ShowTalkOverTable(c);
+    }
+}
+
+}  // namespace
+
+TalkForm::TalkForm(plat::App& app) : Form(app, "Talk") {
+    SetCaption("聊天");
+    SetBorderless(true);
+    SetScaleMode(plat::ScaleMode::Pixels);
+    Move(0, 0, 320 * plat::kTwipsPerPixel, 180 * plat::kTwipsPerPixel);
+    SetPicture(StoredPicture("Talk", "Picture"));
+    Add(Text1);
+    Text1.Move(8, 16, 305, 158);
+    Add(Label1);
+    Label1.Move(8, 0, 305, 17);
+    Label1.SetBackStyle(0);
+    Label1.SetMousePointer(kPointerCustom);
+}
 
 void ShowTalkOverTable(Client& c) {
-    const MainForm& m = c.main;
     TalkForm& t = c.Talk;
     t.Show();
     t.SetTopmost(true);
-    if (c.win.ScreenScaleY < 1.0f) {
-        t.Move(m.Left() + m.Pic1.Left() + 0.22f * m.Width(),
-               m.Top() + m.Pic1.Top() + 0.6f * m.Height());
+    PlaceOverTable(c, t, c.win.ScreenScaleY);
+}
+
+namespace Talk {
+
+void Form_Load(Client& c) {
+    TalkForm& t = c.Talk;
+    MakeDialogTranslucent(t);
+    t.Move(0.3f * c.main.Width(), 0.66f * c.main.Height());
+}
+
+void Label1_Click(Client& c) {
+    c.Talk.Hide();
+}
+
+void Text1_KeyDown(Client& c, int keyCode, int) {
+    auto& seen = c.chat.AltCKeyState;
+    if (keyCode == kKeyAlt) {
+        seen[0] = 1;
+    } else if (keyCode == kKeyC) {
+        seen[1] = 1;
     } else {
-        t.Move(m.Left() + m.Pic1.Left() + 0.3f * m.Pic1.Width(),
-               m.Top() + m.Pic1.Top() + 0.66f * m.Pic1.Height());
+        seen = {0, 0};
     }
+    if (seen[0] == 1 && seen[1] == 1) {
+        seen = {0, 0};
+        c.Talk.Hide();
+    }
+}
+
+}  // namespace Talk
+
+void Lbchat_Click(Client& c) {
+    ToggleTalk(c);
+}
+
+void Sysmsg_Click(Client& c, int16_t) {
+    ToggleTalk(c);
 }

@@ -1,18 +1,32 @@
 #pragma once
-// The chat history window.
+// The chat history window "聊天": the received chat lines and the system lines in Text1, a close
+// strip along the top. Created hidden on first use, then only shown and hidden.
+#include <cstdint>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
 class TalkForm : public plat::Form {
   public:
-    explicit TalkForm(plat::App& app) : Form(app, "Talk") {
-        SetScaleMode(plat::ScaleMode::Pixels);
-        Add(Text1);
-    }
+    explicit TalkForm(plat::App& app);
     plat::ListBox Text1{"Text1"};
+    plat::Label Label1{"Label1"};
 };
 
 struct Client;
 
 // Shows the chat history window topmost over the lower part of the table.
 void ShowTalkOverTable(Client& c);
+
+namespace Talk {
+// Translucent where the system allows; first placed at 30% of the main window's width and 66%
+// of its height, measured from the screen's corner.
+void Form_Load(Client& c);
+void Label1_Click(Client& c);
+// Alt and C, together or one after the other with no other key between, hide the window.
+void Text1_KeyDown(Client& c, int keyCode, int shift);
+}  // namespace Talk
+
+// The chat-history label and the two system-message lines show or hide the history window.
+void Lbchat_Click(Client& c);
+void Sysmsg_Click(Client& c, int16_t index);

@@ -1,5 +1,6 @@
 #include "client/client.h"
 
+#include "chat/events.h"
 #include "props/prop_host.h"
 #include "session/events.h"
 #include "video/peer_video.h"
@@ -21,6 +22,7 @@ Client::Client(plat::App& app)
       frmReconnect(app) {
     BindSessionEvents(*this);
     BindWindowEvents(*this);
+    BindChatEvents(*this);
 }
 
 Client::~Client() = default;

@@ -43,14 +43,7 @@ void Restored(Client& c) {
     plat::SkipIfFails([&] { c.dispatch.TimeoutCount = 0; });
     plat::SkipIfFails([&] { c.props->WindowRestored(); });
     plat::SkipIfFails([&] {
-        if (c.dispatch.juNum > 0) {
-            // The bubbles' own fade stops when they are hidden.
-            ForEachSpeechBubble(c, [](plat::Form& f) {
-                f.SetOpacity(0);
-                f.Hide();
-                f.SetTopmost(true);
-            });
-        }
+        if (c.dispatch.juNum > 0) HushSpeechBubbles(c);
     });
 }
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "chat/chat_packet.h"
+#include "chat/outgoing.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "dispatch/ready_answer.h"
-#include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "settlement/round_record.h"
@@ -67,25 +67,13 @@ void Toggle(plat::Form& f) {
     }
 }
 
+// The line typed in the chat box, composed as Enter composes it; unlike Enter, the button knows
+// no flood guard, sends in spectator mode too and leaves the box alone when nothing is sent.
 void SendChatLine(Client& c) {
-    ChatState& chat = c.chat;
-    MessageRecord rec;
-    rec.cmd = CmdChat;
-    rec.seat = c.table.custom[0].SeatBit;
-    chat.ChatSendText = c.main.Chat.Text();
-    if (chat.ChatSendText.empty() || plat::Trim(chat.ChatSendText) == chat.WhisperPrefix) return;
-    const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
-    if (!chat.WhisperPrefix.empty() &&
-        chat.ChatSendText.find(chat.WhisperPrefix) != std::string::npos) {
-        size_t length = plat::CharCount(chat.ChatSendText);
-        size_t prefix = plat::CharCount(chat.WhisperPrefix);
-        std::string typed = plat::MidChars(chat.ChatSendText, prefix, length - prefix);
-        rec.value[1] = chat.WhisperSeat;
-        chat.ChatSendText = ownName + plat::MidChars(chat.WhisperPrefix, 1) + typed;
-    } else {
-        chat.ChatSendText = ownName + "&说道: " + chat.ChatSendText;
-    }
-    chat.WhisperPrefix.clear();
+    const std::string line = c.main.Chat.Text();
+    if (NothingToSay(c.chat, line)) return;
+    MessageRecord rec = ChatRecord(c, kChatTypedLine);
+    ComposeTypedLine(c, rec, line);
     c.main.Chat.SetText("");
     SendChatText(c, rec);
 }

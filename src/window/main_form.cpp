@@ -41,7 +41,8 @@ MainForm::MainForm(plat::App& app)
       Winsock1(app, "Winsock1"),
       TimerBong(*this, "TimerBong"),
       TimerKeepAlive(*this, "TimerKeepAlive"),
-      TimerShuffle(*this, "TimerShuffle") {
+      TimerShuffle(*this, "TimerShuffle"),
+      TimerChat(*this, "TimerChat") {
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, 1040 * 15, 796 * 15);
@@ -342,4 +343,5 @@ MainForm::MainForm(plat::App& app)
     TimerBong.SetInterval(50);
     TimerKeepAlive.SetInterval(5000);
     TimerShuffle.SetInterval(1000);
+    TimerChat.SetInterval(800);
 }

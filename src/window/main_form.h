@@ -116,4 +116,6 @@ class MainForm : public plat::Form {
     plat::Timer TimerBong;
     plat::Timer TimerKeepAlive;
     plat::Timer TimerShuffle;
+    // The chat's flood guard: one tick 800 ms after an accepted Enter.
+    plat::Timer TimerChat;
 };

@@ -10,6 +10,13 @@ constexpr int kShared = plat::Sound::kSharedBuffer;
 // The voice buffers play 8 dB down.
 constexpr int32_t kVoiceVolume = -800;
 
+// Every file played sits in a folder: a voice name refused by VoicePrefix leaves only its ending
+// ("08.wav"), which must not be looked for in the working folder. (An empty name is a sound that
+// is not there.)
+bool InSoundFolder(const std::string& file) {
+    return file.empty() || file.find('/') != std::string::npos;
+}
+
 }  // namespace
 
 void BuildSoundTable(Client& c) {
@@ -39,7 +46,7 @@ void PlaySound(Client& c, const std::string& file, bool looping) {
         }
     }
     // From here failures only mean that nothing plays.
-    if (!sound.CreateBuffer(kShared, file)) return;
+    if (!InSoundFolder(file) || !sound.CreateBuffer(kShared, file)) return;
     sound.Play(kShared, looping);
 }
 
@@ -63,7 +70,7 @@ void PlayVoiceChannel(Client& c, const std::string& file, int16_t channel) {
         sound.Stop(buffer);
         sound.Release(buffer);
     }
-    if (!sound.CreateBuffer(buffer, file)) return;
+    if (!InSoundFolder(file) || !sound.CreateBuffer(buffer, file)) return;
     sound.Play(buffer, false);
     sound.SetVolume(buffer, kVoiceVolume);
 }
@@ -74,11 +81,20 @@ std::string VoiceFolderPath(const Client& c) {
 
 std::string VoicePrefix(const Client& c, int side) {
     const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    // The server's texts must not lead the name out of the sound folder.
+    for (const std::string* part : {&p.VoiceSet, &p.VoicePart}) {
+        if (part->find_first_of("/\\") != std::string::npos ||
+            part->find("..") != std::string::npos) {
+            return {};
+        }
+    }
     return c.win.SoundFolder + "v" + p.VoiceSet + p.VoicePart + std::to_string(p.Sex) +
            std::to_string(p.VoiceVariant);
 }
 
 std::string TileVoiceFile(const Client& c, int side, int tileCode) {
+    std::string prefix = VoicePrefix(c, side);
+    if (prefix.empty()) return {};
     int suit = (tileCode / 16) & 15;
     int rank = tileCode & 15;
     if (suit == 4) {
@@ -86,5 +102,5 @@ std::string TileVoiceFile(const Client& c, int side, int tileCode) {
     } else if (suit == 8) {
         suit = 4;
     }
-    return VoicePrefix(c, side) + std::to_string(suit) + std::to_string(rank) + ".wav";
+    return prefix + std::to_string(suit) + std::to_string(rank) + ".wav";
 }

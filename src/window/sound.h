@@ -35,7 +35,8 @@ void PlayVoiceChannel(Client& c, const std::string& file, int16_t channel);
 // BuildSoundTable, the hand reset and the settings dialog write into SoundFolder.
 std::string VoiceFolderPath(const Client& c);
 // The start of every voice file name of a relative side 0-3: SoundFolder, "v", the side's
-// VoiceSet and VoicePart, then Sex and VoiceVariant in decimal.
+// VoiceSet and VoicePart, then Sex and VoiceVariant in decimal. "" when the server's VoiceSet or
+// VoicePart holds "/", "\" or "..": such a name plays nothing.
 std::string VoicePrefix(const Client& c, int side);
 // The voice file of a discarded tile: the prefix, the suit digit (the suit nibble with 4 and 8
 // exchanged: 1 honours, 2 条, 8 万, 4 筒), the rank and ".wav".

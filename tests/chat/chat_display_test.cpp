@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "chat/bubbles.h"
+#include "chat/frm_speak_box.h"
 #include "connection/packet.h"
 #include "platform/core/text.h"
 #include "platform/sound/recording_sound.h"
@@ -160,6 +164,8 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
         SCOPED_TRACE(k.what);
         test::TableClient fresh;
         ASSERT_TRUE(fresh.connected);
+        // The lists are the ones below alone.
+        std::filesystem::remove(fresh.Home() / "chat.ini");
         Client& c = fresh.c();
         if (!c.app.GetSound().DeviceOpen()) c.app.GetSound().OpenDevice();
         c.win.ActionSoundOn = -1;
@@ -197,6 +203,38 @@ TEST_F(Chat, ChatPacketIsConsumedWhateverItHolds) {
     Send(Cmd(19).Seat(0xFF).Values({2, 0, 0, 255}).Bytes(16, std::vector<uint8_t>(256, 0xFF)));
     ReadNextPacket(c());
     EXPECT_EQ(c().net.ReceiveReadIndex, (before + 272) % RingSize);
+}
+
+// The packet-stream fuzz target's chat seed: a seated table and phrases of every kind reach the
+// bubbles and the history rather than stopping early.
+TEST(ChatSeed, TheFuzzSeedsPhrasesReachTheBubblesAndTheHistory) {
+    test::TableClient t({.stage = test::Stage::Welcomed});
+    ASSERT_TRUE(t.connected);
+    std::ifstream in(std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/seated_chat",
+                     std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 16u * kPacketSize);
+    t.SendBytes(bytes);
+    t.AdvanceSeconds(2.5);  // every packet read, no bubble's fade over
+    ASSERT_FALSE(t.Ended());
+    Client& c = t.c();
+    EXPECT_EQ(c.dispatch.RosterComplete, -1);
+    // Text and voice phrases from the left, the top, the right (a whisper) and the own seat.
+    for (int side : {0, 1, 2, 3}) {
+        FrmSpeakBox* box = FindSpeakBox(c, side);
+        ASSERT_NE(box, nullptr) << side;
+        EXPECT_TRUE(box->tmrFadeIn.Enabled()) << side;
+    }
+    EXPECT_EQ(FindSpeakBox(c, 1)->labPhrase.Caption(), c.huifu.List1.List(2));
+    // Every line reaches the history, the number past the list too.
+    std::string history;
+    for (const std::string& line : c.Talk.Text1.Items())
+        history += line + "\n";
+    for (const char* shown :
+         {"鲍勃说道: 这一手打得真漂亮。", "卡萝说道: 你，快点", "卡萝对你说 ：再见",
+          "你说道: 大家好", "鲍勃说道: ？", "系统提示：我自己进入了房间"})
+        EXPECT_NE(history.find(shown), std::string::npos) << shown;
 }
 
 }  // namespace

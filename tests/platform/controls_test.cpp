@@ -4,6 +4,8 @@
 
 #include "platform/core/checked_array.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "support/world.h"
 
 namespace {
 
@@ -114,6 +116,70 @@ TEST(ZOrder, ZeroBringsToTheFrontOneSendsToTheBack) {
     EXPECT_EQ(table.Children(), (V{&c, &b, &a}));
     b.ZOrder();
     EXPECT_EQ(table.Children(), (V{&c, &a, &b}));
+}
+
+// A text box edits at its caret: typing inserts there, Backspace deletes the character before
+// it, Left, Right, Home and End move it; the Change event sees the caret already moved.
+TEST(TextBoxes, TypingAndBackspaceWorkAtTheCaret) {
+    test::World world;
+    plat::App app(world.Loop(), world.Registry(), plat::AppConfig{});
+    plat::Form form(app, "f");
+    plat::TextBox box("Chat");
+    form.Add(box);
+    form.Show();
+    box.SetFocus();
+    std::vector<int> caretAtChange;
+    box.Events().Change = [&](int) { caretAtChange.push_back(box.SelStart()); };
+    auto key = [&](int code) { form.DispatchKeyDown(code, 0); };
+    constexpr int kEnd = 35, kHome = 36, kLeft = 37, kRight = 39;
+
+    box.TypeText("你好吗");
+    EXPECT_EQ(box.SelStart(), 3);
+    key(kLeft);
+    box.TypeText("b");
+    EXPECT_EQ(box.Text(), "你好b吗");
+    EXPECT_EQ(box.SelStart(), 3);
+    key(kHome);
+    box.TypeText("\b");
+    EXPECT_EQ(box.Text(), "你好b吗") << "nothing before the caret";
+    key(kRight);
+    key(kRight);
+    box.TypeText("\b");
+    EXPECT_EQ(box.Text(), "你b吗") << "the character before the caret, not the last";
+    EXPECT_EQ(box.SelStart(), 1);
+    key(kEnd);
+    EXPECT_EQ(box.SelStart(), 3);
+    key(kRight);
+    EXPECT_EQ(box.SelStart(), 3) << "not past the end";
+    key(kHome);
+    key(kLeft);
+    EXPECT_EQ(box.SelStart(), 0) << "not before the start";
+    EXPECT_EQ(caretAtChange, (std::vector<int>{1, 2, 3, 3, 1}));
+
+    // A key the handlers take away does not move the caret; setting the text puts it at the end.
+    box.Events().KeyDown = [](int, int& code, int) { code = 0; };
+    key(kEnd);
+    EXPECT_EQ(box.SelStart(), 0);
+    box.SetText("abc");
+    EXPECT_EQ(box.SelStart(), 3);
+    box.SetSelStart(99);
+    EXPECT_EQ(box.SelStart(), 3);
+}
+
+// The colour of a window's pixel: its picture where that is opaque, its back colour elsewhere,
+// a system colour as the desktop scheme gives it.
+TEST(Forms, APixelOfTheWindowIsItsPictureOrItsBackColour) {
+    test::World world;
+    plat::App app(world.Loop(), world.Registry(), plat::AppConfig{});
+    plat::Form form(app, "f");
+    auto bitmap = std::make_shared<plat::Bitmap>(2, 1, 0u);
+    bitmap->At(1, 0) = 0xFF112233u;
+    form.SetPicture(plat::Picture(bitmap));
+    EXPECT_EQ(form.Point(1, 0), plat::Rgb(0x11, 0x22, 0x33));
+    EXPECT_EQ(form.Point(0, 0), plat::Rgb(240, 240, 240)) << "the face colour";
+    EXPECT_EQ(form.Point(5, 5), plat::Rgb(240, 240, 240)) << "beyond the picture";
+    form.SetBackColor(plat::Rgb(1, 2, 3));
+    EXPECT_EQ(form.Point(0, 0), plat::Rgb(1, 2, 3));
 }
 
 }  // namespace

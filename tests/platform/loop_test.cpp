@@ -34,6 +34,25 @@ TEST_F(LoopFixture, TimersTickAtTheirIntervalsInOrder) {
               (std::vector<std::string>{"f50", "f100", "s120", "f150", "f200", "s240", "f250"}));
 }
 
+TEST_F(LoopFixture, NoTimerTicksFasterThanTheTenMillisecondFloor) {
+    for (int interval : {1, 9, 10, 15}) {
+        std::vector<plat::Millis> at;
+        plat::Timer t(app, "t");
+        t.SetInterval(interval);
+        t.OnTimer = [&] { at.push_back(loop.Now()); };
+        const plat::Millis start = loop.Now();
+        t.SetEnabled(true);
+        loop.Advance(30);
+        t.SetEnabled(false);
+        const plat::Millis step = std::max(interval, 10);
+        std::vector<plat::Millis> expected;
+        for (plat::Millis when = start + step; when <= start + 30; when += step)
+            expected.push_back(when);
+        EXPECT_EQ(at, expected) << interval;
+        EXPECT_EQ(t.Interval(), interval) << "kept as set";
+    }
+}
+
 TEST_F(LoopFixture, ATimerSwitchedOffInItsTickStaysOff) {
     int ticks = 0;
     plat::Timer t(app, "t");

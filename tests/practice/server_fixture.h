@@ -62,8 +62,11 @@ inline Packet LogInPacket(const std::string& account, int16_t cmd = CmdLogin) {
 class ServerWorld {
   public:
     explicit ServerWorld(practice::ServerOptions options) {
-        server = std::make_unique<practice::PracticeServer>(
-            loop, options, [this](const std::string& line) { lines.push_back(line); });
+        server = std::make_unique<practice::PracticeServer>(loop, options,
+                                                            [this](const std::string& line) {
+                                                                lines.push_back(line);
+                                                                lineTimes.push_back(loop.Now());
+                                                            });
         listening = server->Listen();
     }
     ~ServerWorld() { server.reset(); }
@@ -93,6 +96,7 @@ class ServerWorld {
     test::World world;
     plat::EventLoop& loop = world.Loop();
     std::vector<std::string> lines;
+    std::vector<plat::Millis> lineTimes;  // when each line was logged
     std::unique_ptr<practice::PracticeServer> server;
     bool listening = false;
 };

@@ -6,18 +6,22 @@
 #include <thread>
 #include <utility>
 
+#include "platform/render/png.h"
+
 namespace test {
 
 void PracticeTable::Start(const PracticeOptions& options) {
-    ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
-                              std::to_string(options.turnSeconds), "--seed",
-                              std::to_string(options.seed), "--video-port", "0"}));
+    ASSERT_TRUE(
+        server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
+                      std::to_string(options.turnSeconds), "--seed", std::to_string(options.seed),
+                      "--video-port", "0", "--bot-chat", options.botChat}));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
     line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
+    GiveChatIni(home.Path());
     const std::string commandLine =
         "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
     std::vector<std::pair<std::string, std::string>> env = {
@@ -51,6 +55,15 @@ std::vector<std::string> PracticeTable::ServerLines(const std::string& start) co
     for (const std::string& l : server.Lines())
         if (l.rfind(start, 0) == 0) out.push_back(l);
     return out;
+}
+
+std::optional<plat::Bitmap> PracticeTable::Screenshot(const std::string& kind) {
+    const std::filesystem::path png = home.Path() / ("shot" + std::to_string(++shots_) + ".png");
+    std::ofstream(home.Path() / "request.tmp")
+        << (kind.empty() ? "" : kind + " ") << png.string() << "\n";
+    std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
+    if (!TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
+    return plat::render::ReadPng(png);
 }
 
 bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms) {

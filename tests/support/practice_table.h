@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/picture.h"
 #include "support/process.h"
 #include "support/world.h"
 
@@ -18,6 +20,8 @@ struct PracticeOptions {
     int turnSeconds = 2;
     // In a window on $DISPLAY instead of headless.
     bool windowed = false;
+    // How often the bots chat (the server's --bot-chat).
+    std::string botChat = "never";
 };
 
 class PracticeTable : public ::testing::Test {
@@ -29,11 +33,17 @@ class PracticeTable : public ::testing::Test {
     // The lines of the server so far that begin with a text.
     std::vector<std::string> ServerLines(const std::string& start) const;
     std::filesystem::path TracePath() const { return home.Path() / "trace.txt"; }
+    // A picture asked of the client through its request file: its table window, or with "screen"
+    // the whole screen with every window at its place. nullopt when none came within 5 seconds.
+    std::optional<plat::Bitmap> Screenshot(const std::string& kind = "");
 
     TempDir runtime, home;
     ChildProcess server, lobby;
     int port = 0;
     int videoPort = 0;  // the practice server's video relay
+
+  private:
+    int shots_ = 0;
 };
 
 // Whether the client's trace holds a line with the fragment within ms of real time.

@@ -165,9 +165,20 @@ World::~World() {
     relay_.reset();
 }
 
+std::filesystem::path BuiltChatIni() {
+    return std::filesystem::path(TC_BINARY_DIR) / "chat.ini";
+}
+
+void GiveChatIni(const std::filesystem::path& home) {
+    std::error_code ec;
+    std::filesystem::copy_file(BuiltChatIni(), home / "chat.ini",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+}
+
 TestClient& World::Start(const ClientOptions& options) {
     auto tc = std::make_unique<TestClient>();
     tc->home = std::make_unique<TempDir>();
+    GiveChatIni(tc->home->Path());
     plat::AppConfig config;
     config.commandLine = options.commandLine;
     config.programFolder = tc->home->Path();

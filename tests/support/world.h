@@ -99,6 +99,12 @@ class FakeLobby {
     std::vector<Message> messages_;
 };
 
+// The quick phrases as the build writes them beside the program (chat.ini in GBK); every test
+// home gets a copy, as the program folder has one.
+std::filesystem::path BuiltChatIni();
+// Copies the built chat.ini into a program folder; nothing when the build has none.
+void GiveChatIni(const std::filesystem::path& home);
+
 struct ClientOptions {
     std::string commandLine;
     int screenWidth = 1280;

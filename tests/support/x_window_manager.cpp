@@ -75,4 +75,15 @@ std::optional<std::string> XDoTool(const std::string& args) {
     return out;
 }
 
+std::optional<ScreenPoint> WindowPlace(const std::string& caption) {
+    auto id = XDoTool("search --sync --onlyvisible --name '^" + caption + "$'");
+    if (!id || id->empty()) return std::nullopt;
+    auto shell = XDoTool("getwindowgeometry --shell " + id->substr(0, id->find('\n')));
+    ScreenPoint at;
+    if (!shell || shell->find("X=") == std::string::npos ||
+        std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &at.x, &at.y) != 2)
+        return std::nullopt;
+    return at;
+}
+
 }  // namespace test

@@ -31,4 +31,12 @@ bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& d
 // it failed or is not installed.
 std::optional<std::string> XDoTool(const std::string& args);
 
+// A place on the screen, in pixels.
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+// The top left corner on the screen of the window with exactly this caption, waiting until it
+// shows; nullopt when xdotool cannot tell.
+std::optional<ScreenPoint> WindowPlace(const std::string& caption);
+
 }  // namespace test

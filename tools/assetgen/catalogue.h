@@ -38,6 +38,7 @@ void DrawAnimations(Output& out, plat::render::TextPainter& text);
 void DrawVideoArt(Output& out, plat::render::TextPainter& text);
 void DrawWindowArt(Output& out, plat::render::TextPainter& text);
 void DrawBoardArt(Output& out, plat::render::TextPainter& text);
+void DrawChatArt(Output& out, plat::render::TextPainter& text);
 
 // The practice server's web page (index.html and its picture) in a folder.
 void WritePracticePage(const std::filesystem::path& folder, plat::render::TextPainter& text);

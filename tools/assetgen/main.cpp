@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         assetgen::DrawVideoArt(out, text);
         assetgen::DrawWindowArt(out, text);
         assetgen::DrawBoardArt(out, text);
+        assetgen::DrawChatArt(out, text);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;

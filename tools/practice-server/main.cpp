@@ -2,6 +2,7 @@
 // that a player can sit down and play whole hands. Prints one flushed line per event (see
 // session.h and table_host.h); ends with the process.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
             practice::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
         std::fprintf(stderr, "practice-server: %s\n%s\n", error->c_str(), practice::kUsage);
         return 2;
+    }
+    // The bots say the client's quick phrases: the chat.ini the build puts beside both programs.
+    if (options.chatIni.empty()) {
+        std::error_code ec;
+        options.chatIni =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "chat.ini";
     }
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     practice::PracticeServer server(loop, options, [](const std::string& line) {

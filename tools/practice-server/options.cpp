@@ -49,6 +49,17 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
         } else if (a == "--chest-seats" && hasValue) {
             if (!ReadSeats(args[++i], out.chestSeats)) return "bad chest seats " + args[i];
             out.props = true;
+        } else if (a == "--bot-chat" && hasValue) {
+            const std::string& how = args[++i];
+            if (how == "never") {
+                out.botChat = BotChatMode::Never;
+            } else if (how == "sometimes") {
+                out.botChat = BotChatMode::Sometimes;
+            } else if (how == "always") {
+                out.botChat = BotChatMode::Always;
+            } else {
+                return "the bots chat never, sometimes or always, not " + how;
+            }
         } else if (a == "--no-video") {
             out.video = false;
         } else if (a == "--video-port" && hasValue) {

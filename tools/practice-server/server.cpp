@@ -140,6 +140,7 @@ TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
         log_);
     t->OnClosed = [this](TableHost& closed) { Drop(closed); };
     if (video_) t->AttachVideo(*video_);
+    t->AttachBotChat(options_.botChat, ReadPhraseLists(options_.chatIni));
     tables_.push_back(std::move(t));
     return *tables_.back();
 }

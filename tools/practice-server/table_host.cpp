@@ -10,8 +10,6 @@ namespace {
 
 constexpr int64_t kStartingCoins = 20000;
 constexpr int16_t kReadyAnswer = 1, kLeaveAnswer = 0;
-// A chat line is refused while this many packets wait for the client.
-constexpr size_t kChatQueueLimit = 32;
 // A bot thinks a moment over its own turn, less over a claim offer, and sits a moment before a
 // hand; under --fast it does neither.
 constexpr plat::Millis kBotTurnMs = 1000, kBotOfferMs = 500, kBotSpreadMs = 800;
@@ -213,6 +211,7 @@ void TableHost::StartHand() {
     Note("hand " + std::to_string(hand_) + " starts, dealer seat " + std::to_string(dealer_));
     game_.StartHand(dealer_);
     Announce();
+    if (botChat_) botChat_->HandStarted();
 }
 
 // Every event of the game so far, as the client's commands.
@@ -326,6 +325,7 @@ void TableHost::Ended(const HandEnded& e) {
         Send(PlayerReady(profiles_[seat].account));
     if (!player_ || joining_)
         readyTimer_ = After(settings_.fast || joining_ ? 0 : kPauseMs, [this] { NextHand(); });
+    if (botChat_) botChat_->HandEnded(e.winners);
 }
 
 void TableHost::Ready() {
@@ -417,11 +417,7 @@ void TableHost::FromPlayer(const Packet& p) {
             }
             return;
         case CmdChat:
-            if (player_ && player_->Waiting() > kChatQueueLimit) {
-                Refuse("chat: too many packets wait for the client");
-                return;
-            }
-            Send(ChatRelay(p, kPlayerSeat));
+            Chat(p);
             return;
         case CmdPropAction:
             if (props_) {

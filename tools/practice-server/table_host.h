@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bot_chat.h"
 #include "engine/rng.h"
 #include "engine/table.h"
 #include "packets.h"
@@ -74,6 +75,8 @@ class TableHost {
     // The bots appear on the video relay for the player.
     void AttachVideo(videorelay::VideoRelay& relay);
     const TableVideo* Video() const { return video_.get(); }
+    // The bots chat at this table (bot_chat.h).
+    void AttachBotChat(BotChatMode mode, PhraseLists phrases);
     const std::string& SeatAccount(int seat) const {
         return profiles_.at(static_cast<size_t>(seat)).account;
     }
@@ -109,6 +112,8 @@ class TableHost {
     void Refuse(const std::string& what);
     // A command 45 of the player's, answered by the table's props.
     void PropAction(const Packet& p);
+    // A chat line of the player's: back to the table from the player's seat (table_chat.cpp).
+    void Chat(const Packet& p);
 
     plat::EventLoop& loop_;
     int number_;
@@ -135,6 +140,7 @@ class TableHost {
     plat::EventLoop::TimerId awayTimer_ = 0;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::unique_ptr<TableVideo> video_;
+    std::unique_ptr<BotChat> botChat_;
 };
 
 }  // namespace practice

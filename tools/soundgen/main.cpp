@@ -1,11 +1,13 @@
 // soundgen: makes the table sounds and the players' voice clips of the table client.
 //
 //   soundgen --out <common folder> --phrases <phrases.ini> --espeak <espeak-ng> [--jobs <n>]
+//            [--chat-ini <file>]
 //
 // Writes <common>/music/ (the six table sounds, synthesised) and <common>/dailan/ (the voice
 // clips, spoken by espeak-ng once per speaker and phrase and linked under every voice set and
 // part). Does only what is out of date: the table sounds are rewritten only when their bytes
-// change, and the clips only when the phrases or voices changed or a clip is missing.
+// change, and the clips only when the phrases or voices changed or a clip is missing. With
+// --chat-ini it also writes the phrase list in GBK as the client's chat.ini (when it changed).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "chat_ini.h"
 #include "speak.h"
 #include "table_sounds.h"
 #include "voice_lines.h"
@@ -37,6 +40,7 @@ struct Options {
     fs::path phrases;
     std::string espeak;
     int jobs = 0;
+    fs::path chatIni;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -49,6 +53,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.phrases = value;
         } else if (flag == "--espeak") {
             o.espeak = value;
+        } else if (flag == "--chat-ini") {
+            o.chatIni = value;
         } else if (flag == "--jobs") {
             o.jobs = std::atoi(value.c_str());
         } else {
@@ -177,7 +183,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: soundgen --out <common folder> --phrases <phrases.ini> "
-                     "--espeak <espeak-ng> [--jobs <n>]\n");
+                     "--espeak <espeak-ng> [--jobs <n>] [--chat-ini <file>]\n");
         return 2;
     }
     if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -193,7 +199,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soundgen: cannot make the folders under %s\n", o.out.c_str());
         return 1;
     }
-    bool ok = WriteTableSounds(o.out / "music");
+    bool ok = true;
+    if (!o.chatIni.empty()) {
+        auto bytes = soundgen::ChatIniBytes(ReadText(o.phrases));
+        if (!bytes || !soundgen::WriteIfChanged(o.chatIni, *bytes)) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", o.chatIni.c_str());
+            ok = false;
+        }
+    }
+    ok = WriteTableSounds(o.out / "music") && ok;
     ok = WriteVoices(o.out / "dailan", *phrases, o.espeak, o.jobs) && ok;
     return ok ? 0 : 1;
 }

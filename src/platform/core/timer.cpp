@@ -1,5 +1,7 @@
 #include "platform/core/timer.h"
 
+#include <algorithm>
+
 #include "platform/core/app.h"
 #include "platform/ui/form.h"
 
@@ -34,7 +36,7 @@ void Timer::Arm() {
     if (interval_ <= 0 || app_->Ended()) return;
     EventLoop& loop = app_->Loop();
     pending_ = loop.ScheduleAt(
-        loop.Now() + interval_, [this] { Fire(); }, app_);
+        loop.Now() + std::max(interval_, kTimerFloorMs), [this] { Fire(); }, app_);
 }
 
 void Timer::Disarm() {

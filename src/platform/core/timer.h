@@ -2,7 +2,9 @@
 // A timer control: while enabled with a non-zero interval it raises its tick every interval
 // milliseconds. Switching it on, or changing its interval, starts a fresh interval. A timer
 // switched off inside its own tick stays off; a tick never re-enters itself. A timer on a form
-// stops when the form unloads, and a tick may destroy its own timer.
+// stops when the form unloads, and a tick may destroy its own timer. Like the system's window
+// timers, no tick comes sooner than kTimerFloorMs after the last: a shorter interval is kept as
+// set but ticks at that floor.
 #include <functional>
 #include <string>
 
@@ -14,6 +16,8 @@ namespace plat {
 
 class App;
 class Form;
+
+constexpr int kTimerFloorMs = 10;
 
 class Timer : private UnloadHook {
   public:

@@ -8,8 +8,8 @@
 #include "platform/core/text.h"
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdllib/sdl_library.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sdllib/sdl_library.h"
 #include "platform/ui/form.h"
 
 namespace plat::sdl {
@@ -358,6 +358,8 @@ void SdlPresenter::Create(Window& w) {
     w.borderless = f.Borderless();
     w.caption = f.Caption();
     Uint32 flags = SDL_WINDOW_HIDDEN | (w.borderless ? SDL_WINDOW_BORDERLESS : 0);
+    // A window that never takes the keyboard is left to itself by the window manager.
+    if (f.NoActivate()) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
     w.shaped = false;
     if (!f.Region().empty()) {
         w.sdl = sdl::Sdl().CreateShapedWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
@@ -434,7 +436,11 @@ void SdlPresenter::Apply(Window& w) {
         w.regionApplied = false;
     }
     if (!w.shown) {
+        // Where no window manager gives the keyboard out, SDL hands it to every window it
+        // shows; a window that must not take it gives it straight back.
+        SDL_Window* keyboard = f.NoActivate() ? sdl::Sdl().GetKeyboardFocus() : nullptr;
         sdl::Sdl().ShowWindow(w.sdl);
+        if (keyboard && keyboard != w.sdl) sdl::Sdl().SetWindowInputFocus(keyboard);
         w.shown = true;
         w.blit = true;
     }
@@ -462,7 +468,10 @@ void SdlPresenter::Apply(Window& w) {
         bool front = true;
         for (const Form* other : render::ScreenOrder(*app_))
             if (other != &f && !other->Topmost() && other->Stacking() > f.Stacking()) front = false;
-        if (wasShown && front && w.applied != WindowState::Minimized) sdl::Sdl().RaiseWindow(w.sdl);
+        // Raising activates the window too; one that never takes the keyboard stays where
+        // showing put it (topmost, as such windows are).
+        if (wasShown && front && w.applied != WindowState::Minimized && !f.NoActivate())
+            sdl::Sdl().RaiseWindow(w.sdl);
     }
 }
 

@@ -433,21 +433,59 @@ void TextBox::SetText(std::string t) {
     if (Events().Change) Events().Change(Index());
 }
 
+void TextBox::SetSelStart(int v) {
+    selStart_ = std::clamp(v, 0, static_cast<int>(CharCount(text_)));
+    Touch();
+}
+
+void TextBox::Edit(std::string t, int caret) {
+    if (text_ == t) return;
+    text_ = std::move(t);
+    selStart_ = caret;
+    Touch();
+    if (Events().Change) Events().Change(Index());
+}
+
 void TextBox::TypeText(const std::string& utf8) {
     for (const std::string& ch : SplitChars(utf8)) {
         int code = CharCode(ch);
         int key = code;
         FireKeyPress(key);
         if (key == 0 || locked_) continue;
+        const int length = static_cast<int>(CharCount(text_));
+        const int at = std::clamp(selStart_, 0, length);
         if (key == 8) {  // backspace
-            if (!text_.empty()) SetText(LeftChars(text_, CharCount(text_) - 1));
+            if (at > 0) Edit(LeftChars(text_, at - 1) + MidChars(text_, at), at - 1);
             continue;
         }
         if (key == 13 && !multiLine_) continue;
         std::string add = key == code ? ch : CharFromCode(key);
-        if (maxLength_ > 0 && CharCount(text_) >= static_cast<size_t>(maxLength_)) continue;
-        SetText(text_ + add);
+        if (maxLength_ > 0 && length >= maxLength_) continue;
+        Edit(LeftChars(text_, at) + add + MidChars(text_, at), at + 1);
     }
+}
+
+void TextBox::MoveCaret(int keyCode) {
+    constexpr int kEnd = 35, kHome = 36, kLeft = 37, kRight = 39;
+    const int length = static_cast<int>(CharCount(text_));
+    int at = std::clamp(selStart_, 0, length);
+    switch (keyCode) {
+        case kLeft:
+            at = std::max(at - 1, 0);
+            break;
+        case kRight:
+            at = std::min(at + 1, length);
+            break;
+        case kHome:
+            at = 0;
+            break;
+        case kEnd:
+            at = length;
+            break;
+        default:
+            return;
+    }
+    if (at != selStart_) SetSelStart(at);
 }
 
 }  // namespace plat

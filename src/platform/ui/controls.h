@@ -344,17 +344,23 @@ class TextBox : public Control {
         multiLine_ = v;
         Touch();
     }
+    // The caret: the number of characters before it, 0 to the text's length.
     int SelStart() const { return selStart_; }
-    void SetSelStart(int v) {
-        selStart_ = v;
-        Touch();
-    }
+    void SetSelStart(int v);
 
-    // Typing into the box: KeyPress first, then the character goes in unless the handler set
-    // it to 0. Used by the presenter and tests.
+    // Typing into the box: KeyPress first, then the character goes in at the caret unless the
+    // handler set it to 0; Backspace deletes the character before the caret. Used by the
+    // presenter and tests.
     void TypeText(const std::string& utf8);
+    // A key that moves the caret (Left, Right, Home, End), after the box's KeyDown handlers had
+    // their say; other keys do nothing here.
+    void MoveCaret(int keyCode);
+    static bool MovesCaret(int keyCode) { return keyCode >= 35 && keyCode <= 39 && keyCode != 38; }
 
   private:
+    // Puts in the text with the caret at `caret`, then raises Change.
+    void Edit(std::string t, int caret);
+
     std::string text_;
     int maxLength_ = 0;
     bool locked_ = false;

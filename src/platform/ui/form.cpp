@@ -6,6 +6,7 @@
 #include "platform/core/text.h"
 #include "platform/core/window_registry.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/system_colors.h"
 
 namespace plat {
 
@@ -135,6 +136,17 @@ void Form::SetPicture(Picture p) {
     Touch();
 }
 
+OleColor Form::Point(int x, int y) const {
+    if (const Bitmap* b = picture_.Get(); b && x >= 0 && y >= 0 && x < b->width && y < b->height) {
+        uint32_t argb = b->At(x, y);
+        if ((argb >> 24) != 0) {
+            return Rgb(static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
+                       static_cast<int>(argb & 255));
+        }
+    }
+    return ResolveColor(backColor_);
+}
+
 void Form::SetBackColor(OleColor c) {
     backColor_ = c;
     Touch();
@@ -209,7 +221,14 @@ void Form::DispatchKeyDown(int keyCode, int shift) {
         if (keyCode == 0) return;
     }
     if (focus_) {
-        focus_->FireKeyDown(keyCode, shift);
+        Control* target = focus_;
+        const bool caretKey =
+            target->Kind() == ControlKind::TextBox && TextBox::MovesCaret(keyCode);
+        target->FireKeyDown(keyCode, shift);
+        // A text box moves its caret on the keys its handlers left alone.
+        if (caretKey && keyCode != 0 && focus_ == target) {
+            static_cast<TextBox*>(target)->MoveCaret(keyCode);
+        }
     } else if (!keyPreview_ && OnKeyDown) {
         OnKeyDown(keyCode, shift);
     }

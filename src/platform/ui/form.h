@@ -91,6 +91,10 @@ class Form : public Container, public ControlHost {
     void SetRegion(std::vector<PixelRect> rects);
     bool Topmost() const { return topmost_; }
     void SetTopmost(bool v);
+    // A window that never takes the keyboard: shown and raised without being activated, the
+    // keyboard stays where it was.
+    bool NoActivate() const { return noActivate_; }
+    void SetNoActivate(bool v) { noActivate_ = v; }
     // 0 brings the window in front of the program's other windows, 1 sends it behind them.
     void ZOrder(int position = 0);
     // Stacking order among the program's windows: higher is in front.
@@ -98,6 +102,9 @@ class Form : public Container, public ControlHost {
 
     const Picture& GetPicture() const { return picture_; }
     void SetPicture(Picture p);
+    // The colour (0x00BBGGRR) of pixel (x, y) of the window's persistent image: its background
+    // picture where that is opaque, its back colour elsewhere; system colours resolved.
+    OleColor Point(int x, int y) const;
     OleColor BackColor() const { return backColor_; }
     void SetBackColor(OleColor c);
     const std::string& Tag() const { return tag_; }
@@ -165,6 +172,7 @@ class Form : public Container, public ControlHost {
     std::optional<int> opacity_;
     std::vector<PixelRect> region_;
     bool topmost_ = false;
+    bool noActivate_ = false;
     int64_t stacking_ = 0;
     Picture picture_;
     OleColor backColor_ = 0x8000000F;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/core/app.h"
+#include "platform/core/timer.h"
 #include "platform/ui/form.h"
 #include "window/anigif/uc_ani_gif.h"
 
@@ -14,8 +15,8 @@ bool ucAniGIF::SetTimer(int ms) {
     if (!form) return false;
     KillTimer();
     timerLoop_ = &form->GetApp().Loop();
-    // Like a system timer, no interval is shorter than 10 ms.
-    ms = std::max(ms, 10);
+    // Like a system timer, no interval is shorter than the timers' floor.
+    ms = std::max(ms, plat::kTimerFloorMs);
     TimerAim aim = aim_;
     timer_ = timerLoop_->ScheduleAt(
         timerLoop_->Now() + ms,

@@ -83,5 +83,48 @@ TEST_F(XvfbTest, AFormWithARegionGetsAShapedWindowAndFollowsWhereTheSystemPutsIt
         << "," << y << " form top " << bubble->Top() / 15;
 }
 
+// A window that never takes the keyboard (a speech bubble) shows on top, shaped, and the keys
+// typed meanwhile still reach the text box of the window that had them.
+TEST_F(XvfbTest, AWindowThatNeverTakesTheKeyboardLeavesItWhereItWas) {
+    if (!test::XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
+    auto main = MakeForm(300, 200, 50, 50, plat::Rgb(0, 128, 0));
+    main->SetCaption("table");
+    plat::TextBox box("Chat");
+    main->Add(box);
+    box.Move(10 * 15, 10 * 15, 200 * 15, 20 * 15);
+    box.SetFocus();
+    ASSERT_TRUE(TurnUntil([&] {
+        SDL_Window* w = presenter_->WindowOf(*main);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+    }));
+    SDL_Window* table = presenter_->WindowOf(*main);
+    SDL_SetWindowInputFocus(table);
+    ASSERT_TRUE(TurnUntil([&] { return SDL_GetKeyboardFocus() == table; }));
+
+    auto bubble = MakeForm(120, 60, 100, 80, plat::Rgb(255, 255, 255));
+    bubble->SetBorderless(true);
+    bubble->SetNoActivate(true);
+    bubble->SetTopmost(true);
+    bubble->SetRegion({plat::PixelRect{0, 0, 120, 40}, plat::PixelRect{10, 40, 30, 60}});
+    ASSERT_TRUE(TurnUntil([&] {
+        SDL_Window* w = presenter_->WindowOf(*bubble);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+    }));
+    SDL_Window* w = presenter_->WindowOf(*bubble);
+    EXPECT_TRUE(SDL_IsShapedWindow(w));
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_TOOLTIP);
+    ASSERT_TRUE(test::XDoTool("type --delay 30 ab"));
+    EXPECT_TRUE(TurnUntil([&] { return box.Text() == "ab"; })) << "typed: " << box.Text();
+    EXPECT_EQ(SDL_GetKeyboardFocus(), table);
+
+    // Shown again after it was hidden, it still leaves the keyboard alone.
+    bubble->Hide();
+    ASSERT_TRUE(TurnUntil([&] { return !(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN); }));
+    bubble->Show();
+    ASSERT_TRUE(TurnUntil([&] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0; }));
+    ASSERT_TRUE(test::XDoTool("type --delay 30 c"));
+    EXPECT_TRUE(TurnUntil([&] { return box.Text() == "abc"; })) << "typed: " << box.Text();
+}
+
 }  // namespace
 }  // namespace sdl_test

@@ -1,31 +1,25 @@
-// The real programs on a real X display (Xvfb, with twm managing windows): the lobby stand-in
-// starts the table client in its window against the practice server, and xdotool moves and
-// clicks the pointer as a person does. Skipped without an X display, twm or xdotool; run as
+// The practice table on a real X display: the pointer lifts a tile of the own row and a click
+// discards it at the server. Run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/render/png.h"
+#include "practice_on_x.h"
 #include "support/packets.h"
-#include "support/practice_table.h"
-#include "support/x_window_manager.h"
 
 namespace {
 
+using test::PracticeOnXTest;
 using test::XDoTool;
+using Point = test::ScreenPoint;
+using PracticeOnX = PracticeOnXTest;
 
-// Where the fourth tile of the own row stands in the window at the full-size layout: the table
-// picture's place in the skinned window, the row's start on the table (the first concealed tile
-// takes slot 4, after the places of the melds) and the size of a concealed tile.
-constexpr int kTableLeft = 8, kTableTop = 20;
+// Where the fourth tile of the own row stands in the window at the full-size layout: the row's
+// start on the table (the first concealed tile takes slot 4, after the places of the melds) and
+// the size of a concealed tile.
+using test::kTableLeft;
+using test::kTableTop;
 constexpr int kRowLeft = 19, kRowTop = 564;
 constexpr int kTileWidth = 48, kTileHeight = 78;
 constexpr int kSlot = 4 + 3;
@@ -38,50 +32,6 @@ constexpr int kLift = 10;
 // (the code as the discard carries it).
 constexpr int kSeed = 12;
 constexpr int16_t kFourthTile = 0x4000 | 0x85;
-
-struct Point {
-    int x = 0, y = 0;
-};
-
-class PracticeOnX : public test::PracticeTable {
-  protected:
-    void SetUp() override {
-        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
-        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
-    }
-
-    // The top left corner of the client's table window on the screen, once it shows.
-    std::optional<Point> WindowPlace() {
-        auto id = XDoTool("search --sync --onlyvisible --name '^" + std::string(kCaption) + "$'");
-        if (!id || id->empty()) return std::nullopt;
-        auto shell = XDoTool("getwindowgeometry --shell " + id->substr(0, id->find('\n')));
-        Point at;
-        if (!shell ||
-            std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &at.x, &at.y) != 2)
-            return std::nullopt;
-        return at;
-    }
-
-    // A picture of the table window, asked of the client through its request file.
-    std::optional<plat::Bitmap> Screenshot() {
-        const std::filesystem::path png =
-            home.Path() / ("shot" + std::to_string(++shots_) + ".png");
-        const std::filesystem::path request = home.Path() / "screenshot.request";
-        std::ofstream(home.Path() / "request.tmp") << png.string() << "\n";
-        std::filesystem::rename(home.Path() / "request.tmp", request);
-        if (!test::TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
-        return plat::render::ReadPng(png);
-    }
-
-    static constexpr const char* kCaption = "Table";
-    test::XWindowManager wm_;
-    int shots_ = 0;
-};
-
-bool MovePointer(Point p) {
-    return XDoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y))
-        .has_value();
-}
 
 // Whether the tile's picture stands kLift pixels higher in `after` than in `before` (and so the
 // frames differ there).
@@ -124,16 +74,8 @@ int PagePixels(const plat::Bitmap& shot) {
 TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     Start({.seed = kSeed, .turnSeconds = 20, .windowed = true});
     // The ready round: the player presses the start button (开始).
-    ASSERT_TRUE(server.WaitFor("sent 1 21", 15000)) << "the ready countdown";
-    const std::optional<Point> window = WindowPlace();
-    ASSERT_TRUE(window) << "the table window shows";
-    bool ready = false;
-    for (int attempt = 0; attempt < 5 && !ready; ++attempt) {
-        ASSERT_TRUE(MovePointer({window->x + kTableLeft + 748, window->y + kTableTop + 714}));
-        ASSERT_TRUE(XDoTool("click 1"));
-        ready = server.WaitFor("received 1 16 ", 2000);
-    }
-    ASSERT_TRUE(ready) << "the start button answered the ready round";
+    const std::optional<Point> window = PressStart();
+    ASSERT_TRUE(window) << "the start button answered the ready round";
     // The player deals the first hand: the first turn after the deal is his.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
     ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";

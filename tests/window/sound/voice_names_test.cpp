@@ -53,6 +53,29 @@ TEST_F(SoundTest, AVoicePrefixNeedsASideFromZeroToThree) {
     }
 }
 
+// The server's voice texts never lead a name out of the sound folder: such a voice plays
+// nothing, on the shared buffer or a side's.
+TEST_F(SoundTest, AVoiceNameThatWouldLeaveTheSoundFolderPlaysNothing) {
+    Client& c = StartWithSound();
+    const std::pair<std::string, std::string> refused[] = {
+        {"..", "10"}, {"27", "../10"}, {"2/7", "10"}, {"27", "1\\0"}, {"a..b", "10"}};
+    for (const auto& [set, part] : refused) {
+        SCOPED_TRACE(set + " " + part);
+        PlayerRecord& p = c.dispatch.PlayerInfo[2];
+        p.VoiceSet = set;
+        p.VoicePart = part;
+        EXPECT_EQ(VoicePrefix(c, 2), "");
+        EXPECT_EQ(TileVoiceFile(c, 2, 0x45), "");
+        const size_t before = Rec().Events().size();
+        PlaySound(c, VoicePrefix(c, 2) + "08.wav", false);
+        PlayVoiceChannel(c, VoicePrefix(c, 2) + "001003.wav", 2);
+        for (size_t i = before; i < Rec().Events().size(); ++i)
+            EXPECT_NE(Rec().Events()[i].op, Op::Load) << "nothing is looked for";
+    }
+    SetVoice(c, 2, 1, "30");
+    EXPECT_NE(VoicePrefix(c, 2), "");
+}
+
 // A quick phrase arrives in chat: the receive path plays the sender's voice on the sender's
 // side. Two phrases of one side cut each other; those of two sides overlap.
 TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
@@ -68,13 +91,13 @@ TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
     std::string side3 = Voice("v274002002001.wav");
 
     auto receive = [&c](uint8_t seatBit, int16_t phrase) {
-        c.net.Msg.fill(0);
-        c.net.info = MessageRecord{};
-        c.net.info.cmd = 19;
-        c.net.info.seat = seatBit;
-        c.net.info.value[0] = 2;  // a voice phrase
-        c.net.info.value[3] = phrase;
-        ShowChatLine(c, c.net.info, c.net.Msg);
+        Packet msg{};
+        MessageRecord info;
+        info.cmd = 19;
+        info.seat = seatBit;
+        info.value[0] = 2;  // a voice phrase
+        info.value[3] = phrase;
+        ShowChatLine(c, info, msg);
     };
     receive(8, 2);  // seat bit 8: side 1 for own seat bit 1
     receive(2, 1);  // seat bit 2: side 3

@@ -1,0 +1,51 @@
+#pragma once
+// The real programs on a real X display (Xvfb, with twm managing windows): the lobby stand-in
+// starts the table client in its window against the practice server, and xdotool moves and
+// clicks the pointer and types as a person does. Skipped without an X display, twm or xdotool.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/practice_table.h"
+#include "support/x_window_manager.h"
+
+namespace test {
+
+// The table picture's place in the skinned window at the full-size layout.
+inline constexpr int kTableLeft = 8, kTableTop = 20;
+
+class PracticeOnXTest : public PracticeTable {
+  protected:
+    void SetUp() override {
+        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
+        if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
+    }
+
+    static bool MovePointer(ScreenPoint p) {
+        return XDoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y))
+            .has_value();
+    }
+
+    // The ready round before the player's first hand: once its countdown has gone out, the start
+    // button (开始) is clicked until the server takes the answer. The table window's corner, or
+    // nullopt when it never shows or the answer never comes.
+    std::optional<ScreenPoint> PressStart() {
+        if (!server.WaitFor("sent 1 21", 15000)) return std::nullopt;
+        const std::optional<ScreenPoint> window = WindowPlace(kCaption);
+        if (!window) return std::nullopt;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!MovePointer({window->x + kStartX, window->y + kStartY}) || !XDoTool("click 1"))
+                return std::nullopt;
+            if (server.WaitFor("received 1 16 ", 2000)) return window;
+        }
+        return std::nullopt;
+    }
+
+    static constexpr const char* kCaption = "Table";
+    // The start button's middle in the window.
+    static constexpr int kStartX = kTableLeft + 748, kStartY = kTableTop + 714;
+    XWindowManager wm_;
+};
+
+}  // namespace test
