@@ -21,6 +21,7 @@ Client::Client(plat::App& app)
       frmReconnect(app) {
     BindSessionEvents(*this);
     BindWindowEvents(*this);
+    props->BindEvents();
 }
 
 Client::~Client() = default;

@@ -4,6 +4,7 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
+#include "props/chests.h"
 #include "props/held_packets.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_display.h"
@@ -39,6 +40,14 @@ const PropsState& PropsOf(const Client& c) {
 PropHost::PropHost(Client& c) : c_(c), state_(std::make_unique<PropsState>()) {}
 
 PropHost::~PropHost() = default;
+
+void PropHost::BindEvents() {
+    MainForm& m = c_.main;
+    Client& c = c_;
+    m.Bank.Events().Click = [&c](int) { Bank_Click(c); };
+    m.ImgProp.Events().Click = [&c](int index) { ImgProp_Click(c, index); };
+    m.TimerProp.OnTimer = [&c] { TimerProp_Timer(c); };
+}
 
 void PropHost::SetSwitch(int16_t propsSwitch) {
     state_->Prop_swicth = propsSwitch;
@@ -108,8 +117,10 @@ bool PropHost::SeatPlayer(int side) {
         state_->PropPlugin->SetUserinfo(p.NickName, seat.name, seatArgument, sideArgument,
                                         p.Credit != 0, p.Sex, p.Title, p.FigureCode);
     if (!accepted) {
+        const bool due = SettlementAwaitsPlugin(c_);
         Exit();
         state_->Prop_GameDllState = -1;
+        SettleWithoutPlugin(c_, due);
     }
     c_.main.Tou[side].SetVisible(false);
     c_.main.Tou[side].SetEnabled(false);
@@ -163,12 +174,13 @@ void PropHost::HandEnd() {
 
 bool PropHost::SettlementComplete() {
     PropsState& p = *state_;
-    p.PropHandEnded = On;
+    // Only a hand handed to the plug-in waits: the scheduler shows its settlement once.
     if (p.Prop_GameDllState <= 0) return false;
+    p.PropHandEnded = On;
     p.PropSettlementPhase = kSettlementAwaited;
     p.PropSeatGold.clear();
     p.PropResultTexts.clear();
-    p.PropPrizeTexts.clear();
+    p.PropPrizeTexts = {};
     if (p.PropPlugin) p.PropPlugin->InitShowEnd();
     return true;
 }
@@ -191,7 +203,7 @@ std::optional<PropSideResult> PropHost::TakeSideResult(int side) {
     PropSideResult result{p.PropPrizeLines, at < p.PropSeatGold.size() ? p.PropSeatGold[at] : 0};
     if (at < p.PropSeatGold.size()) p.PropSeatGold[at] = 0;
     p.PropResultTexts[at].clear();
-    p.PropPrizeTexts.clear();
+    p.PropPrizeTexts = {};
     return result;
 }
 

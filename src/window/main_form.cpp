@@ -41,7 +41,8 @@ MainForm::MainForm(plat::App& app)
       Winsock1(app, "Winsock1"),
       TimerBong(*this, "TimerBong"),
       TimerKeepAlive(*this, "TimerKeepAlive"),
-      TimerShuffle(*this, "TimerShuffle") {
+      TimerShuffle(*this, "TimerShuffle"),
+      TimerProp(*this, "TimerProp") {
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, 1040 * 15, 796 * 15);
@@ -242,6 +243,12 @@ MainForm::MainForm(plat::App& app)
     Bank.SetMousePointer(kPointerCustom);
     Bank.SetToolTipText("单击打开您的道具仓库");
     Pic1.Add(LbProp);
+    LbProp.SetBackStyle(0);
+    LbProp.SetVisible(false);
+    plat::Image& chest = ImgProp.Define(0);
+    chest.SetStretch(true);
+    chest.SetVisible(false);
+    chest.SetEnabled(false);
 
     // ---- Seat-change show, bird and browsers.
     Pic1.Add(ImgShuffle);

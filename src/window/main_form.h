@@ -92,6 +92,8 @@ class MainForm : public plat::Form {
     plat::ControlArray<plat::Label> lbfont{"lbfont", Pic1};
     plat::Image Bank{"Bank"};
     plat::Label LbProp{"LbProp"};
+    // The treasure chests of the props plug-in: element 0 here, the others loaded at its start.
+    plat::ControlArray<plat::Image> ImgProp{"ImgProp", Pic1};
 
     // Seat-change show, the bird and the two browsers.
     plat::Image ImgShuffle{"ImgShuffle"};
@@ -116,4 +118,6 @@ class MainForm : public plat::Form {
     plat::Timer TimerBong;
     plat::Timer TimerKeepAlive;
     plat::Timer TimerShuffle;
+    // The props plug-in's timed texts and the chests' result.
+    plat::Timer TimerProp;
 };
