@@ -348,10 +348,9 @@ void OpenChest(Client& c, int16_t index) {
 void ChestCountdown(Client& c) {
     PropsState& p = PropsOf(c);
     if (!IsOn(p.ChestCountdownOn)) return;
-    if (++p.ChestTick >= kTicksPerSecond) {
-        p.ChestTick = 0;
-        --p.ChestCountdown;
-    }
+    if (++p.ChestTick < kTicksPerSecond) return;
+    p.ChestTick = 0;
+    --p.ChestCountdown;
     if (IsOn(p.ChestPicked)) {
         p.ChestCountdownOn = 0;
     } else if (OwnSideHasSomethingToWin(p)) {
