@@ -412,3 +412,21 @@ void ChestResultTimer(Client& c) {
         m.LbProp.SetVisible(false);
     }
 }
+
+void TimerProp_Timer(Client& c) {
+    MainForm& m = c.main;
+    PropsState& p = PropsOf(c);
+    m.TimerProp.SetEnabled(false);
+    if (p.ChestResultShowing) {
+        ChestResultTimer(c);
+        return;
+    }
+    if (p.PropTextShowing && ++p.PropTextTicks >= p.PropTextTickLimit) {
+        m.LbProp.SetCaption("");
+        m.LbProp.SetVisible(false);
+        p.PropTextTicks = 0;
+        p.PropTextShowing = false;
+        return;
+    }
+    m.TimerProp.SetEnabled(true);
+}

@@ -21,6 +21,8 @@ void ChestCountdown(Client& c);
 // tick -1 prepares the result label; a tick below the result's length draws one frame of the
 // gold counting up; any other the final result.
 void ShowChestResult(Client& c, int32_t tick);
+// One tick of the props timer: a timed prop text's count, or the chests' result.
+void TimerProp_Timer(Client& c);
 // The result phase's tick of the props timer: the next frame, or the final result, the opened
 // chests' way to their owners and the settlement.
 void ChestResultTimer(Client& c);

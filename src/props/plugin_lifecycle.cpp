@@ -3,9 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "props/plugin_library.h"
-#include "props/prop_display.h"
 #include "props/state.h"
-#include "settlement/settlement.h"
 
 namespace {
 
@@ -99,6 +97,8 @@ void ExitProp(Client& c, int16_t& flag) {
     // A plug-in that failed in its exit stays unavailable.
     p.Prop_GameDllState = p.PropPlugin && p.PropPlugin->Failed() ? -1 : 0;
     p.PropPluginReady = 0;
+    p.PropHandEnded = 0;
+    p.PropScoreWait = 0;
     HidePropDisplay(c);
 }
 
@@ -121,10 +121,28 @@ bool SettlementAwaitsPlugin(const Client& c) {
     return IsOn(p.PropHandEnded) || p.ChestStageRuns;
 }
 
+// The scheduler's next tick shows the settlement that is owed.
 void SettleWithoutPlugin(Client& c, bool settlementDue) {
     PropsState& p = PropsOf(c);
-    p.PropHandEnded = 0;
+    p.PropHandEnded = settlementDue ? On : 0;
     p.PropScoreWait = 0;
     p.ChestStageRuns = false;
-    if (settlementDue) ShowSettlement(c);
 }
+
+void HidePropDisplay(Client& c) {
+    MainForm& m = c.main;
+    PropsState& p = PropsOf(c);
+    m.TimerProp.SetEnabled(false);
+    p.ChestCountdownOn = 0;
+    p.ChestResultShowing = false;
+    p.ChestStageRuns = false;
+    for (int i = m.ImgProp.UBound(); i >= 1; --i)
+        if (m.ImgProp.Exists(i)) m.ImgProp.Unload(i);
+    if (m.ImgProp.Exists(0)) {
+        m.ImgProp[0].SetVisible(false);
+        m.ImgProp[0].SetEnabled(false);
+    }
+    m.LbProp.SetCaption("");
+    m.LbProp.SetVisible(false);
+}
+

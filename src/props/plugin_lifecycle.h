@@ -17,7 +17,11 @@ void ExitProp(Client& c, int16_t& flag);
 // Makes the host hear of the plug-in's failure: a failed call makes it unavailable for the run.
 void WatchPlugin(Client& c, PropPluginApi& plugin);
 // The plug-in went away while the table is kept (a refused player, a failed call): a settlement
-// that waited for it is shown now. settlementDue: it waited when the plug-in went.
+// that waited for it is shown by the scheduler's next tick. settlementDue: it waited when the
+// plug-in went.
 void SettleWithoutPlugin(Client& c, bool settlementDue);
+// The prop pictures and the props label cleared as an unload leaves them, the props timer and
+// the chests stopped.
+void HidePropDisplay(Client& c);
 // Whether the hand's settlement waits for the plug-in: its results, or its chests.
 bool SettlementAwaitsPlugin(const Client& c);

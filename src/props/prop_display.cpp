@@ -4,7 +4,6 @@
 #include "connection/flags.h"
 #include "connection/text_columns.h"
 #include "platform/core/text.h"
-#include "props/chests.h"
 #include "props/plugin_lifecycle.h"
 #include "props/state.h"
 #include "window/message_lines.h"
@@ -95,39 +94,4 @@ void Bank_Click(Client& c) {
     if (PropsOf(c).Prop_GameDllState >= 1 && PropPluginRuns(c)) {
         PropsOf(c).PropPlugin->setbankstate(kBankClicked);
     }
-}
-
-void TimerProp_Timer(Client& c) {
-    MainForm& m = c.main;
-    PropsState& p = PropsOf(c);
-    m.TimerProp.SetEnabled(false);
-    if (p.ChestResultShowing) {
-        ChestResultTimer(c);
-        return;
-    }
-    if (p.PropTextShowing && ++p.PropTextTicks >= p.PropTextTickLimit) {
-        m.LbProp.SetCaption("");
-        m.LbProp.SetVisible(false);
-        p.PropTextTicks = 0;
-        p.PropTextShowing = false;
-        return;
-    }
-    m.TimerProp.SetEnabled(true);
-}
-
-void HidePropDisplay(Client& c) {
-    MainForm& m = c.main;
-    PropsState& p = PropsOf(c);
-    m.TimerProp.SetEnabled(false);
-    p.ChestCountdownOn = 0;
-    p.ChestResultShowing = false;
-    p.ChestStageRuns = false;
-    for (int i = m.ImgProp.UBound(); i >= 1; --i)
-        if (m.ImgProp.Exists(i)) m.ImgProp.Unload(i);
-    if (m.ImgProp.Exists(0)) {
-        m.ImgProp[0].SetVisible(false);
-        m.ImgProp[0].SetEnabled(false);
-    }
-    m.LbProp.SetCaption("");
-    m.LbProp.SetVisible(false);
 }

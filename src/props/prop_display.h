@@ -24,7 +24,3 @@ void ShowPropText(Client& c, const std::string& text, const std::vector<int32_t>
 int32_t AnsiByteLength(const std::string& text);
 // The bank image clicked: the plug-in opens its bank.
 void Bank_Click(Client& c);
-// One tick of the props timer: a timed prop text's count, or the chests' result.
-void TimerProp_Timer(Client& c);
-// The prop pictures and the props label cleared as an unload leaves them, the props timer off.
-void HidePropDisplay(Client& c);

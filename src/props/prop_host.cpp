@@ -4,7 +4,6 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "props/chests.h"
 #include "props/held_packets.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_display.h"
@@ -40,14 +39,6 @@ const PropsState& PropsOf(const Client& c) {
 PropHost::PropHost(Client& c) : c_(c), state_(std::make_unique<PropsState>()) {}
 
 PropHost::~PropHost() = default;
-
-void PropHost::BindEvents() {
-    MainForm& m = c_.main;
-    Client& c = c_;
-    m.Bank.Events().Click = [&c](int) { Bank_Click(c); };
-    m.ImgProp.Events().Click = [&c](int index) { ImgProp_Click(c, index); };
-    m.TimerProp.OnTimer = [&c] { TimerProp_Timer(c); };
-}
 
 void PropHost::SetSwitch(int16_t propsSwitch) {
     state_->Prop_swicth = propsSwitch;

@@ -307,6 +307,7 @@ TEST_F(Chests, ThePluginGoingAwayShowsTheWaitingSettlementOnce) {
             c().props->SeatPlayer(1);
         }
         EXPECT_EQ(PropsOf(c()).Prop_GameDllState, -1) << how;
+        t().AdvanceTicks(1);
         EXPECT_TRUE(c().Score.Visible()) << how;
         EXPECT_FALSE(m().LbProp.Visible()) << how;
         t().AdvanceSeconds(6.0);

@@ -18,6 +18,9 @@ struct PracticeOptions {
     int turnSeconds = 2;
     // In a window on $DISPLAY instead of headless.
     bool windowed = false;
+    // A table with props: the server's props with a chest for the player at every hand end, the
+    // client's props switch on and the practice plug-in in its program folder.
+    bool props = false;
 };
 
 class PracticeTable : public ::testing::Test {
