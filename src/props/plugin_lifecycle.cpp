@@ -145,4 +145,3 @@ void HidePropDisplay(Client& c) {
     m.LbProp.SetCaption("");
     m.LbProp.SetVisible(false);
 }
-

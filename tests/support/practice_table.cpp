@@ -33,9 +33,9 @@ void PracticeTable::Start(const PracticeOptions& options) {
     line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
-    const std::string commandLine =
-        "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$" +
-        (options.props ? "1" : "0") + "$0$";
+    const std::string commandLine = "alice$TK$127.0.0.1$" + std::to_string(port) +
+                                    "$练习桌$0$$0$$$1$Lobby Practice$Table$" +
+                                    (options.props ? "1" : "0") + "$0$";
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
         {"TABLECLIENT_HOME", home.Path().string()},

@@ -55,13 +55,15 @@ class PropsOnX : public test::PracticeTable {
 };
 
 TEST_F(PropsOnX, AClickOnAnOwnChestOpensItAtOnce) {
-    Start({.seed = 12, .turnSeconds = 1, .windowed = true, .props = true});
+    // Seed 1 ends its first hand soonest of the first forty.
+    Start({.seed = 1, .turnSeconds = 2, .windowed = true, .props = true});
     ASSERT_TRUE(server.WaitFor("sent 1 21", 15000)) << "the ready countdown";
     auto id = XDoTool("search --sync --onlyvisible --name '^Table$'");
     ASSERT_TRUE(id && !id->empty());
     auto shell = XDoTool("getwindowgeometry --shell " + id->substr(0, id->find('\n')));
     int x = 0, y = 0;
-    ASSERT_TRUE(shell && std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &x, &y) == 2);
+    ASSERT_TRUE(shell &&
+                std::sscanf(shell->c_str() + shell->find("X="), "X=%d\nY=%d", &x, &y) == 2);
     bool ready = false;
     for (int attempt = 0; attempt < 5 && !ready; ++attempt) {
         ASSERT_TRUE(Click(x + kTableLeft + kStartX, y + kTableTop + kStartY));
