@@ -1,5 +1,7 @@
 #include "props/prop_display.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/text_columns.h"
@@ -67,7 +69,8 @@ void ShowPropText(Client& c, const std::string& text, const std::vector<int32_t>
     label.SetVisible(false);
     label.Move(static_cast<float>(geometry[2]), static_cast<float>(geometry[3]),
                static_cast<float>(geometry[0]), static_cast<float>(geometry[1]));
-    label.SetFontSize(static_cast<float>(style[2]));
+    // A size below 1 point draws nothing sensible: the smallest size instead.
+    label.SetFontSize(static_cast<float>(std::max<int32_t>(style[2], 1)));
     label.SetForeColor(static_cast<plat::OleColor>(style[3] & kLargestColour));
     label.SetAlignment(style[4] >= 0 && style[4] <= kLargestAlignment ? style[4]
                                                                       : plat::Label::LeftJustify);
