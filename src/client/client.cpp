@@ -23,6 +23,7 @@ Client::Client(plat::App& app)
     BindSessionEvents(*this);
     BindWindowEvents(*this);
     BindChatEvents(*this);
+    props->BindEvents();
 }
 
 Client::~Client() = default;

@@ -33,6 +33,18 @@ struct ChestLayout {
     Point ChestOpenedSize{};
 };
 
+// The chest texts of a hand per view side: (0, side) the side's chest label, (1, side) its
+// "|"-separated prize lines. A side with both empty has no chest.
+using PrizeTexts = plat::CheckedArray<plat::CheckedArray<std::string, 4>, 2>;
+
+// Whether no side has a chest text.
+inline bool NoPrizeTexts(const PrizeTexts& texts) {
+    for (const auto& row : texts)
+        for (const std::string& t : row)
+            if (!t.empty()) return false;
+    return true;
+}
+
 class PropPluginApi {
   public:
     virtual ~PropPluginApi() = default;
@@ -55,10 +67,9 @@ class PropPluginApi {
     // The settlement messages of the hand are complete; the results follow through GetScoreInfo.
     virtual void InitShowEnd() = 0;
     // 1 when the hand's prop results are ready and the three arrays are filled: per view side
-    // its result lines and its gold; two prize texts per side, its chest label at 2 x side and
-    // its prize lines at 2 x side + 1.
+    // its result lines, its gold, and its two chest texts.
     virtual int32_t GetScoreInfo(std::vector<std::string>& resultTexts, std::vector<double>& gold,
-                                 std::vector<std::string>& prizeTexts) = 0;
+                                 PrizeTexts& prizeTexts) = 0;
     virtual void InitShowNext(bool show) = 0;
     // which 1: the chests open (show on) or their result ends (off).
     virtual void ShowGif(int16_t which, bool show) = 0;

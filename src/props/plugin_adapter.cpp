@@ -134,29 +134,28 @@ class LibraryPlugin final : public PropPluginApi {
     }
 
     int32_t GetScoreInfo(std::vector<std::string>& resultTexts, std::vector<double>& gold,
-                         std::vector<std::string>& prizeTexts) override {
+                         PrizeTexts& prizeTexts) override {
         if (Failed()) return 0;
         // The client's current values, each side's missing entries empty.
-        std::vector<std::string> texts = resultTexts, prizes = prizeTexts;
+        std::vector<std::string> texts = resultTexts;
         texts.resize(std::max<size_t>(texts.size(), TROVEL_SIDES));
-        prizes.resize(std::max<size_t>(prizes.size(), 2 * TROVEL_SIDES));
+        const PrizeTexts prizes = prizeTexts;
         TrovelScoreInfo info{};
         for (size_t side = 0; side < TROVEL_SIDES; ++side) {
             info.resultTexts[side] = In(texts[side]);
             info.gold[side] = side < gold.size() ? gold[side] : 0.0;
-            info.chestLabels[side] = In(prizes[2 * side]);
-            info.prizeLines[side] = In(prizes[2 * side + 1]);
+            info.chestLabels[side] = In(prizes[0][side]);
+            info.prizeLines[side] = In(prizes[1][side]);
         }
         int32_t ready = 0;
         if (!Call("GetScoreInfo", [&] { return table_.GetScoreInfo(&info, &ready); })) return 0;
         resultTexts.assign(TROVEL_SIDES, {});
         gold.assign(TROVEL_SIDES, 0.0);
-        prizeTexts.assign(2 * TROVEL_SIDES, {});
         for (size_t side = 0; side < TROVEL_SIDES; ++side) {
             resultTexts[side] = Text(info.resultTexts[side]);
             gold[side] = info.gold[side];
-            prizeTexts[2 * side] = Text(info.chestLabels[side]);
-            prizeTexts[2 * side + 1] = Text(info.prizeLines[side]);
+            prizeTexts[0][side] = Text(info.chestLabels[side]);
+            prizeTexts[1][side] = Text(info.prizeLines[side]);
         }
         return ready;
     }

@@ -108,8 +108,10 @@ bool PropHost::SeatPlayer(int side) {
         state_->PropPlugin->SetUserinfo(p.NickName, seat.name, seatArgument, sideArgument,
                                         p.Credit != 0, p.Sex, p.Title, p.FigureCode);
     if (!accepted) {
+        const bool due = SettlementAwaitsPlugin(c_);
         Exit();
         state_->Prop_GameDllState = -1;
+        SettleWithoutPlugin(c_, due);
     }
     c_.main.Tou[side].SetVisible(false);
     c_.main.Tou[side].SetEnabled(false);
@@ -163,12 +165,13 @@ void PropHost::HandEnd() {
 
 bool PropHost::SettlementComplete() {
     PropsState& p = *state_;
-    p.PropHandEnded = On;
+    // Only a hand handed to the plug-in waits: the scheduler shows its settlement once.
     if (p.Prop_GameDllState <= 0) return false;
+    p.PropHandEnded = On;
     p.PropSettlementPhase = kSettlementAwaited;
     p.PropSeatGold.clear();
     p.PropResultTexts.clear();
-    p.PropPrizeTexts.clear();
+    p.PropPrizeTexts = {};
     if (p.PropPlugin) p.PropPlugin->InitShowEnd();
     return true;
 }
@@ -191,7 +194,7 @@ std::optional<PropSideResult> PropHost::TakeSideResult(int side) {
     PropSideResult result{p.PropPrizeLines, at < p.PropSeatGold.size() ? p.PropSeatGold[at] : 0};
     if (at < p.PropSeatGold.size()) p.PropSeatGold[at] = 0;
     p.PropResultTexts[at].clear();
-    p.PropPrizeTexts.clear();
+    p.PropPrizeTexts = {};
     return result;
 }
 

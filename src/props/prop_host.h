@@ -29,6 +29,9 @@ class PropHost {
     PropHost(const PropHost&) = delete;
     PropHost& operator=(const PropHost&) = delete;
 
+    // The table window's props controls: the bank, the chests, the props timer.
+    void BindEvents();
+
     // Start-up: the props switch (command-line field 14) and the plug-in's start parameter
     // (field 15).
     void SetSwitch(int16_t propsSwitch);

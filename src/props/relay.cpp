@@ -88,11 +88,25 @@ void RelayItem(Client& c) {
 
 }  // namespace
 
+void PropHost::BindEvents() {
+    MainForm& m = c_.main;
+    Client& c = c_;
+    m.Bank.Events().Click = [&c](int) { Bank_Click(c); };
+    m.ImgProp.Events().Click = [&c](int index) { ImgProp_Click(c, index); };
+    m.TimerProp.OnTimer = [&c] { TimerProp_Timer(c); };
+}
+
 // False when the rest of the tick is to be skipped: the plug-in went away during its items, or a
 // hand ended with it gone.
 bool PropHost::Tick() {
     Client& c = c_;
     PropsState& p = *state_;
+    // A settlement that waited for a plug-in gone meanwhile is owed at once.
+    if (IsOn(p.PropHandEnded) && p.Prop_GameDllState <= 0) {
+        p.PropHandEnded = 0;
+        ShowSettlement(c);
+        return false;
+    }
     if (!IsOn(p.PropPluginReady)) return true;
     if (PropPluginRuns(c)) {
         int32_t count = p.PropPlugin->CheckSendBuff();
@@ -105,11 +119,6 @@ bool PropHost::Tick() {
         }
     }
     if (IsOn(p.PropHandEnded)) {
-        if (p.Prop_GameDllState <= 0) {
-            p.PropHandEnded = 0;
-            ShowSettlement(c);
-            return false;
-        }
         if (!IsOn(p.PropScoreWait)) {
             p.PropHandEnded = 0;
             ShowSettlementAndTellPlugin(c);

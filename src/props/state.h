@@ -35,9 +35,17 @@ struct PropsState {
     // The hand's prop results.
     std::vector<std::string> PropResultTexts;
     std::vector<double> PropSeatGold;
-    std::vector<std::string> PropPrizeTexts;
+    PrizeTexts PropPrizeTexts{};
     // The pieces of one result or prize text, split at "|".
     std::vector<std::string> PropPrizeLines;
+
+    // The chests as the plug-in laid them out when it started.
+    ChestLayout Chests;
+
+    // A timed prop text: shown, and the props timer's ticks so far and until it goes.
+    bool PropTextShowing = false;
+    int32_t PropTextTicks = 0;
+    int32_t PropTextTickLimit = 0;
 
     // The plug-in's packets held back until the next hand starts: A for the first one of group
     // 129, B for the first one of group 386 between hands, each while its flag is set.
@@ -51,6 +59,21 @@ struct PropsState {
     int16_t ChestCountdown = 0;
     int16_t ChestTick = 0;
     int16_t ChestPicked = 0;
+    // The chest stage runs: from the chests shown until the settlement after their result.
+    bool ChestStageRuns = false;
+    // Per view side the chest image chosen, -1 none.
+    plat::CheckedArray<int16_t, 4> ChestChoice{-1, -1, -1, -1};
+    // The result phase on the props timer: running, its ticks so far and its length.
+    bool ChestResultShowing = false;
+    int32_t ChestResultTick = 0;
+    int32_t ChestResultTicks = 1;
+    // Per side the chest label, the gold shown so far and the gold added per tick; the widest
+    // label and the digits of the largest gold, for the result label.
+    plat::CheckedArray<std::string, 4> ChestResultNames{};
+    plat::CheckedArray<double, 4> ChestGoldShown{};
+    plat::CheckedArray<float, 4> ChestGoldStep{};
+    int32_t ChestNameWidth = 0;
+    int32_t ChestGoldDigits = 1;
 
     int16_t PropExitAfterSettlement = 0;
     int16_t PropSettlementPhase = 0;

@@ -42,7 +42,8 @@ MainForm::MainForm(plat::App& app)
       TimerBong(*this, "TimerBong"),
       TimerKeepAlive(*this, "TimerKeepAlive"),
       TimerShuffle(*this, "TimerShuffle"),
-      TimerChat(*this, "TimerChat") {
+      TimerChat(*this, "TimerChat"),
+      TimerProp(*this, "TimerProp") {
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, 1040 * 15, 796 * 15);
@@ -243,6 +244,12 @@ MainForm::MainForm(plat::App& app)
     Bank.SetMousePointer(kPointerCustom);
     Bank.SetToolTipText("单击打开您的道具仓库");
     Pic1.Add(LbProp);
+    LbProp.SetBackStyle(0);
+    LbProp.SetVisible(false);
+    plat::Image& chest = ImgProp.Define(0);
+    chest.SetStretch(true);
+    chest.SetVisible(false);
+    chest.SetEnabled(false);
 
     // ---- Seat-change show, bird and browsers.
     Pic1.Add(ImgShuffle);

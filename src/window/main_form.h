@@ -92,6 +92,8 @@ class MainForm : public plat::Form {
     plat::ControlArray<plat::Label> lbfont{"lbfont", Pic1};
     plat::Image Bank{"Bank"};
     plat::Label LbProp{"LbProp"};
+    // The treasure chests of the props plug-in: element 0 here, the others loaded at its start.
+    plat::ControlArray<plat::Image> ImgProp{"ImgProp", Pic1};
 
     // Seat-change show, the bird and the two browsers.
     plat::Image ImgShuffle{"ImgShuffle"};
@@ -118,4 +120,6 @@ class MainForm : public plat::Form {
     plat::Timer TimerShuffle;
     // The chat's flood guard: one tick 800 ms after an accepted Enter.
     plat::Timer TimerChat;
+    // The props plug-in's timed texts and the chests' result.
+    plat::Timer TimerProp;
 };

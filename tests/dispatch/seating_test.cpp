@@ -241,7 +241,8 @@ TEST(SeatingPlugin, TheFirstInformationOfATableWithPropsStartsThePluginOthersKee
         t.Dispatch(PlayerInfo(15, kMe).Byte(kInfoNoPropsAt, k.noProps));
         // The plug-in's start shows the bank and lets the table window preview the keys.
         EXPECT_EQ(t.m().KeyPreview(), k.started);
-        EXPECT_EQ(PropsOf(t.c()).Prop_GameDllState, k.started ? 0 : -1);
+        // Without its library in the program folder the plug-in is not available.
+        EXPECT_EQ(PropsOf(t.c()).Prop_GameDllState, -1);
         // Once off, a table with props does not start it again.
         t.Dispatch(PlayerInfo(0, kAlice));
         EXPECT_EQ(t.m().KeyPreview(), k.started);

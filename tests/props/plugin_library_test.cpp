@@ -125,12 +125,14 @@ TEST(PluginLibrary, ACPluginIsCalledAcrossItsTableAndClosedWhenDropped) {
         EXPECT_EQ(chests.ChestOpenedSize[0], 72);
 
         // Four sides of results; two prize texts per side, label first.
-        std::vector<std::string> texts, prizes;
+        std::vector<std::string> texts;
+        PrizeTexts prizes, expected;
         std::vector<double> gold;
         EXPECT_EQ(p->GetScoreInfo(texts, gold, prizes), 1);
         EXPECT_EQ(texts, (std::vector<std::string>{"", "", "宝箱|16711680", ""}));
         EXPECT_EQ(gold, (std::vector<double>{0, 0, 1500, 0}));
-        EXPECT_EQ(prizes, (std::vector<std::string>{"", "", "", "", "阿梅：", "", "", ""}));
+        expected[0][2] = "阿梅：";
+        EXPECT_EQ(prizes, expected);
 
         Packet received{};
         received[3] = 44;
@@ -200,7 +202,8 @@ TEST(PluginLibrary, AFailedCallGivesThePluginUpForGood) {
 
             const int32_t entered = counters.Entered();
             ChestLayout chests;
-            std::vector<std::string> texts, prizes;
+            std::vector<std::string> texts;
+            PrizeTexts prizes;
             std::vector<double> gold;
             int16_t flag = 0, key = 113;
             EXPECT_EQ(p->CheckSendBuff(), 0);
@@ -245,10 +248,14 @@ TEST(PluginLibrary, APluginClassIsCarriedByTheHelperWithItsBoundsIntact) {
     EXPECT_FALSE(p->GetBaoInfo(chests));
     EXPECT_EQ(chests.ChestPositions[0][1], 2);
     EXPECT_EQ(chests.ChestClosedPicture, (std::vector<uint8_t>{'G', 'I', 'F'}));
-    std::vector<std::string> texts, prizes = {"", "", "标签"};
+    std::vector<std::string> texts;
+    PrizeTexts prizes, expected;
+    prizes[0][1] = "标签";
     std::vector<double> gold;
     EXPECT_EQ(p->GetScoreInfo(texts, gold, prizes), 0);
-    EXPECT_EQ(prizes, (std::vector<std::string>{"", "一|二", "标签", "", "", "", "", ""}));
+    expected[1][0] = "一|二";
+    expected[0][1] = "标签";
+    EXPECT_EQ(prizes, expected);
     int16_t key = 113;
     p->SetKeyDown(key);
     EXPECT_EQ(key, 0);

@@ -141,7 +141,8 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     std::copy(handEnd[0].begin(), handEnd[0].end(), chestData.begin());
     const pp::ChestRecord own = pp::ReadChest(chestData, 0), other = pp::ReadChest(chestData, 2);
 
-    std::vector<std::string> texts, prizes;
+    std::vector<std::string> texts;
+    PrizeTexts prizes;
     std::vector<double> gold;
     Receive(handEnd[0]);
     EXPECT_EQ(plugin().GetScoreInfo(texts, gold, prizes), 0) << "not before the word";
@@ -149,11 +150,10 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     plugin().InitShowEnd();
     ASSERT_EQ(plugin().GetScoreInfo(texts, gold, prizes), 1);
     EXPECT_EQ(gold, (std::vector<double>{double(own.gold), 0, double(other.gold), 0}));
-    ASSERT_EQ(prizes.size(), 8u);
-    EXPECT_EQ(prizes[0], "me：");
-    EXPECT_EQ(prizes[4], "阿梅：");
-    EXPECT_EQ(prizes[2] + prizes[3] + prizes[6] + prizes[7], "");
-    EXPECT_EQ(prizes[1].empty(), own.item == 0);
+    EXPECT_EQ(prizes[0][0], "me：");
+    EXPECT_EQ(prizes[0][2], "阿梅：");
+    EXPECT_EQ(prizes[0][1] + prizes[1][1] + prizes[0][3] + prizes[1][3], "");
+    EXPECT_EQ(prizes[1][0].empty(), own.item == 0);
     // Result lines end in their colours: the gold red, an item blue.
     EXPECT_EQ(texts[0].substr(0, texts[0].find('|')),
               "宝箱：" + std::to_string(own.gold) + "金币00000255");
@@ -262,7 +262,8 @@ TEST_F(PracticePlugin, WithoutAnOwnChestTheOpeningShowsTheWinnersCard) {
     std::array<practice::Profile, 4> profiles{};
     for (const Packet& p : props.HandEnded({}, profiles, [](const std::string&) {}))
         Receive(p);
-    std::vector<std::string> texts, prizes;
+    std::vector<std::string> texts;
+    PrizeTexts prizes;
     std::vector<double> gold;
     ASSERT_EQ(plugin().GetScoreInfo(texts, gold, prizes), 1);
     EXPECT_GT(gold[2], 0);

@@ -114,14 +114,21 @@ TEST(PropHost, TheFirstDealOfTheOwnHandClearsThePropDisplay) {
         TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
         test::seated::SeatTable(t);
-        test::InstallPlugin(t.c(), state);
-        const std::string line = "stand-in ClearPropDisplay";
-        const long before = t.tc->TraceCount(line);
+        RecordingPlugin& plugin = test::InstallPlugin(t.c(), state);
+        MainForm& m = t.m();
+        m.LbProp.SetCaption("宝箱");
+        m.LbProp.SetVisible(true);
+        m.ImgProp[0].SetVisible(true);
+        PropsOf(t.c()).PropSeatGold = {1, 2, 3, 4};
         for (int deal = 0; deal < 2; ++deal) {
             t.Dispatch(
                 Cmd(CmdDealTiles).Seat(test::seated::kOwnSeat).Values({0x11, 0x12, 0x13, 0x14}));
         }
-        EXPECT_EQ(t.tc->TraceCount(line) - before, state > 0 ? 1 : 0) << state;
+        EXPECT_EQ(plugin.shownNext, state > 0 ? std::vector<bool>{true} : std::vector<bool>{})
+            << state;
+        EXPECT_EQ(m.LbProp.Visible(), state < 0) << state;
+        EXPECT_EQ(m.ImgProp[0].Visible(), state < 0) << state;
+        EXPECT_EQ(PropsOf(t.c()).PropSeatGold.empty(), state > 0) << state;
     }
 }
 

@@ -464,12 +464,13 @@ TEST(Scheduler, EndOfHandWaitsForThePluginsScores) {
 // With chests the plug-in's results open the chests only when some seat has a prize; without
 // one the settlement follows at once.
 TEST(Scheduler, ChestsAreOfferedOnlyForAPrize) {
+    PrizeTexts sideTwoLabel{};
+    sideTwoLabel[0][2] = "宝石";
     struct PrizeCase {
-        std::vector<std::string> prizes;
+        PrizeTexts prizes;
         bool chests;
     };
-    for (const PrizeCase& k : {PrizeCase{{"", "", "", ""}, false}, PrizeCase{{}, false},
-                               PrizeCase{{"", "", "宝石", ""}, true}}) {
+    for (const PrizeCase& k : {PrizeCase{{}, false}, PrizeCase{sideTwoLabel, true}}) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
@@ -488,16 +489,18 @@ TEST(Scheduler, ChestsAreOfferedOnlyForAPrize) {
 }
 
 TEST(Scheduler, ChestCountdownOpensForThePlayerOrForTheOthers) {
+    PrizeTexts ownPrize{};
+    ownPrize[1][0] = "奖品";
     struct ChestCase {
         std::vector<double> gold;
-        std::vector<std::string> prizes;
+        PrizeTexts prizes;
         int secondsUntilStop;
         const char* text;
     };
     const ChestCase cases[] = {
         {{10, 0, 0, 0}, {}, 5, "请选择一个宝箱打开"},
-        {{0, 0, 0, 0}, {"", "奖品"}, 5, "请选择一个宝箱打开"},
-        {{0, 0, 0, 0}, {"", ""}, 3, "请等待玩家打开宝箱"},
+        {{0, 0, 0, 0}, ownPrize, 5, "请选择一个宝箱打开"},
+        {{0, 0, 0, 0}, {}, 3, "请等待玩家打开宝箱"},
     };
     for (const auto& cs : cases) {
         TableClient cc;

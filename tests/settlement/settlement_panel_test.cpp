@@ -506,7 +506,7 @@ TEST_F(SettlementTest, ThePluginsResultsFollowTheFinalScoreInTheirColours) {
     PropsState& p = PropsOf(c());
     p.PropResultTexts = {"", "", "宝箱金币00000000|再来一局00000255", "短|xyz不是一个颜色数字"};
     p.PropSeatGold = {0, 0, 40, 5};
-    p.PropPrizeTexts = {"奖"};
+    p.PropPrizeTexts[0][2] = "奖";
     c().table.WinnerSide = 2;
     Settle({Side{{}, -100, -100}, Side{{}, -100, -100}, Side{{{HuPattern, 1}}, 300, 300},
             Side{{}, -100, -100}});
@@ -531,7 +531,7 @@ TEST_F(SettlementTest, ThePluginsResultsFollowTheFinalScoreInTheirColours) {
     // Taken over and cleared.
     EXPECT_EQ(p.PropSeatGold, (std::vector<double>{0, 0, 0, 0}));
     EXPECT_EQ(p.PropResultTexts, (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_TRUE(p.PropPrizeTexts.empty());
+    EXPECT_TRUE(NoPrizeTexts(p.PropPrizeTexts));
 }
 
 TEST_F(SettlementTest, AnUnloadOfThePluginWaitsForTheEndOfTheSettlement) {

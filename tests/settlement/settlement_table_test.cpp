@@ -30,7 +30,7 @@ TEST_F(SettlementTest, FourMessagesFillFourRowsAndTheFourthStartsTheSettlement) 
     EXPECT_EQ(c().Hero.Num.ListCount(), 0);
     Deliver(packets[3]);
     EXPECT_EQ(c().settle.SettlementCount, 0);
-    EXPECT_EQ(PropsOf(c()).PropHandEnded, -1);
+    EXPECT_EQ(PropsOf(c()).PropHandEnded, 0);
     EXPECT_TRUE(c().Score.Visible());
     EXPECT_EQ(c().Hero.Num.ListCount(), 1);
     for (int side = 0; side < 4; ++side) {
@@ -138,16 +138,17 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
         test::RecordingPlugin& p = test::InstallPlugin(f, k.state);
         PropsOf(f).PropSeatGold = {5, 6, 7, 8};
         PropsOf(f).PropResultTexts = {"a", "b", "c", "d"};
-        PropsOf(f).PropPrizeTexts = {"x"};
+        PropsOf(f).PropPrizeTexts[0][0] = "x";
         SettleNothing(f);
         EXPECT_EQ(f.Score.Visible(), k.shownAtOnce) << k.state;
-        EXPECT_EQ(PropsOf(f).PropHandEnded, -1) << k.state;
+        // Only a hand handed to the plug-in waits for it, so its settlement comes once.
+        EXPECT_EQ(PropsOf(f).PropHandEnded, k.shownAtOnce ? 0 : -1) << k.state;
         if (k.shownAtOnce) continue;
         EXPECT_EQ(p.showEnds, 1) << k.state;
         EXPECT_EQ(PropsOf(f).PropSettlementPhase, 1) << k.state;
         EXPECT_TRUE(PropsOf(f).PropSeatGold.empty());
         EXPECT_TRUE(PropsOf(f).PropResultTexts.empty());
-        EXPECT_TRUE(PropsOf(f).PropPrizeTexts.empty());
+        EXPECT_TRUE(NoPrizeTexts(PropsOf(f).PropPrizeTexts));
     }
 }
 

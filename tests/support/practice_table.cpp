@@ -11,10 +11,26 @@
 namespace test {
 
 void PracticeTable::Start(const PracticeOptions& options) {
-    ASSERT_TRUE(
-        server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
-                      std::to_string(options.turnSeconds), "--seed", std::to_string(options.seed),
-                      "--video-port", "0", "--bot-chat", options.botChat}));
+    std::vector<std::string> serverArgs = {BuiltProgram("practice-server"),
+                                           "--fast",
+                                           "--turn-seconds",
+                                           std::to_string(options.turnSeconds),
+                                           "--seed",
+                                           std::to_string(options.seed),
+                                           "--video-port",
+                                           "0",
+                                           "--bot-chat",
+                                           options.botChat};
+    if (options.props) {
+        for (const char* arg : {"--props", "--chest-seats", "0"})
+            serverArgs.emplace_back(arg);
+        const std::filesystem::path tools = home.Path() / "plugin" / "tools";
+        std::filesystem::create_directories(tools);
+        std::filesystem::create_symlink(
+            std::filesystem::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so",
+            tools / "Trovel.so");
+    }
+    ASSERT_TRUE(server.Start(serverArgs));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
@@ -22,8 +38,9 @@ void PracticeTable::Start(const PracticeOptions& options) {
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
     GiveChatIni(home.Path());
-    const std::string commandLine =
-        "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
+    const std::string commandLine = "alice$TK$127.0.0.1$" + std::to_string(port) +
+                                    "$练习桌$0$$0$$$1$Lobby Practice$Table$" +
+                                    (options.props ? "1" : "0") + "$0$";
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
         {"TABLECLIENT_HOME", home.Path().string()},

@@ -22,6 +22,9 @@ struct PracticeOptions {
     bool windowed = false;
     // How often the bots chat (the server's --bot-chat).
     std::string botChat = "never";
+    // A table with props: the server's props with a chest for the player at every hand end, the
+    // client's props switch on and the practice plug-in in its program folder.
+    bool props = false;
 };
 
 class PracticeTable : public ::testing::Test {

@@ -11,6 +11,7 @@
 
 #include "client/client.h"
 #include "props/plugin.h"
+#include "props/plugin_lifecycle.h"
 #include "props/state.h"
 
 namespace test {
@@ -73,7 +74,7 @@ class RecordingPlugin : public PropPluginApi {
         ++showEnds;
     }
     int32_t GetScoreInfo(std::vector<std::string>& texts, std::vector<double>& gold,
-                         std::vector<std::string>& prizes) override {
+                         PrizeTexts& prizes) override {
         if (Enter("GetScoreInfo")) return 0;
         ++scorePolls;
         if (scoreTexts) texts = *scoreTexts;
@@ -162,7 +163,7 @@ class RecordingPlugin : public PropPluginApi {
     int32_t scoreReady = 0;
     std::optional<std::vector<std::string>> scoreTexts;
     std::vector<double> scoreGold;
-    std::vector<std::string> scorePrizes;
+    PrizeTexts scorePrizes{};
     int scorePolls = 0;
     // What SetUserinfo answers, and whether ShowWqVideo opens the pop-up it is asked for.
     bool acceptUsers = true;
@@ -202,10 +203,20 @@ class RecordingPlugin : public PropPluginApi {
 inline RecordingPlugin& InstallPlugin(Client& c, int16_t state = 1) {
     auto p = std::make_unique<RecordingPlugin>(&c.main);
     RecordingPlugin& ref = *p;
+    WatchPlugin(c, ref);
     PropsOf(c).PropPlugin = std::move(p);
     PropsOf(c).Prop_GameDllState = state;
     PropsOf(c).PropPluginReady = -1;
     return ref;
+}
+
+// Starts the installed plug-in as a table's first player information starts it, logged in: the
+// object is there, so InitProp goes straight to Initdll. True when it started.
+inline bool StartInstalledPlugin(Client& c) {
+    PropsOf(c).Prop_GameDllState = 0;
+    PropsOf(c).PropPluginReady = 0;
+    c.dispatch.LoggedIn = -1;
+    return InitProp(c);
 }
 
 }  // namespace test

@@ -128,7 +128,7 @@ TEST_F(Hotkeys, WithKeyPreviewF1OnTheTableRunsBothHandlers) {
     EXPECT_EQ(plugin->keys, std::vector<int16_t>{F1});
     EXPECT_EQ(States(), "hidden hidden shown hidden hidden hidden hidden");
 
-    InitProp(c());
+    test::StartInstalledPlugin(c());
     ASSERT_TRUE(m().KeyPreview());
     plugin->keys.clear();
     ShowEveryPopUp();
@@ -139,7 +139,7 @@ TEST_F(Hotkeys, WithKeyPreviewF1OnTheTableRunsBothHandlers) {
 }
 
 TEST_F(Hotkeys, ThePluginMayTakeTheKeyAway) {
-    InitProp(c());
+    test::StartInstalledPlugin(c());
     FocusTable();
     plugin->replaceKey = 0;
     Press(F1);
@@ -179,7 +179,7 @@ TEST(HotkeysPlugin, FunctionKeysReachThePluginThroughTheirHandlers) {
         Client& c = cc.c();
         MainForm& m = c.main;
         RecordingPlugin& plugin = test::InstallPlugin(c);
-        if (k.preview) InitProp(c);
+        if (k.preview) test::StartInstalledPlugin(c);
         std::string focus = k.focus;
         if (focus == "chat") m.Chat.SetFocus();
         if (focus == "table") m.Pic1.SetFocus();
