@@ -17,16 +17,18 @@ struct ServerOptions {
     // Props for the practice plug-in: chests for the winners and for the seats named (0-3).
     bool props = false;
     std::vector<int> chestSeats;
-    int videoPort = 8888;          // the video relay's port; 0 picks a free one
-    bool video = true;             // run the video relay (the bots' video with it)
+    int videoPort = 8888;  // the video relay's port; 0 picks a free one
+    bool video = true;     // run the video relay (the bots' video with it)
     // The folder of the small web page the welcome names for the client's browser; empty: none.
     std::string pageFolder;
+    // A test hook: drop the player's connection at this discard of the first hand (0: never).
+    int dropAtDiscard = 0;
 };
 
 constexpr const char* kUsage =
     "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
     "[--login-only] [--props] [--chest-seats S,S,...] [--video-port N] [--no-video] "
-    "[--page-folder DIR]";
+    "[--page-folder DIR] [--drop-at-discard N]";
 
 // Reads the arguments (without the program name) into `out`; the reason when one is bad.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);

@@ -122,7 +122,6 @@ void PracticeServer::Reconnect(Session& s, const Packet& p) {
         // The same player on a newer connection: the older one no longer plays.
         t->Detach();
         t->Reattach(s);
-        s.Queue(ReconnectResult(true));
         return;
     }
     // The table is gone (the server was restarted): the player sits down at a new one.
@@ -136,7 +135,8 @@ TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
     const uint64_t seed = seed_ + tables_.size();
     auto t = std::make_unique<TableHost>(
         loop_, s.Id(), seed, account,
-        TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats},
+        TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats,
+                      options_.dropAtDiscard},
         log_);
     t->OnClosed = [this](TableHost& closed) { Drop(closed); };
     if (video_) t->AttachVideo(*video_);

@@ -83,7 +83,8 @@ TableHost::~TableHost() {
 }
 
 void TableHost::Send(const Packet& p, std::function<void()> written) {
-    if (player_ && !joining_) player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
+    if (player_ && !joining_ && waiting_ == Waiting::None)
+        player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
 }
 
 std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
@@ -99,7 +100,7 @@ plat::EventLoop::TimerId TableHost::After(plat::Millis ms, std::function<void()>
 plat::Millis TableHost::BotDelay(bool ownTurn) {
     // With nobody watching there is no hurry, --fast or not; a player waiting to join again
     // waits for nothing else.
-    if (joining_ || (settings_.fast && player_)) return 0;
+    if (joining_ || (settings_.fast && player_ && waiting_ == Waiting::None)) return 0;
     return (ownTurn ? kBotTurnMs : kBotOfferMs) + rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
 }
 
@@ -181,12 +182,36 @@ void TableHost::Reattach(Session& player) {
     player.SetFlow({flow_.sent, flow_.sent});
     player_ = &player;
     Note("the player is back at seat " + std::to_string(kPlayerSeat));
+    if (stage_ != Stage::Playing) {
+        player.Queue(ReconnectResult(true));
+        return;
+    }
+    // Mid-hand the seat stays the bot's until the snapshot; near the wall's end the client
+    // comes back with the next hand.
+    if (game_.TheWall().Remaining() < 2) {
+        waiting_ = Waiting::NextHand;
+        Note("the player comes back with the next hand");
+        return;
+    }
+    player.Queue(ReconnectResult(true));
+    waiting_ = Waiting::Snapshot;
+}
+
+void TableHost::SendSnapshot() {
+    waiting_ = Waiting::None;
+    const int drawn = kWallSize - game_.TheWall().Remaining();
+    Send(TableReset(game_.Dealer(), dice_));
+    for (int seat = 0; seat < kSeats; ++seat)
+        Send(TableSnapshot(seat, game_.Seat(seat), seat == kPlayerSeat, drawn, kPlayerBack));
+    Note("the player's table is restored, " + std::to_string(game_.TheWall().Remaining()) +
+         " tiles in the wall");
 }
 
 void TableHost::Detach() {
     if (!player_) return;
     flow_ = player_->GetFlow();
     player_ = nullptr;
+    waiting_ = Waiting::None;
     if (stage_ == Stage::Closed) return;
     Note("a bot plays seat " + std::to_string(kPlayerSeat));
     if (game_.Awaiting(kPlayerSeat)) {
@@ -210,6 +235,7 @@ void TableHost::StartHand() {
     ++hand_;
     dealer_ = nextDealer_;
     dealDraws_ = 0;
+    discards_ = 0;
     Note("hand " + std::to_string(hand_) + " starts, dealer seat " + std::to_string(dealer_));
     game_.StartHand(dealer_);
     Announce();
@@ -222,6 +248,7 @@ void TableHost::Announce() {
             [this](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, HandStarted>) {
+                    dice_ = e.dice;
                     Send(HandStart(e));
                 } else if constexpr (std::is_same_v<E, TilesDealt>) {
                     Send(Deal(e, e.seat == kPlayerSeat));
@@ -235,6 +262,11 @@ void TableHost::Announce() {
                     Offered(e);
                 } else if constexpr (std::is_same_v<E, TileDiscarded>) {
                     Send(Discard(e));
+                    ++discards_;
+                    if (hand_ == 1 && discards_ == settings_.dropAtDiscard && player_) {
+                        Note("the test hook drops the player's connection");
+                        player_->Close();
+                    }
                 } else if constexpr (std::is_same_v<E, ClaimAnnounced>) {
                     Send(Claim(e));
                     Note("seat " + std::to_string(e.seat) + " claims " + ActionText(e.action) +
@@ -249,10 +281,15 @@ void TableHost::Announce() {
 
 void TableHost::Offered(const TurnOffered& e) {
     const int seat = e.seat;
+    // A reconnected client gets the table when a seat is on its turn and no claim is open.
+    if (waiting_ == Waiting::Snapshot && player_ && e.discardDue &&
+        game_.CurrentPhase() == Phase::Turn)
+        SendSnapshot();
     const uint64_t token = ++tokens_[seat];
     if (timers_[seat] != 0) loop_.Cancel(timers_[seat]);
     timers_[seat] = 0;
-    const bool person = seat == kPlayerSeat && player_ != nullptr && !joining_;
+    const bool person =
+        seat == kPlayerSeat && player_ != nullptr && !joining_ && waiting_ == Waiting::None;
     // Every seat's own turn shows its clock; a claim offer goes only to the seat it is for.
     if (seat == kPlayerSeat || e.discardDue) {
         std::function<void()> written;
@@ -324,7 +361,10 @@ void TableHost::Ended(const HandEnded& e) {
     });
     for (int seat = 1; seat < kSeats; ++seat)
         Send(PlayerReady(profiles_[seat].account));
-    if (!player_ || joining_)
+    // A client still waiting for its snapshot comes back with the next hand.
+    if (waiting_ == Waiting::Snapshot) waiting_ = Waiting::NextHand;
+    const bool away = !player_ || joining_ || waiting_ != Waiting::None;
+    if (away)
         readyTimer_ = After(settings_.fast || joining_ ? 0 : kPauseMs, [this] { NextHand(); });
 }
 
@@ -350,6 +390,10 @@ void TableHost::NextHand() {
         joining_ = false;
         Gather();
         return;
+    }
+    if (waiting_ == Waiting::NextHand) {
+        waiting_ = Waiting::None;
+        if (player_) player_->Queue(ReconnectResult(true));
     }
     DealNext();
 }

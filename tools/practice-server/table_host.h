@@ -29,6 +29,9 @@ struct TableSettings {
     bool fast = false;   // bots move at once
     bool props = false;  // props for the practice plug-in (props.h)
     std::vector<int> chestSeats;
+    // A test hook: the server drops the player's connection when the first hand has seen this
+    // many discards (0: never).
+    int dropAtDiscard = 0;
 };
 
 // The player's seat: the first of the turn order.
@@ -63,7 +66,9 @@ class TableHost {
     // back at this table. A hand in play is finished by the bots at once, and the player joins
     // at the ready round of the next.
     void Return(Session& player);
-    // The player's reconnect: the seat is the player's again.
+    // The player's reconnect: the seat is the player's again, and the reconnect result goes out.
+    // In the middle of a hand the table follows in the snapshot sent when next a seat is on its
+    // turn; near the wall's end (fewer than two tiles) the result waits for the next hand.
     void Reattach(Session& player);
     // The player's connection is gone: a bot plays the seat.
     void Detach();
@@ -109,6 +114,8 @@ class TableHost {
     void Refuse(const std::string& what);
     // A command 45 of the player's, answered by the table's props.
     void PropAction(const Packet& p);
+    // The table restored on a reconnected client: the table reset and one snapshot per seat.
+    void SendSnapshot();
 
     plat::EventLoop& loop_;
     int number_;
@@ -124,6 +131,14 @@ class TableHost {
     // The player's connection is back but waits for the next ready round: nothing of the hand in
     // play goes to it, and a bot plays the seat.
     bool joining_ = false;
+    // A reconnected player's connection waits: for the snapshot at the next turn (nothing live
+    // goes to it till then), or for its reconnect result at the next hand.
+    enum class Waiting { None, Snapshot, NextHand };
+    Waiting waiting_ = Waiting::None;
+    // The hand's dice, for the snapshot's table reset; the discards of the hand, for the test
+    // hook that drops the connection.
+    std::array<uint8_t, 4> dice_{};
+    int discards_ = 0;
     int hand_ = 0;
     int dealer_ = 0;
     int nextDealer_ = 0;
