@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "connection/seat_bits.h"
 #include "server_fixture.h"
 
 namespace practice_test {
@@ -87,6 +88,61 @@ TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTab
         EXPECT_LE(seat.FirstConcealed + seat.ConcealedCount, kSeatSlots) << side;
     }
     EXPECT_EQ(w.server->TableOf("alice")->Number(), 1);
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// The connection drops in the middle of the first hand and the client wins it back: the server
+// restores its table from the game at the next turn, and the restored table is the game's; the
+// client then plays the hand to its end and the next one starts.
+TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) {
+    practice::ServerOptions o = Fast(12);
+    // At a human pace the bots have not moved yet when the client has laid the snapshot.
+    o.fast = false;
+    o.dropAtDiscard = 12;
+    ServerWorld w(o);
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the test hook drops the player's connection")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player's table is restored")));
+    ASSERT_TRUE(w.RunUntil([&] { return client->restore.TableLive; }));
+
+    const practice::Table& game = w.server->TableOf("alice")->Game();
+    const Client& c = *client;
+    const int remaining = game.TheWall().Remaining();
+    ASSERT_TRUE(w.Logged("restored, " + std::to_string(remaining) + " tiles in the wall"))
+        << "the game moved on before the check";
+    for (int seat = 0; seat < practice::kSeats; ++seat) {
+        SCOPED_TRACE("seat " + std::to_string(seat));
+        const practice::SeatState& s = game.Seat(seat);
+        const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
+        const SeatRecord& row = c.table.custom[side];
+        EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size()));
+        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
+        EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
+        if (side == 0)
+            for (size_t i = 0; i < s.concealed.size(); ++i)
+                EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
+    }
+    // The standing wall holds the tiles left.
+    int standing = 0;
+    for (int v = c.table.WallFront;; v = (v + 1) % kTileImages) {
+        standing += c.main.MJ_Image[v].Visible() ? 1 : 0;
+        if (v == (c.table.WallBack + 1) % kTileImages) break;
+    }
+    EXPECT_EQ(standing, remaining);
+    EXPECT_EQ(c.dispatch.GameRunning, -1);
+
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    w.Run(5000);
+    ASSERT_FALSE(client.Ended()) << "the client ended";
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 
