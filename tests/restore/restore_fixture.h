@@ -63,12 +63,19 @@ inline std::vector<int16_t> Hidden(int n) {
     return std::vector<int16_t>(static_cast<size_t>(n), 0);
 }
 
-// The tiles of a restored seat, meld and concealed, with the flower area's: every image once.
+// The images a seat holds: its melds' slots below the next meld's, its concealed row, its
+// flower area.
 inline std::vector<int16_t> SeatImages(const Client& c, int side) {
     const SeatRecord& seat = c.table.custom[side];
     std::vector<int16_t> images;
-    for (int j = 0; j < kSeatSlots; ++j)
-        if (seat.Slot[j].ImageIndex >= 0) images.push_back(seat.Slot[j].ImageIndex);
+    auto add = [&](int j) {
+        if (j >= 0 && j < kSeatSlots && seat.Slot[j].ImageIndex >= 0)
+            images.push_back(seat.Slot[j].ImageIndex);
+    };
+    for (int j = 0; j < seat.MeldCursor - 2; ++j)
+        add(j);
+    for (int j = seat.FirstConcealed; j < seat.FirstConcealed + seat.ConcealedCount; ++j)
+        add(j);
     for (int k = 0; k < seat.FlowerAreaCount; ++k)
         images.push_back(c.table.FlowerImageTable[side][k]);
     for (int k = 0; k < seat.ShownTileCount; ++k)

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "connection/lobby_link.h"
 #include "restore/restore_fixture.h"
 #include "table/places.h"
 #include "window/pictures.h"
@@ -255,6 +256,96 @@ TEST_P(Restore, ASecondSeriesLaysTheTableAsTheFirst) {
         EXPECT_FLOAT_EQ(first[i].left, second[i].left) << second[i];
         EXPECT_FLOAT_EQ(first[i].top, second[i].top) << second[i];
     }
+}
+
+TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
+    Restore4({3, 4, 0x23, 0}, {.drawn = 92, .back = 141}, kMelds);
+    ASSERT_TRUE(c().restore.TableLive);
+    LobbySays(LobbyMsgInGame);
+    world.Loop().DoEvents();
+    EXPECT_EQ(lobby.CountPosted(LobbyMsgInGame), 1) << "a hand runs";
+
+    auto draw = [&](int side) { Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[side])); };
+    auto discard = [&](int side, int16_t code) {
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, code}));
+    };
+    auto claim = [&](int side, int16_t action, int16_t code) {
+        Dispatch(test::Cmd(CmdClaim).Seat(kSide[side]).Values({action, code, code, code}));
+    };
+    int left = 52;
+    // The left seat draws the first standing tile and lets it go; the top seat pengs it.
+    draw(1);
+    --left;
+    EXPECT_EQ(seat(1).Slot[seat(1).FirstConcealed + 4].ImageIndex, 92);
+    discard(1, 0x19);
+    claim(2, ClaimPeng, 0x19);
+    EXPECT_EQ(seat(2).MeldCursor, 10);
+    discard(2, 0x29);
+    // The left seat's gang on that discard, and its replacement from the back of the wall.
+    claim(1, ClaimExposedGang, 0x29);
+    const int16_t back = c().table.WallBack;
+    draw(1);
+    --left;
+    EXPECT_EQ(seat(1).Slot[seat(1).FirstConcealed + seat(1).ConcealedCount - 1].ImageIndex, back);
+    discard(1, 0x18);
+    // The top seat adds its drawn tile to its restored peng of 筒 6.
+    draw(2);
+    --left;
+    claim(2, ClaimAddedGang, 0x86);
+    draw(2);
+    --left;
+    discard(2, 0x17);
+    // The rest of the wall, round the table.
+    for (int side = 3; left > 0; side = side % 3 + 1) {
+        draw(side);
+        --left;
+        discard(side, 0x11);
+    }
+    ASSERT_FALSE(Ended());
+    ExpectImagesOnce();
+    EXPECT_EQ(VisibleTiles(), 144) << "every tile out of the wall once";
+
+    // The settlement: each seat's coins, then the four records.
+    for (int side = 0; side < 4; ++side)
+        Dispatch(test::Cmd(CmdHandEnd).Seat(kSide[side]).Values({0, 1, 0, 0}));
+    for (int side = 0; side < 4; ++side)
+        Dispatch(test::Cmd(CmdSettlement).Seat(kSide[side]).Values({1, 244, 0, 1}));
+    AdvanceSeconds(2);
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(c().Score.Visible());
+}
+
+// Series the server should not send: too many tiles for a seat's slots, fifteen concealed
+// words, a fifth 中, five messages, a seat twice. The client lays what fits and goes on.
+TEST_P(Restore, MalformedSeriesEndNothing) {
+    std::vector<int16_t> surplus(24, 0x41);
+    std::vector<int16_t> dragons(6, 0x15);
+    const std::vector<std::array<SeatTiles, 4>> series = {
+        {{{surplus, {}}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+        {{{{}, kOwnHand}, {{}, Hidden(15)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+        {{{dragons, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+    };
+    for (const auto& seats : series) {
+        Restore4({3, 4, 0x41, 0}, {.drawn = 60, .back = 141}, seats);
+        EXPECT_FALSE(Ended());
+        EXPECT_TRUE(c().restore.TableLive);
+        ExpectImagesOnce();
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_LE(seat(side).FirstConcealed + seat(side).ConcealedCount, kSeatSlots);
+            EXPECT_LE(seat(side).FlowerAreaCount, 4);
+            EXPECT_LE(seat(side).ShownTileCount, 4);
+        }
+    }
+    EXPECT_EQ(seat(0).FlowerAreaCount, 4) << "a fifth 中 is left out";
+    // Five messages, and a seat twice: the count passes four without completing.
+    c().restore.TableLive = false;
+    Restore4({3, 4, 0, 0}, {.drawn = 53, .back = 141},
+             {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}},
+             {0, 1, 1, 2});
+    EXPECT_TRUE(c().restore.TableLive) << "four messages complete, whatever their seats";
+    Dispatch(Snapshot(kSide[3], {.drawn = 53}, {{}, Hidden(13)}));
+    Dispatch(Snapshot(kSide[3], {.drawn = 53}, {{}, Hidden(13)}));
+    EXPECT_FALSE(Ended());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, Restore, ::testing::ValuesIn(kScales), ScaleName);
