@@ -41,7 +41,8 @@ class Watching : public ::testing::TestWithParam<uint8_t>, public test::TableCli
     static int BitIndexOf(uint8_t bit) { return bit == 1 ? 0 : bit == 2 ? 1 : bit == 4 ? 2 : 3; }
 
     // The series that seats a spectator: the table reset, the players, the snapshots.
-    void Seat(int dealerBit, std::array<int16_t, 2> dice) {
+    void Seat(int dealerBit, std::array<int16_t, 2> dice, const Series& series = {.back = 143},
+              const std::array<SeatTiles, 4>& seats = {}) {
         Dispatch(TableReset(static_cast<uint8_t>(dealerBit), {dice[0], dice[1], kSpecial, 0}));
         for (int i = 0; i < 4; ++i) {
             const uint8_t bit = static_cast<uint8_t>(1 << i);
@@ -50,7 +51,7 @@ class Watching : public ::testing::TestWithParam<uint8_t>, public test::TableCli
                          .Little64(kInfoUserIdAt, NumberOf(bit)));
         }
         for (int i = 0; i < 4; ++i)
-            Dispatch(Snapshot(static_cast<uint8_t>(1 << i), {.drawn = 0, .back = 143}, {}));
+            Dispatch(Snapshot(static_cast<uint8_t>(1 << i), series, seats[static_cast<size_t>(i)]));
     }
     void Draw(int side) { Dispatch(test::Cmd(CmdDrawTile).Seat(BitOf(side))); }
     void Discard(int side, int16_t code) {
@@ -94,6 +95,39 @@ TEST_P(Watching, TheWatchedTableIsSeatedRoundTheWatchedPlayer) {
     for (const test::SceneItem& tile : test::TileScene(cl))
         standing += tile.visible ? 1 : 0;
     EXPECT_EQ(standing, 144);
+}
+
+// The watched player deals with dice 1 and 4: the wall breaks at image 10, so the standing wall
+// of a hand well under way runs past the end of the ring to the images before the break.
+TEST_P(Watching, AHandUnderWayLaysAStandingWallRoundTheRingsEnd) {
+    std::array<SeatTiles, 4> seats{};
+    for (int i = 0; i < 4; ++i)
+        seats[static_cast<size_t>(i)] = {{}, Hidden(1 << i == watched() ? 14 : 13), 2};
+    Seat(watched(), {1, 4}, {.drawn = 61, .back = 143}, seats);
+    const Client& cl = c();
+    ASSERT_TRUE(cl.restore.TableLive);
+    EXPECT_EQ(cl.table.WallFront, 71);
+    EXPECT_EQ(cl.table.WallBack, 8);
+    const auto tiles = test::TileScene(cl);
+    int standing = 0;
+    for (const test::SceneItem& tile : tiles)
+        standing += tile.visible ? 1 : 0;
+    EXPECT_EQ(standing, 144) << "53 in the hands, 8 in the pools, 83 standing";
+    for (int v : {71, 101, 102, 135, 136, 143, 0, 8, 9}) {
+        EXPECT_TRUE(tiles[static_cast<size_t>(v)].visible) << v;
+        EXPECT_EQ(tiles[static_cast<size_t>(v)].picture,
+                  test::TilePictureLabel(cl, LyingBack(std::min(v / 34, 3))))
+            << v;
+    }
+    // The watched row shows its backs.
+    const SeatRecord& own = seat(0);
+    ASSERT_EQ(own.ConcealedCount, 14);
+    for (int j = own.FirstConcealed; j < own.FirstConcealed + 14; ++j)
+        EXPECT_EQ(tiles[static_cast<size_t>(own.Slot[j].ImageIndex)].picture,
+                  test::TilePictureLabel(cl, StandingBack(0)));
+    // The images follow the break in the order of the messages: seat bit 1 first.
+    const int first = (BitIndexOf(watched()) + 4) % 4;
+    EXPECT_EQ(seat(first).Slot[seat(first).FirstConcealed].ImageIndex, 10);
 }
 
 TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
