@@ -10,6 +10,7 @@
 #include "platform/sound/recording_sound.h"
 #include "restore/restore_fixture.h"
 #include "support/seating.h"
+#include "table/places.h"
 
 namespace restoretest {
 namespace {
@@ -128,6 +129,52 @@ TEST_P(Watching, AHandUnderWayLaysAStandingWallRoundTheRingsEnd) {
     // The images follow the break in the order of the messages: seat bit 1 first.
     const int first = (BitIndexOf(watched()) + 4) % 4;
     EXPECT_EQ(seat(first).Slot[seat(first).FirstConcealed].ImageIndex, 10);
+}
+
+// The discards of a watched table go straight to their pools, enlarged for a second in the
+// middle of the table first once the table is live; the right seat's pool keeps its layers.
+TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
+    Seat(1, {3, 4});
+    Dispatch(test::Cmd(CmdHandStart).Seat(1).Values({3, 4, 2, 5}));
+    for (int round = 0; round < 3; ++round)
+        for (int side = 0; side < 4; ++side)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(side)));
+    for (int side = 0; side < 4; ++side)
+        Draw(side);
+    const ScreenScale scale = ScaleOf(c());
+    const SeatRecord& right = seat(3);
+    const PoolPlace start{right.DiscardRowX, right.DiscardRowY};
+    const TileExtent size = ScaledTileSize(TileSize::Wall, 3, scale);
+    std::vector<int16_t> pool;
+    for (int n = 0; n < 17; ++n) {
+        Draw(3);
+        const int16_t image =
+            right.Slot[right.FirstConcealed + right.ConcealedCount - 1].ImageIndex;
+        const plat::Millis before = world.Loop().Now();
+        Discard(3, 0x43);
+        EXPECT_GE(world.Loop().Now() - before, 1000) << "the enlarged discard holds a second";
+        pool.push_back(image);
+        EXPECT_EQ(c().table.PendingDiscardImage, image);
+        const test::SceneItem tile = test::TileScene(c())[static_cast<size_t>(image)];
+        const PoolPlace at = PoolPlaceAt(3, n, start, size, scale);
+        EXPECT_EQ(tile.left, at.x) << n;
+        EXPECT_EQ(tile.top, at.y) << n;
+        EXPECT_EQ(tile.picture, test::TilePictureLabel(c(), TilePicture(3, 0x43)));
+    }
+    EXPECT_EQ(right.ConcealedCount, 13);
+    // Within a column the older tile lies over the newer; the third column over the second.
+    const auto tiles = test::TileScene(c());
+    auto place = [&](size_t n) { return tiles[static_cast<size_t>(pool[n])].place; };
+    EXPECT_GT(place(8), place(9));
+    EXPECT_GT(place(9), place(15));
+    EXPECT_GT(place(16), place(8));
+
+    // A seat with no tile in its row discards nothing that can be shown.
+    c().table.custom[1].ConcealedCount = 0;
+    Discard(1, 0x43);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(c().table.PendingDiscardImage, -1);
+    EXPECT_EQ(seat(1).ConcealedCount, 0);
 }
 
 TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
