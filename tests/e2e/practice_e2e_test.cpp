@@ -3,9 +3,13 @@
 // the countdown is a test of the practice folder, on the simulated clock.)
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/practice_table.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -30,6 +34,27 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
     ASSERT_TRUE(server.WaitFor("received 1 2 ", 20000)) << "the countdown's discard";
     EXPECT_TRUE(server.WaitFor("sent 1 2", 5000)) << "the discard announced";
     EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
+    EXPECT_TRUE(ServerLines("refused").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The server drops the connection in the middle of the first hand: the real client wins it
+// back, the table is restored at the next turn (a picture of it is kept), the hand plays to its
+// end and the next one starts.
+TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysOn) {
+    Start(test::PracticeOptions{.seed = 12, .serverArgs = {"--drop-at-discard", "6"}});
+    ASSERT_TRUE(server.WaitFor("table 1: the test hook drops the player's connection", 40000));
+    ASSERT_TRUE(server.WaitFor("table 1: the player is back", 40000)) << "the reconnect";
+    ASSERT_TRUE(server.WaitFor("table 1: the player's table is restored", 20000));
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the series is taken, one a tick
+    const std::filesystem::path png = test::ScreenshotFile("practice_restored_table.png");
+    EXPECT_TRUE(Screenshot(png)) << "a picture of the restored table";
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 120000));
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
     EXPECT_TRUE(ServerLines("refused").empty());
 }
 

@@ -9,9 +9,16 @@
 namespace test {
 
 void PracticeTable::Start(const PracticeOptions& options) {
-    ASSERT_TRUE(server.Start({BuiltProgram("practice-server"), "--fast", "--turn-seconds",
-                              std::to_string(options.turnSeconds), "--seed",
-                              std::to_string(options.seed), "--video-port", "0"}));
+    std::vector<std::string> args = {BuiltProgram("practice-server"),
+                                     "--fast",
+                                     "--turn-seconds",
+                                     std::to_string(options.turnSeconds),
+                                     "--seed",
+                                     std::to_string(options.seed),
+                                     "--video-port",
+                                     "0"};
+    args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
+    ASSERT_TRUE(server.Start(args));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
@@ -44,6 +51,13 @@ void PracticeTable::TearDown() {
     }
     lobby.WriteLine("quit");
     lobby.Wait(5000);
+}
+
+bool PracticeTable::Screenshot(const std::filesystem::path& png) {
+    const std::filesystem::path request = home.Path() / "screenshot.request";
+    std::ofstream(home.Path() / "request.tmp") << png.string() << "\n";
+    std::filesystem::rename(home.Path() / "request.tmp", request);
+    return TraceShows(TracePath(), "screenshot " + png.string(), 5000);
 }
 
 std::vector<std::string> PracticeTable::ServerLines(const std::string& start) const {

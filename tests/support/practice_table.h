@@ -18,6 +18,8 @@ struct PracticeOptions {
     int turnSeconds = 2;
     // In a window on $DISPLAY instead of headless.
     bool windowed = false;
+    // Further arguments of the practice server.
+    std::vector<std::string> serverArgs{};
 };
 
 class PracticeTable : public ::testing::Test {
@@ -29,6 +31,9 @@ class PracticeTable : public ::testing::Test {
     // The lines of the server so far that begin with a text.
     std::vector<std::string> ServerLines(const std::string& start) const;
     std::filesystem::path TracePath() const { return home.Path() / "trace.txt"; }
+    // A picture of the table window, asked of the client through its request file; false when
+    // it was not written within a few seconds.
+    bool Screenshot(const std::filesystem::path& png);
 
     TempDir runtime, home;
     ChildProcess server, lobby;
