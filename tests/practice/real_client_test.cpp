@@ -126,9 +126,9 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
         EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size()));
         EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
         EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
-        if (side == 0)
-            for (size_t i = 0; i < s.concealed.size(); ++i)
-                EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
+        if (side != 0) continue;
+        for (size_t i = 0; i < s.concealed.size(); ++i)
+            EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
     }
     // The standing wall holds the tiles left.
     int standing = 0;
@@ -143,6 +143,38 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
     w.Run(5000);
     ASSERT_FALSE(client.Ended()) << "the client ended";
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// A spectator's log-in at a server without tables: a table of four bots, watched from the
+// second seat. The client is seated at the first turn, follows the hand to its board and the
+// next hand's start, and sends nothing but its log-in and keep-alives.
+TEST(PracticeWithTheClient, ASpectatorWatchesAFourBotTableToTheNextHand) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    const std::string line =
+        "watcher$watch$127.0.0.1$" + std::to_string(w.server->Port()) + "$练习桌$2";
+    test::TestClient& client = w.world.Start({line});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    ASSERT_TRUE(w.RunUntil([&] { return client->restore.TableLive; }));
+    EXPECT_EQ(client->table.custom[0].SeatBit, 4) << "the bot of seat 2";
+    EXPECT_EQ(client->table.custom[0].name, "bot2");
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(w.RunUntil([&] { return client->Score.Visible(); }));
+    for (int side = 0; side < 4; ++side)
+        EXPECT_FALSE(client->Score.ID[side].Caption().empty()) << side;
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    w.Run(5000);
+    ASSERT_FALSE(client.Ended()) << client.app->EndReason();
+    for (const std::string& l : w.LinesOf("received"))
+        EXPECT_TRUE(l.rfind("received 1 18 ", 0) == 0 || l.rfind("received 1 24 ", 0) == 0) << l;
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 

@@ -256,6 +256,20 @@ Packet ChatRelay(const Packet& chat, int seat) {
 
 namespace practice {
 
+Packet WatchedPlayerInfo(const Profile& pr, int seat) {
+    Packet p = PlayerInfo(pr, SeatBit(seat));
+    for (int i = 0; i < kVoiceBytes; ++i)
+        p[kVoicePartAt + i] = 0;
+    PutByteText(p, kVoicePartAt, pr.sex == 0 ? "20" : "10", kVoiceBytes);
+    return p;
+}
+
+Packet PlayerQuit(int seat) {
+    constexpr uint8_t kEverySeat = 15;
+    constexpr int16_t kQuit = 1;
+    return Encode(CmdContinue, static_cast<uint8_t>(kEverySeat - SeatBit(seat)), {0, 0, 0, kQuit});
+}
+
 Packet TableReset(int dealer, const std::array<uint8_t, 4>& dice) {
     return Encode(
         CmdTableReset, SeatBit(dealer),

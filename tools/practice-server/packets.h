@@ -90,6 +90,11 @@ constexpr int16_t kPlayerBack = 141, kSpectatorBack = 143;
 // tiles laid out and the meld tiles as open words (every gang as four), the concealed tiles
 // (their codes only when `known`).
 Packet TableSnapshot(int seat, const SeatState& s, bool known, int drawn, int16_t back);
+// Command 20 of a watched table's seating: the seat's bit, its player's number, a voice part by
+// the player's sex.
+Packet WatchedPlayerInfo(const Profile& p, int seat);
+// Command 16, a seat's player quits (the table is closed).
+Packet PlayerQuit(int seat);
 // Command 19: a chat line sent back to the table, from the seat that said it.
 Packet ChatRelay(const Packet& chat, int seat);
 

@@ -1,5 +1,6 @@
 #include "table_host.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "connection/codec.h"
@@ -87,6 +88,69 @@ void TableHost::Send(const Packet& p, std::function<void()> written) {
         player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
 }
 
+void TableHost::SendAll(const Packet& p, const Packet& toSpectators) {
+    Send(p);
+    for (const Spectator& w : spectators_)
+        if (w.seated) w.session->Queue(toSpectators);
+}
+
+plat::Millis TableHost::SpectatorLag() const {
+    plat::Millis lag = 0;
+    for (const Spectator& w : spectators_)
+        lag = std::max(lag, static_cast<plat::Millis>(w.session->Waiting()) * kPaceMs);
+    return lag;
+}
+
+void TableHost::StartWithBots() {
+    botsOnly_ = true;
+    Profile& first = profiles_[kPlayerSeat];
+    first.nickname = "小王";
+    first.title = "电脑";
+    first.ready = true;
+    Note("a table of four bots");
+    Gather();
+}
+
+void TableHost::Watch(Session& spectator) {
+    spectators_.push_back({&spectator, false});
+    Note("a spectator joins, " + std::to_string(spectators_.size()) + " watching");
+}
+
+void TableHost::Unwatch(const Session& spectator) {
+    std::erase_if(spectators_, [&](const Spectator& w) { return w.session == &spectator; });
+    if (botsOnly_ && spectators_.empty()) Close("its last spectator has gone");
+}
+
+bool TableHost::Watches(const Session& spectator) const {
+    return std::any_of(spectators_.begin(), spectators_.end(),
+                       [&](const Spectator& w) { return w.session == &spectator; });
+}
+
+void TableHost::FromSpectator(Session& spectator, const Packet& p) {
+    const MessageRecord rec = DecodeMessage(p);
+    if (rec.cmd == CmdContinue && rec.value[3] == kLeaveAnswer) {
+        Note("a spectator leaves");
+        Unwatch(spectator);
+        return;
+    }
+    spectator.Refuse(CommandText(rec.cmd) + ": a spectator only watches");
+}
+
+void TableHost::SeatSpectators() {
+    const int drawn = kWallSize - game_.TheWall().Remaining();
+    for (Spectator& w : spectators_) {
+        if (w.seated) continue;
+        w.seated = true;
+        Session& s = *w.session;
+        s.Queue(TableReset(game_.Dealer(), dice_));
+        for (int seat = 0; seat < kSeats; ++seat)
+            s.Queue(WatchedPlayerInfo(profiles_[seat], seat));
+        for (int seat = 0; seat < kSeats; ++seat)
+            s.Queue(TableSnapshot(seat, game_.Seat(seat), false, drawn, kSpectatorBack));
+        Note("a spectator is seated");
+    }
+}
+
 std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
     return [alive = std::weak_ptr<const bool>(alive_), fn = std::move(fn)] {
         if (!alive.expired()) fn();
@@ -100,8 +164,12 @@ plat::EventLoop::TimerId TableHost::After(plat::Millis ms, std::function<void()>
 plat::Millis TableHost::BotDelay(bool ownTurn) {
     // With nobody watching there is no hurry, --fast or not; a player waiting to join again
     // waits for nothing else.
-    if (joining_ || (settings_.fast && player_ && waiting_ == Waiting::None)) return 0;
-    return (ownTurn ? kBotTurnMs : kBotOfferMs) + rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
+    // Spectators are waited for, --fast or not, while packets wait for them.
+    if (joining_) return 0;
+    if (settings_.fast && (player_ || !spectators_.empty()) && waiting_ == Waiting::None)
+        return SpectatorLag();
+    return SpectatorLag() + (ownTurn ? kBotTurnMs : kBotOfferMs) +
+           rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
 }
 
 // How long the packets the client has not yet taken keep it from seeing the newest one.
@@ -168,7 +236,7 @@ void TableHost::SeatAll() {
 void TableHost::DealNext() {
     const auto reconnectId = static_cast<int32_t>((static_cast<uint32_t>(number_) << 16) |
                                                   static_cast<uint32_t>((hand_ + 1) & 0xFFFF));
-    Send(NextDealer(nextDealer_, reconnectId));
+    SendAll(NextDealer(nextDealer_, reconnectId));
     StartHand();
 }
 
@@ -249,26 +317,27 @@ void TableHost::Announce() {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, HandStarted>) {
                     dice_ = e.dice;
-                    Send(HandStart(e));
+                    SendAll(HandStart(e));
                 } else if constexpr (std::is_same_v<E, TilesDealt>) {
-                    Send(Deal(e, e.seat == kPlayerSeat));
+                    SendAll(Deal(e, e.seat == kPlayerSeat), Deal(e, false));
                 } else if constexpr (std::is_same_v<E, TileDrawn>) {
-                    Send(Draw(e, e.seat == kPlayerSeat));
+                    SendAll(Draw(e, e.seat == kPlayerSeat), Draw(e, false));
                     // The deal ends with a draw for each seat and the dealer's fourteenth.
-                    if (dealDraws_ <= kSeats && ++dealDraws_ == kSeats + 1) Send(NoSpecialTile());
+                    if (dealDraws_ <= kSeats && ++dealDraws_ == kSeats + 1)
+                        SendAll(NoSpecialTile());
                 } else if constexpr (std::is_same_v<E, FlowerReplaced>) {
-                    Send(Flower(e, e.seat == kPlayerSeat));
+                    SendAll(Flower(e, e.seat == kPlayerSeat), Flower(e, false));
                 } else if constexpr (std::is_same_v<E, TurnOffered>) {
                     Offered(e);
                 } else if constexpr (std::is_same_v<E, TileDiscarded>) {
-                    Send(Discard(e));
+                    SendAll(Discard(e));
                     ++discards_;
                     if (hand_ == 1 && discards_ == settings_.dropAtDiscard && player_) {
                         Note("the test hook drops the player's connection");
                         player_->Close();
                     }
                 } else if constexpr (std::is_same_v<E, ClaimAnnounced>) {
-                    Send(Claim(e));
+                    SendAll(Claim(e));
                     Note("seat " + std::to_string(e.seat) + " claims " + ActionText(e.action) +
                          (e.tile != 0 ? " " + TileText(e.tile) : ""));
                 } else if constexpr (std::is_same_v<E, HandEnded>) {
@@ -281,10 +350,12 @@ void TableHost::Announce() {
 
 void TableHost::Offered(const TurnOffered& e) {
     const int seat = e.seat;
-    // A reconnected client gets the table when a seat is on its turn and no claim is open.
-    if (waiting_ == Waiting::Snapshot && player_ && e.discardDue &&
-        game_.CurrentPhase() == Phase::Turn)
-        SendSnapshot();
+    // A reconnected client, and a spectator, get the table when a seat is on its turn and no
+    // claim is open.
+    if (e.discardDue && game_.CurrentPhase() == Phase::Turn) {
+        if (waiting_ == Waiting::Snapshot && player_) SendSnapshot();
+        SeatSpectators();
+    }
     const uint64_t token = ++tokens_[seat];
     if (timers_[seat] != 0) loop_.Cancel(timers_[seat]);
     timers_[seat] = 0;
@@ -332,16 +403,16 @@ void TableHost::Ended(const HandEnded& e) {
     stage_ = Stage::Settling;
     for (int seat = 0; seat < kSeats; ++seat)
         for (const Packet& p : Reveal(seat, e.concealed[seat], e.wallPeek))
-            Send(p);
+            SendAll(p);
     for (int seat = 0; seat < kSeats; ++seat)
-        Send(HandAmount(seat, e.settlement[seat].coins));
+        SendAll(HandAmount(seat, e.settlement[seat].coins));
     // The chests come before the settlement records: the client waits for them with the last.
     if (props_)
         for (const Packet& p :
              props_->HandEnded(e.winners, profiles_, [this](const std::string& l) { Note(l); }))
             Send(p);
     for (int seat = 0; seat < kSeats; ++seat)
-        Send(SettlementRecord(seat, e.settlement[seat]));
+        SendAll(SettlementRecord(seat, e.settlement[seat]));
     for (int seat = 0; seat < kSeats; ++seat)
         profiles_[seat].coins += e.settlement[seat].coins;
     nextDealer_ = e.nextDealer;
@@ -405,6 +476,9 @@ void TableHost::Close(const std::string& why) {
     timers_ = {};
     readyTimer_ = awayTimer_ = 0;
     Note("closes, " + why);
+    for (const Spectator& w : spectators_)
+        w.session->Queue(PlayerQuit(kPlayerSeat));
+    spectators_.clear();
     video_.reset();
     if (OnClosed) OnClosed(*this);
 }

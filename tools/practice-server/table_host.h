@@ -74,6 +74,17 @@ class TableHost {
     void Detach();
     // A packet of the player's other than the log-in, the reconnect and the keep-alive.
     void FromPlayer(const Packet& p);
+    // A table of four bots, for spectators: its first hand follows at once.
+    void StartWithBots();
+    // A spectator joins: it is seated when next a seat is on its turn (no claim open), then
+    // follows every command of the table but the turns, without any seat's tiles.
+    void Watch(Session& spectator);
+    // A spectator's connection is gone, or it left.
+    void Unwatch(const Session& spectator);
+    bool Watches(const Session& spectator) const;
+    // A packet of a spectator's other than the log-in and the keep-alive: a leave answer ends
+    // the watching, anything else is refused.
+    void FromSpectator(Session& spectator, const Packet& p);
     // Ends the table; the reason goes to the log.
     void Close(const std::string& why);
     // The bots appear on the video relay for the player.
@@ -91,6 +102,14 @@ class TableHost {
     enum class Stage { Gathering, Seated, Playing, Settling, Closed };
 
     void Send(const Packet& p, std::function<void()> written = {});
+    // A command of the hand to the player and to the seated spectators, which get their own
+    // form of it (without the seat's tiles).
+    void SendAll(const Packet& p, const Packet& toSpectators);
+    void SendAll(const Packet& p) { SendAll(p, p); }
+    // Seats the spectators that wait: the table reset, the players, the snapshots.
+    void SeatSpectators();
+    // How long the packets waiting for the spectators keep them from seeing the newest one.
+    plat::Millis SpectatorLag() const;
     // A call that does nothing once the table is gone: packets that it queued may still be
     // written after that.
     std::function<void()> WhileAlive(std::function<void()> fn) const;
@@ -150,6 +169,13 @@ class TableHost {
     plat::EventLoop::TimerId awayTimer_ = 0;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::unique_ptr<TableVideo> video_;
+    struct Spectator {
+        Session* session;
+        bool seated;
+    };
+    std::vector<Spectator> spectators_;
+    // A table of four bots, which closes when its last spectator has gone.
+    bool botsOnly_ = false;
 };
 
 }  // namespace practice
