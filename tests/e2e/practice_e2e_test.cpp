@@ -59,3 +59,28 @@ TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysO
 }
 
 }  // namespace
+
+namespace {
+
+// A spectator's client started by the lobby: it watches a table of four bots through a hand to
+// its result board (pictures of the table in the middle of the hand and of the board).
+TEST_F(PracticeTable, TheRealClientWatchesAFourBotHandToTheBoard) {
+    Start(test::PracticeOptions{.seed = 12, .watch = true});
+    ASSERT_TRUE(server.WaitFor("table 1: a spectator is seated", 20000));
+    ASSERT_TRUE(server.WaitFor("sent 1 2", 10000)) << "a discard after the seating";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::filesystem::path table = test::ScreenshotFile("practice_watched_table.png");
+    EXPECT_TRUE(Screenshot(table)) << "the watched table in the middle of the hand";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 120000));
+    // The client holds each discard a second and each claim two: the board comes a while after
+    // the server's end of the hand.
+    const std::filesystem::path board = test::ScreenshotFile("practice_watched_board.png");
+    bool shot = false;
+    for (int i = 0; i < 90 && !shot; ++i)
+        shot = Screenshot(board, "Score");
+    EXPECT_TRUE(shot) << "the result board";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+    EXPECT_TRUE(ServerLines("refused").empty());
+}
+
+}  // namespace

@@ -26,7 +26,10 @@ void PracticeTable::Start(const PracticeOptions& options) {
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
     const std::string commandLine =
-        "alice$TK$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
+        options.watch ? "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"
+                      : "alice$TK$127.0.0.1$" + std::to_string(port) +
+                            "$练习桌$0$$0$$$1$Lobby Practice$Table$0$0$";
+    const std::string caption = options.watch ? "沃丘山庄" : "Lobby Practice";
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
         {"TABLECLIENT_HOME", home.Path().string()},
@@ -35,8 +38,8 @@ void PracticeTable::Start(const PracticeOptions& options) {
         {"TABLECLIENT_CAMERA", "pattern"},
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
-    ASSERT_TRUE(lobby.Start(
-        {BuiltProgram("lobby-standin"), "--caption", "Lobby Practice", "--", commandLine}, env));
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", caption, "--", commandLine}, env));
 }
 
 void PracticeTable::TearDown() {
@@ -53,11 +56,12 @@ void PracticeTable::TearDown() {
     lobby.Wait(5000);
 }
 
-bool PracticeTable::Screenshot(const std::filesystem::path& png) {
+bool PracticeTable::Screenshot(const std::filesystem::path& png, const std::string& window) {
     const std::filesystem::path request = home.Path() / "screenshot.request";
-    std::ofstream(home.Path() / "request.tmp") << png.string() << "\n";
+    std::ofstream(home.Path() / "request.tmp")
+        << (window.empty() ? "" : "window " + window + " ") << png.string() << "\n";
     std::filesystem::rename(home.Path() / "request.tmp", request);
-    return TraceShows(TracePath(), "screenshot " + png.string(), 5000);
+    return TraceShows(TracePath(), "screenshot " + png.string(), 2000);
 }
 
 std::vector<std::string> PracticeTable::ServerLines(const std::string& start) const {

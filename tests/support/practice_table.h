@@ -20,6 +20,9 @@ struct PracticeOptions {
     bool windowed = false;
     // Further arguments of the practice server.
     std::vector<std::string> serverArgs{};
+    // The client watches seat 2's player (a bot) instead of playing, started by the lobby
+    // under its fixed caption.
+    bool watch = false;
 };
 
 class PracticeTable : public ::testing::Test {
@@ -31,9 +34,9 @@ class PracticeTable : public ::testing::Test {
     // The lines of the server so far that begin with a text.
     std::vector<std::string> ServerLines(const std::string& start) const;
     std::filesystem::path TracePath() const { return home.Path() / "trace.txt"; }
-    // A picture of the table window, asked of the client through its request file; false when
-    // it was not written within a few seconds.
-    bool Screenshot(const std::filesystem::path& png);
+    // A picture of the table window, or of the client's window of that name, asked of the client
+    // through its request file; false when it was not written within a few seconds.
+    bool Screenshot(const std::filesystem::path& png, const std::string& window = "");
 
     TempDir runtime, home;
     ChildProcess server, lobby;
