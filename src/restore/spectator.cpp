@@ -224,7 +224,7 @@ struct Claim {
                 s.Slot[m - 2 + i].Code = tiles[i];
             }
         s.Slot[f + n] = s.Slot[f + 2];
-        s.ConcealedCount = static_cast<int16_t>(n - 2);
+        s.ConcealedCount = static_cast<int16_t>(std::max(n - 2, 0));
         s.FirstConcealed = static_cast<int16_t>(f + 3);
         for (int j = 2; j >= 0; --j)
             if (s.Slot[m - j].ImageIndex >= 0)
@@ -249,10 +249,10 @@ struct Claim {
         s.Slot[m] = s.Slot[f];
         s.Slot[m - 1] = s.Slot[f + 1];
         s.Slot[m - 2] = s.Slot[f + 2];
-        if (concealed) t().PendingDiscardImage = s.Slot[f + n - 1].ImageIndex;
+        if (concealed) t().PendingDiscardImage = n > 0 ? s.Slot[f + n - 1].ImageIndex : int16_t{-1};
         const int16_t fourth = t().PendingDiscardImage;
         if (fourth >= 0) Tile(c, fourth).ZOrder(0);
-        s.ConcealedCount = static_cast<int16_t>(n - 3);
+        s.ConcealedCount = static_cast<int16_t>(std::max(n - 3, 0));
         s.FirstConcealed = static_cast<int16_t>(f + 3);
         const int back = 36 * side + 8;
         for (int j = 2; j >= 0; --j) {
@@ -283,7 +283,7 @@ struct Claim {
             }
             SetTilePicture(c, fourth, side != 0 && concealed ? back : FacePicture(2));
         }
-        if (concealed) s.ConcealedCount = static_cast<int16_t>(s.ConcealedCount - 1);
+        if (concealed && s.ConcealedCount > 0) --s.ConcealedCount;
         s.MeldCursor = static_cast<int16_t>(m + 3);
     }
 
@@ -292,6 +292,8 @@ struct Claim {
         SeatRecord& s = seat();
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
         t().DrawFromFront = 0;
+        // A row with no tile has none to set aside.
+        if (n < 1) return;
         s.Slot[m - 2] = s.Slot[f + n - 1];
         const int16_t image = s.Slot[m - 2].ImageIndex;
         s.ConcealedCount = static_cast<int16_t>(n - 1);
