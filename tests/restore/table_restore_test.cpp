@@ -8,6 +8,7 @@
 
 #include "connection/lobby_link.h"
 #include "restore/restore_fixture.h"
+#include "restore/restore_pools.h"
 #include "table/places.h"
 #include "window/pictures.h"
 
@@ -346,6 +347,22 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
     Dispatch(Snapshot(kSide[3], {.drawn = 53}, {{}, Hidden(13)}));
     Dispatch(Snapshot(kSide[3], {.drawn = 53}, {{}, Hidden(13)}));
     EXPECT_FALSE(Ended());
+}
+
+TEST(SortTileWords, SuitsDescendRanksAscendAndCountsBeyondTheListStop) {
+    plat::CheckedArray<int16_t, 24> words{};
+    const int16_t given[] = {0x15, 0x21, 0x13, 0x81, 0x47, 0x21};
+    for (int i = 0; i < 6; ++i)
+        words[i] = given[i];
+    SortTileWords(words, 1);
+    EXPECT_EQ(words[0], 0x15) << "one word stays";
+    SortTileWords(words, 6);
+    const int16_t sorted[] = {0x81, 0x47, 0x21, 0x21, 0x13, 0x15};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(words[i], sorted[i]) << i;
+    SortTileWords(words, 99);
+    EXPECT_EQ(words[0], 0x81) << "a count beyond the list sorts the whole list";
+    EXPECT_EQ(words[23], 0) << "the empty words last";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScales, Restore, ::testing::ValuesIn(kScales), ScaleName);
