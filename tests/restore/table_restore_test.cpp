@@ -349,6 +349,47 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
     EXPECT_FALSE(Ended());
 }
 
+// The same series on a watched table: seated from the players' information, the wall broken by
+// the dealer and the dice, every row face down.
+TEST_P(Restore, AWatchedSeriesLaysTheSameSeatsFromTheWallBreak) {
+    c().net.SpectatorMode = -1;
+    Dispatch(TableReset(1, {1, 4, 0x23, 0}));
+    const test::Player* players[4] = {&test::seated::kAlice, &test::seated::kBob,
+                                      &test::seated::kMe, &test::seated::kCarol};
+    // The watched player's number is the own (0): the first packet's player, on seat bit 1.
+    for (int i = 0; i < 4; ++i)
+        Dispatch(test::PlayerInfo(static_cast<uint8_t>(1 << i), *players[i]));
+    ASSERT_EQ(seat(0).SeatBit, 1);
+    std::array<SeatTiles, 4> seats = kMelds;
+    seats[0].hand = Hidden(5);
+    // Seat bits 1, 2, 4, 8 are sides 0, 3, 2, 1 from the watched seat.
+    const int sideOfBit[4] = {0, 3, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        Dispatch(Snapshot(static_cast<uint8_t>(1 << i), {.drawn = 92, .back = 143},
+                          seats[static_cast<size_t>(sideOfBit[i])]));
+    ASSERT_TRUE(c().restore.TableLive);
+    EXPECT_EQ(c().table.WallFront, (10 + 92) % 144);
+    EXPECT_EQ(c().table.WallBack, 8);
+    EXPECT_EQ(VisibleTiles(), 144);
+    ExpectImagesOnce();
+    const auto tiles = scene();
+    for (const SeatCase& e : kSeatCases) {
+        const SeatRecord& row = seat(e.side);
+        EXPECT_EQ(row.MeldCursor, e.meldCursor) << e.side;
+        EXPECT_EQ(row.ConcealedCount, e.concealed) << e.side;
+        const TileExtent meld = ScaledTileSize(TileSize::Flower, e.side, scale());
+        const int j = e.side == 0 ? 1 : 2;
+        const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
+        const TablePlace at =
+            MeldPlace(e.side, e.side == 0 ? j + 2 : j + 1, HandOriginOf(row), meld, scale());
+        EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+        EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+        for (int k = row.FirstConcealed; k < row.FirstConcealed + row.ConcealedCount; ++k)
+            EXPECT_EQ(tiles[static_cast<size_t>(row.Slot[k].ImageIndex)].picture,
+                      picture(StandingBack(e.side)));
+    }
+}
+
 TEST(SortTileWords, SuitsDescendRanksAscendAndCountsBeyondTheListStop) {
     plat::CheckedArray<int16_t, 24> words{};
     const int16_t given[] = {0x15, 0x21, 0x13, 0x81, 0x47, 0x21};
