@@ -71,10 +71,11 @@ void LayerRightPool(Client& c) {
     }
 }
 
-// The hand sizes a spectator's rows use; the top seat's discard leaves 37 design pixels.
-void StoreHandSize(Client& c, int side, bool afterDiscard) {
+// The hand size a spectator's discard leaves for the discarder's side: the top seat's is 37
+// design pixels wide.
+void StoreHandSizeAfterDiscard(Client& c, int side) {
     StoreTileSize(c, TileSize::Hand, side);
-    if (afterDiscard && side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
+    if (side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
 }
 
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
@@ -486,7 +487,7 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
     if (seat.ConcealedCount > 0) --seat.ConcealedCount;
     if (image < 0) {
         // No tile of the row to show: nothing moves.
-        StoreHandSize(c, side, true);
+        StoreHandSizeAfterDiscard(c, side);
         return;
     }
     RunGuarded(c, "SpectatorDiscard", [&] {
@@ -514,7 +515,7 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
                           {seat.DiscardRowX, seat.DiscardRowY}, {w, h}, ScaleOf(c));
         seat.NextDiscardX = next.x;
         seat.NextDiscardY = next.y;
-        StoreHandSize(c, side, true);
+        StoreHandSizeAfterDiscard(c, side);
         const int16_t shown = c.dispatch.LastRestoredWallImage;
         if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);
     });
