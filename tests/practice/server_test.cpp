@@ -868,3 +868,77 @@ TEST(PracticeAbsence, AReconnectAtTheWallsEndComesBackWithTheNextHand) {
 
 }  // namespace
 }  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+Packet WatchLogIn(const std::string& account, const std::string& ticket) {
+    return test::Cmd(CmdLogin)
+        .Byte(kLoginFlagAt, 1)
+        .Bytes(kLoginAccountAt, std::vector<uint8_t>(account.begin(), account.end()))
+        .Bytes(kLoginTicketAt, std::vector<uint8_t>(ticket.begin(), ticket.end()));
+}
+
+// A spectator of a player's table: seated at a turn with the table reset, the four players and
+// the four snapshots (no tiles of any seat), then the hand without the turns; what it sends
+// beyond keep-alives is refused; the player's leave closes the table and quits the spectator.
+TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
+    ServerWorld w(Fast());
+    Peer player(w);
+    player.answers = true;
+    player.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(player); }));
+    Peer spectator(w, "watcher");
+    spectator.holdsSeat = false;
+    spectator.SendRaw(WatchLogIn("watcher", "watch:1"));
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
+    ASSERT_GE(spectator.packets.size(), 10u);
+    EXPECT_EQ(Command(spectator.packets[0]), CmdLogin);
+    EXPECT_EQ(Command(spectator.packets[1]), CmdTableReset);
+    for (int i = 0; i < 4; ++i) {
+        const Packet& info = spectator.packets[static_cast<size_t>(2 + i)];
+        EXPECT_EQ(Command(info), CmdPlayerInfo);
+        EXPECT_EQ(SeatByte(info), 1 << i);
+        EXPECT_EQ(info[210], '2');
+        EXPECT_EQ(info[211], '7');
+        const Packet& snapshot = spectator.packets[static_cast<size_t>(6 + i)];
+        EXPECT_EQ(Command(snapshot), CmdTableSnapshot);
+        EXPECT_EQ(snapshot[15], 143);
+        for (int k = 0; k < 24; ++k) {
+            if (snapshot[16 + 2 * k] != 0x10) continue;
+            EXPECT_EQ(snapshot[17 + 2 * k], 0) << "no tiles";
+        }
+    }
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 3; }));
+    EXPECT_EQ(spectator.CountOf(CmdTurn), 0);
+    for (const Packet& p : spectator.Of(CmdDrawTile))
+        EXPECT_EQ(p[15], 0) << "no drawn tile";
+
+    spectator.Send(Message(CmdDiscard, {0, 0, 0, 0x11}));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("refused 2 discard: a spectator only watches")));
+    player.Send(Message(CmdContinue, {0, 0, 0, 0}));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player leaves")));
+    ASSERT_TRUE(w.RunUntil([&] {
+        return !spectator.packets.empty() && Command(spectator.packets.back()) == CmdContinue &&
+               spectator.packets.back()[15] == 1;
+    }));
+    EXPECT_EQ(SeatByte(spectator.packets.back()), 14) << "seat 0's quit";
+}
+
+// A spectator at a server without tables gets a table of four bots, which closes when the
+// spectator leaves.
+TEST(PracticeSpectators, AFourBotTableForASpectatorClosesWhenItLeaves) {
+    ServerWorld w(Fast());
+    Peer spectator(w, "watcher");
+    spectator.holdsSeat = false;
+    spectator.SendRaw(WatchLogIn("watcher", "watch"));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a table of four bots")));
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 2; }));
+    spectator.Send(Message(CmdContinue, {0, 0, 0, 0}));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, its last spectator has gone")));
+    EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+}  // namespace
+}  // namespace practice_test
