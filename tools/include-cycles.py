@@ -81,7 +81,7 @@ ALLOWED: dict[str, set[str]] = {
                  "settlement", "table", "video", "window"},
     "settlement": {"client", "connection", "platform/core", "props", "session", "table", "window"},
     "autoplay": {"client", "connection", "dispatch", "platform/core", "table"},
-    "restore": {"client", "connection", "platform/core"},
+    "restore": {"client", "connection", "dispatch", "platform/core", "table", "window"},
     "chat": {"client", "connection", "platform/core", "platform/ui", "props", "session",
              "window"},
     "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},

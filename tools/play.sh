@@ -4,8 +4,15 @@
 # the bundled practice server, started by the lobby stand-in. Type "quit" to end (see the README
 # for the other commands). The table has props: the practice plug-in runs in the client.
 # Arguments go to the practice server, for example --seed 12, --turn-seconds 30 or --chest-seats 0.
+# With --watch first, a spectator's client watches a table of four bots instead (the lobby
+# stand-in under the lobby's fixed caption, the client with a program folder of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+watch=0
+if [ "${1:-}" = "--watch" ]; then
+    watch=1
+    shift
+fi
 bash tools/install-deps.sh
 bin=build/release
 
@@ -25,6 +32,20 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 rm -f "$build_log"
+
+if [ "$watch" = 1 ]; then
+    work=$(mktemp -d)
+    mkdir -p "$work/home" "$work/runtime"
+    export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
+    trap 'kill ${server:-} 2>/dev/null; rm -rf "$work"' EXIT
+    source tools/practice.sh
+    start_practice_server "$bin" "$work/server.log" "$@"
+    # The spectator's line: account, ticket, server, port, table, then the watched player's
+    # number (the bot of seat 2).
+    line="watcher\$watch\$127.0.0.1\$$port\$练习桌\$2"
+    "$bin/lobby-standin" --caption "沃丘山庄" --client "$bin/tableclient" -- "$line"
+    exit 0
+fi
 
 # The program folder: the ini files and the result history of the table live there.
 export TABLECLIENT_HOME="${TABLECLIENT_HOME:-$PWD/$bin}"

@@ -1,17 +1,602 @@
 #include "restore/spectator.h"
 
-#include "client/client.h"
+#include <string>
+#include <vector>
 
-// The spectator mode comes with the restore of a running table.
-void SpectatorDrawTiles(Client& c, uint8_t, int16_t, const plat::CheckedArray<int16_t, 4>&) {
-    StandIn(c, "SpectatorDrawTiles");
+#include "client/client.h"
+#include "connection/flags.h"
+#include "connection/lobby_link.h"
+#include "connection/seat_bits.h"
+#include "connection/waits.h"
+#include "dispatch/player_info.h"
+#include "platform/core/convert.h"
+#include "platform/core/text.h"
+#include "restore/wall_break.h"
+#include "table/new_hand.h"
+#include "table/tile_model.h"
+#include "window/pictures.h"
+#include "window/sound.h"
+
+namespace {
+
+constexpr int32_t kFullVolume = 3000;
+constexpr int kLastSlot = kSeatSlots - 1;
+constexpr int kPileList = 24;
+constexpr int kFlowerPlaces = 4;
+constexpr int16_t kRedDragon = 0x15;
+// The claim words by action, entries of ActionWordPictureIds.
+constexpr int kWordTing = 0, kWordPeng = 1, kWordGang = 2, kWordConcealedGang = 3,
+              kWordRedDragon = 4, kWordSpecial = 5, kWordAddedGang = 6, kWordHu = 7;
+constexpr plat::OleColor kGreen = 0xFF00, kRed = 0xFF;
+
+// The head picture a watched table shows: the code's digit less one, five on for "w"; 0 for a
+// code without a digit 1-9 in second place.
+int16_t SpectatorHead(const std::string& figureCode) {
+    const std::vector<std::string> code = plat::SplitChars(figureCode);
+    if (code.size() < 2 || code[1].size() != 1 || code[1][0] < '1' || code[1][0] > '9') return 0;
+    int16_t head = static_cast<int16_t>(code[1][0] - '1');
+    if (code[0] == "w") head = static_cast<int16_t>(head + 5);
+    return head;
 }
-void SpectatorDiscard(Client& c, uint8_t, int16_t, int16_t) {
-    StandIn(c, "SpectatorDiscard");
+
+bool InSlots(int j) {
+    return j >= 0 && j <= kLastSlot;
 }
-void SpectatorClaim(Client& c, int16_t, uint8_t, const plat::CheckedArray<int16_t, 3>&) {
-    StandIn(c, "SpectatorClaim");
+
+plat::Image& Tile(Client& c, int image) {
+    return c.main.MJ_Image[image];
 }
+
+// The side's z-order of a discard: the own and right pools under, the left and top over.
+void DiscardOrder(Client& c, int side, int image) {
+    Tile(c, image).ZOrder(side == 0 || side == 3 ? 1 : 0);
+}
+
+// The right seat's pool in its layers: within a column the older tile in front, each newer
+// column in front of the one before.
+void LayerRightPool(Client& c) {
+    const TableState& t = c.table;
+    const int n = t.Side3PileCount;
+    auto front = [&](int from, int to) {
+        for (int e = std::min(from, kPileList - 1); e >= to; --e)
+            Tile(c, t.Side3PileImages[e]).ZOrder(0);
+    };
+    if (n <= 8) {
+        front(n - 1, 0);
+    } else if (n <= 16) {
+        front(n - 1, 8);
+    } else {
+        front(15, 8);
+        front(n - 1, 16);
+    }
+}
+
+// The hand size a spectator's discard leaves for the discarder's side: the top seat's is 37
+// design pixels wide.
+void StoreHandSizeAfterDiscard(Client& c, int side) {
+    StoreTileSize(c, TileSize::Hand, side);
+    if (side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
+}
+
+void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
+    SeatRecord& seat = c.table.custom[side];
+    seat.Slot[k].ImageIndex = image;
+    seat.Slot[k].SlotState = SlotConcealed;
+    const int16_t w = c.table.TileWidth[side], h = c.table.TileHeight[side];
+    TablePlace at = HandRowPlace(side, k, HandOriginOf(seat), w, 0, ScaleOf(c));
+    if (apart) at.left += w / 2.0f;
+    Tile(c, image).Move(at.left, at.top, w, h);
+    SetTilePicture(c, image, StandingBack(side));
+    if (side == 1) Tile(c, image).ZOrder(0);
+    if (side == 3) Tile(c, image).ZOrder(1);
+}
+
+struct Claim {
+    Client& c;
+    int side;
+    int16_t action;
+    plat::CheckedArray<int16_t, 3> tiles;
+
+    TableState& t() { return c.table; }
+    SeatRecord& seat() { return c.table.custom[side]; }
+    int Face(int i) const {
+        const int code = tiles[i];
+        return 9 * BitIndex(static_cast<uint8_t>((code / 16) & 15)) + (code & 15) - 1;
+    }
+    int FacePicture(int i) const { return 36 * side + Face(i); }
+    float sx() const { return c.win.ScreenScaleX; }
+    float sy() const { return c.win.ScreenScaleY; }
+    int16_t TW() { return t().TileWidth[side]; }
+    int16_t TH() { return t().TileHeight[side]; }
+
+    TablePlace MeldAt(int n) {
+        const SeatRecord& s = seat();
+        const float hx = s.HandX, hy = s.HandY;
+        switch (side) {
+            case 0:
+                return {hx + n * (TW() - 2 * sx()), hy};
+            case 1:
+                return {hx - 5 * sx() * n, hy + n * (TH() - 17 * sy())};
+            case 2:
+                return {hx - static_cast<float>(n * TW()), hy};
+            default:
+                return {hx - 5 * sx() * n - 10 * sx(), hy - n * (TH() - 17 * sy())};
+        }
+    }
+    void LayMeld(int image, int n, int picture, bool sized, bool frontOnOwn) {
+        plat::Image& tile = Tile(c, image);
+        const TablePlace at = MeldAt(n);
+        if (sized) {
+            tile.Move(at.left, at.top, TW(), TH());
+        } else {
+            tile.Move(at.left, at.top);
+        }
+        SetTilePicture(c, image, picture);
+        if ((side == 0 && frontOnOwn) || side == 1) tile.ZOrder(0);
+        if (side == 3) tile.ZOrder(1);
+    }
+
+    // The claimed discard leaves its pool: the discarder's next discard goes where it lay.
+    void TakeDiscard() {
+        const int d = t().DiscarderSide;
+        if (d > 3) return;
+        t().custom[d].NextDiscardX = t().LastPileLeft;
+        t().custom[d].NextDiscardY = t().LastPileTop;
+        if (d == 3 && t().Side3PileCount > 0) --t().Side3PileCount;
+    }
+
+    void Word() {
+        MainForm& m = c.main;
+        plat::Image& bubble = m.Speak[side - 1];
+        if (action > 1) {
+            switch (side) {
+                case 1:
+                    bubble.Move(8 * sx(), 280 * sy());
+                    break;
+                case 2:
+                    bubble.Move(m.Tou[2].Left() + 0.8f * m.Tou[2].Width(), 110 * sy());
+                    break;
+                default:
+                    bubble.Move(936 * sx(), 280 * sy());
+                    break;
+            }
+            m.Words.Move(bubble.Left() + 0.17f * bubble.Width(),
+                         bubble.Top() + 0.24f * bubble.Height());
+            bubble.SetVisible(true);
+            m.Words.SetVisible(true);
+            bubble.ZOrder(0);
+            m.Words.ZOrder(0);
+        }
+        int word = -1;
+        const char* suffix = "";
+        switch (action) {
+            case ClaimTing:
+                word = kWordTing, suffix = "01.wav";
+                break;
+            case ClaimPeng:
+                word = kWordPeng, suffix = "02.wav";
+                break;
+            case ClaimExposedGang:
+                word = kWordGang, suffix = "03.wav";
+                break;
+            case ClaimConcealedGang:
+                word = kWordConcealedGang, suffix = "03.wav";
+                break;
+            case ClaimAddedGang:
+                if (tiles[2] == kRedDragon) {
+                    word = kWordRedDragon, suffix = "04.wav";
+                } else if (tiles[2] == c.dispatch.SpecialTile) {
+                    word = kWordSpecial, suffix = "05.wav";
+                } else {
+                    word = kWordAddedGang, suffix = "03.wav";
+                }
+                break;
+            case ClaimHu:
+                word = kWordHu, suffix = "09.wav";
+                break;
+            default:
+                break;
+        }
+        std::string voice;
+        if (word >= 0) {
+            LoadGifResource(c, c.win.ActionWordPictureIds[word], "GIF", m.Words);
+            if (IsOn(c.win.ActionSoundOn)) voice = VoicePrefix(c, side) + suffix;
+        }
+        if (IsOn(c.win.ActionSoundOn)) {
+            PlaySound(c, voice, false);
+            SetSoundVolume(c, kFullVolume);
+        }
+        SleepSeconds(c, 2.0f);
+        bubble.SetVisible(false);
+        m.Words.SetVisible(false);
+    }
+
+    // Actions 4 and 8: the discard with the first two concealed tiles.
+    void Peng() {
+        SeatRecord& s = seat();
+        const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
+        TakeDiscard();
+        s.Slot[m - 2] = s.Slot[f];
+        s.Slot[m - 1] = s.Slot[f + 1];
+        s.Slot[m].ImageIndex = t().PendingDiscardImage;
+        if (action == ClaimPeng)
+            for (int i = 0; i < 3; ++i) {
+                s.Slot[m - 2 + i].SlotState = SlotPeng;
+                s.Slot[m - 2 + i].Code = tiles[i];
+            }
+        s.Slot[f + n] = s.Slot[f + 2];
+        s.ConcealedCount = static_cast<int16_t>(std::max(n - 2, 0));
+        s.FirstConcealed = static_cast<int16_t>(f + 3);
+        for (int j = 2; j >= 0; --j)
+            if (s.Slot[m - j].ImageIndex >= 0)
+                LayMeld(s.Slot[m - j].ImageIndex, m - j, FacePicture(2 - j), true, true);
+        s.MeldCursor = static_cast<int16_t>(m + 3);
+        const int last = s.FirstConcealed + s.ConcealedCount - 1;
+        if (side == 0 || !InSlots(last) || s.Slot[last].ImageIndex < 0) return;
+        plat::Image& moved = Tile(c, s.Slot[last].ImageIndex);
+        const float step = static_cast<float>(last * TW());
+        if (side == 1) moved.SetTop(s.HandY + step);
+        if (side == 2) moved.SetLeft(s.HandX - step);
+        if (side == 3) moved.SetTop(s.HandY - step);
+    }
+
+    // Actions 16 and 32: a gang on a discard, a concealed gang.
+    void Gang() {
+        SeatRecord& s = seat();
+        const bool concealed = action == ClaimConcealedGang;
+        const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
+        t().DrawFromFront = 0;
+        if (!concealed) TakeDiscard();
+        s.Slot[m] = s.Slot[f];
+        s.Slot[m - 1] = s.Slot[f + 1];
+        s.Slot[m - 2] = s.Slot[f + 2];
+        if (concealed) t().PendingDiscardImage = n > 0 ? s.Slot[f + n - 1].ImageIndex : int16_t{-1};
+        const int16_t fourth = t().PendingDiscardImage;
+        if (fourth >= 0) Tile(c, fourth).ZOrder(0);
+        s.ConcealedCount = static_cast<int16_t>(std::max(n - 3, 0));
+        s.FirstConcealed = static_cast<int16_t>(f + 3);
+        const int back = 36 * side + 8;
+        for (int j = 2; j >= 0; --j) {
+            const int image = s.Slot[m - j].ImageIndex;
+            if (image < 0) continue;
+            const int picture =
+                side == 0 ? 36 * side + Face(2) : (concealed ? back : FacePicture(2 - j));
+            LayMeld(image, m - j, picture, true, false);
+        }
+        if (fourth >= 0) {
+            plat::Image& tile = Tile(c, fourth);
+            tile.SetWidth(TW());
+            tile.SetHeight(TH());
+            const int refImage = s.Slot[m - 1].ImageIndex;
+            const float refLeft = refImage >= 0 ? Tile(c, refImage).Left() : tile.Left();
+            const float refTop = refImage >= 0 ? Tile(c, refImage).Top() : tile.Top();
+            switch (side) {
+                case 0:
+                    tile.Move(refLeft, s.HandY - 18 * sy());
+                    break;
+                case 2:
+                    tile.Move(s.HandX - static_cast<float>((m - 1) * TW()), s.HandY - 18 * sy());
+                    break;
+                default:
+                    tile.Move(refLeft, refTop - 18 * sy());
+                    tile.ZOrder(0);
+                    break;
+            }
+            SetTilePicture(c, fourth, side != 0 && concealed ? back : FacePicture(2));
+        }
+        if (concealed && s.ConcealedCount > 0) --s.ConcealedCount;
+        s.MeldCursor = static_cast<int16_t>(m + 3);
+    }
+
+    // Action 64: an added gang, or a red dragon or the special tile set aside.
+    void Added() {
+        SeatRecord& s = seat();
+        const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
+        t().DrawFromFront = 0;
+        // A row with no tile has none to set aside.
+        if (n < 1) return;
+        s.Slot[m - 2] = s.Slot[f + n - 1];
+        const int16_t image = s.Slot[m - 2].ImageIndex;
+        s.ConcealedCount = static_cast<int16_t>(n - 1);
+        const bool dragon = tiles[2] == kRedDragon;
+        if (dragon && s.FlowerAreaCount == 0) s.Slot[0] = s.Slot[m - 2];
+        if (image < 0) return;
+        plat::Image& tile = Tile(c, image);
+        tile.ZOrder(0);
+        tile.SetWidth(TW());
+        tile.SetHeight(TH());
+        const float hx = s.HandX, hy = s.HandY;
+        if (dragon) {
+            const int fl = s.FlowerAreaCount;
+            const float top = hy - 18 * fl * sy();
+            tile.Move(side == 3 ? hx - 10 * sx() : hx, top);
+            if (side == 1) tile.ZOrder(1);
+            if (side != 2 && fl < kFlowerPlaces) t().FlowerImageTable[side][fl] = image;
+            ++s.FlowerAreaCount;
+        } else if (tiles[2] == c.dispatch.SpecialTile) {
+            const int sp = s.ShownTileCount;
+            const float up = 18 * sp * sy();
+            switch (side) {
+                case 0:
+                    tile.Move(hx + TW() - 2, hy - up);
+                    break;
+                case 1:
+                    tile.Move(hx - 5 * sx(), hy + (TH() - 17 * sy()) - up);
+                    tile.ZOrder(1);
+                    break;
+                case 2:
+                    tile.Move(hx - TW(), hy - up);
+                    break;
+                default:
+                    tile.Move(hx - 15 * sx(), hy - (TH() - 17) - up);
+                    break;
+            }
+            if (side != 2 && sp < kFlowerPlaces)
+                t().FlowerImageTable[side][kFlowerPlaces + sp] = image;
+            ++s.ShownTileCount;
+        } else {
+            for (int k = 2; k <= m - 5; k += 3) {
+                if (s.Slot[k].Code != tiles[2] || s.Slot[k].SlotState != SlotPeng) continue;
+                const float n1 = static_cast<float>(k + 1);
+                switch (side) {
+                    case 0:
+                        tile.Move(hx + n1 * (TW() - 2 * sx()), hy - 18 * sy());
+                        break;
+                    case 1:
+                        tile.Move(hx - 5 * sx() * n1, hy + n1 * (TH() - 17 * sy()) - 17 * sy());
+                        break;
+                    case 2:
+                        tile.Move(hx - n1 * TW(), hy - 18 * sy());
+                        break;
+                    default: {
+                        const int under = s.Slot[k + 1].ImageIndex;
+                        const float left = under >= 0 ? Tile(c, under).Left() : tile.Left();
+                        tile.Move(left, hy - n1 * (TH() - 17 * sy()) - 17 * sy());
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+        SetTilePicture(c, image, FacePicture(2));
+    }
+
+    void Hu() {
+        if (t().WinnerSide >= 0) return;
+        for (int i = 0; i < 4; ++i)
+            c.Score.ID[i].SetForeColor(kGreen);
+        t().WinnerSide = static_cast<int16_t>(side);
+        c.Score.ID[side].SetForeColor(kRed);
+    }
+
+    void Restack() {
+        SeatRecord& s = seat();
+        if (side != 1 && side != 3) return;
+        const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
+        for (int j = first; j <= last; ++j)
+            if (InSlots(j) && s.Slot[j].ImageIndex >= 0)
+                Tile(c, s.Slot[j].ImageIndex).SetVisible(false);
+        for (int j = first; j <= last; ++j) {
+            if (!InSlots(j) || s.Slot[j].ImageIndex < 0) continue;
+            plat::Image& tile = Tile(c, s.Slot[j].ImageIndex);
+            tile.SetVisible(true);
+            tile.ZOrder(side == 1 ? 0 : 1);
+        }
+        if (action != ClaimAddedGang) return;
+        auto table = [&](int k) { return t().FlowerImageTable[side][k]; };
+        const int shown = std::min<int>(s.ShownTileCount, kFlowerPlaces);
+        const int flowers = std::min<int>(s.FlowerAreaCount, kFlowerPlaces);
+        if (side == 1) {
+            if (s.Slot[1].ImageIndex >= 0) Tile(c, s.Slot[1].ImageIndex).ZOrder(1);
+            for (int k = 1; k < shown; ++k)
+                Tile(c, table(kFlowerPlaces + k)).ZOrder(0);
+            if (s.Slot[0].ImageIndex >= 0) {
+                for (int k = 0; k < flowers; ++k)
+                    Tile(c, table(k)).ZOrder(1);
+                for (int k = shown; k < flowers; ++k)
+                    Tile(c, table(k)).ZOrder(0);
+            }
+        } else {
+            for (int k = 0; k < shown; ++k)
+                Tile(c, table(kFlowerPlaces + k)).ZOrder(0);
+            for (int k = 0; k < flowers; ++k)
+                Tile(c, table(k)).ZOrder(0);
+        }
+    }
+};
+
+}  // namespace
+
+void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
+                        const plat::CheckedArray<int16_t, 4>& tiles) {
+    const int side = ViewSide(c, seatBit & 0xF);
+    if (side < 0) return;
+    TableState& t = c.table;
+    StoreTileSizes(c, TileSize::Hand);
+    RunGuarded(c, "SpectatorDrawTiles", [&] {
+        SeatRecord& seat = t.custom[side];
+        int k = seat.FirstConcealed + seat.ConcealedCount;
+        // A row with no room left is not laid past the seat's slots.
+        if (k < 0 || k + count > kSeatSlots) {
+            t.DrawFromFront = -1;
+            return;
+        }
+        const int before = seat.ConcealedCount;
+        seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + count);
+        const bool fromBack = count == 1 && t.DrawFromFront == 0;
+        if (side == 0 && count != 1) {
+            for (int i = 0; i < 4; ++i) {
+                seat.Slot[k].Code = static_cast<int16_t>(tiles[i] & 0xFF);
+                LayRowTile(c, 0, k, t.WallFront, false);
+                StepWallFront(t);
+                ++k;
+            }
+        } else if (side == 0) {
+            const int16_t special = c.dispatch.SpecialTile;
+            if (special > 0) {
+                for (int i = seat.FirstConcealed; i < seat.FirstConcealed + before; ++i) {
+                    const TablePlace at =
+                        HandRowPlace(0, i, HandOriginOf(seat), t.TileWidth[0], 0, ScaleOf(c));
+                    if (seat.Slot[i].ImageIndex >= 0)
+                        Tile(c, seat.Slot[i].ImageIndex).Move(at.left, at.top);
+                }
+            }
+            seat.Slot[k].Code = static_cast<int16_t>(tiles[3] & 0xFF);
+            if (!fromBack) {
+                LayRowTile(c, 0, k, t.WallFront, special > 0);
+                StepWallFront(t);
+            } else {
+                LayRowTile(c, 0, k, t.WallBack, true);
+                StepWallBack(t);
+            }
+        } else if (fromBack) {
+            LayRowTile(c, side, k, t.WallBack, false);
+            StepWallBack(t);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                LayRowTile(c, side, k, t.WallFront, false);
+                StepWallFront(t);
+                ++k;
+            }
+        }
+        if (side == 1) {
+            const int shown = std::min<int>(t.custom[0].ShownTileCount, kFlowerPlaces);
+            for (int i = 0; i < shown; ++i)
+                Tile(c, t.FlowerImageTable[0][kFlowerPlaces + i]).ZOrder(0);
+        }
+        t.DrawFromFront = -1;
+    });
+}
+
+void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
+    const int side = ViewSide(c, seatBit & 0xF);
+    if (side < 0) return;
+    TableState& t = c.table;
+    t.PendingDiscard = tile;
+    if (IsOn(c.win.ActionSoundOn)) {
+        PlaySound(c, TileVoiceFile(c, side, tile), false);
+        SetSoundVolume(c, kFullVolume);
+    }
+    t.DiscarderSide = static_cast<uint8_t>(side);
+    StoreTileSize(c, TileSize::Wall, side);
+    SeatRecord& seat = t.custom[side];
+    const int last = seat.FirstConcealed + seat.ConcealedCount - 1;
+    const int16_t image =
+        seat.ConcealedCount > 0 && InSlots(last) ? seat.Slot[last].ImageIndex : -1;
+    t.PendingDiscardImage = image;
+    if (seat.ConcealedCount > 0) --seat.ConcealedCount;
+    if (image < 0) {
+        // No tile of the row to show: nothing moves.
+        StoreHandSizeAfterDiscard(c, side);
+        return;
+    }
+    RunGuarded(c, "SpectatorDiscard", [&] {
+        const int16_t w = t.TileWidth[side], h = t.TileHeight[side];
+        plat::Image& laid = Tile(c, image);
+        SetTilePicture(c, image, TilePicture(side, tile & 0xFF));
+        if (c.restore.TableLive) {
+            const float bw = w * 1.2f, bh = h * 1.2f;
+            const float pw = c.main.Pic1.Width() / 15.0f, ph = c.main.Pic1.Height() / 15.0f;
+            laid.Move((pw - bw) / 2, (ph - bh) / 2, bw, bh);
+            DiscardOrder(c, side, image);
+            SleepSeconds(c, 1.0f);
+        }
+        laid.Move(seat.NextDiscardX, seat.NextDiscardY, w, h);
+        DiscardOrder(c, side, image);
+        if (side == 3) {
+            if (t.Side3PileCount < kPileList) t.Side3PileImages[t.Side3PileCount] = image;
+            ++t.Side3PileCount;
+            LayerRightPool(c);
+        }
+        t.LastPileLeft = seat.NextDiscardX;
+        t.LastPileTop = seat.NextDiscardY;
+        const PoolPlace next =
+            NextPoolPlace(side, {seat.NextDiscardX, seat.NextDiscardY},
+                          {seat.DiscardRowX, seat.DiscardRowY}, {w, h}, ScaleOf(c));
+        seat.NextDiscardX = next.x;
+        seat.NextDiscardY = next.y;
+        StoreHandSizeAfterDiscard(c, side);
+        const int16_t shown = c.dispatch.LastRestoredWallImage;
+        if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);
+    });
+}
+
+void SpectatorClaim(Client& c, int16_t action, uint8_t seatBit,
+                    const plat::CheckedArray<int16_t, 3>& tiles) {
+    const int side = ViewSide(c, seatBit & 0xF);
+    if (side < 0) return;
+    StoreTileSizes(c, TileSize::Flower);
+    RunGuarded(c, "SpectatorClaim", [&] {
+        Claim claim{c, side, action, {}};
+        for (int i = 0; i < 3; ++i)
+            claim.tiles[i] = static_cast<int16_t>(tiles[i] & 0xFF);
+        if (side != 0 && c.restore.TableLive) claim.Word();
+        switch (action) {
+            case ClaimTing:
+            case ClaimPeng:
+                claim.Peng();
+                break;
+            case ClaimExposedGang:
+            case ClaimConcealedGang:
+                claim.Gang();
+                break;
+            case ClaimAddedGang:
+                claim.Added();
+                break;
+            case ClaimHu:
+                claim.Hu();
+                break;
+            default:
+                break;
+        }
+        claim.Restack();
+    });
+}
+
 void FillSpectatorTable(Client& c) {
-    StandIn(c, "FillSpectatorTable");
+    DispatchState& d = c.dispatch;
+    TableState& t = c.table;
+    plat::CheckedArray<PlayerRecord, 4> found{};
+    for (int n = 0; n < 4; ++n)
+        ParsePlayerInfo(found[n], d.SpectatorInfoPackets[n]);
+    for (int n = 0; n < 4; ++n) {
+        if (found[n].UserId != d.PlayerInfo[0].UserId) continue;
+        const uint8_t u = d.SpectatorInfoPackets[n][kSeatAt] & 0xF;
+        t.custom[0].SeatBit = u;
+        t.custom[0].name = found[n].Account;
+        ShowCompass(c);
+        d.PlayerInfo[0] = found[n];
+        for (int k = 0; k < 4; ++k) {
+            uint8_t& seatByte = d.SpectatorInfoPackets[k][kSeatAt];
+            seatByte &= 0xF;
+            const uint8_t b = seatByte;
+            int side = -1;
+            if (b == 2 * u || (b == 1 && u == 8)) side = 3;
+            if (b == 4 * u || u == 4 * b) side = 2;
+            if (u == 2 * b || (b == 8 && u == 1)) side = 1;
+            if (side < 0) continue;
+            t.custom[side].SeatBit = b;
+            t.custom[side].name = found[k].Account;
+            d.PlayerInfo[side] = found[k];
+        }
+        break;
+    }
+    SetRestoredWallBreak(c, true);
+    MainForm& m = c.main;
+    for (int side = 0; side < 4; ++side) {
+        PlayerRecord& p = d.PlayerInfo[side];
+        p.VoiceVariant = p.Sex == 0 ? 2 : 3;
+        const int16_t head = SpectatorHead(p.FigureCode);
+        const int32_t picture = c.win.AvatarPictureIds[head];
+        LoadGifResource(c, picture, "GIF", m.Tou[side]);
+        m.Nid[side].SetCaption("[" + p.Title + "] " + p.NickName);
+        m.Cash[side].SetCaption(plat::NumberText(p.Coins) + "金币");
+        m.Level[side].SetCaption(p.LevelName);
+        c.Score.ID[side].SetCaption(p.NickName);
+        c.Score.Tou[side].SetTag(std::to_string(head));
+        LoadGifResource(c, picture, "GIF", c.Score.Tou[side]);
+        c.Hero.ID[side].SetCaption(p.NickName);
+        LoadGifResource(c, picture, "GIF", c.Hero.Tou[side]);
+        d.RoundSeats[side] = {p.NickName, std::to_string(head)};
+    }
 }

@@ -1,11 +1,147 @@
 #include "restore/table_restore.h"
 
-#include "client/client.h"
+#include <algorithm>
 
-// These handlers come with the restore of a running table.
-void HandleTableReset(Client& c, const MessageRecord&, const Packet&) {
-    StandIn(c, "HandleTableReset");
+#include "client/client.h"
+#include "connection/flags.h"
+#include "connection/seat_bits.h"
+#include "restore/restore_pools.h"
+#include "restore/snapshot_seat.h"
+#include "restore/wall_break.h"
+#include "table/table_reset.h"
+#include "table/tile_model.h"
+#include "window/pictures.h"
+
+namespace {
+
+constexpr int kWallImages = 144;
+constexpr int kWallBlock = 34;
+constexpr int kSnapshotSeats = 4;
+// The dealer's wind by the index of its seat bit.
+constexpr const char* kDealerWinds[4] = {"南", "西", "北", "东"};
+
+int16_t NextRestoreImage(const Client& c) {
+    return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) % kWallImages);
 }
-void HandleTableSnapshot(Client& c, const MessageRecord&, const Packet&) {
-    StandIn(c, "HandleTableSnapshot");
+
+// The face-down picture of a standing wall image: its side's lying back by blocks of 34 images,
+// the right wall's for the last eight.
+int StandingWallPicture(int image) {
+    return LyingBack(std::min(image / kWallBlock, 3));
+}
+
+// The fourth message of a series: the special tile, the standing wall and the tile shown on its
+// end, the discards; then the table follows the hand.
+void CompleteRestore(Client& c) {
+    TableState& t = c.table;
+    RestoreState& r = c.restore;
+    MainForm& m = c.main;
+
+    const int special = TilePicture(4, c.dispatch.SpecialTile);
+    if (special >= 0) {
+        m.WQ_Image.SetVisible(true);
+        LoadGifResource(c, c.win.TilePictureTable[special], "GIF", m.WQ_Image);
+    }
+
+    const int n = r.SnapshotBackCount;
+    if (n % 2 != 0) {
+        t.WallBack =
+            static_cast<int16_t>(((t.WallBack + n + 1) % kWallImages + kWallImages) % kWallImages);
+    } else {
+        t.WallBack = static_cast<int16_t>(((t.WallBack + n + 141) % kWallImages + kWallImages) %
+                                          kWallImages);
+    }
+    const int front = (t.WallFront + r.SnapshotDrawnCount) % kWallImages;
+    for (int v = front;; v = (v + 1) % kWallImages) {
+        SetTilePicture(c, v, StandingWallPicture(v));
+        m.MJ_Image[v].SetVisible(true);
+        if (v == t.WallBack) break;
+    }
+    if (n % 2 != 0) {
+        const int after = (t.WallBack + 1) % kWallImages;
+        SetTilePicture(c, after, StandingWallPicture(after));
+        m.MJ_Image[after].SetVisible(true);
+    } else {
+        m.MJ_Image[(t.WallBack + kWallImages - 1) % kWallImages].SetVisible(false);
+    }
+
+    // A shown tile that was announced lies over the wall end.
+    if (IsRealTile(c.dispatch.WallShownTile)) {
+        const int16_t shown = NextRestoreImage(c);
+        ShowSpecialTileOnWall(c, shown);
+        c.dispatch.LastRestoredWallImage = shown;
+        ++r.RestoreWallCounter;
+    }
+    RestoreDiscardPools(c);
+    t.WallFront = static_cast<int16_t>(front);
+    r.TableLive = true;
+    c.dispatch.GameRunning = On;
+
+    // The player's own tiles show their faces where the restore laid them.
+    if (!IsOn(c.net.SpectatorMode)) {
+        const SeatRecord& own = t.custom[0];
+        for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j) {
+            const TileSlot& slot = own.Slot[j];
+            if (slot.ImageIndex >= 0) SetTilePicture(c, slot.ImageIndex, TilePicture(4, slot.Code));
+        }
+    }
+}
+
+}  // namespace
+
+void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
+    MainForm& m = c.main;
+    RestoreState& r = c.restore;
+    for (int k = 0; k <= 2; ++k)
+        c.win.ButtonDisabled[k] = On;
+    ResetHand(c);
+    ClearTable(c);
+    ResetSeats(c);
+    c.dispatch.HandResetDone = On;
+    const uint8_t dealer = rec.seat & 0xF;
+    for (int k = 0; k <= 2; ++k) {
+        m.AnNiu[k].SetEnabled(false);
+        LoadGifResource(c, c.win.ButtonPictureIds[2 * k + 1], "GIF", m.AnNiu[k]);
+    }
+    m.Zhuang.SetCaption(kDealerWinds[BitIndex(dealer) & 3]);
+    m.Host.SetVisible(true);
+    m.Zhuang.SetVisible(true);
+    m.Zhuang.ZOrder(0);
+    r.RestoreDealerSeat = dealer;
+    c.dispatch.SpecialTile = rec.value[2];
+    c.dispatch.WallShownTile = rec.value[3];
+    r.RestoreDice[0] = rec.value[0];
+    r.RestoreDice[1] = rec.value[1];
+
+    // Each restore is laid out as on a freshly started client.
+    r.RestoreWallCounter = 0;
+    r.RestoreDiscardCount.fill(0);
+    c.dispatch.LastRestoredWallImage = -1;
+    c.table.PendingDiscard = 0;
+    c.table.WallFront = 0;
+    c.table.WallBack = 0;
+    if (IsOn(c.net.SpectatorMode)) SetRestoredWallBreak(c, false);
+}
+
+void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg) {
+    const int side = ViewSide(c, rec.seat & 0xF);
+    // A seat byte that names no seat describes nothing on this table.
+    if (side < 0) return;
+    {
+        DispatchState& d = c.dispatch;
+        RestoreState& r = c.restore;
+        if (side == 0) d.PlayerInfo[0].FaceUpFlag = 0;
+        r.RestoreDiscardCount[side] = rec.param2;
+        ++d.SeatPacketCount;
+        if (d.SeatPacketCount == 1) {
+            r.SnapshotDrawnCount = rec.value[1];
+            r.SnapshotBackCount = rec.value[3];
+        }
+        r.SnapshotDrawnCount = std::max(r.SnapshotDrawnCount, rec.value[1]);
+        r.SnapshotBackCount = std::min(r.SnapshotBackCount, rec.value[3]);
+        LaySnapshotSeat(c, side, ReadSnapshotTiles(msg));
+        if (d.SeatPacketCount != kSnapshotSeats) return;
+        d.SeatPacketCount = 0;
+        CompleteRestore(c);
+    }
 }

@@ -9,8 +9,8 @@
 
 // The 144 tile images are the 144 physical tiles; an image index is also a wall position.
 constexpr int kTileImages = 144;
-// Tile slots of a seat.
-constexpr int kSeatSlots = 21;
+// Tile slots of a seat: four gangs and two concealed tiles of a restored hand need the last.
+constexpr int kSeatSlots = 22;
 
 // What a tile slot holds.
 enum SlotStates : int16_t {

@@ -99,8 +99,18 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdReconnectResult,
          {nullptr, [](Client& c) { return c.dispatch.Reconnecting == -1; },
           [](test::PacketBuilder& p) { p.Byte(kReconnectAcceptedAt, 1); }}},
-        {CmdTableSnapshot, {"HandleTableSnapshot"}},
-        {CmdTableReset, {"HandleTableReset"}},
+        {CmdTableSnapshot,
+         {nullptr, [](Client& c) { return c.restore.RestoreDiscardCount[3] == 5; },
+          [](test::PacketBuilder& p) { p.Seat(2).Byte(kParam2At, 5); }}},
+        {CmdTableReset,
+         {nullptr,
+          [](Client& c) {
+              return c.restore.RestoreDealerSeat == 4 && c.dispatch.SpecialTile == 0x15 &&
+                     c.dispatch.WallShownTile == 0x23 && c.main.Host.Visible();
+          },
+          [](test::PacketBuilder& p) {
+              p.Seat(4).Values({3, 4, 0x15, 0x23});
+          }}},
         {CmdPropScoreReady, {nullptr, [](Client& c) { return PropsOf(c).PropScoreWait == -1; }}},
     };
     PropsOf(c()).Prop_swicth = 1;

@@ -533,10 +533,11 @@ TEST_F(HandFlow, AWatchedTableHandsTheTileCommandsToTheSpectatorsProcedures) {
     Dispatch(Srv(CmdDrawTile).Seat(kSide[1]));
     Dispatch(Srv(CmdDiscard).Seat(kSide[1]).Values({0, 0, 0, 0x23}));
     Dispatch(Srv(CmdClaim).Seat(kSide[2]).Values({ClaimPeng, 0x23, 0x23, 0x23}));
-    EXPECT_EQ(tc->TraceCount("stand-in SpectatorDrawTiles"), 2);
-    EXPECT_EQ(tc->TraceCount("stand-in SpectatorDiscard"), 1);
-    EXPECT_EQ(tc->TraceCount("stand-in SpectatorClaim"), 1);
-    EXPECT_EQ(c().table.custom[1].ConcealedCount, 0);
+    // Five tiles drawn, one discarded: the spectator's procedures laid them; the peng is laid
+    // without the player's list of pengs.
+    EXPECT_EQ(c().table.custom[1].ConcealedCount, 4);
+    EXPECT_EQ(c().table.PendingDiscard, 0x23);
+    EXPECT_EQ(c().table.custom[2].MeldCursor, 7);
     EXPECT_EQ(c().table.PengList.Count, 0);
     EXPECT_FALSE(Ended());
 }

@@ -366,10 +366,9 @@ TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
 
 TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
     c().net.SpectatorMode = -1;
-    auto fills = [&] {
-        const auto& lines = tc->app->TraceLines();
-        return std::count(lines.begin(), lines.end(), "stand-in FillSpectatorTable");
-    };
+    // The fill puts the watched player's name on the result board: the first kept packet's,
+    // whose number (none) is the watched one.
+    auto fills = [&] { return c().Score.ID[0].Caption() == kMe.nickName ? 1 : 0; };
     const Player players[] = {kMe, kAlice, kBob};
     for (const Player& p : players) {
         Dispatch(PlayerInfo(15, p));

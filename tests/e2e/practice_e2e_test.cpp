@@ -16,6 +16,7 @@
 #include "platform/render/png.h"
 #include "support/practice_table.h"
 #include "support/table_client.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -79,6 +80,52 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
         EXPECT_GT(changed, r.Width() * r.Height() / 50) << "the picture moves";
         EXPECT_GT(colours.size(), 8u) << "a pattern is shown";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The server drops the connection in the middle of the first hand: the real client wins it
+// back, the table is restored at the next turn (a picture of it is kept), the hand plays to its
+// end and the next one starts.
+TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysOn) {
+    Start(test::PracticeOptions{.seed = 12, .serverArgs = {"--drop-at-discard", "6"}});
+    ASSERT_TRUE(server.WaitFor("table 1: the test hook drops the player's connection", 40000));
+    ASSERT_TRUE(server.WaitFor("table 1: the player is back", 40000)) << "the reconnect";
+    ASSERT_TRUE(server.WaitFor("table 1: the player's table is restored", 20000));
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the series is taken, one a tick
+    const std::filesystem::path png = test::ScreenshotFile("practice_restored_table.png");
+    EXPECT_TRUE(ScreenshotTo(png)) << "a picture of the restored table";
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 120000));
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+    EXPECT_TRUE(ServerLines("refused").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A spectator's client started by the lobby: it watches a table of four bots through a hand to
+// its result board (pictures of the table in the middle of the hand and of the board).
+TEST_F(PracticeTable, TheRealClientWatchesAFourBotHandToTheBoard) {
+    Start(test::PracticeOptions{.seed = 12, .watch = true});
+    ASSERT_TRUE(server.WaitFor("table 1: a spectator is seated", 20000));
+    ASSERT_TRUE(server.WaitFor("sent 1 2", 10000)) << "a discard after the seating";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const std::filesystem::path table = test::ScreenshotFile("practice_watched_table.png");
+    EXPECT_TRUE(ScreenshotTo(table)) << "the watched table in the middle of the hand";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 120000));
+    // The client holds each discard a second and each claim two: the board comes a while after
+    // the server's end of the hand.
+    const std::filesystem::path board = test::ScreenshotFile("practice_watched_board.png");
+    bool shot = false;
+    for (int i = 0; i < 90 && !shot; ++i)
+        shot = ScreenshotTo(board, "window Score");
+    EXPECT_TRUE(shot) << "the result board";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+    EXPECT_TRUE(ServerLines("refused").empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "connection/seat_bits.h"
 #include "server_fixture.h"
 
 namespace practice_test {
@@ -87,6 +88,93 @@ TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTab
         EXPECT_LE(seat.FirstConcealed + seat.ConcealedCount, kSeatSlots) << side;
     }
     EXPECT_EQ(w.server->TableOf("alice")->Number(), 1);
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// The connection drops in the middle of the first hand and the client wins it back: the server
+// restores its table from the game at the next turn, and the restored table is the game's; the
+// client then plays the hand to its end and the next one starts.
+TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) {
+    practice::ServerOptions o = Fast(12);
+    // At a human pace the bots have not moved yet when the client has laid the snapshot.
+    o.fast = false;
+    o.dropAtDiscard = 12;
+    ServerWorld w(o);
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the test hook drops the player's connection")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player's table is restored")));
+    ASSERT_TRUE(w.RunUntil([&] { return client->restore.TableLive; }));
+
+    const practice::Table& game = w.server->TableOf("alice")->Game();
+    const Client& c = *client;
+    const int remaining = game.TheWall().Remaining();
+    ASSERT_TRUE(w.Logged("restored, " + std::to_string(remaining) + " tiles in the wall"))
+        << "the game moved on before the check";
+    for (int seat = 0; seat < practice::kSeats; ++seat) {
+        SCOPED_TRACE("seat " + std::to_string(seat));
+        const practice::SeatState& s = game.Seat(seat);
+        const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
+        const SeatRecord& row = c.table.custom[side];
+        EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size()));
+        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
+        EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
+        if (side != 0) continue;
+        for (size_t i = 0; i < s.concealed.size(); ++i)
+            EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
+    }
+    // The standing wall holds the tiles left.
+    int standing = 0;
+    for (int v = c.table.WallFront;; v = (v + 1) % kTileImages) {
+        standing += c.main.MJ_Image[v].Visible() ? 1 : 0;
+        if (v == (c.table.WallBack + 1) % kTileImages) break;
+    }
+    EXPECT_EQ(standing, remaining);
+    EXPECT_EQ(c.dispatch.GameRunning, -1);
+
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    w.Run(5000);
+    ASSERT_FALSE(client.Ended()) << "the client ended";
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// A spectator's log-in at a server without tables: a table of four bots, watched from the
+// second seat. The client is seated at the first turn, follows the hand to its board and the
+// next hand's start, and sends nothing but its log-in and keep-alives.
+TEST(PracticeWithTheClient, ASpectatorWatchesAFourBotTableToTheNextHand) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    const std::string line =
+        "watcher$watch$127.0.0.1$" + std::to_string(w.server->Port()) + "$练习桌$2";
+    test::TestClient& client = w.world.Start({line});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    ASSERT_TRUE(w.RunUntil([&] { return client->restore.TableLive; }));
+    EXPECT_EQ(client->table.custom[0].SeatBit, 4) << "the bot of seat 2";
+    EXPECT_EQ(client->table.custom[0].name, "bot2");
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(w.RunUntil([&] { return client->Score.Visible(); }));
+    for (int side = 0; side < 4; ++side)
+        EXPECT_FALSE(client->Score.ID[side].Caption().empty()) << side;
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    w.Run(5000);
+    ASSERT_FALSE(client.Ended()) << client.app->EndReason();
+    for (const std::string& l : w.LinesOf("received"))
+        EXPECT_TRUE(l.rfind("received 1 18 ", 0) == 0 || l.rfind("received 1 24 ", 0) == 0) << l;
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 

@@ -144,6 +144,8 @@ class Peer {
     bool answers = false;
     // Send a keep-alive every 5 seconds (the peer takes its packets as they come).
     bool keepsAlive = true;
+    // Keep the own hand of seat 0 (not for a spectator, who has none).
+    bool holdsSeat = true;
 
     int CountOf(int cmd) const {
         return static_cast<int>(std::count_if(
@@ -192,6 +194,7 @@ class Peer {
 
     // The own hand as the client keeps it.
     void Follow(const Packet& p) {
+        if (!holdsSeat) return;
         const bool own = (SeatByte(p) & 15) == 1;
         // Whatever happens at the table before the player has answered makes the answer moot
         // (an offer that another claim took over); the player answers the next turn.

@@ -378,7 +378,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PracticeHand, ::testing::Range<uint64_t>(1, 13))
 
 TEST(PracticeHandStream, OneSeedGivesOneStreamAndAnotherSeedAnother) {
     auto stream = [](uint64_t seed) {
-        ServerWorld w(Fast(seed));
+        practice::ServerOptions o = Fast(seed);
+        o.fast = false;
+        ServerWorld w(o);
         Peer peer(w);
         PlayFirstHand(w, peer);
         return peer.packets;
@@ -770,6 +772,172 @@ TEST(PracticeChat, AChatLineComesBackFromTheSpeakersSeat) {
     EXPECT_EQ(Value(back, 0), 1) << "a text phrase";
     EXPECT_EQ(Value(back, 3), 3) << "its number";
     EXPECT_EQ(Text(back, 16, 216), "hi");
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// The words of a snapshot from byte 16: the tag and the tile of each.
+struct SnapshotWords {
+    int open = 0, concealed = 0, knownConcealed = 0;
+};
+SnapshotWords WordsOf(const Packet& p) {
+    SnapshotWords w;
+    for (int i = 0; i < 24; ++i) {
+        const uint8_t tag = p[16 + 2 * i], tile = p[17 + 2 * i];
+        if (tag == 0x20) ++w.open;
+        if (tag == 0x10) {
+            ++w.concealed;
+            if (tile != 0) ++w.knownConcealed;
+        }
+    }
+    return w;
+}
+
+// A reconnect in the middle of a hand: the result, then nothing of the hand until the table
+// reset and the four snapshots, sent at the next turn; then the hand goes on live.
+TEST(PracticeAbsence, AReconnectMidHandGetsTheTableAtTheNextTurn) {
+    ServerWorld w(Fast());
+    auto peer = std::make_unique<Peer>(w);
+    peer->LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return peer->CountOf(CmdDiscard) >= 6; }));
+    peer->Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a bot plays seat 0")));
+    Peer back(w);
+    back.answers = true;
+    back.LogIn(CmdReconnect);
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdTableSnapshot) == 4; }));
+    ASSERT_GE(back.packets.size(), 6u);
+    EXPECT_EQ(Command(back.packets[0]), CmdReconnectResult);
+    EXPECT_EQ(back.packets[0][15], 1);
+    const Packet& reset = back.packets[1];
+    ASSERT_EQ(Command(reset), CmdTableReset);
+    EXPECT_EQ(SeatByte(reset), 1) << "the dealer, seat 0";
+    EXPECT_EQ(reset[13], 0) << "no special tile";
+    EXPECT_EQ(reset[15], 0) << "no tile shown on the wall";
+    int drawn = -1, tiles = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Packet& s = back.packets[static_cast<size_t>(2 + i)];
+        ASSERT_EQ(Command(s), CmdTableSnapshot);
+        EXPECT_EQ(SeatByte(s), 1 << i);
+        EXPECT_EQ(s[15], 141);
+        if (drawn < 0) drawn = s[11];
+        EXPECT_EQ(s[11], drawn) << "the same drawn count in all four";
+        const SnapshotWords words = WordsOf(s);
+        EXPECT_EQ(words.knownConcealed, i == 0 ? words.concealed : 0) << "codes for the own seat";
+        EXPECT_TRUE(words.concealed % 3 == 1 || words.concealed % 3 == 2) << words.concealed;
+        tiles += words.open + words.concealed + s[7];
+    }
+    EXPECT_LE(tiles, drawn) << "the tiles laid have all left the wall";
+    EXPECT_TRUE(w.Logged("table 1: the player's table is restored"));
+    // The hand goes on live, and the player's turns are the player's again.
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    EXPECT_GT(back.CountOf(CmdDiscard), 0);
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+// With fewer than two tiles left in the wall the reconnect result waits for the next hand.
+TEST(PracticeAbsence, AReconnectAtTheWallsEndComesBackWithTheNextHand) {
+    // A first hand that runs to the wall's end, at a human pace so that its last turns are seen.
+    practice::ServerOptions o = Fast(18);
+    o.fast = false;
+    ServerWorld w(o);
+    auto peer = std::make_unique<Peer>(w);
+    peer->answers = true;
+    peer->LogIn();
+    ASSERT_TRUE(w.RunUntil([&] {
+        const practice::TableHost* table = w.server->TableOf("alice");
+        return table && table->HandNumber() == 1 &&
+               table->Game().CurrentPhase() == practice::Phase::Turn &&
+               table->Game().TheWall().Remaining() < 2;
+    }));
+    peer->Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a bot plays seat 0")));
+    Peer back(w);
+    back.LogIn(CmdReconnect);
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdHandStart) == 1; }));
+    EXPECT_TRUE(w.Logged("table 1: the player comes back with the next hand"));
+    EXPECT_EQ(Command(back.packets[0]), CmdReconnectResult);
+    EXPECT_EQ(back.CountOf(CmdTableSnapshot), 0);
+    EXPECT_EQ(back.CountOf(CmdSettlement), 0) << "nothing of the hand that ended";
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+Packet WatchLogIn(const std::string& account, const std::string& ticket) {
+    return test::Cmd(CmdLogin)
+        .Byte(kLoginFlagAt, 1)
+        .Bytes(kLoginAccountAt, std::vector<uint8_t>(account.begin(), account.end()))
+        .Bytes(kLoginTicketAt, std::vector<uint8_t>(ticket.begin(), ticket.end()));
+}
+
+// A spectator of a player's table: seated at a turn with the table reset, the four players and
+// the four snapshots (no tiles of any seat), then the hand without the turns; what it sends
+// beyond keep-alives is refused; the player's leave closes the table and quits the spectator.
+TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
+    ServerWorld w(Fast());
+    Peer player(w);
+    player.answers = true;
+    player.LogIn();
+    ASSERT_TRUE(w.RunUntil([&] { return Dealt(player); }));
+    Peer spectator(w, "watcher");
+    spectator.holdsSeat = false;
+    spectator.SendRaw(WatchLogIn("watcher", "watch:1"));
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
+    ASSERT_GE(spectator.packets.size(), 10u);
+    EXPECT_EQ(Command(spectator.packets[0]), CmdLogin);
+    EXPECT_EQ(Command(spectator.packets[1]), CmdTableReset);
+    for (int i = 0; i < 4; ++i) {
+        const Packet& info = spectator.packets[static_cast<size_t>(2 + i)];
+        EXPECT_EQ(Command(info), CmdPlayerInfo);
+        EXPECT_EQ(SeatByte(info), 1 << i);
+        EXPECT_EQ(info[210], '2');
+        EXPECT_EQ(info[211], '7');
+        const Packet& snapshot = spectator.packets[static_cast<size_t>(6 + i)];
+        EXPECT_EQ(Command(snapshot), CmdTableSnapshot);
+        EXPECT_EQ(snapshot[15], 143);
+        for (int k = 0; k < 24; ++k) {
+            if (snapshot[16 + 2 * k] != 0x10) continue;
+            EXPECT_EQ(snapshot[17 + 2 * k], 0) << "no tiles";
+        }
+    }
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 3; }));
+    EXPECT_EQ(spectator.CountOf(CmdTurn), 0);
+    for (const Packet& p : spectator.Of(CmdDrawTile))
+        EXPECT_EQ(p[15], 0) << "no drawn tile";
+
+    spectator.Send(Message(CmdDiscard, {0, 0, 0, 0x11}));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("refused 2 discard: a spectator only watches")));
+    player.Send(Message(CmdContinue, {0, 0, 0, 0}));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player leaves")));
+    ASSERT_TRUE(w.RunUntil([&] {
+        return !spectator.packets.empty() && Command(spectator.packets.back()) == CmdContinue &&
+               spectator.packets.back()[15] == 1;
+    }));
+    EXPECT_EQ(SeatByte(spectator.packets.back()), 14) << "seat 0's quit";
+}
+
+// A spectator at a server without tables gets a table of four bots, which closes when the
+// spectator leaves.
+TEST(PracticeSpectators, AFourBotTableForASpectatorClosesWhenItLeaves) {
+    ServerWorld w(Fast());
+    Peer spectator(w, "watcher");
+    spectator.holdsSeat = false;
+    spectator.SendRaw(WatchLogIn("watcher", "watch"));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a table of four bots")));
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
+    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 2; }));
+    spectator.Send(Message(CmdContinue, {0, 0, 0, 0}));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, its last spectator has gone")));
+    EXPECT_TRUE(w.LinesOf("refused").empty());
 }
 
 }  // namespace

@@ -11,26 +11,27 @@
 namespace test {
 
 void PracticeTable::Start(const PracticeOptions& options) {
-    std::vector<std::string> serverArgs = {BuiltProgram("practice-server"),
-                                           "--fast",
-                                           "--turn-seconds",
-                                           std::to_string(options.turnSeconds),
-                                           "--seed",
-                                           std::to_string(options.seed),
-                                           "--video-port",
-                                           "0",
-                                           "--bot-chat",
-                                           options.botChat};
+    std::vector<std::string> args = {BuiltProgram("practice-server"),
+                                     "--fast",
+                                     "--turn-seconds",
+                                     std::to_string(options.turnSeconds),
+                                     "--seed",
+                                     std::to_string(options.seed),
+                                     "--video-port",
+                                     "0",
+                                     "--bot-chat",
+                                     options.botChat};
     if (options.props) {
         for (const char* arg : {"--props", "--chest-seats", "0"})
-            serverArgs.emplace_back(arg);
+            args.emplace_back(arg);
         const std::filesystem::path tools = home.Path() / "plugin" / "tools";
         std::filesystem::create_directories(tools);
         std::filesystem::create_symlink(
             std::filesystem::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so",
             tools / "Trovel.so");
     }
-    ASSERT_TRUE(server.Start(serverArgs));
+    args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
+    ASSERT_TRUE(server.Start(args));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
@@ -38,9 +39,12 @@ void PracticeTable::Start(const PracticeOptions& options) {
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
     GiveChatIni(home.Path());
-    const std::string commandLine = "alice$TK$127.0.0.1$" + std::to_string(port) +
-                                    "$练习桌$0$$0$$$1$Lobby Practice$Table$" +
-                                    (options.props ? "1" : "0") + "$0$";
+    const std::string commandLine =
+        options.watch ? "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"
+                      : "alice$TK$127.0.0.1$" + std::to_string(port) +
+                            "$练习桌$0$$0$$$1$Lobby Practice$Table$" +
+                            (options.props ? "1" : "0") + "$0$";
+    const std::string caption = options.watch ? "沃丘山庄" : "Lobby Practice";
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
         {"TABLECLIENT_HOME", home.Path().string()},
@@ -49,8 +53,8 @@ void PracticeTable::Start(const PracticeOptions& options) {
         {"TABLECLIENT_CAMERA", "pattern"},
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
-    ASSERT_TRUE(lobby.Start(
-        {BuiltProgram("lobby-standin"), "--caption", "Lobby Practice", "--", commandLine}, env));
+    ASSERT_TRUE(
+        lobby.Start({BuiltProgram("lobby-standin"), "--caption", caption, "--", commandLine}, env));
 }
 
 void PracticeTable::TearDown() {
@@ -67,6 +71,13 @@ void PracticeTable::TearDown() {
     lobby.Wait(5000);
 }
 
+bool PracticeTable::ScreenshotTo(const std::filesystem::path& png, const std::string& kind) {
+    std::ofstream(home.Path() / "request.tmp")
+        << (kind.empty() ? "" : kind + " ") << png.string() << "\n";
+    std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
+    return TraceShows(TracePath(), "screenshot " + png.string(), 5000);
+}
+
 std::vector<std::string> PracticeTable::ServerLines(const std::string& start) const {
     std::vector<std::string> out;
     for (const std::string& l : server.Lines())
@@ -76,10 +87,7 @@ std::vector<std::string> PracticeTable::ServerLines(const std::string& start) co
 
 std::optional<plat::Bitmap> PracticeTable::Screenshot(const std::string& kind) {
     const std::filesystem::path png = home.Path() / ("shot" + std::to_string(++shots_) + ".png");
-    std::ofstream(home.Path() / "request.tmp")
-        << (kind.empty() ? "" : kind + " ") << png.string() << "\n";
-    std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
-    if (!TraceShows(TracePath(), "screenshot " + png.string(), 5000)) return std::nullopt;
+    if (!ScreenshotTo(png, kind)) return std::nullopt;
     return plat::render::ReadPng(png);
 }
 

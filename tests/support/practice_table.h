@@ -25,6 +25,11 @@ struct PracticeOptions {
     // A table with props: the server's props with a chest for the player at every hand end, the
     // client's props switch on and the practice plug-in in its program folder.
     bool props = false;
+    // Further arguments of the practice server.
+    std::vector<std::string> serverArgs{};
+    // The client watches seat 2's player (a bot) instead of playing, started by the lobby
+    // under its fixed caption.
+    bool watch = false;
 };
 
 class PracticeTable : public ::testing::Test {
@@ -36,8 +41,11 @@ class PracticeTable : public ::testing::Test {
     // The lines of the server so far that begin with a text.
     std::vector<std::string> ServerLines(const std::string& start) const;
     std::filesystem::path TracePath() const { return home.Path() / "trace.txt"; }
-    // A picture asked of the client through its request file: its table window, or with "screen"
-    // the whole screen with every window at its place. nullopt when none came within 5 seconds.
+    // A picture asked of the client through its request file, written to `png`: its table
+    // window, or with "screen" the whole screen with every window at its place, or with
+    // "window NAME" that window. False when it was not written within 5 seconds.
+    bool ScreenshotTo(const std::filesystem::path& png, const std::string& kind = "");
+    // The same picture read back, in a file of the program folder; nullopt when none came.
     std::optional<plat::Bitmap> Screenshot(const std::string& kind = "");
 
     TempDir runtime, home;

@@ -506,19 +506,19 @@ TEST(Draw, BytesThatAreNoSeatOrNoTileChangeNothingTheyCannotName) {
 TEST(Draw, ARowWithNoRoomLeftTakesNoTileAndTheClientStays) {
     Hand h;
     h.StartHand(0);
-    h.seat(2).ConcealedCount = 17;  // the next tile would go to slot 21
+    h.seat(2).ConcealedCount = 18;  // the next tile would go to slot 22
     const int16_t front = h.table().WallFront;
     h.Draw(2);
     EXPECT_FALSE(h.t.tc->Ended());
-    EXPECT_EQ(h.seat(2).ConcealedCount, 17);
+    EXPECT_EQ(h.seat(2).ConcealedCount, 18);
     EXPECT_EQ(h.table().WallFront, front);
     // A deal of four into the last three places is refused whole; three more single draws fit.
-    h.seat(2).ConcealedCount = 14;
+    h.seat(2).ConcealedCount = 15;
     h.Deal(2);
-    EXPECT_EQ(h.seat(2).ConcealedCount, 14);
+    EXPECT_EQ(h.seat(2).ConcealedCount, 15);
     for (int i = 0; i < 3; ++i)
         h.Draw(2);
-    EXPECT_EQ(h.seat(2).ConcealedCount, 17);
+    EXPECT_EQ(h.seat(2).ConcealedCount, 18);
     EXPECT_FALSE(h.t.tc->Ended());
 }
 

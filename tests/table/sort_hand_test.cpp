@@ -116,7 +116,7 @@ TEST(SortHand, ACodeThatIsNoTileKeepsItsPicture) {
 
 TEST(SortHand, ARowBeyondTheSeatsSlotsIsARunTimeError) {
     Hand h;
-    h.seat(1).FirstConcealed = 18;
+    h.seat(1).FirstConcealed = 19;
     EXPECT_THROW(SortHand(h.c(), 1, 4), plat::RuntimeError);
 }
 

@@ -106,15 +106,15 @@ TEST(TileModel, OwnHandLookUpsScanTheConcealedRowOnly) {
     EXPECT_TRUE(IsOwnHandImage(h.c(), 21));
     EXPECT_FALSE(IsOwnHandImage(h.c(), 22));
 
-    own.FirstConcealed = 19;
-    own.ConcealedCount = 3;  // one slot beyond the seat's 21
+    own.FirstConcealed = 20;
+    own.ConcealedCount = 3;  // one slot beyond the seat's 22
     EXPECT_THROW(FindOwnHandSlot(h.c(), 99), plat::RuntimeError);
 }
 
 TEST(TileModel, SlotsAndStateArraysTakeTheRunTimeErrorPathOutOfRange) {
     TableState t;
-    EXPECT_NO_THROW(t.custom[3].Slot[20].Code = 1);
-    EXPECT_THROW(t.custom[0].Slot[21], plat::RuntimeError);
+    EXPECT_NO_THROW(t.custom[3].Slot[21].Code = 1);
+    EXPECT_THROW(t.custom[0].Slot[22], plat::RuntimeError);
     EXPECT_THROW(t.custom[0].Slot[-1], plat::RuntimeError);
     EXPECT_THROW(t.custom[4], plat::RuntimeError);
     EXPECT_THROW(t.Side3PileImages[24], plat::RuntimeError);

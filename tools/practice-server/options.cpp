@@ -74,6 +74,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
             uint64_t seed = 0;
             if (!ReadNumber<uint64_t>(args[++i], 0, UINT64_MAX, seed)) return "bad seed " + args[i];
             out.seed = seed;
+        } else if (a == "--drop-at-discard" && hasValue) {
+            if (!ReadNumber(args[++i], 1, 1000, out.dropAtDiscard))
+                return "bad discard count " + args[i];
         } else if (a == "--turn-seconds" && hasValue) {
             if (!ReadNumber(args[++i], kMinTurn, kMaxTurn, out.turnSeconds))
                 return "the turn time must be 2 to 255 seconds, not " + args[i];

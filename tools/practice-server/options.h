@@ -28,12 +28,14 @@ struct ServerOptions {
     // quiet); the program takes the chat.ini beside it.
     BotChatMode botChat = BotChatMode::Sometimes;
     std::filesystem::path chatIni;
+    // A test hook: drop the player's connection at this discard of the first hand (0: never).
+    int dropAtDiscard = 0;
 };
 
 constexpr const char* kUsage =
     "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
     "[--login-only] [--props] [--chest-seats S,S,...] [--video-port N] [--no-video] "
-    "[--page-folder DIR] [--bot-chat never|sometimes|always]";
+    "[--page-folder DIR] [--bot-chat never|sometimes|always] [--drop-at-discard N]";
 
 // Reads the arguments (without the program name) into `out`; the reason when one is bad.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);

@@ -46,6 +46,10 @@ constexpr uint8_t kNegativeScore = 2;
 // Command 16 kinds.
 constexpr int16_t kContinueAsk = 0, kContinueDealer = 2;
 constexpr int16_t kReady = 1;
+// Command 40: the tile words from byte 16, a tag byte and a tile each.
+constexpr int kTileWordsAt = 16, kTileWords = 24;
+constexpr uint8_t kOpenTag = 0x20, kConcealedTag = 0x10;
+constexpr Tile kRedDragon = 0x15;
 
 Packet Encode(int16_t cmd, uint8_t seat, std::array<int16_t, 4> values = {}) {
     MessageRecord rec;
@@ -245,6 +249,52 @@ Packet NextDealer(int dealer, int32_t reconnectId) {
 Packet ChatRelay(const Packet& chat, int seat) {
     Packet p = chat;
     p[kSeatAt] = SeatBit(seat);
+    return p;
+}
+
+}  // namespace practice
+
+namespace practice {
+
+Packet WatchedPlayerInfo(const Profile& pr, int seat) {
+    Packet p = PlayerInfo(pr, SeatBit(seat));
+    for (int i = 0; i < kVoiceBytes; ++i)
+        p[kVoicePartAt + i] = 0;
+    PutByteText(p, kVoicePartAt, pr.sex == 0 ? "20" : "10", kVoiceBytes);
+    return p;
+}
+
+Packet PlayerQuit(int seat) {
+    constexpr uint8_t kEverySeat = 15;
+    constexpr int16_t kQuit = 1;
+    return Encode(CmdContinue, static_cast<uint8_t>(kEverySeat - SeatBit(seat)), {0, 0, 0, kQuit});
+}
+
+Packet TableReset(int dealer, const std::array<uint8_t, 4>& dice) {
+    return Encode(
+        CmdTableReset, SeatBit(dealer),
+        {static_cast<int16_t>(dice[0] + dice[1]), static_cast<int16_t>(dice[2] + dice[3]), 0, 0});
+}
+
+Packet TableSnapshot(int seat, const SeatState& s, bool known, int drawn, int16_t back) {
+    Packet p = Encode(CmdTableSnapshot, SeatBit(seat), {0, static_cast<int16_t>(drawn), 0, back});
+    p[kParam2At] = static_cast<uint8_t>(std::min<size_t>(s.pool.size(), 255));
+    int n = 0;
+    auto word = [&](uint8_t tag, Tile tile) {
+        if (n >= kTileWords) return;
+        p[kTileWordsAt + 2 * n] = tag;
+        p[kTileWordsAt + 2 * n + 1] = static_cast<uint8_t>(tile);
+        ++n;
+    };
+    for (Tile f : s.flowers)
+        if (f == kRedDragon) word(kOpenTag, f);
+    for (const Meld& m : s.melds) {
+        const int copies = m.kind == MeldKind::Peng ? 3 : 4;
+        for (int i = 0; i < copies; ++i)
+            word(kOpenTag, m.tile);
+    }
+    for (Tile t : s.concealed)
+        word(kConcealedTag, known ? t : Tile{0});
     return p;
 }
 

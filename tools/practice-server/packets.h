@@ -9,6 +9,7 @@
 
 #include "connection/packet_format.h"
 #include "engine/events.h"
+#include "engine/table.h"
 
 namespace practice {
 
@@ -79,6 +80,21 @@ Packet ReadyCountdown();
 Packet PlayerReady(const std::string& account);
 // Command 16 naming the next dealer, with the number a reconnect presents.
 Packet NextDealer(int dealer, int32_t reconnectId);
+// Command 41, the table reset that opens a restore: the dealer, the sums of the hand's two
+// throws; no special tile and no tile shown on the wall.
+Packet TableReset(int dealer, const std::array<uint8_t, 4>& dice);
+// The wall-back value of a snapshot: to a player the client's wall back moves to the last stack,
+// to a spectator it stays where the wall break put it.
+constexpr int16_t kPlayerBack = 141, kSpectatorBack = 143;
+// Command 40, one seat of the table: its pool's count, the tiles drawn from the wall, the 中
+// tiles laid out and the meld tiles as open words (every gang as four), the concealed tiles
+// (their codes only when `known`).
+Packet TableSnapshot(int seat, const SeatState& s, bool known, int drawn, int16_t back);
+// Command 20 of a watched table's seating: the seat's bit, its player's number, a voice part by
+// the player's sex.
+Packet WatchedPlayerInfo(const Profile& p, int seat);
+// Command 16, a seat's player quits (the table is closed).
+Packet PlayerQuit(int seat);
 // Command 19: a chat line sent back to the table, from the seat that said it.
 Packet ChatRelay(const Packet& chat, int seat);
 

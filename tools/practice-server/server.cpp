@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "connection/codec.h"
 
@@ -10,6 +11,13 @@ namespace {
 
 std::string AccountOf(const Packet& p) {
     return ReadByteText(p, kLoginAccountAt, kLoginTicketAt);
+}
+
+// A ticket that asks to watch a table: "watch", or "watch:N" for table N.
+constexpr const char* kWatchTicket = "watch";
+
+bool AsksToWatch(const std::string& ticket) {
+    return ticket == kWatchTicket || ticket.rfind(std::string(kWatchTicket) + ":", 0) == 0;
 }
 
 }  // namespace
@@ -87,6 +95,8 @@ void PracticeServer::Received(Session& s, const Packet& p) {
         default:
             if (TableHost* t = TableAt(s))
                 t->FromPlayer(p);
+            else if (TableHost* w = WatchedBy(s))
+                w->FromSpectator(s, p);
             else
                 s.Refuse("command " + std::to_string(cmd) + ": the connection has not logged in");
     }
@@ -100,6 +110,11 @@ void PracticeServer::LogIn(Session& s, const Packet& p) {
         return;
     }
     s.Queue(LoginReply(kWelcome, options_.turnSeconds, page_.Url()));
+    const std::string ticket = ReadByteText(p, kLoginTicketAt, kPacketSize);
+    if (AsksToWatch(ticket)) {
+        Watch(s, ticket);
+        return;
+    }
     // A player still seated who logs in again (the lobby asks the client to after a drop) is
     // back at the same table.
     if (TableHost* t = TableOf(account)) {
@@ -122,12 +137,40 @@ void PracticeServer::Reconnect(Session& s, const Packet& p) {
         // The same player on a newer connection: the older one no longer plays.
         t->Detach();
         t->Reattach(s);
-        s.Queue(ReconnectResult(true));
         return;
     }
     // The table is gone (the server was restarted): the player sits down at a new one.
     s.Queue(ReconnectResult(true));
     NewTable(s, account).Seat(s);
+}
+
+void PracticeServer::Watch(Session& s, const std::string& ticket) {
+    TableHost* table = nullptr;
+    const size_t colon = ticket.find(':');
+    if (colon != std::string::npos) {
+        const int number = std::atoi(ticket.c_str() + colon + 1);
+        for (const auto& t : tables_)
+            if (!t->Closed() && t->Number() == number) table = t.get();
+    }
+    for (auto it = tables_.rbegin(); !table && it != tables_.rend(); ++it)
+        if (!(*it)->Closed()) table = it->get();
+    if (!table) {
+        const uint64_t seed = seed_ + tables_.size();
+        auto t = std::make_unique<TableHost>(
+            loop_, s.Id(), seed, "bot0",
+            TableSettings{options_.turnSeconds, options_.fast, false, {}, 0}, log_);
+        t->OnClosed = [this](TableHost& closed) { Drop(closed); };
+        tables_.push_back(std::move(t));
+        table = tables_.back().get();
+        table->StartWithBots();
+    }
+    table->Watch(s);
+}
+
+TableHost* PracticeServer::WatchedBy(const Session& s) const {
+    for (const auto& t : tables_)
+        if (!t->Closed() && t->Watches(s)) return t.get();
+    return nullptr;
 }
 
 TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
@@ -136,7 +179,8 @@ TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
     const uint64_t seed = seed_ + tables_.size();
     auto t = std::make_unique<TableHost>(
         loop_, s.Id(), seed, account,
-        TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats},
+        TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats,
+                      options_.dropAtDiscard},
         log_);
     t->OnClosed = [this](TableHost& closed) { Drop(closed); };
     if (video_) t->AttachVideo(*video_);
@@ -156,6 +200,7 @@ void PracticeServer::Drop(TableHost& table) {
 
 void PracticeServer::Gone(Session& s) {
     if (TableHost* t = TableAt(s)) t->Detach();
+    if (TableHost* w = WatchedBy(s)) w->Unwatch(s);
     Session* gone = &s;
     loop_.Post(
         [this, gone] {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "options.h"
-#include "relay.h"
 #include "page_server.h"
+#include "relay.h"
 #include "session.h"
 #include "table_host.h"
 
@@ -40,6 +40,10 @@ class PracticeServer {
     void LogIn(Session& s, const Packet& p);
     void Reconnect(Session& s, const Packet& p);
     TableHost* TableAt(const Session& s) const;
+    // A spectator's log-in: the table its ticket names ("watch:N"), else the newest, else a new
+    // table of four bots.
+    void Watch(Session& s, const std::string& ticket);
+    TableHost* WatchedBy(const Session& s) const;
     // A new table for the account, replacing any it had.
     TableHost& NewTable(Session& s, const std::string& account);
     void Drop(TableHost& table);

@@ -1,5 +1,6 @@
 #include "table_host.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "connection/codec.h"
@@ -81,7 +82,71 @@ TableHost::~TableHost() {
 }
 
 void TableHost::Send(const Packet& p, std::function<void()> written) {
-    if (player_ && !joining_) player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
+    if (player_ && !joining_ && waiting_ == Waiting::None)
+        player_->Queue(p, written ? WhileAlive(std::move(written)) : nullptr);
+}
+
+void TableHost::SendAll(const Packet& p, const Packet& toSpectators) {
+    Send(p);
+    for (const Spectator& w : spectators_)
+        if (w.seated) w.session->Queue(toSpectators);
+}
+
+plat::Millis TableHost::SpectatorLag() const {
+    plat::Millis lag = 0;
+    for (const Spectator& w : spectators_)
+        lag = std::max(lag, static_cast<plat::Millis>(w.session->Waiting()) * kPaceMs);
+    return lag;
+}
+
+void TableHost::StartWithBots() {
+    botsOnly_ = true;
+    Profile& first = profiles_[kPlayerSeat];
+    first.nickname = "小王";
+    first.title = "电脑";
+    first.ready = true;
+    Note("a table of four bots");
+    Gather();
+}
+
+void TableHost::Watch(Session& spectator) {
+    spectators_.push_back({&spectator, false});
+    Note("a spectator joins, " + std::to_string(spectators_.size()) + " watching");
+}
+
+void TableHost::Unwatch(const Session& spectator) {
+    std::erase_if(spectators_, [&](const Spectator& w) { return w.session == &spectator; });
+    if (botsOnly_ && spectators_.empty()) Close("its last spectator has gone");
+}
+
+bool TableHost::Watches(const Session& spectator) const {
+    return std::any_of(spectators_.begin(), spectators_.end(),
+                       [&](const Spectator& w) { return w.session == &spectator; });
+}
+
+void TableHost::FromSpectator(Session& spectator, const Packet& p) {
+    const MessageRecord rec = DecodeMessage(p);
+    if (rec.cmd == CmdContinue && rec.value[3] == kLeaveAnswer) {
+        Note("a spectator leaves");
+        Unwatch(spectator);
+        return;
+    }
+    spectator.Refuse(CommandText(rec.cmd) + ": a spectator only watches");
+}
+
+void TableHost::SeatSpectators() {
+    const int drawn = kWallSize - game_.TheWall().Remaining();
+    for (Spectator& w : spectators_) {
+        if (w.seated) continue;
+        w.seated = true;
+        Session& s = *w.session;
+        s.Queue(TableReset(game_.Dealer(), dice_));
+        for (int seat = 0; seat < kSeats; ++seat)
+            s.Queue(WatchedPlayerInfo(profiles_[seat], seat));
+        for (int seat = 0; seat < kSeats; ++seat)
+            s.Queue(TableSnapshot(seat, game_.Seat(seat), false, drawn, kSpectatorBack));
+        Note("a spectator is seated");
+    }
 }
 
 std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
@@ -97,8 +162,12 @@ plat::EventLoop::TimerId TableHost::After(plat::Millis ms, std::function<void()>
 plat::Millis TableHost::BotDelay(bool ownTurn) {
     // With nobody watching there is no hurry, --fast or not; a player waiting to join again
     // waits for nothing else.
-    if (joining_ || (settings_.fast && player_)) return 0;
-    return (ownTurn ? kBotTurnMs : kBotOfferMs) + rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
+    // Spectators are waited for, --fast or not, while packets wait for them.
+    if (joining_) return 0;
+    if (settings_.fast && (player_ || !spectators_.empty()) && waiting_ == Waiting::None)
+        return SpectatorLag();
+    return SpectatorLag() + (ownTurn ? kBotTurnMs : kBotOfferMs) +
+           rng_.Below(static_cast<uint32_t>(kBotSpreadMs));
 }
 
 // How long the packets the client has not yet taken keep it from seeing the newest one.
@@ -165,7 +234,7 @@ void TableHost::SeatAll() {
 void TableHost::DealNext() {
     const auto reconnectId = static_cast<int32_t>((static_cast<uint32_t>(number_) << 16) |
                                                   static_cast<uint32_t>((hand_ + 1) & 0xFFFF));
-    Send(NextDealer(nextDealer_, reconnectId));
+    SendAll(NextDealer(nextDealer_, reconnectId));
     StartHand();
 }
 
@@ -179,12 +248,36 @@ void TableHost::Reattach(Session& player) {
     player.SetFlow({flow_.sent, flow_.sent});
     player_ = &player;
     Note("the player is back at seat " + std::to_string(kPlayerSeat));
+    if (stage_ != Stage::Playing) {
+        player.Queue(ReconnectResult(true));
+        return;
+    }
+    // Mid-hand the seat stays the bot's until the snapshot; near the wall's end the client
+    // comes back with the next hand.
+    if (game_.TheWall().Remaining() < 2) {
+        waiting_ = Waiting::NextHand;
+        Note("the player comes back with the next hand");
+        return;
+    }
+    player.Queue(ReconnectResult(true));
+    waiting_ = Waiting::Snapshot;
+}
+
+void TableHost::SendSnapshot() {
+    waiting_ = Waiting::None;
+    const int drawn = kWallSize - game_.TheWall().Remaining();
+    Send(TableReset(game_.Dealer(), dice_));
+    for (int seat = 0; seat < kSeats; ++seat)
+        Send(TableSnapshot(seat, game_.Seat(seat), seat == kPlayerSeat, drawn, kPlayerBack));
+    Note("the player's table is restored, " + std::to_string(game_.TheWall().Remaining()) +
+         " tiles in the wall");
 }
 
 void TableHost::Detach() {
     if (!player_) return;
     flow_ = player_->GetFlow();
     player_ = nullptr;
+    waiting_ = Waiting::None;
     if (stage_ == Stage::Closed) return;
     Note("a bot plays seat " + std::to_string(kPlayerSeat));
     if (game_.Awaiting(kPlayerSeat)) {
@@ -208,6 +301,7 @@ void TableHost::StartHand() {
     ++hand_;
     dealer_ = nextDealer_;
     dealDraws_ = 0;
+    discards_ = 0;
     Note("hand " + std::to_string(hand_) + " starts, dealer seat " + std::to_string(dealer_));
     game_.StartHand(dealer_);
     Announce();
@@ -221,21 +315,28 @@ void TableHost::Announce() {
             [this](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, HandStarted>) {
-                    Send(HandStart(e));
+                    dice_ = e.dice;
+                    SendAll(HandStart(e));
                 } else if constexpr (std::is_same_v<E, TilesDealt>) {
-                    Send(Deal(e, e.seat == kPlayerSeat));
+                    SendAll(Deal(e, e.seat == kPlayerSeat), Deal(e, false));
                 } else if constexpr (std::is_same_v<E, TileDrawn>) {
-                    Send(Draw(e, e.seat == kPlayerSeat));
+                    SendAll(Draw(e, e.seat == kPlayerSeat), Draw(e, false));
                     // The deal ends with a draw for each seat and the dealer's fourteenth.
-                    if (dealDraws_ <= kSeats && ++dealDraws_ == kSeats + 1) Send(NoSpecialTile());
+                    if (dealDraws_ <= kSeats && ++dealDraws_ == kSeats + 1)
+                        SendAll(NoSpecialTile());
                 } else if constexpr (std::is_same_v<E, FlowerReplaced>) {
-                    Send(Flower(e, e.seat == kPlayerSeat));
+                    SendAll(Flower(e, e.seat == kPlayerSeat), Flower(e, false));
                 } else if constexpr (std::is_same_v<E, TurnOffered>) {
                     Offered(e);
                 } else if constexpr (std::is_same_v<E, TileDiscarded>) {
-                    Send(Discard(e));
+                    SendAll(Discard(e));
+                    ++discards_;
+                    if (hand_ == 1 && discards_ == settings_.dropAtDiscard && player_) {
+                        Note("the test hook drops the player's connection");
+                        player_->Close();
+                    }
                 } else if constexpr (std::is_same_v<E, ClaimAnnounced>) {
-                    Send(Claim(e));
+                    SendAll(Claim(e));
                     Note("seat " + std::to_string(e.seat) + " claims " + ActionText(e.action) +
                          (e.tile != 0 ? " " + TileText(e.tile) : ""));
                 } else if constexpr (std::is_same_v<E, HandEnded>) {
@@ -248,10 +349,17 @@ void TableHost::Announce() {
 
 void TableHost::Offered(const TurnOffered& e) {
     const int seat = e.seat;
+    // A reconnected client, and a spectator, get the table when a seat is on its turn and no
+    // claim is open.
+    if (e.discardDue && game_.CurrentPhase() == Phase::Turn) {
+        if (waiting_ == Waiting::Snapshot && player_) SendSnapshot();
+        SeatSpectators();
+    }
     const uint64_t token = ++tokens_[seat];
     if (timers_[seat] != 0) loop_.Cancel(timers_[seat]);
     timers_[seat] = 0;
-    const bool person = seat == kPlayerSeat && player_ != nullptr && !joining_;
+    const bool person =
+        seat == kPlayerSeat && player_ != nullptr && !joining_ && waiting_ == Waiting::None;
     // Every seat's own turn shows its clock; a claim offer goes only to the seat it is for.
     if (seat == kPlayerSeat || e.discardDue) {
         std::function<void()> written;
@@ -294,16 +402,16 @@ void TableHost::Ended(const HandEnded& e) {
     stage_ = Stage::Settling;
     for (int seat = 0; seat < kSeats; ++seat)
         for (const Packet& p : Reveal(seat, e.concealed[seat], e.wallPeek))
-            Send(p);
+            SendAll(p);
     for (int seat = 0; seat < kSeats; ++seat)
-        Send(HandAmount(seat, e.settlement[seat].coins));
+        SendAll(HandAmount(seat, e.settlement[seat].coins));
     // The chests come before the settlement records: the client waits for them with the last.
     if (props_)
         for (const Packet& p :
              props_->HandEnded(e.winners, profiles_, [this](const std::string& l) { Note(l); }))
             Send(p);
     for (int seat = 0; seat < kSeats; ++seat)
-        Send(SettlementRecord(seat, e.settlement[seat]));
+        SendAll(SettlementRecord(seat, e.settlement[seat]));
     for (int seat = 0; seat < kSeats; ++seat)
         profiles_[seat].coins += e.settlement[seat].coins;
     nextDealer_ = e.nextDealer;
@@ -323,7 +431,10 @@ void TableHost::Ended(const HandEnded& e) {
     });
     for (int seat = 1; seat < kSeats; ++seat)
         Send(PlayerReady(profiles_[seat].account));
-    if (!player_ || joining_)
+    // A client still waiting for its snapshot comes back with the next hand.
+    if (waiting_ == Waiting::Snapshot) waiting_ = Waiting::NextHand;
+    const bool away = !player_ || joining_ || waiting_ != Waiting::None;
+    if (away)
         readyTimer_ = After(settings_.fast || joining_ ? 0 : kPauseMs, [this] { NextHand(); });
     if (botChat_) botChat_->HandEnded(e.winners);
 }
@@ -351,6 +462,10 @@ void TableHost::NextHand() {
         Gather();
         return;
     }
+    if (waiting_ == Waiting::NextHand) {
+        waiting_ = Waiting::None;
+        if (player_) player_->Queue(ReconnectResult(true));
+    }
     DealNext();
 }
 
@@ -361,6 +476,9 @@ void TableHost::Close(const std::string& why) {
     timers_ = {};
     readyTimer_ = awayTimer_ = 0;
     Note("closes, " + why);
+    for (const Spectator& w : spectators_)
+        w.session->Queue(PlayerQuit(kPlayerSeat));
+    spectators_.clear();
     video_.reset();
     if (OnClosed) OnClosed(*this);
 }

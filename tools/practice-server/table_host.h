@@ -30,6 +30,9 @@ struct TableSettings {
     bool fast = false;   // bots move at once
     bool props = false;  // props for the practice plug-in (props.h)
     std::vector<int> chestSeats;
+    // A test hook: the server drops the player's connection when the first hand has seen this
+    // many discards (0: never).
+    int dropAtDiscard = 0;
 };
 
 // The player's seat: the first of the turn order.
@@ -64,12 +67,25 @@ class TableHost {
     // back at this table. A hand in play is finished by the bots at once, and the player joins
     // at the ready round of the next.
     void Return(Session& player);
-    // The player's reconnect: the seat is the player's again.
+    // The player's reconnect: the seat is the player's again, and the reconnect result goes out.
+    // In the middle of a hand the table follows in the snapshot sent when next a seat is on its
+    // turn; near the wall's end (fewer than two tiles) the result waits for the next hand.
     void Reattach(Session& player);
     // The player's connection is gone: a bot plays the seat.
     void Detach();
     // A packet of the player's other than the log-in, the reconnect and the keep-alive.
     void FromPlayer(const Packet& p);
+    // A table of four bots, for spectators: its first hand follows at once.
+    void StartWithBots();
+    // A spectator joins: it is seated when next a seat is on its turn (no claim open), then
+    // follows every command of the table but the turns, without any seat's tiles.
+    void Watch(Session& spectator);
+    // A spectator's connection is gone, or it left.
+    void Unwatch(const Session& spectator);
+    bool Watches(const Session& spectator) const;
+    // A packet of a spectator's other than the log-in and the keep-alive: a leave answer ends
+    // the watching, anything else is refused.
+    void FromSpectator(Session& spectator, const Packet& p);
     // Ends the table; the reason goes to the log.
     void Close(const std::string& why);
     // The bots appear on the video relay for the player.
@@ -89,6 +105,14 @@ class TableHost {
     enum class Stage { Gathering, Seated, Playing, Settling, Closed };
 
     void Send(const Packet& p, std::function<void()> written = {});
+    // A command of the hand to the player and to the seated spectators, which get their own
+    // form of it (without the seat's tiles).
+    void SendAll(const Packet& p, const Packet& toSpectators);
+    void SendAll(const Packet& p) { SendAll(p, p); }
+    // Seats the spectators that wait: the table reset, the players, the snapshots.
+    void SeatSpectators();
+    // How long the packets waiting for the spectators keep them from seeing the newest one.
+    plat::Millis SpectatorLag() const;
     // A call that does nothing once the table is gone: packets that it queued may still be
     // written after that.
     std::function<void()> WhileAlive(std::function<void()> fn) const;
@@ -114,6 +138,8 @@ class TableHost {
     void PropAction(const Packet& p);
     // A chat line of the player's: back to the table from the player's seat (table_chat.cpp).
     void Chat(const Packet& p);
+    // The table restored on a reconnected client: the table reset and one snapshot per seat.
+    void SendSnapshot();
 
     plat::EventLoop& loop_;
     int number_;
@@ -129,6 +155,14 @@ class TableHost {
     // The player's connection is back but waits for the next ready round: nothing of the hand in
     // play goes to it, and a bot plays the seat.
     bool joining_ = false;
+    // A reconnected player's connection waits: for the snapshot at the next turn (nothing live
+    // goes to it till then), or for its reconnect result at the next hand.
+    enum class Waiting { None, Snapshot, NextHand };
+    Waiting waiting_ = Waiting::None;
+    // The hand's dice, for the snapshot's table reset; the discards of the hand, for the test
+    // hook that drops the connection.
+    std::array<uint8_t, 4> dice_{};
+    int discards_ = 0;
     int hand_ = 0;
     int dealer_ = 0;
     int nextDealer_ = 0;
@@ -141,6 +175,13 @@ class TableHost {
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::unique_ptr<TableVideo> video_;
     std::unique_ptr<BotChat> botChat_;
+    struct Spectator {
+        Session* session;
+        bool seated;
+    };
+    std::vector<Spectator> spectators_;
+    // A table of four bots, which closes when its last spectator has gone.
+    bool botsOnly_ = false;
 };
 
 }  // namespace practice

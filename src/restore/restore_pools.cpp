@@ -1,0 +1,117 @@
+#include "restore/restore_pools.h"
+
+#include <algorithm>
+
+#include "client/client.h"
+#include "table/tile_model.h"
+
+namespace {
+
+constexpr int kWallImages = 144;
+// The wall side of an image, as the restore reckons it: blocks of 34 images, 136-143 a fifth.
+constexpr int kWallBlock = 34;
+constexpr int kOverWallSide = 4;
+
+// The shown tile's design size over each wall and how far it is raised above the wall end.
+constexpr float kShownSize[4][3] = {{36, 50, 22}, {48, 35, 20}, {30, 36, 16}, {48, 35, 20}};
+
+int16_t NextRestoreImage(const Client& c) {
+    return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) % kWallImages);
+}
+
+// Brings the right seat's pool into its layers: within a row the earlier tile over the later,
+// each newer row over the row before.
+void LayerRightPool(Client& c) {
+    const TableState& t = c.table;
+    const int n = t.Side3PileCount;
+    auto front = [&](int from, int to) {
+        for (int e = from; e >= to; --e)
+            c.main.MJ_Image[t.Side3PileImages[e]].ZOrder(0);
+    };
+    if (n <= 8) {
+        front(n - 1, 0);
+    } else if (n <= 16) {
+        front(n - 1, 8);
+    } else {
+        front(15, 8);
+        front(n - 1, 16);
+    }
+}
+
+}  // namespace
+
+void SortTileWords(plat::CheckedArray<int16_t, 24>& tiles, int count) {
+    count = std::clamp(count, 0, static_cast<int>(tiles.size()));
+    auto suit = [](int16_t w) { return (w / 16) & 15; };
+    auto rank = [](int16_t w) { return w & 15; };
+    for (int i = 0; i + 1 < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const int16_t a = tiles[i], b = tiles[j];
+            if (suit(a) < suit(b) || (suit(a) == suit(b) && rank(a) > rank(b))) {
+                tiles[i] = b;
+                tiles[j] = a;
+            }
+        }
+    }
+}
+
+void ShowSpecialTileOnWall(Client& c, int16_t imageIndex) {
+    const TableState& t = c.table;
+    if (imageIndex < 0 || imageIndex >= kWallImages) return;
+    const int side = std::min(t.WallBack / kWallBlock, kOverWallSide);
+    plat::Image& tile = c.main.MJ_Image[imageIndex];
+    const int shown = c.dispatch.WallShownTile;
+    if (side < kOverWallSide) {
+        const plat::Image& end = c.main.MJ_Image[t.WallBack];
+        const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+        tile.Move(end.Left(), end.Top() - kShownSize[side][2], kShownSize[side][0] * sx,
+                  kShownSize[side][1] * sy);
+    }
+    SetTilePicture(c, imageIndex, TilePicture(side, shown));
+    if (t.WallBack % 2 == 0) tile.ZOrder(0);
+    tile.SetVisible(true);
+}
+
+void RestoreDiscardPools(Client& c) {
+    TableState& t = c.table;
+    RestoreState& r = c.restore;
+    StoreTileSizes(c, TileSize::Wall);
+    int lastSide = -1;
+    // Lays one discard of a side; false once the images reach the tiles drawn from the wall.
+    auto lay = [&](int side) {
+        if (r.RestoreWallCounter > r.SnapshotDrawnCount) return false;
+        SeatRecord& seat = t.custom[side];
+        const TileExtent size = StoredTileSize(c, side);
+        const int16_t p = NextRestoreImage(c);
+        t.PendingDiscardImage = p;
+        ++r.RestoreWallCounter;
+        plat::Image& tile = c.main.MJ_Image[p];
+        tile.Move(seat.NextDiscardX, seat.NextDiscardY, size.width, size.height);
+        tile.SetVisible(true);
+        tile.ZOrder(0);
+        SetTilePicture(c, p, LyingBack(side));
+        tile.ZOrder(side == 0 || side == 3 ? 1 : 0);
+        if (side == 3) {
+            // The list holds a pool of 24; a later tile is laid all the same.
+            if (t.Side3PileCount < static_cast<int16_t>(t.Side3PileImages.size())) {
+                t.Side3PileImages[t.Side3PileCount] = p;
+                ++t.Side3PileCount;
+            }
+            LayerRightPool(c);
+        }
+        t.LastPileLeft = seat.NextDiscardX;
+        t.LastPileTop = seat.NextDiscardY;
+        const PoolPlace next =
+            NextPoolPlace(side, {seat.NextDiscardX, seat.NextDiscardY},
+                          {seat.DiscardRowX, seat.DiscardRowY}, size, ScaleOf(c));
+        seat.NextDiscardX = next.x;
+        seat.NextDiscardY = next.y;
+        lastSide = side;
+        return true;
+    };
+    bool more = true;
+    for (int side = 0; side < 4 && more; ++side)
+        for (int n = 0; n < r.RestoreDiscardCount[side] && more; ++n)
+            more = lay(side);
+    if (lastSide >= 0) t.DiscarderSide = static_cast<uint8_t>(lastSide);
+}

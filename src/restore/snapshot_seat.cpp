@@ -1,0 +1,240 @@
+#include "restore/snapshot_seat.h"
+
+#include "client/client.h"
+#include "restore/restore_pools.h"
+#include "table/tile_model.h"
+
+namespace {
+
+constexpr int kWallImages = 144;
+constexpr int kTileWordsAt = 16;
+constexpr int kTileWords = 24;
+constexpr uint8_t kOpenTag = 0x20;
+constexpr uint8_t kConcealedTag = 0x10;
+constexpr int16_t kRedDragon = 0x15;
+// Places of a side's flower area: four for 中, four for the special tiles.
+constexpr int kFlowerPlaces = 4;
+constexpr int kSpecialPlaces = 4;
+// The last slot of a seat.
+constexpr int kLastSlot = kSeatSlots - 1;
+
+struct Layer {
+    Client& c;
+    int side;
+
+    TableState& t() { return c.table; }
+    SeatRecord& seat() { return c.table.custom[side]; }
+    ScreenScale scale() const { return ScaleOf(c); }
+
+    // The next restore image; the counter moves on once the tile is laid.
+    int16_t Next() const {
+        return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) %
+                                    kWallImages);
+    }
+    void Taken() { ++c.restore.RestoreWallCounter; }
+    plat::Image& Image(int index) { return c.main.MJ_Image[index]; }
+    void Front(int index) { Image(index).ZOrder(0); }
+    void Back(int index) { Image(index).ZOrder(1); }
+
+    // A 中 laid as a flower, in the place the live flowers take next.
+    void Flower() {
+        SeatRecord& s = seat();
+        if (s.FlowerAreaCount >= kFlowerPlaces) return;
+        const int16_t p = Next();
+        const TileExtent size = StoredTileSize(c, side);
+        const int n = ++t().FlowerCount[side];
+        const TablePlace at = FlowerPlace(side, n, HandOriginOf(s), size, scale());
+        Image(p).Move(at.left, at.top, size.width, size.height);
+        t().FlowerImageTable[side][s.FlowerAreaCount] = p;
+        ++s.FlowerAreaCount;
+        SetTilePicture(c, p, TilePicture(side, kRedDragon));
+        if (side == 1) {
+            Back(p);
+            if (s.FlowerAreaCount > 1) Front(p);
+        } else {
+            Front(p);
+        }
+        Image(p).SetVisible(true);
+        Taken();
+    }
+
+    // A special tile shown face up beside the flower area.
+    void Special(int16_t code) {
+        SeatRecord& s = seat();
+        if (s.ShownTileCount >= kSpecialPlaces) return;
+        const int16_t p = Next();
+        const TileExtent size = StoredTileSize(c, side);
+        const float x = s.HandX, y = s.HandY, up = 18.0f * s.ShownTileCount;
+        TablePlace at{};
+        switch (side) {
+            case 0:
+                at = {x + size.width - 2, y - up};
+                break;
+            case 1:
+                at = {x - 5, y + size.height - 17 - up};
+                break;
+            case 2:
+                at = {x - size.width, y - up};
+                break;
+            default:
+                at = {x - 15, y - (size.height - 17) - up};
+                break;
+        }
+        Image(p).Move(at.left, at.top, size.width, size.height);
+        t().FlowerImageTable[side][kFlowerPlaces + s.ShownTileCount] = p;
+        ++s.ShownTileCount;
+        SetTilePicture(c, p, TilePicture(side, code));
+        if (side == 1) {
+            Back(p);
+        } else {
+            Front(p);
+        }
+        Image(p).SetVisible(true);
+        Taken();
+    }
+
+    // The slot a meld tile at cursor k takes: the three slots up to the cursor of a live meld
+    // start two below it, so the live claims find the restored melds where they keep theirs.
+    static int MeldSlot(int k) { return k - 2; }
+    // Where slot j of a meld lies, as the live melds place it.
+    TablePlace MeldAt(int j, TileExtent size) {
+        const int n = side == 0 ? j + 2 : j + 1;
+        return MeldPlace(side, n, HandOriginOf(seat()), size, scale());
+    }
+
+    void Melds(SnapshotTiles& tiles) {
+        SeatRecord& s = seat();
+        const int count = tiles.open_count;
+        s.FirstConcealed = static_cast<int16_t>(s.FirstConcealed + count);
+        SortTileWords(tiles.open, count);
+        // Every run of three equal tiles is a peng.
+        const int m = s.MeldCursor;
+        for (int i = 0; i + 2 < count; ++i) {
+            if (tiles.open[i] != tiles.open[i + 1] || tiles.open[i] != tiles.open[i + 2]) continue;
+            for (int d = 0; d < 3; ++d) {
+                const int j = MeldSlot(m + i + d);
+                if (j >= 0 && j <= kLastSlot) s.Slot[j].SlotState = SlotPeng;
+            }
+        }
+        const TileExtent size = StoredTileSize(c, side);
+        plat::CheckedArray<int16_t, 24> laid{};
+        laid.fill(-1);
+        for (int i = 0; i < count; ++i) {
+            const int16_t code = tiles.open[i];
+            const int j = MeldSlot(s.MeldCursor);
+            // A surplus tile has no slot: it is dropped.
+            if (j < 0 || j > kLastSlot) continue;
+            const int16_t p = Next();
+            laid[i] = p;
+            s.Slot[j].ImageIndex = p;
+            s.Slot[j].Code = code;
+            const TablePlace at = MeldAt(j, size);
+            Image(p).Move(at.left, at.top, size.width, size.height);
+            SetTilePicture(c, p, TilePicture(side, code));
+            if (side == 0 || side == 1) Front(p);
+            if (side == 3) Back(p);
+            Image(p).SetVisible(true);
+            if (i >= 3 && code == tiles.open[i - 3]) {
+                // A gang's fourth tile lies on the middle one of its three; its slot is taken by
+                // the next tile.
+                const int16_t middle = laid[i - 2];
+                if (middle >= 0) {
+                    Image(p).Move(Image(middle).Left(), Image(middle).Top() - 17);
+                    Front(p);
+                }
+            } else {
+                ++s.MeldCursor;
+            }
+            Taken();
+        }
+    }
+
+    void Concealed(const SnapshotTiles& tiles) {
+        SeatRecord& s = seat();
+        StoreTileSizes(c, TileSize::Hand);
+        const int16_t w = t().TileWidth[side], h = t().TileHeight[side];
+        for (int i = 0; i < tiles.hand_count; ++i) {
+            const int j = s.FirstConcealed + s.ConcealedCount;
+            // A tile past the last slot is dropped.
+            if (j < 0 || j > kLastSlot) break;
+            ++s.ConcealedCount;
+            const int16_t p = Next();
+            s.Slot[j] = TileSlot{SlotConcealed, tiles.hand[i], p};
+            const TablePlace at = HandRowPlace(side, j, HandOriginOf(s), w, 0, scale());
+            Image(p).Move(at.left, at.top, w, h);
+            SetTilePicture(c, p, StandingBack(side));
+            if (side == 1) Front(p);
+            if (side == 3) Back(p);
+            Image(p).SetVisible(true);
+            Taken();
+        }
+    }
+
+    // The side columns' tiles overlap: each is put in its stacking order.
+    void Stack() {
+        SeatRecord& s = seat();
+        auto table = [&](int k) { return t().FlowerImageTable[side][k]; };
+        const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
+        if (side == 1) {
+            for (int j = first; j <= last; ++j)
+                if (s.Slot[j].ImageIndex >= 0) Front(s.Slot[j].ImageIndex);
+            if (s.Slot[1].ImageIndex >= 0) Back(s.Slot[1].ImageIndex);
+            for (int k = 1; k < s.ShownTileCount; ++k)
+                Front(table(k + kFlowerPlaces));
+            if (s.Slot[0].ImageIndex >= 0) {
+                for (int k = 0; k < s.FlowerAreaCount; ++k)
+                    Back(table(k));
+                for (int k = s.ShownTileCount; k < s.FlowerAreaCount; ++k)
+                    Front(table(k));
+            }
+        } else if (side == 3) {
+            for (int j = first; j <= last; ++j)
+                if (s.Slot[j].ImageIndex >= 0) Back(s.Slot[j].ImageIndex);
+            for (int k = 0; k < s.ShownTileCount; ++k)
+                Front(table(k + kFlowerPlaces));
+            for (int k = 0; k < s.FlowerAreaCount; ++k)
+                Front(table(k));
+        }
+    }
+};
+
+}  // namespace
+
+SnapshotTiles ReadSnapshotTiles(const Packet& msg) {
+    SnapshotTiles tiles;
+    for (int i = 0; i < kTileWords; ++i) {
+        const uint8_t tag = msg[kTileWordsAt + 2 * i] & 0xF0;
+        const int16_t code = msg[kTileWordsAt + 2 * i + 1];
+        if (tag == kOpenTag) {
+            tiles.open[tiles.open_count++] = code;
+        } else if (tag == kConcealedTag && tiles.hand_count < static_cast<int>(tiles.hand.size())) {
+            tiles.hand[tiles.hand_count++] = code;
+        }
+    }
+    return tiles;
+}
+
+void LaySnapshotSeat(Client& c, int side, SnapshotTiles tiles) {
+    Layer layer{c, side};
+    StoreTileSizes(c, TileSize::Flower);
+    // The 中 tiles go to the flower area, the special tiles beside it; the rest are melds.
+    const int16_t special = c.dispatch.SpecialTile;
+    int i = 0;
+    while (i < tiles.open_count) {
+        const int16_t code = tiles.open[i];
+        if (code == kRedDragon) {
+            layer.Flower();
+        } else if (code == special) {
+            layer.Special(code);
+        } else {
+            ++i;
+            continue;
+        }
+        for (int k = i; k + 1 < tiles.open_count; ++k)
+            tiles.open[k] = tiles.open[k + 1];
+        --tiles.open_count;
+    }
+    layer.Melds(tiles);
+    layer.Concealed(tiles);
+    layer.Stack();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A table restored from the server's series: the table reset (command 41), then one snapshot
+// (command 40) per seat, built from each seat's tiles as the server lists them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <vector>
+
+#include "client/client.h"
+#include "support/packets.h"
+#include "support/scene.h"
+#include "support/seating.h"
+#include "support/table_client.h"
+#include "table/tile_model.h"
+
+namespace restoretest {
+
+// Seat bits by view side as the seated table has them: the own seat 4, bob left, alice across,
+// carol right.
+constexpr uint8_t kSide[4] = {4, 2, 1, 8};
+constexpr int kWallImages = 144;
+
+// One seat of a snapshot: the open tiles (中 flowers, special tiles, melds), the concealed
+// tiles, the discards.
+struct SeatTiles {
+    std::vector<int16_t> open{};
+    std::vector<int16_t> hand{};
+    int discards = 0;
+};
+
+// The series values: tiles drawn from the wall front, and the wall-back value.
+struct Series {
+    int drawn = 0;
+    int back = 141;
+};
+
+inline test::PacketBuilder TableReset(uint8_t dealer, std::array<int16_t, 4> values) {
+    return test::Cmd(CmdTableReset).Seat(dealer).Values(values);
+}
+
+inline test::PacketBuilder Snapshot(uint8_t seat, const Series& s, const SeatTiles& tiles) {
+    std::vector<uint8_t> words;
+    for (int16_t code : tiles.open) {
+        words.push_back(0x20);
+        words.push_back(static_cast<uint8_t>(code));
+    }
+    for (int16_t code : tiles.hand) {
+        words.push_back(0x10);
+        words.push_back(static_cast<uint8_t>(code));
+    }
+    words.resize(std::min<size_t>(words.size(), 48));
+    return test::Cmd(CmdTableSnapshot)
+        .Seat(seat)
+        .Values({0, static_cast<int16_t>(s.drawn), 0, static_cast<int16_t>(s.back)})
+        .Byte(7, static_cast<uint8_t>(tiles.discards))
+        .Bytes(16, words);
+}
+
+// Thirteen unknown tiles, as the server lists another seat's hand to a player.
+inline std::vector<int16_t> Hidden(int n) {
+    return std::vector<int16_t>(static_cast<size_t>(n), 0);
+}
+
+// The images a seat holds: its melds' slots below the next meld's, its concealed row, its
+// flower area.
+inline std::vector<int16_t> SeatImages(const Client& c, int side) {
+    const SeatRecord& seat = c.table.custom[side];
+    std::vector<int16_t> images;
+    auto add = [&](int j) {
+        if (j >= 0 && j < kSeatSlots && seat.Slot[j].ImageIndex >= 0)
+            images.push_back(seat.Slot[j].ImageIndex);
+    };
+    for (int j = 0; j < seat.MeldCursor - 2; ++j)
+        add(j);
+    for (int j = seat.FirstConcealed; j < seat.FirstConcealed + seat.ConcealedCount; ++j)
+        add(j);
+    for (int k = 0; k < seat.FlowerAreaCount; ++k)
+        images.push_back(c.table.FlowerImageTable[side][k]);
+    for (int k = 0; k < seat.ShownTileCount; ++k)
+        images.push_back(c.table.FlowerImageTable[side][4 + k]);
+    return images;
+}
+
+// The images of the standing wall: from the wall front to the wall back, and its partner.
+inline std::set<int> StandingWall(const Client& c) {
+    std::set<int> wall;
+    const TableState& t = c.table;
+    for (int v = t.WallFront;; v = (v + 1) % kWallImages) {
+        wall.insert(v);
+        if (v == t.WallBack) break;
+    }
+    return wall;
+}
+
+}  // namespace restoretest

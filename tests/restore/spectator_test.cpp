@@ -1,0 +1,282 @@
+// A watched table as a spectator's client follows it: seated from the table reset, the four
+// players' information and the four snapshots, then a whole hand of the server's commands with
+// the watched player at each seat: the deal and the draws, discards on every side, claims of
+// every kind on every side, flowers, the hand end and the result board. Nothing is sent but
+// keep-alives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sound/recording_sound.h"
+#include "restore/restore_fixture.h"
+#include "support/seating.h"
+#include "table/places.h"
+
+namespace restoretest {
+namespace {
+
+constexpr uint64_t kWatchedNumber = 77;
+// The four players by seat bit 1, 2, 4, 8, and their numbers.
+const test::Player* const kPlayers[4] = {&test::seated::kAlice, &test::seated::kBob,
+                                         &test::seated::kMe, &test::seated::kCarol};
+constexpr uint8_t kSpecial = 0x23;
+
+class Watching : public ::testing::TestWithParam<uint8_t>, public test::TableClient {
+  protected:
+    Watching()
+        : TableClient(
+              {.stage = test::Stage::Welcomed, .account = "watcher", .commandLine = [](int port) {
+                   return "watcher$tk$127.0.0.1$" + std::to_string(port) + "$二号桌$" +
+                          std::to_string(kWatchedNumber);
+               }}) {}
+    void SetUp() override { ASSERT_TRUE(connected); }
+
+    uint8_t watched() const { return GetParam(); }
+    uint64_t NumberOf(uint8_t bit) const { return bit == watched() ? kWatchedNumber : 100 + bit; }
+    const SeatRecord& seat(int side) { return c().table.custom[side]; }
+    // The seat bit of a view side as the watched seat sees it.
+    uint8_t BitOf(int side) const {
+        const int index = (BitIndexOf(watched()) + 4 - side) % 4;
+        return static_cast<uint8_t>(1 << index);
+    }
+    static int BitIndexOf(uint8_t bit) { return bit == 1 ? 0 : bit == 2 ? 1 : bit == 4 ? 2 : 3; }
+
+    // The series that seats a spectator: the table reset, the players, the snapshots.
+    void Seat(int dealerBit, std::array<int16_t, 2> dice, const Series& series = {.back = 143},
+              const std::array<SeatTiles, 4>& seats = {}) {
+        Dispatch(TableReset(static_cast<uint8_t>(dealerBit), {dice[0], dice[1], kSpecial, 0}));
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t bit = static_cast<uint8_t>(1 << i);
+            Dispatch(test::PlayerInfo(bit, *kPlayers[i])
+                         .Gbk(kInfoVoiceSetAt, "27")
+                         .Little64(kInfoUserIdAt, NumberOf(bit)));
+        }
+        for (int i = 0; i < 4; ++i)
+            Dispatch(Snapshot(static_cast<uint8_t>(1 << i), series, seats[static_cast<size_t>(i)]));
+    }
+    void Draw(int side) { Dispatch(test::Cmd(CmdDrawTile).Seat(BitOf(side))); }
+    void Discard(int side, int16_t code) {
+        Dispatch(test::Cmd(CmdDiscard).Seat(BitOf(side)).Values({0, 0, 0, code}));
+    }
+    void Claim(int side, int16_t action, int16_t code) {
+        Dispatch(test::Cmd(CmdClaim).Seat(BitOf(side)).Values({action, code, code, code}));
+    }
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> files;
+        for (const auto& e : dynamic_cast<plat::RecordingSound&>(c().app.GetSound()).Events())
+            if (e.op == plat::RecordingSound::Op::Load) files.push_back(e.file);
+        return files;
+    }
+};
+
+TEST_P(Watching, TheWatchedTableIsSeatedRoundTheWatchedPlayer) {
+    Seat(1, {7, 9});
+    const Client& cl = c();
+    ASSERT_FALSE(Ended());
+    EXPECT_TRUE(cl.restore.TableLive);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const uint8_t bit = BitOf(side);
+        const test::Player& p = *kPlayers[BitIndexOf(bit)];
+        EXPECT_EQ(seat(side).SeatBit, bit);
+        EXPECT_EQ(seat(side).name, p.account);
+        EXPECT_EQ(cl.dispatch.PlayerInfo[side].NickName, p.nickName);
+        EXPECT_EQ(cl.dispatch.PlayerInfo[side].VoiceVariant, p.sex == 0 ? 2 : 3);
+        EXPECT_EQ(m().Nid[side].Caption(), "[" + p.title + "] " + p.nickName);
+        EXPECT_EQ(cl.Score.ID[side].Caption(), p.nickName);
+        EXPECT_EQ(cl.dispatch.RoundSeats[side].name, p.nickName);
+        EXPECT_EQ(seat(side).DealerFlag, bit == 1 ? -1 : 0);
+    }
+    // The wall break of the dealer's side and the dice; the whole wall stands.
+    const int dealerSide = (BitIndexOf(watched()) + 4) % 4;
+    const int front = (((dealerSide + 13 - 7) % 4) * 17 + 16) * 2 % 144;
+    EXPECT_EQ(cl.table.WallFront, front);
+    EXPECT_EQ(cl.table.WallBack, (front + 142) % 144);
+    int standing = 0;
+    for (const test::SceneItem& tile : test::TileScene(cl))
+        standing += tile.visible ? 1 : 0;
+    EXPECT_EQ(standing, 144);
+}
+
+// The watched player deals with dice 1 and 4: the wall breaks at image 10, so the standing wall
+// of a hand well under way runs past the end of the ring to the images before the break.
+TEST_P(Watching, AHandUnderWayLaysAStandingWallRoundTheRingsEnd) {
+    std::array<SeatTiles, 4> seats{};
+    for (int i = 0; i < 4; ++i)
+        seats[static_cast<size_t>(i)] = {{}, Hidden(1 << i == watched() ? 14 : 13), 2};
+    Seat(watched(), {1, 4}, {.drawn = 61, .back = 143}, seats);
+    const Client& cl = c();
+    ASSERT_TRUE(cl.restore.TableLive);
+    EXPECT_EQ(cl.table.WallFront, 71);
+    EXPECT_EQ(cl.table.WallBack, 8);
+    const auto tiles = test::TileScene(cl);
+    int standing = 0;
+    for (const test::SceneItem& tile : tiles)
+        standing += tile.visible ? 1 : 0;
+    EXPECT_EQ(standing, 144) << "53 in the hands, 8 in the pools, 83 standing";
+    for (int v : {71, 101, 102, 135, 136, 143, 0, 8, 9}) {
+        EXPECT_TRUE(tiles[static_cast<size_t>(v)].visible) << v;
+        EXPECT_EQ(tiles[static_cast<size_t>(v)].picture,
+                  test::TilePictureLabel(cl, LyingBack(std::min(v / 34, 3))))
+            << v;
+    }
+    // The watched row shows its backs.
+    const SeatRecord& own = seat(0);
+    ASSERT_EQ(own.ConcealedCount, 14);
+    for (int j = own.FirstConcealed; j < own.FirstConcealed + 14; ++j)
+        EXPECT_EQ(tiles[static_cast<size_t>(own.Slot[j].ImageIndex)].picture,
+                  test::TilePictureLabel(cl, StandingBack(0)));
+    // The images follow the break in the order of the messages: seat bit 1 first.
+    const int first = (BitIndexOf(watched()) + 4) % 4;
+    EXPECT_EQ(seat(first).Slot[seat(first).FirstConcealed].ImageIndex, 10);
+}
+
+// The discards of a watched table go straight to their pools, enlarged for a second in the
+// middle of the table first once the table is live; the right seat's pool keeps its layers.
+TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
+    Seat(1, {3, 4});
+    Dispatch(test::Cmd(CmdHandStart).Seat(1).Values({3, 4, 2, 5}));
+    for (int round = 0; round < 3; ++round)
+        for (int side = 0; side < 4; ++side)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(side)));
+    for (int side = 0; side < 4; ++side)
+        Draw(side);
+    const ScreenScale scale = ScaleOf(c());
+    const SeatRecord& right = seat(3);
+    const PoolPlace start{right.DiscardRowX, right.DiscardRowY};
+    const TileExtent size = ScaledTileSize(TileSize::Wall, 3, scale);
+    std::vector<int16_t> pool;
+    for (int n = 0; n < 17; ++n) {
+        Draw(3);
+        const int16_t image =
+            right.Slot[right.FirstConcealed + right.ConcealedCount - 1].ImageIndex;
+        const plat::Millis before = world.Loop().Now();
+        Discard(3, 0x43);
+        EXPECT_GE(world.Loop().Now() - before, 1000) << "the enlarged discard holds a second";
+        pool.push_back(image);
+        EXPECT_EQ(c().table.PendingDiscardImage, image);
+        const test::SceneItem tile = test::TileScene(c())[static_cast<size_t>(image)];
+        const PoolPlace at = PoolPlaceAt(3, n, start, size, scale);
+        EXPECT_EQ(tile.left, at.x) << n;
+        EXPECT_EQ(tile.top, at.y) << n;
+        EXPECT_EQ(tile.picture, test::TilePictureLabel(c(), TilePicture(3, 0x43)));
+    }
+    EXPECT_EQ(right.ConcealedCount, 13);
+    // Within a column the older tile lies over the newer; the third column over the second.
+    const auto tiles = test::TileScene(c());
+    auto place = [&](size_t n) { return tiles[static_cast<size_t>(pool[n])].place; };
+    EXPECT_GT(place(8), place(9));
+    EXPECT_GT(place(9), place(15));
+    EXPECT_GT(place(16), place(8));
+
+    // A seat with no tile in its row discards nothing that can be shown.
+    c().table.custom[1].ConcealedCount = 0;
+    Discard(1, 0x43);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(c().table.PendingDiscardImage, -1);
+    EXPECT_EQ(seat(1).ConcealedCount, 0);
+}
+
+TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
+    Seat(1, {3, 4});
+    ASSERT_TRUE(c().restore.TableLive);
+    const size_t sentBefore = Sent().size();
+    Dispatch(test::Cmd(CmdHandStart).Seat(1).Values({3, 4, 2, 5}));
+    Dispatch(test::Cmd(CmdSpecialTile).Values({0, 0, kSpecial, 0}));
+    // The deal: three rounds of four, then one each; nobody's tiles are told.
+    for (int round = 0; round < 3; ++round)
+        for (int side = 0; side < 4; ++side)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(side)));
+    for (int side = 0; side < 4; ++side)
+        Draw(side);
+    for (int side = 0; side < 4; ++side) {
+        ASSERT_EQ(seat(side).ConcealedCount, 13) << side;
+        for (int j = seat(side).FirstConcealed; j < seat(side).FirstConcealed + 13; ++j)
+            EXPECT_EQ(m().MJ_Image[seat(side).Slot[j].ImageIndex].GetPicture().Source(),
+                      test::TilePictureLabel(c(), StandingBack(side)))
+                << "every row shows its backs, the watched one too";
+    }
+
+    // Each side in turn: a flower, then every kind of claim, with the draws and discards round
+    // them; the right seat's pool passes its ninth and seventeenth tiles.
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const int before = (side + 3) % 4;
+        Dispatch(test::Cmd(CmdFlowerReplaced)
+                     .Seat(BitOf(side))
+                     .Values({static_cast<int16_t>(BitOf(side) << 8), 0, 0x01, 0}));
+        Draw(before);
+        Discard(before, 0x31);
+        Claim(side, ClaimPeng, 0x31);
+        EXPECT_EQ(seat(side).Slot[seat(side).MeldCursor - 3].SlotState, SlotPeng);
+        Discard(side, 0x12);
+        Draw(side);
+        Claim(side, ClaimAddedGang, 0x31);
+        Draw(side);
+        Discard(side, 0x13);
+        Draw(before);
+        Discard(before, 0x14);
+        Claim(side, ClaimTing, 0x14);
+        Discard(side, 0x16);
+        Draw(before);
+        Discard(before, 0x17);
+        Claim(side, ClaimExposedGang, 0x17);
+        Draw(side);
+        Discard(side, 0x21);
+        Draw(side);
+        Claim(side, ClaimConcealedGang, 0x22);
+        Draw(side);
+        Discard(side, 0x24);
+        Draw(side);
+        Claim(side, ClaimAddedGang, 0x15);
+        Draw(side);
+        Claim(side, ClaimAddedGang, kSpecial);
+        Draw(side);
+        Discard(side, 0x25);
+        EXPECT_EQ(seat(side).FlowerAreaCount, 1);
+        EXPECT_EQ(seat(side).ShownTileCount, 1);
+        EXPECT_EQ(seat(side).MeldCursor, (side == 0 ? 3 : 4) + 12);
+        EXPECT_GE(seat(side).ConcealedCount, 1);
+        ASSERT_FALSE(Ended());
+    }
+    for (int k = 0; c().table.Side3PileCount < 17; ++k) {
+        Draw(3);
+        Discard(3, 0x26);
+    }
+    EXPECT_EQ(c().table.Side3PileCount, 17);
+
+    // A hu, then the hand end and the board.
+    Claim(2, ClaimHu, 0x26);
+    EXPECT_EQ(c().table.WinnerSide, 2);
+    for (int side = 0; side < 4; ++side)
+        Dispatch(test::Cmd(CmdHandEnd).Seat(BitOf(side)).Values({0, 1, 0, 0}));
+    for (int side = 0; side < 4; ++side)
+        Dispatch(test::Cmd(CmdSettlement).Seat(BitOf(side)).Values({1, 244, 0, 1}));
+    AdvanceSeconds(3);
+    ASSERT_FALSE(Ended());
+    EXPECT_TRUE(c().Score.Visible());
+    for (int side = 0; side < 4; ++side)
+        EXPECT_FALSE(c().Score.ID[side].Caption().empty());
+
+    // The voices carry each speaker's variant: 2 for a woman, 3 for a man.
+    int voices = 0;
+    for (const std::string& file : Sounds()) {
+        const size_t v = file.rfind("/v27");
+        if (v == std::string::npos) continue;
+        ++voices;
+        // v, the set "27", the part "00", the sex, the variant.
+        const char variant = file[v + 7];
+        EXPECT_TRUE(variant == '2' || variant == '3') << file;
+    }
+    EXPECT_GT(voices, 0);
+    for (size_t i = sentBefore; i < Sent().size(); ++i)
+        EXPECT_EQ(Sent()[i].rec.cmd, CmdKeepAlive) << "a spectator sends nothing else";
+}
+
+std::string WatchedName(const ::testing::TestParamInfo<uint8_t>& info) {
+    return "seat" + std::to_string(info.param);
+}
+INSTANTIATE_TEST_SUITE_P(EachSeat, Watching, ::testing::Values(1, 2, 4, 8), WatchedName);
+
+}  // namespace
+}  // namespace restoretest

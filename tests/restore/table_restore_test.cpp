@@ -1,0 +1,412 @@
+// A running table restored from the server's series, as a reconnected player sees it: the table
+// reset, then one snapshot per seat; the seats' flowers, special tiles, melds and concealed
+// tiles, the standing wall and the discard pools, at both screen scales.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "connection/lobby_link.h"
+#include "restore/restore_fixture.h"
+#include "restore/restore_pools.h"
+#include "table/places.h"
+#include "window/pictures.h"
+
+namespace restoretest {
+namespace {
+
+using test::SceneItem;
+
+struct Scale {
+    int width, height;
+};
+constexpr Scale kScales[] = {{1280, 1024}, {800, 600}};
+std::string ScaleName(const ::testing::TestParamInfo<Scale>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// The own dealt hand of fourteen.
+const std::vector<int16_t> kOwnHand = {0x11, 0x83, 0x49, 0x16, 0x21, 0x82, 0x45,
+                                       0x45, 0x28, 0x14, 0x81, 0x27, 0x23, 0x46};
+
+class Restore : public ::testing::TestWithParam<Scale>, public test::TableClient {
+  protected:
+    Restore()
+        : TableClient({.stage = test::Stage::Welcomed,
+                       .screenWidth = GetParam().width,
+                       .screenHeight = GetParam().height}) {}
+    void SetUp() override {
+        ASSERT_TRUE(connected);
+        test::seated::SeatTable(*this);
+    }
+
+    const SeatRecord& seat(int side) { return c().table.custom[side]; }
+    std::vector<SceneItem> scene() { return test::TileScene(c()); }
+    std::string face(int set, int code) {
+        return test::TilePictureLabel(c(), TilePicture(set, code));
+    }
+    std::string picture(int p) { return test::TilePictureLabel(c(), p); }
+    ScreenScale scale() { return ScaleOf(c()); }
+
+    // The series: the reset, then the seats in the order given by view side.
+    void Restore4(std::array<int16_t, 4> reset, const Series& s,
+                  const std::array<SeatTiles, 4>& seats, std::array<int, 4> order = {0, 1, 2, 3}) {
+        Dispatch(TableReset(kSide[0], reset));
+        for (int side : order)
+            Dispatch(Snapshot(kSide[side], s, seats[static_cast<size_t>(side)]));
+    }
+    int VisibleTiles() {
+        int n = 0;
+        for (const SceneItem& tile : scene())
+            n += tile.visible ? 1 : 0;
+        return n;
+    }
+    // Every image the seats hold is shown once, and none stands in the wall.
+    void ExpectImagesOnce() {
+        std::set<int16_t> seen;
+        const std::set<int> wall = StandingWall(c());
+        for (int side = 0; side < 4; ++side)
+            for (int16_t image : SeatImages(c(), side)) {
+                EXPECT_TRUE(seen.insert(image).second) << "image " << image << " twice";
+                EXPECT_EQ(wall.count(image), 0u) << "image " << image << " in the wall";
+            }
+    }
+};
+
+TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
+    const Series s{.drawn = 53, .back = 141};
+    Restore4({3, 4, 0, 0}, s,
+             {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}});
+
+    const Client& cl = c();
+    EXPECT_TRUE(cl.restore.TableLive);
+    EXPECT_EQ(cl.dispatch.GameRunning, -1);
+    EXPECT_EQ(cl.dispatch.SeatPacketCount, 0);
+    EXPECT_EQ(cl.restore.RestoreWallCounter, 53);
+    EXPECT_EQ(cl.table.WallFront, 53);
+    EXPECT_EQ(cl.table.WallBack, 142);
+    EXPECT_EQ(cl.dispatch.LastRestoredWallImage, -1);
+    EXPECT_FALSE(m().WQ_Image.Visible());
+    // The tiles laid and the 91 standing in the wall: every image once.
+    EXPECT_EQ(VisibleTiles(), 144);
+    ExpectImagesOnce();
+    EXPECT_EQ(m().Zhuang.Caption(), "北");
+    EXPECT_TRUE(m().Host.Visible());
+    for (int k = 0; k <= 2; ++k) {
+        EXPECT_FALSE(m().AnNiu[k].Enabled());
+        EXPECT_EQ(cl.win.ButtonDisabled[k], -1);
+    }
+
+    const auto tiles = scene();
+    // The own hand shows its faces in the order dealt; the others stand with their backs.
+    ASSERT_EQ(seat(0).ConcealedCount, 14);
+    for (int side = 0; side < 4; ++side) {
+        const SeatRecord& row = seat(side);
+        const TileExtent size = ScaledTileSize(TileSize::Hand, side, scale());
+        for (int i = 0; i < row.ConcealedCount; ++i) {
+            const int j = row.FirstConcealed + i;
+            const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
+            const std::string expected =
+                side == 0 ? face(4, kOwnHand[static_cast<size_t>(i)]) : picture(StandingBack(side));
+            EXPECT_EQ(tile.picture, expected) << tile;
+            const TablePlace at = HandRowPlace(side, j, HandOriginOf(row), size.width, 0, scale());
+            EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+            EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+            EXPECT_EQ(tile.width, size.width);
+        }
+    }
+    // The standing wall by blocks of 34: 68-71 the top wall's backs, 102-107 and 136-143 the
+    // right wall's.
+    for (int v : {53, 67, 68, 71, 101, 102, 107, 135, 136, 143}) {
+        const int block = std::min(v / 34, 3);
+        EXPECT_EQ(tiles[static_cast<size_t>(v)].picture, picture(LyingBack(block))) << v;
+        EXPECT_TRUE(tiles[static_cast<size_t>(v)].visible) << v;
+    }
+}
+
+// One series with flowers, special tiles and melds of every kind on every side, and a seat of
+// four gangs and two concealed tiles; the discards of every side.
+const std::array<SeatTiles, 4> kMelds = {{
+    {{0x15, 0x81, 0x81, 0x81, 0x23, 0x45, 0x45, 0x45, 0x45}, {0x11, 0x12, 0x13, 0x27, 0x28}, 3},
+    {{0x29, 0x29, 0x29, 0x29, 0x15, 0x15, 0x16, 0x16, 0x16}, Hidden(4), 9},
+    {{0x23, 0x86, 0x86, 0x86}, Hidden(10), 2},
+    {{0x41, 0x41, 0x41, 0x41, 0x42, 0x42, 0x42, 0x42, 0x15, 0x43, 0x43, 0x43, 0x43, 0x44, 0x44,
+      0x44, 0x44, 0x23},
+     Hidden(2),
+     17},
+}};
+
+// What each seat holds after the series.
+struct SeatCase {
+    int side;
+    int meldCursor, firstConcealed, concealed, flowers, specials;
+    std::vector<int16_t> meldSlots;  // the codes of slots 0..n of the melds (0 empty)
+};
+const SeatCase kSeatCases[] = {
+    {0, 9, 11, 5, 1, 1, {0, 0x81, 0x81, 0x81, 0x45, 0x45, 0x45, 0x45}},
+    {1, 10, 11, 4, 2, 0, {0, 0, 0x29, 0x29, 0x29, 0x16, 0x16, 0x16}},
+    {2, 7, 7, 10, 0, 1, {0, 0, 0x86, 0x86, 0x86}},
+    {3,
+     16,
+     20,
+     2,
+     1,
+     1,
+     {0, 0, 0x41, 0x41, 0x41, 0x42, 0x42, 0x42, 0x43, 0x43, 0x43, 0x44, 0x44, 0x44, 0x44}},
+};
+
+TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
+    // 61 tiles in the seats and 31 discards have left the wall; 52 stand.
+    const Series s{.drawn = 92, .back = 141};
+    Restore4({3, 4, 0x23, 0}, s, kMelds, {2, 0, 3, 1});
+    const Client& cl = c();
+    ASSERT_TRUE(cl.restore.TableLive);
+    EXPECT_EQ(VisibleTiles(), 144);
+    ExpectImagesOnce();
+    EXPECT_TRUE(m().WQ_Image.Visible());
+    EXPECT_EQ(m().WQ_Image.GetPicture().Source(), face(4, 0x23));
+
+    const auto tiles = scene();
+    for (const SeatCase& e : kSeatCases) {
+        SCOPED_TRACE("side " + std::to_string(e.side));
+        const SeatRecord& row = seat(e.side);
+        EXPECT_EQ(row.MeldCursor, e.meldCursor);
+        EXPECT_EQ(row.FirstConcealed, e.firstConcealed);
+        EXPECT_EQ(row.ConcealedCount, e.concealed);
+        EXPECT_EQ(row.FlowerAreaCount, e.flowers);
+        EXPECT_EQ(row.ShownTileCount, e.specials);
+        const TileExtent meld = ScaledTileSize(TileSize::Flower, e.side, scale());
+        for (size_t j = 0; j < e.meldSlots.size(); ++j) {
+            const TileSlot& slot = row.Slot[static_cast<int>(j)];
+            EXPECT_EQ(slot.Code, e.meldSlots[j]) << "slot " << j;
+            if (e.meldSlots[j] == 0) continue;
+            EXPECT_EQ(slot.SlotState, SlotPeng) << "slot " << j;
+            const SceneItem& tile = tiles[static_cast<size_t>(slot.ImageIndex)];
+            EXPECT_EQ(tile.picture, face(e.side, slot.Code)) << tile;
+            const int n = e.side == 0 ? static_cast<int>(j) + 2 : static_cast<int>(j) + 1;
+            const TablePlace at = MeldPlace(e.side, n, HandOriginOf(row), meld, scale());
+            if (static_cast<int>(j) + 2 < row.MeldCursor) {
+                EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+                EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+            }
+        }
+        for (int k = 0; k < row.FlowerAreaCount; ++k)
+            EXPECT_EQ(tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][k])].picture,
+                      face(e.side, 0x15));
+        for (int k = 0; k < row.ShownTileCount; ++k)
+            EXPECT_EQ(tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][4 + k])].picture,
+                      face(e.side, 0x23));
+    }
+    // The own gang's fourth tile lies on the middle tile of its three, 17 pixels higher.
+    const SceneItem& fourth = tiles[static_cast<size_t>(seat(0).Slot[7].ImageIndex)];
+    const SceneItem& middle = tiles[static_cast<size_t>(seat(0).Slot[5].ImageIndex)];
+    EXPECT_FLOAT_EQ(fourth.left, middle.left);
+    EXPECT_FLOAT_EQ(fourth.top, middle.top - 17);
+    EXPECT_GT(fourth.place, middle.place);
+    // The right seat's two concealed tiles in the last two slots.
+    EXPECT_GE(seat(3).Slot[21].ImageIndex, 0);
+
+    // The pools, face down; the right seat's 17 in its list, the latest discard its.
+    EXPECT_EQ(cl.table.Side3PileCount, 17);
+    EXPECT_EQ(cl.table.DiscarderSide, 3);
+    EXPECT_EQ(cl.table.PendingDiscard, 0);
+    const TileExtent pool1 = ScaledTileSize(TileSize::Wall, 1, scale());
+    const PoolPlace ninth =
+        PoolPlaceAt(1, 8, {seat(1).DiscardRowX, seat(1).DiscardRowY}, pool1, scale());
+    int laidLeft = 0;
+    for (const SceneItem& tile : tiles)
+        if (tile.visible && tile.picture == picture(LyingBack(1)) && tile.left == ninth.x &&
+            tile.top == ninth.y)
+            ++laidLeft;
+    EXPECT_EQ(laidLeft, 1);
+    EXPECT_EQ(tiles[static_cast<size_t>(cl.table.PendingDiscardImage)].picture,
+              picture(LyingBack(3)));
+}
+
+TEST_P(Restore, TheWallShownTileLiesOverTheWallEnd) {
+    // The shown tile counts among the tiles out of the wall.
+    const Series s{.drawn = 54, .back = 141};
+    Restore4({3, 4, 0x23, 0x47}, s,
+             {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}});
+    const Client& cl = c();
+    EXPECT_EQ(cl.dispatch.LastRestoredWallImage, 53);
+    EXPECT_EQ(cl.restore.RestoreWallCounter, 54);
+    EXPECT_EQ(VisibleTiles(), 144);
+    const auto tiles = scene();
+    // A wall end among the last eight images keeps the tile where it lay, with the face of the
+    // own hand's set.
+    const SceneItem& shown = tiles[53];
+    EXPECT_TRUE(shown.visible);
+    EXPECT_EQ(shown.picture, face(4, 0x47));
+    const TablePlace at = WallImagePlace(53, scale());
+    EXPECT_FLOAT_EQ(shown.left, at.left);
+    EXPECT_FLOAT_EQ(shown.top, at.top);
+}
+
+TEST_P(Restore, ASecondSeriesLaysTheTableAsTheFirst) {
+    const Series s{.drawn = 92, .back = 141};
+    Restore4({3, 4, 0x23, 0}, s, kMelds);
+    const auto first = scene();
+    const int16_t counter = c().restore.RestoreWallCounter;
+    Restore4({3, 4, 0x23, 0}, s, kMelds);
+    EXPECT_EQ(c().restore.RestoreWallCounter, counter);
+    const auto second = scene();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].picture, second[i].picture) << second[i];
+        EXPECT_EQ(first[i].visible, second[i].visible) << second[i];
+        EXPECT_FLOAT_EQ(first[i].left, second[i].left) << second[i];
+        EXPECT_FLOAT_EQ(first[i].top, second[i].top) << second[i];
+    }
+}
+
+TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
+    Restore4({3, 4, 0x23, 0}, {.drawn = 92, .back = 141}, kMelds);
+    ASSERT_TRUE(c().restore.TableLive);
+    LobbySays(LobbyMsgInGame);
+    world.Loop().DoEvents();
+    EXPECT_EQ(lobby.CountPosted(LobbyMsgInGame), 1) << "a hand runs";
+
+    auto draw = [&](int side) { Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[side])); };
+    auto discard = [&](int side, int16_t code) {
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, code}));
+    };
+    auto claim = [&](int side, int16_t action, int16_t code) {
+        Dispatch(test::Cmd(CmdClaim).Seat(kSide[side]).Values({action, code, code, code}));
+    };
+    int left = 52;
+    // The left seat draws the first standing tile and lets it go; the top seat pengs it.
+    draw(1);
+    --left;
+    EXPECT_EQ(seat(1).Slot[seat(1).FirstConcealed + 4].ImageIndex, 92);
+    discard(1, 0x19);
+    claim(2, ClaimPeng, 0x19);
+    EXPECT_EQ(seat(2).MeldCursor, 10);
+    discard(2, 0x29);
+    // The left seat's gang on that discard, and its replacement from the back of the wall.
+    claim(1, ClaimExposedGang, 0x29);
+    const int16_t back = c().table.WallBack;
+    draw(1);
+    --left;
+    EXPECT_EQ(seat(1).Slot[seat(1).FirstConcealed + seat(1).ConcealedCount - 1].ImageIndex, back);
+    discard(1, 0x18);
+    // The top seat adds its drawn tile to its restored peng of 筒 6.
+    draw(2);
+    --left;
+    claim(2, ClaimAddedGang, 0x86);
+    draw(2);
+    --left;
+    discard(2, 0x17);
+    // The rest of the wall, round the table.
+    for (int side = 3; left > 0; side = side % 3 + 1) {
+        draw(side);
+        --left;
+        discard(side, 0x11);
+    }
+    ASSERT_FALSE(Ended());
+    ExpectImagesOnce();
+    EXPECT_EQ(VisibleTiles(), 144) << "every tile out of the wall once";
+
+    // The settlement: each seat's coins, then the four records.
+    for (int side = 0; side < 4; ++side)
+        Dispatch(test::Cmd(CmdHandEnd).Seat(kSide[side]).Values({0, 1, 0, 0}));
+    for (int side = 0; side < 4; ++side)
+        Dispatch(test::Cmd(CmdSettlement).Seat(kSide[side]).Values({1, 244, 0, 1}));
+    AdvanceSeconds(2);
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(c().Score.Visible());
+}
+
+// Series the server should not send: too many tiles for a seat's slots, fifteen concealed
+// words, a fifth 中, five messages, a seat twice. The client lays what fits and goes on.
+TEST_P(Restore, MalformedSeriesEndNothing) {
+    std::vector<int16_t> surplus(24, 0x41);
+    std::vector<int16_t> dragons(6, 0x15);
+    const std::vector<std::array<SeatTiles, 4>> series = {
+        {{{surplus, {}}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+        {{{{}, kOwnHand}, {{}, Hidden(15)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+        {{{dragons, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+    };
+    for (const auto& seats : series) {
+        Restore4({3, 4, 0x41, 0}, {.drawn = 60, .back = 141}, seats);
+        EXPECT_FALSE(Ended());
+        EXPECT_TRUE(c().restore.TableLive);
+        ExpectImagesOnce();
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_LE(seat(side).FirstConcealed + seat(side).ConcealedCount, kSeatSlots);
+            EXPECT_LE(seat(side).FlowerAreaCount, 4);
+            EXPECT_LE(seat(side).ShownTileCount, 4);
+        }
+    }
+    EXPECT_EQ(seat(0).FlowerAreaCount, 4) << "a fifth 中 is left out";
+    // Five messages, and a seat twice: the count passes four without completing.
+    c().restore.TableLive = false;
+    Restore4({3, 4, 0, 0}, {.drawn = 53, .back = 141},
+             {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}},
+             {0, 1, 1, 2});
+    EXPECT_TRUE(c().restore.TableLive) << "four messages complete, whatever their seats";
+    Dispatch(Snapshot(kSide[3], {.drawn = 53}, {{}, Hidden(13)}));
+    Dispatch(Snapshot(kSide[3], {.drawn = 53}, {{}, Hidden(13)}));
+    EXPECT_FALSE(Ended());
+}
+
+// The same series on a watched table: seated from the players' information, the wall broken by
+// the dealer and the dice, every row face down.
+TEST_P(Restore, AWatchedSeriesLaysTheSameSeatsFromTheWallBreak) {
+    c().net.SpectatorMode = -1;
+    Dispatch(TableReset(1, {1, 4, 0x23, 0}));
+    const test::Player* players[4] = {&test::seated::kAlice, &test::seated::kBob,
+                                      &test::seated::kMe, &test::seated::kCarol};
+    // The watched player's number is the own (0): the first packet's player, on seat bit 1.
+    for (int i = 0; i < 4; ++i)
+        Dispatch(test::PlayerInfo(static_cast<uint8_t>(1 << i), *players[i]));
+    ASSERT_EQ(seat(0).SeatBit, 1);
+    std::array<SeatTiles, 4> seats = kMelds;
+    seats[0].hand = Hidden(5);
+    // Seat bits 1, 2, 4, 8 are sides 0, 3, 2, 1 from the watched seat.
+    const int sideOfBit[4] = {0, 3, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        Dispatch(Snapshot(static_cast<uint8_t>(1 << i), {.drawn = 92, .back = 143},
+                          seats[static_cast<size_t>(sideOfBit[i])]));
+    ASSERT_TRUE(c().restore.TableLive);
+    EXPECT_EQ(c().table.WallFront, (10 + 92) % 144);
+    EXPECT_EQ(c().table.WallBack, 8);
+    EXPECT_EQ(VisibleTiles(), 144);
+    ExpectImagesOnce();
+    const auto tiles = scene();
+    for (const SeatCase& e : kSeatCases) {
+        const SeatRecord& row = seat(e.side);
+        EXPECT_EQ(row.MeldCursor, e.meldCursor) << e.side;
+        EXPECT_EQ(row.ConcealedCount, e.concealed) << e.side;
+        const TileExtent meld = ScaledTileSize(TileSize::Flower, e.side, scale());
+        const int j = e.side == 0 ? 1 : 2;
+        const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
+        const TablePlace at =
+            MeldPlace(e.side, e.side == 0 ? j + 2 : j + 1, HandOriginOf(row), meld, scale());
+        EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+        EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+        for (int k = row.FirstConcealed; k < row.FirstConcealed + row.ConcealedCount; ++k)
+            EXPECT_EQ(tiles[static_cast<size_t>(row.Slot[k].ImageIndex)].picture,
+                      picture(StandingBack(e.side)));
+    }
+}
+
+TEST(SortTileWords, SuitsDescendRanksAscendAndCountsBeyondTheListStop) {
+    plat::CheckedArray<int16_t, 24> words{};
+    const int16_t given[] = {0x15, 0x21, 0x13, 0x81, 0x47, 0x21};
+    for (int i = 0; i < 6; ++i)
+        words[i] = given[i];
+    SortTileWords(words, 1);
+    EXPECT_EQ(words[0], 0x15) << "one word stays";
+    SortTileWords(words, 6);
+    const int16_t sorted[] = {0x81, 0x47, 0x21, 0x21, 0x13, 0x15};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(words[i], sorted[i]) << i;
+    SortTileWords(words, 99);
+    EXPECT_EQ(words[0], 0x81) << "a count beyond the list sorts the whole list";
+    EXPECT_EQ(words[23], 0) << "the empty words last";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScales, Restore, ::testing::ValuesIn(kScales), ScaleName);
+
+}  // namespace
+}  // namespace restoretest
