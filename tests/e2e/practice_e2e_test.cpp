@@ -15,8 +15,8 @@
 #include "platform/render/geometry.h"
 #include "platform/render/png.h"
 #include "support/practice_table.h"
-#include "support/table_client.h"
 #include "support/screenshots.h"
+#include "support/table_client.h"
 
 namespace {
 
@@ -87,8 +87,9 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
 namespace {
 
 // The server drops the connection in the middle of the first hand: the real client wins it
-// back, the table is restored at the next turn (a picture of it is kept), the hand plays to its
-// end and the next one starts.
+// back, the table is restored at the next turn (a picture of it is kept), and the hand plays on:
+// the client's next discard, made by its countdown, is taken on the new connection. (The hand
+// to its end and the next hand are the in-process practice test's, on the simulated clock.)
 TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysOn) {
     Start(test::PracticeOptions{.seed = 12, .serverArgs = {"--drop-at-discard", "6"}});
     ASSERT_TRUE(server.WaitFor("table 1: the test hook drops the player's connection", 40000));
@@ -98,7 +99,7 @@ TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysO
     const std::filesystem::path png = test::ScreenshotFile("practice_restored_table.png");
     EXPECT_TRUE(ScreenshotTo(png)) << "a picture of the restored table";
     EXPECT_GT(std::filesystem::file_size(png), 0u);
-    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 120000));
+    ASSERT_TRUE(server.WaitFor("received 2 2 ", 60000)) << "a discard after the restore";
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
     EXPECT_TRUE(ServerLines("refused").empty());
 }

@@ -40,10 +40,10 @@ void PracticeTable::Start(const PracticeOptions& options) {
     videoPort = std::stoi(line->substr(16));
     GiveChatIni(home.Path());
     const std::string commandLine =
-        options.watch ? "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"
-                      : "alice$TK$127.0.0.1$" + std::to_string(port) +
-                            "$练习桌$0$$0$$$1$Lobby Practice$Table$" +
-                            (options.props ? "1" : "0") + "$0$";
+        options.watch
+            ? "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"
+            : "alice$TK$127.0.0.1$" + std::to_string(port) +
+                  "$练习桌$0$$0$$$1$Lobby Practice$Table$" + (options.props ? "1" : "0") + "$0$";
     const std::string caption = options.watch ? "沃丘山庄" : "Lobby Practice";
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
