@@ -10,6 +10,7 @@
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "platform/ui/presenter.h"
+#include "support/moving_presenter.h"
 #include "support/screenshots.h"
 #include "video/peer_video.h"
 #include "video/vcapshow/frame.h"
@@ -20,14 +21,7 @@
 namespace peer_video {
 namespace {
 
-// A window system that only notes which windows it was asked to move with the mouse.
-class MovingPresenter : public plat::Presenter {
-  public:
-    void Pump() override {}
-    bool Screenshot(const std::filesystem::path&) override { return false; }
-    void BeginMove(plat::Form& form) override { moved.push_back(form.Name()); }
-    std::vector<std::string> moved;
-};
+using test::MovingPresenter;
 
 struct Step {
     float width, height, showWidth, showHeight, showLeft, showTop;

@@ -10,6 +10,7 @@
 #include "platform/ui/presenter.h"
 #include "session/leave.h"
 #include "settlement/round_record.h"
+#include "support/moving_presenter.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
 #include "window/ini_file.h"
@@ -21,14 +22,7 @@ using test::RecordingPlugin;
 using test::StateOf;
 using test::TableTest;
 
-// A window system that only notes which windows it was asked to move with the mouse.
-class MovingPresenter : public plat::Presenter {
-  public:
-    void Pump() override {}
-    bool Screenshot(const std::filesystem::path&) override { return false; }
-    void BeginMove(plat::Form& form) override { moved.push_back(form.Name()); }
-    std::vector<std::string> moved;
-};
+using test::MovingPresenter;
 
 class RecordWindows : public TableTest {
   protected:
