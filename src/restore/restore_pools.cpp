@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/client.h"
+#include "table/draw_tiles.h"
 #include "table/tile_model.h"
 
 namespace {
@@ -17,25 +18,6 @@ constexpr float kShownSize[4][3] = {{36, 50, 22}, {48, 35, 20}, {30, 36, 16}, {4
 
 int16_t NextRestoreImage(const Client& c) {
     return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) % kWallImages);
-}
-
-// Brings the right seat's pool into its layers: within a row the earlier tile over the later,
-// each newer row over the row before.
-void LayerRightPool(Client& c) {
-    const TableState& t = c.table;
-    const int n = t.Side3PileCount;
-    auto front = [&](int from, int to) {
-        for (int e = from; e >= to; --e)
-            c.main.MJ_Image[t.Side3PileImages[e]].ZOrder(0);
-    };
-    if (n <= 8) {
-        front(n - 1, 0);
-    } else if (n <= 16) {
-        front(n - 1, 8);
-    } else {
-        front(15, 8);
-        front(n - 1, 16);
-    }
 }
 
 }  // namespace

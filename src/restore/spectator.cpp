@@ -12,6 +12,7 @@
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "restore/wall_break.h"
+#include "table/draw_tiles.h"
 #include "table/new_hand.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
@@ -50,25 +51,6 @@ plat::Image& Tile(Client& c, int image) {
 // The side's z-order of a discard: the own and right pools under, the left and top over.
 void DiscardOrder(Client& c, int side, int image) {
     Tile(c, image).ZOrder(side == 0 || side == 3 ? 1 : 0);
-}
-
-// The right seat's pool in its layers: within a column the older tile in front, each newer
-// column in front of the one before.
-void LayerRightPool(Client& c) {
-    const TableState& t = c.table;
-    const int n = t.Side3PileCount;
-    auto front = [&](int from, int to) {
-        for (int e = std::min(from, kPileList - 1); e >= to; --e)
-            Tile(c, t.Side3PileImages[e]).ZOrder(0);
-    };
-    if (n <= 8) {
-        front(n - 1, 0);
-    } else if (n <= 16) {
-        front(n - 1, 8);
-    } else {
-        front(15, 8);
-        front(n - 1, 16);
-    }
 }
 
 // The hand size a spectator's discard leaves for the discarder's side: the top seat's is 37

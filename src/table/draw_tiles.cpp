@@ -1,5 +1,7 @@
 #include "table/draw_tiles.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
@@ -33,25 +35,6 @@ void BeforeBack(TableState& t) {
 void AfterBack(TableState& t) {
     StepWallBack(t);
     if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
-}
-
-// Brings the right seat's pool into its layers: within a row the earlier tile lies over the
-// later one, and each newer row over the row before it.
-void LayerRightPool(Client& c) {
-    TableState& t = c.table;
-    const int n = t.Side3PileCount;
-    auto front = [&](int from, int to) {
-        for (int e = from; e >= to; --e)
-            Tile(c, t.Side3PileImages[e]).ZOrder(0);
-    };
-    if (n <= 8) {
-        front(n - 1, 0);
-    } else if (n <= 16) {
-        front(n - 1, 8);
-    } else {
-        front(15, 8);
-        front(n - 1, 16);
-    }
 }
 
 // The discard standing in the middle of the table goes to its discarder's pool, unless a claim
@@ -219,4 +202,24 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 
         }
         t.DrawFromFront = -1;
     });
+}
+
+// Brings the right seat's pool into its layers: within a row the earlier tile lies over the
+// later one, and each newer row over the row before it. Only the listed tiles are layered.
+void LayerRightPool(Client& c) {
+    TableState& t = c.table;
+    const int listed = static_cast<int>(t.Side3PileImages.size());
+    const int n = t.Side3PileCount;
+    auto front = [&](int from, int to) {
+        for (int e = std::min(from, listed - 1); e >= to; --e)
+            Tile(c, t.Side3PileImages[e]).ZOrder(0);
+    };
+    if (n <= 8) {
+        front(n - 1, 0);
+    } else if (n <= 16) {
+        front(n - 1, 8);
+    } else {
+        front(15, 8);
+        front(n - 1, 16);
+    }
 }
