@@ -30,8 +30,10 @@ std::vector<int> Numbers(const std::vector<std::vector<uint8_t>>& frames) {
 }
 
 TEST_F(FrameFlow, OwnFramesGoToEachChannelAtItsRate) {
-    // Carol's channel waits for her to bind back: below 10, as 9 would be.
-    Link(15, 12, 5);
+    // Carol's channel is told 9 by the relay: not connected, it waits below 10.
+    Link(15, 12, 15);
+    Relay().Tell("carol", 9);
+    ASSERT_TRUE(world.RunUntil([&] { return m().P2PSocket1.PeerState(3) < 10; }));
     for (int n = 1; n <= 66; ++n)
         OnCameraFrame(c(), Numbered(n));
     Settle();
