@@ -12,6 +12,7 @@
 #include "peer_video_fixture.h"
 #include "support/recording_plugin.h"
 #include "video/panel_commands.h"
+#include "video/peer_video.h"
 #include "video/video_windows.h"
 #include "window/pictures.h"
 
@@ -161,6 +162,24 @@ TEST_F(PanelCommands, BlockingASeatHidesItsPanelAndWindowOnceAndItsOpenIconShows
     // The enlarge icon shows the same window again.
     m().ImCmd[9].FireClick();
     EXPECT_TRUE(VideoWindowsOf(c()).frm_Remote2.Visible());
+}
+
+TEST_F(PanelCommands, VideoSwitchedBackOnShowsABlockedSeatUnblockedAndItsFramesDrawAgain) {
+    Link(15, 15, 15);
+    FrameFrom("alice", {1});
+    m().ImCmd[8].FireClick();
+    ASSERT_EQ(v().PanelBlocked[1], -1);
+    ASSERT_TRUE(m().ImgShow[2].Visible());
+    c().video->SwitchOff();
+    c().video->SwitchOn();
+    EXPECT_EQ(v().PanelBlocked[1], 0);
+    EXPECT_TRUE(m().vshow1[2].Visible());
+    EXPECT_FALSE(m().ImgShow[2].Visible());
+    // Logged in again and bound again, alice's frames are drawn, not frozen.
+    Link(15, 15, 15);
+    FrameFrom("alice", {3});
+    EXPECT_EQ(m().vshow1[2].Frame(), (std::vector<uint8_t>{3}));
+    EXPECT_EQ(v().LastVideoFrame[2], (std::vector<uint8_t>{3}));
 }
 
 TEST_F(PanelCommands, AddFriendDoesNothingButItsHoverPictureComesAndGoes) {
