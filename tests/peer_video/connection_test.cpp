@@ -128,6 +128,30 @@ TEST_F(Connection, AWatchingClientOpensNoCameraLogsInAndBindsNobody) {
     EXPECT_EQ(v().CameraPresent, 0);
 }
 
+TEST_F(Connection, ALostRelayMeansNoVideoAndTheHandPlaysOn) {
+    m().vcap1.SetCamera("pattern");
+    Dispatch(Cmd(CmdHandStart));
+    ASSERT_TRUE(world.RunUntil([&] { return v().VideoServerOk == -1; }));
+    Link(15, 15, 15);
+    Relay().Close();
+    ASSERT_TRUE(world.RunUntil([&] { return !m().P2PSocket1.LoggedIn(); }));
+    // The channels wait; the camera's frames go nowhere and the client does not log in again.
+    for (int16_t ch = 1; ch <= 3; ++ch)
+        EXPECT_LT(m().P2PSocket1.PeerState(ch), 10) << ch;
+    const uint64_t sent = m().P2PSocket1.Stats().framesSent;
+    world.Advance(1000);
+    EXPECT_EQ(m().P2PSocket1.Stats().framesSent, sent);
+    EXPECT_EQ(world.Relay().ConnectionCount(), 1u);
+    EXPECT_EQ(v().CameraPresent, -1);
+    Dispatch(Cmd(CmdDiscard).Seat(2));
+    Dispatch(Cmd(CmdHandEnd));
+    EXPECT_FALSE(Ended());
+    // The next hand logs in afresh.
+    Dispatch(Cmd(CmdHandStart));
+    ASSERT_TRUE(world.RunUntil([&] { return m().P2PSocket1.LoggedIn(); }));
+    EXPECT_EQ(world.Relay().ConnectionCount(), 2u);
+}
+
 TEST(PeerVideoChannels, EachPlayerGetsTheChannelThatCarriesItOrTheFirstFreeOne) {
     struct Case {
         const char* why;
