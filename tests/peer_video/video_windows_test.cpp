@@ -10,6 +10,7 @@
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "platform/ui/presenter.h"
+#include "session/leave.h"
 #include "support/moving_presenter.h"
 #include "support/screenshots.h"
 #include "video/peer_video.h"
@@ -240,6 +241,24 @@ TEST_F(VideoWindowsTest, MinimisingTheTableClosesTheOpenWindowsAndVideoOffHidesT
     m().SetWindowState(plat::WindowState::Minimized);
     EXPECT_FALSE(ws().frm_Remote2.Loaded());
     EXPECT_TRUE(ws().frm_Remote1.Loaded());
+}
+
+TEST_F(VideoWindowsTest, LeavingTheTableClosesTheRemoteWindowsAndClosingTheTableAllFour) {
+    for (int k = 0; k < 4; ++k)
+        ToggleVideoWindow(c(), k);
+    LeaveTable(c());
+    EXPECT_TRUE(ws().frm_Local.Visible());
+    for (int k = 1; k < 4; ++k)
+        EXPECT_FALSE(ws().Window(k).Loaded()) << k;
+    for (int k = 1; k < 4; ++k)
+        ToggleVideoWindow(c(), k);
+    try {
+        m().Deliver(plat::kWmClose, 0, 0);
+    } catch (const plat::ProgramEnded&) {
+    }
+    EXPECT_TRUE(Ended());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(ws().Window(k).Loaded()) << k;
 }
 
 }  // namespace
