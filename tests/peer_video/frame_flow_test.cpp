@@ -162,7 +162,11 @@ TEST_F(FrameFlow, AFailingHandlerDropsItsFrameWithOneTraceLineAndTheTableRunsOn)
     // A panel that is not there makes the handler fail.
     m().vshow1.Unload(2);
     FrameFrom("alice", {1});
-    EXPECT_TRUE(tc->TraceHas("video peer frame dropped"));
+    const auto& lines = tc->app->TraceLines();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.rfind("video peer frame dropped", 0) == 0; }),
+              1);
     EXPECT_FALSE(Ended());
     FrameFrom("bob", {2});
     EXPECT_TRUE(m().vshow1[1].Visible());
