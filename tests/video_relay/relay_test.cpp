@@ -36,6 +36,7 @@ class User {
         if (!name.empty()) Send(LoginMessage(name));
     }
     void Send(const Message& m) { stream_.Send(EncodeMessage(m)); }
+    void SendBytes(const std::vector<uint8_t>& bytes) { stream_.Send(bytes); }
     std::vector<Message> Of(MessageType type) const {
         std::vector<Message> out;
         for (const Message& m : received_)
@@ -214,6 +215,20 @@ TEST_F(RelayTest, AUserWhoVanishesOrFallsSilentIsClosedAndTheOthersWaitAgain) {
     EXPECT_TRUE(Logged("video close bob: silent"));
     EXPECT_EQ(alice->StateOf("bob"), kStateWaiting);
     EXPECT_GE(alice->Of(MessageType::Ping).size(), 30u);
+}
+
+TEST_F(RelayTest, AMessageOverOneMiBClosesItsSenderAndNoOneElse) {
+    auto alice = LoggedIn("alice");
+    auto bob = LoggedIn("bob");
+    alice->Send(NameMessage(MessageType::Bind, "bob"));
+    bob->Send(NameMessage(MessageType::Bind, "alice"));
+    ASSERT_TRUE(Run([&] { return alice->StateOf("bob") == 15; }));
+    // A length of 1 MiB and one byte, announced before any of it.
+    bob->SendBytes({0x00, 0x10, 0x00, 0x01, 8});
+    ASSERT_TRUE(Run([&] { return bob->Closed(); }));
+    EXPECT_TRUE(Logged("video close bob: bad message"));
+    EXPECT_FALSE(alice->Closed());
+    ASSERT_TRUE(Run([&] { return alice->StateOf("bob") == kStateWaiting; }));
 }
 
 TEST_F(RelayTest, TwoUsersOfTheVideoLibraryExchangeFrames) {
