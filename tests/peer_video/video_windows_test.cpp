@@ -177,6 +177,13 @@ TEST_F(VideoWindowsTest, OnlyTheWindowOpenedOrZoomedLastIsRepaintedFromItsSeatsL
     ws().frm_Remote1.ImgCmd[1].FireClick();
     world.Advance(120);
     EXPECT_EQ(ws().frm_Remote1.vshow1.Frame(), (std::vector<uint8_t>{3}));
+    // A window closed before its repaint stays closed.
+    ToggleVideoWindow(c(), 3);
+    world.Advance(50);
+    ToggleVideoWindow(c(), 3);
+    world.Advance(120);
+    EXPECT_FALSE(ws().frm_Remote3.Loaded());
+    EXPECT_FALSE(ws().frm_Remote3.Visible());
 }
 
 TEST_F(VideoWindowsTest, AnOpenWindowShowsItsSkinItsButtonsAndTheSeatsLastFrame) {
