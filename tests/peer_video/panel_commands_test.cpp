@@ -164,6 +164,19 @@ TEST_F(PanelCommands, BlockingASeatHidesItsPanelAndWindowOnceAndItsOpenIconShows
     EXPECT_TRUE(VideoWindowsOf(c()).frm_Remote2.Visible());
 }
 
+TEST_F(PanelCommands, TheOpenIconOfASeatThatIsNotBlockedShowsItsPanelAllTheSame) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    v().LastVideoFrame[3] = {6};
+    m().ImgShow[3].FireClick();
+    EXPECT_EQ(v().PanelBlocked[2], 0);
+    EXPECT_EQ(plugin.calls.back(), "rec_state 2 0 3");
+    EXPECT_TRUE(m().vshow1[3].Visible());
+    EXPECT_TRUE(m().ImgKuang[3].Visible());
+    EXPECT_TRUE(m().PicLocal[3].Visible());
+    world.Advance(40);
+    EXPECT_EQ(m().vshow1[3].Frame(), (std::vector<uint8_t>{6}));
+}
+
 TEST_F(PanelCommands, VideoSwitchedBackOnShowsABlockedSeatUnblockedAndItsFramesDrawAgain) {
     Link(15, 15, 15);
     FrameFrom("alice", {1});
