@@ -163,7 +163,14 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
         if (k.trace) {
             EXPECT_TRUE(t.tc->TraceHas(k.trace));
         }
+        // Unavailable for the run: the next player information does not try again.
+        if (k.state == -1) {
+            c.props->PlayerInfo(true);
+            EXPECT_EQ(PropsOf(c).Prop_GameDllState, -1);
+            EXPECT_EQ(PropsOf(c).PropPlugin, nullptr);
+        }
         c.props->ShutDown();
+        EXPECT_FALSE(t.tc->Ended());
     }
 }
 
