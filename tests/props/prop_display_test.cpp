@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/headless_presenter.h"
 #include "props/prop_display.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
@@ -94,6 +95,20 @@ TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
         EXPECT_EQ(label.Visible(), !k.timed);
         EXPECT_EQ(t.m().TimerProp.Enabled(), false);
         EXPECT_FALSE(PropsOf(t.c()).PropTextShowing);
+    }
+}
+
+// Whatever font size the plug-in gives, the table is drawn: characters wider than the label
+// take a line each.
+TEST(PropDisplay, APropTextInAnyFontSizeIsDrawn) {
+    for (int32_t size : {-5, 2000, 2147483647}) {
+        TableClient t;
+        ASSERT_TRUE(t.connected);
+        ShowPropText(t.c(), "仓库", {200, 40, 100, 600}, {0, 0, size, 255, 0});
+        plat::render::HeadlessPresenter presenter(*t.tc->app);
+        plat::Bitmap frame;
+        presenter.GetCompositor().ComposeForm(t.m(), frame);
+        EXPECT_GT(frame.width, 0) << size;
     }
 }
 
