@@ -263,6 +263,33 @@ TEST_F(Chests, ResultTimingsOfZeroOrBelowReadAsOne) {
     }
 }
 
+// Chest sizes below 0 read as 0: the chests open at the opening point itself, and the result
+// and the settlement follow.
+TEST_F(Chests, ChestSizesBelowZeroReadAsZero) {
+    ChestLayout l = Layout();
+    l.ChestClosedSize = {-50, -40};
+    l.ChestOpenedSize = {-60, 50};
+    PropsOf(c()).Chests = l;
+    ResultsReady({50, 0, 0, 0}, Prizes({{0, {"我：", ""}}}));
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(m().ImgProp[0].Width(), 0);
+    std::pair<float, float> opened;
+    c().app.Loop().ScheduleAt(
+        c().app.Loop().Now() + 170,
+        [this, &opened] {
+            opened = {m().ImgProp[0].Left(), m().ImgProp[0].Top()};
+        },
+        this);
+    m().ImgProp[0].FireClick();
+    EXPECT_EQ(opened, (std::pair<float, float>{512, 380}));
+    EXPECT_EQ(Calls("ShowGif 1 show"), 1);
+    t().AdvanceSeconds(4.0);
+    EXPECT_EQ(m().ImgProp[0].Width(), 0);
+    EXPECT_EQ(m().ImgProp[0].Height(), 50);
+    EXPECT_TRUE(c().Score.Visible());
+    EXPECT_FALSE(t().Ended());
+}
+
 // At the small layout the plug-in is told layout 2 and its pixels are taken as they are: the
 // chests' places, the prompt, the opening move in five steps 37 ms apart to the opening point,
 // the way home.

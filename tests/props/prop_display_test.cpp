@@ -55,8 +55,8 @@ TEST(PropDisplay, SystemLinesGoToTheHistoryAndTheTwoMessageLines) {
     EXPECT_EQ(ItemsOf(fresh.m().Sysmsg[1]), std::vector<std::string>{"二"});
 }
 
-// Kind 1 items: shown only with four geometry values and five style values; timed by the props
-// timer only when both timing values are 1 or more.
+// Kind 1 items: shown only with four geometry values, a width and height of 0 or more, and five
+// style values; timed by the props timer only when both timing values are 1 or more.
 TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
     struct Case {
         std::vector<int32_t> geometry, style;
@@ -68,6 +68,8 @@ TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
         {{200, 40, 100}, {250, 4, 12, 0x0000FF, 2}, false, false},
         {{200, 40, 100, 600, 5}, {250, 4, 12, 0x0000FF, 2}, false, false},
         {{200, 40, 100, 600}, {250, 4, 12, 0x0000FF}, false, false},
+        {{-200, 40, 100, 600}, {250, 4, 12, 0x0000FF, 2}, false, false},
+        {{200, -1, 100, 600}, {250, 4, 12, 0x0000FF, 2}, false, false},
         {{200, 40, 100, 600}, {0, 4, 12, 0x0000FF, 1}, true, false},
         {{200, 40, 100, 600}, {250, 0, 12, 0x0000FF, 9}, true, false},
     };
@@ -77,6 +79,7 @@ TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
         RecordingPlugin& plugin = test::InstallPlugin(t.c());
         plugin.items = {{1, "仓库：幸运符 2", {}, k.geometry, k.style}};
         t.AdvanceTicks(1);
+        ASSERT_FALSE(t.Ended()) << k.geometry[0];
         const plat::Label& label = t.m().LbProp;
         ASSERT_EQ(label.Visible(), k.shown) << k.geometry.size() << " " << k.style.size();
         if (!k.shown) continue;
