@@ -70,6 +70,11 @@ int32_t AtLeastOne(int32_t v) {
     return std::max<int32_t>(v, 1);
 }
 
+// A chest size of the plug-in: below 0 reads as 0 (an image has no negative width or height).
+double Extent(int32_t v) {
+    return std::max<int32_t>(v, 0);
+}
+
 std::vector<std::string> SplitBars(const std::string& text) {
     std::vector<std::string> pieces;
     for (size_t from = 0;;) {
@@ -98,7 +103,8 @@ void PlaceChest(Client& c, int index, bool enabled) {
     plat::Image& chest = Chest(c, index);
     chest.Move(static_cast<float>(l.ChestPositions[index][0]),
                static_cast<float>(l.ChestPositions[index][1]),
-               static_cast<float>(l.ChestClosedSize[0]), static_cast<float>(l.ChestClosedSize[1]));
+               static_cast<float>(Extent(l.ChestClosedSize[0])),
+               static_cast<float>(Extent(l.ChestClosedSize[1])));
     chest.SetPicture(c.app.LoadPicture(l.ChestClosedPicture, "ChestClosedPicture"));
     chest.SetVisible(true);
     chest.SetEnabled(enabled);
@@ -137,17 +143,18 @@ bool AnimateChest(Client& c, int index, Move move, int side) {
                 other.SetEnabled(false);
             }
         }
-        const double x = plat::RoundHalfEven(l.ChestCentre[0] - l.ChestClosedSize[0] / 2.0);
-        const double y = plat::RoundHalfEven(l.ChestCentre[1] - l.ChestClosedSize[1] / 2.0);
+        const double x = plat::RoundHalfEven(l.ChestCentre[0] - Extent(l.ChestClosedSize[0]) / 2);
+        const double y = plat::RoundHalfEven(l.ChestCentre[1] - Extent(l.ChestClosedSize[1]) / 2);
         if (!MoveInSteps(c, chest.Left(), chest.Top(), static_cast<float>(x), static_cast<float>(y),
                          index))
             return false;
         c.main.ImgProp[index].SetVisible(false);
         return true;
     }
-    chest.Move(static_cast<float>(l.ChestCentre[0] - l.ChestOpenedSize[0] / 2.0),
-               static_cast<float>(l.ChestCentre[1] - l.ChestOpenedSize[1] / 2.0),
-               static_cast<float>(l.ChestOpenedSize[0]), static_cast<float>(l.ChestOpenedSize[1]));
+    const double width = Extent(l.ChestOpenedSize[0]), height = Extent(l.ChestOpenedSize[1]);
+    chest.Move(static_cast<float>(l.ChestCentre[0] - width / 2),
+               static_cast<float>(l.ChestCentre[1] - height / 2), static_cast<float>(width),
+               static_cast<float>(height));
     chest.SetPicture(c.app.LoadPicture(l.ChestOpenedPicture, "ChestOpenedPicture"));
     chest.SetVisible(true);
     return MoveInSteps(c, chest.Left(), chest.Top(),

@@ -63,6 +63,8 @@ void AddSystemMessage(Client& c, std::string& text) {
 void ShowPropText(Client& c, const std::string& text, const std::vector<int32_t>& geometry,
                   const std::vector<int32_t>& style) {
     if (geometry.size() < kGeometryValues || style.size() < kStyleValues) return;
+    // A label has no negative width or height.
+    if (geometry[0] < 0 || geometry[1] < 0) return;
     MainForm& m = c.main;
     PropsState& p = PropsOf(c);
     plat::Label& label = m.LbProp;

@@ -17,7 +17,8 @@ void AddChatHistory(Client& c, const std::string& text);
 void AddSystemMessage(Client& c, std::string& text);
 // A prop text in the props label: geometry width, height, left, top (pixels of the window,
 // unscaled); style the timer's interval in ms and its ticks until the text goes (a text without
-// both stays), font size, colour, alignment. A style of fewer than five values is dropped.
+// both stays), font size, colour, alignment. A style of fewer than five values, or a negative
+// width or height, is dropped.
 void ShowPropText(Client& c, const std::string& text, const std::vector<int32_t>& geometry,
                   const std::vector<int32_t>& style);
 // A text's length in bytes of the GBK code page: a double-byte character counts 2, any other 1.

@@ -39,9 +39,12 @@ ChestLayout Layout() {
 class Chests : public ::testing::Test {
   protected:
     void SetUp() override { Start(); }
-    // A fresh table with the plug-in started with chests.
-    void Start() {
-        tp = std::make_unique<TableClient>(test::TableOptions{.stage = test::Stage::Welcomed});
+    // A fresh table with the plug-in started with chests, on a screen of the given size (below
+    // 1024 x 768 the small layout).
+    void Start(int screenWidth = 1280, int screenHeight = 1024) {
+        tp = std::make_unique<TableClient>(test::TableOptions{.stage = test::Stage::Welcomed,
+                                                              .screenWidth = screenWidth,
+                                                              .screenHeight = screenHeight});
         ASSERT_TRUE(t().connected);
         plugin = &test::InstallPlugin(c());
         plugin->offersChests = true;
@@ -243,15 +246,88 @@ TEST_F(Chests, TheGoldCountsUpInFramesPaddedToTheLargestGold) {
               (std::vector<std::string>{" 甲：1500金币", " 乙：  20"}));
 }
 
-// Result timings of 0 read as 1: the result still ends and the settlement follows.
-TEST_F(Chests, ResultTimingsOfZeroReadAsOne) {
+// Result timings of 0 or below read as 1: the result still ends and the settlement follows.
+TEST_F(Chests, ResultTimingsOfZeroOrBelowReadAsOne) {
+    for (int16_t timing : {0, -5}) {
+        Start();
+        ChestLayout l = Layout();
+        l.ChestResultTiming = {timing, timing};
+        PropsOf(c()).Chests = l;
+        ResultsReady({50, 0, 0, 0}, Prizes({{0, {"我：", ""}}}));
+        m().ImgProp[0].FireClick();
+        EXPECT_EQ(PropsOf(c()).ChestResultTicks, 1) << timing;
+        EXPECT_EQ(m().TimerProp.Interval(), 1) << timing;
+        t().AdvanceSeconds(3.0);
+        EXPECT_EQ(Calls("ShowGif 1 end"), 1) << timing;
+        EXPECT_TRUE(c().Score.Visible()) << timing;
+    }
+}
+
+// Chest sizes below 0 read as 0: the chests open at the opening point itself, and the result
+// and the settlement follow.
+TEST_F(Chests, ChestSizesBelowZeroReadAsZero) {
     ChestLayout l = Layout();
-    l.ChestResultTiming = {0, 0};
+    l.ChestClosedSize = {-50, -40};
+    l.ChestOpenedSize = {-60, 50};
     PropsOf(c()).Chests = l;
     ResultsReady({50, 0, 0, 0}, Prizes({{0, {"我：", ""}}}));
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(m().ImgProp[0].Width(), 0);
+    std::pair<float, float> opened;
+    c().app.Loop().ScheduleAt(
+        c().app.Loop().Now() + 170,
+        [this, &opened] {
+            opened = {m().ImgProp[0].Left(), m().ImgProp[0].Top()};
+        },
+        this);
     m().ImgProp[0].FireClick();
-    t().AdvanceSeconds(3.0);
-    EXPECT_EQ(Calls("ShowGif 1 end"), 1);
+    EXPECT_EQ(opened, (std::pair<float, float>{512, 380}));
+    EXPECT_EQ(Calls("ShowGif 1 show"), 1);
+    t().AdvanceSeconds(4.0);
+    EXPECT_EQ(m().ImgProp[0].Width(), 0);
+    EXPECT_EQ(m().ImgProp[0].Height(), 50);
+    EXPECT_TRUE(c().Score.Visible());
+    EXPECT_FALSE(t().Ended());
+}
+
+// At the small layout the plug-in is told layout 2 and its pixels are taken as they are: the
+// chests' places, the prompt, the opening move in five steps 37 ms apart to the opening point,
+// the way home.
+TEST_F(Chests, AtTheSmallLayoutThePluginsPixelsAreTakenAsTheyAre) {
+    Start(1024, 700);
+    ASSERT_NE(c().win.ScreenScaleY, 1.0f);
+    ASSERT_FALSE(plugin->calls.empty());
+    EXPECT_EQ(plugin->calls[0].rfind("Initdll 2", 0), 0u) << plugin->calls[0];
+    ResultsReady({80, 0, 0, 0}, Prizes({{0, {"我：", ""}}}));
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(m().ImgProp[k].Visible());
+        EXPECT_EQ(m().ImgProp[k].Left(), 300 + 70 * k);
+        EXPECT_EQ(m().ImgProp[k].Top(), 250);
+        EXPECT_EQ(m().ImgProp[k].Height(), 40);
+    }
+    EXPECT_EQ(m().LbProp.Left(), 512 - 18 * 14 / 2);
+    EXPECT_EQ(m().LbProp.Top(), 200);
+
+    // Chest 1 from (370, 250) to the opening point less half its size, (487, 360): one sample
+    // within each wait.
+    std::vector<std::pair<float, float>> steps;
+    for (int i = 0; i < 5; ++i) {
+        c().app.Loop().ScheduleAt(
+            c().app.Loop().Now() + 10 + 37 * i,
+            [this, &steps] { steps.emplace_back(m().ImgProp[1].Left(), m().ImgProp[1].Top()); },
+            this);
+    }
+    m().ImgProp[1].FireClick();
+    ASSERT_EQ(steps.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(steps[i].first, 370 + 23.4 * (i + 1), 0.01) << i;
+        EXPECT_NEAR(steps[i].second, 250 + 22 * (i + 1), 0.01) << i;
+    }
+    EXPECT_FALSE(m().ImgProp[1].Visible());
+    EXPECT_EQ(Calls("ShowGif 1 show"), 1);
+    t().AdvanceSeconds(4.0);
+    EXPECT_EQ(m().ImgProp[1].Left(), 480);
+    EXPECT_EQ(m().ImgProp[1].Top(), 600);
     EXPECT_TRUE(c().Score.Visible());
 }
 

@@ -1,13 +1,18 @@
-// The scripted fake plug-in at work in the client's relay: code run inside a member, and a
-// member that fails.
+// The scripted fake plug-in at work in the client's relay: code run inside a member, a member
+// that fails, the seat items reaching their handlers, and its packets held back from a hand's
+// end until the next hand starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
+#include "support/packets.h"
 #include "support/recording_plugin.h"
+#include "support/seating.h"
 #include "support/table_client.h"
 
 namespace {
@@ -53,6 +58,97 @@ TEST(FakePlugin, AFailingMemberGivesThePluginUpOnce) {
     EXPECT_EQ(reasons, std::vector<std::string>{"CheckSendBuff failed"});
     EXPECT_EQ(Entered(plugin, "GetSendBuff"), 0);
     EXPECT_EQ(plugin.items.size(), 1u);
+}
+
+// Items naming a view side: a whisper to side 1-3, the player card of side 0-3. The text is read
+// as a number rounded half to even; a text that is no number reads as 0; other sides do nothing.
+TEST(FakePlugin, SeatItemsStartAWhisperOrShowAPlayersCard) {
+    struct Case {
+        int32_t kind;
+        const char* text;
+        const char* whisperTo;  // the nickname the chat box then addresses, or ""
+        const char* card;       // the nickname on the player card shown, or ""
+    };
+    const Case cases[] = {
+        {3, "2.6", "卡萝", ""}, {3, "1", "鲍勃", ""},     {3, "0", "", ""},
+        {3, "4", "", ""},       {3, "3.5", "", ""},       {3, "x", "", ""},
+        {5, "2", "", "爱丽丝"}, {5, "0.4", "", "我自己"}, {5, "x", "", "我自己"},
+        {5, "4", "", ""},       {5, "-1", "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.kind) + " " + k.text);
+        TableClient t({.stage = test::Stage::Welcomed});
+        ASSERT_TRUE(t.connected);
+        test::seated::SeatTable(t);
+        Client& c = t.c();
+        RecordingPlugin& plugin = test::InstallPlugin(c);
+        plugin.items = {{k.kind, k.text}};
+        t.AdvanceTicks(2);
+        EXPECT_TRUE(plugin.items.empty());
+        EXPECT_EQ(t.m().Chat.Text(),
+                  *k.whisperTo ? std::string("你对") + k.whisperTo + "说 ：" : "");
+        c.Information.Load();
+        EXPECT_EQ(c.Information.Visible(), *k.card != 0);
+        if (*k.card) {
+            EXPECT_EQ(c.Information.Inf[0].Caption(), k.card);
+        }
+        EXPECT_FALSE(t.Ended());
+    }
+}
+
+// The plug-in's report of an opened chest (kind 1032), handed out after the hand's end, and its
+// item used after the settlement (kind 3088) are held back until the next hand starts, and then
+// leave with the own seat bit in byte 6.
+TEST(FakePlugin, ItsPacketsAfterAHandsEndLeaveWhenTheNextHandStarts) {
+    TableClient t({.stage = test::Stage::Welcomed});
+    ASSERT_TRUE(t.connected);
+    test::seated::SeatTable(t);
+    Client& c = t.c();
+    RecordingPlugin& plugin = test::InstallPlugin(c);
+    ASSERT_EQ(c.table.custom[0].SeatBit, test::seated::kOwnSeat);
+    auto propAction = [](int16_t kind) {
+        Packet p = test::Cmd(CmdPropAction).Values({kind, 1, 0, 0});
+        return std::vector<uint8_t>(p.begin(), p.end());
+    };
+    auto sentKinds = [&] {
+        std::vector<int16_t> kinds;
+        for (const auto& s : t.Sent(CmdPropAction))
+            kinds.push_back(s.rec.value[0]);
+        return kinds;
+    };
+
+    // The hand ends: the amounts, the plug-in's word that its results are ready, the four
+    // settlement messages.
+    c.dispatch.GameRunning = -1;
+    c.dispatch.HandPlaying = -1;
+    uint8_t bits[4];
+    for (int side = 0; side < 4; ++side)
+        bits[side] = c.table.custom[side].SeatBit;
+    for (uint8_t bit : bits)
+        t.Dispatch(test::Cmd(CmdHandEnd).Seat(bit).Values({0, 1, 0, 0}).Little64(kHandAmountAt, 0));
+    plugin.items = {{2, "", propAction(1032)}};
+    t.AdvanceTicks(2);
+    t.Dispatch(test::Cmd(CmdPropScoreReady).Seat(bits[0]));
+    for (uint8_t bit : bits)
+        t.Dispatch(test::Cmd(CmdSettlement).Seat(bit).Values({1, 244, 0, 1}));
+    plugin.scoreReady = 1;
+    t.AdvanceTicks(2);
+    ASSERT_TRUE(c.Score.Visible());
+    ASSERT_EQ(c.dispatch.GameRunning, 0);
+    plugin.items = {{2, "", propAction(3088)}};
+    t.AdvanceTicks(6);
+    EXPECT_TRUE(plugin.items.empty());
+    EXPECT_TRUE(sentKinds().empty());
+
+    t.Dispatch(test::Cmd(CmdHandStart).Seat(test::seated::kOwnSeat).Values({3, 4, 2, 5}));
+    t.AdvanceTicks(6);
+    EXPECT_EQ(sentKinds(), (std::vector<int16_t>{1032, 3088}));
+    for (const auto& s : t.Sent(CmdPropAction))
+        EXPECT_EQ(s.bytes[6], test::seated::kOwnSeat);
+    // A report handed out during the hand leaves at once.
+    plugin.items = {{2, "", propAction(1032)}};
+    t.AdvanceTicks(6);
+    EXPECT_EQ(sentKinds(), (std::vector<int16_t>{1032, 3088, 1032}));
 }
 
 }  // namespace

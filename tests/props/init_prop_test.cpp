@@ -163,7 +163,14 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
         if (k.trace) {
             EXPECT_TRUE(t.tc->TraceHas(k.trace));
         }
+        // Unavailable for the run: the next player information does not try again.
+        if (k.state == -1) {
+            c.props->PlayerInfo(true);
+            EXPECT_EQ(PropsOf(c).Prop_GameDllState, -1);
+            EXPECT_EQ(PropsOf(c).PropPlugin, nullptr);
+        }
         c.props->ShutDown();
+        EXPECT_FALSE(t.tc->Ended());
     }
 }
 
@@ -179,9 +186,17 @@ TEST(InitProp, AMemberFailingLaterMakesThePluginUnavailableForTheRun) {
     c.dispatch.LoggedIn = -1;
     c.props->PlayerInfo(true);
     ASSERT_GT(PropsOf(c).Prop_GameDllState, 0);
+    ASSERT_EQ(t.m().ImgProp.UBound(), 14);
+    t.m().LbProp.SetCaption("x");
+    t.m().LbProp.SetVisible(true);
     t.AdvanceTicks(3);
     EXPECT_EQ(PropsOf(c).Prop_GameDllState, -1);
     EXPECT_EQ(PropsOf(c).PropPluginReady, 0);
+    // The display cleared as an unload clears it.
+    EXPECT_EQ(t.m().ImgProp.UBound(), 0);
+    EXPECT_FALSE(t.m().LbProp.Visible());
+    EXPECT_EQ(t.m().LbProp.Caption(), "");
+    EXPECT_FALSE(t.m().TimerProp.Enabled());
     ASSERT_NE(PropsOf(c).PropPlugin, nullptr);
     EXPECT_TRUE(PropsOf(c).PropPlugin->Failed());
     EXPECT_TRUE(t.tc->TraceHas("CheckSendBuff failed"));

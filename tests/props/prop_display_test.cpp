@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/headless_presenter.h"
 #include "props/prop_display.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
@@ -54,8 +55,8 @@ TEST(PropDisplay, SystemLinesGoToTheHistoryAndTheTwoMessageLines) {
     EXPECT_EQ(ItemsOf(fresh.m().Sysmsg[1]), std::vector<std::string>{"二"});
 }
 
-// Kind 1 items: shown only with four geometry values and five style values; timed by the props
-// timer only when both timing values are 1 or more.
+// Kind 1 items: shown only with four geometry values, a width and height of 0 or more, and five
+// style values; timed by the props timer only when both timing values are 1 or more.
 TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
     struct Case {
         std::vector<int32_t> geometry, style;
@@ -67,6 +68,8 @@ TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
         {{200, 40, 100}, {250, 4, 12, 0x0000FF, 2}, false, false},
         {{200, 40, 100, 600, 5}, {250, 4, 12, 0x0000FF, 2}, false, false},
         {{200, 40, 100, 600}, {250, 4, 12, 0x0000FF}, false, false},
+        {{-200, 40, 100, 600}, {250, 4, 12, 0x0000FF, 2}, false, false},
+        {{200, -1, 100, 600}, {250, 4, 12, 0x0000FF, 2}, false, false},
         {{200, 40, 100, 600}, {0, 4, 12, 0x0000FF, 1}, true, false},
         {{200, 40, 100, 600}, {250, 0, 12, 0x0000FF, 9}, true, false},
     };
@@ -76,6 +79,7 @@ TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
         RecordingPlugin& plugin = test::InstallPlugin(t.c());
         plugin.items = {{1, "仓库：幸运符 2", {}, k.geometry, k.style}};
         t.AdvanceTicks(1);
+        ASSERT_FALSE(t.Ended()) << k.geometry[0];
         const plat::Label& label = t.m().LbProp;
         ASSERT_EQ(label.Visible(), k.shown) << k.geometry.size() << " " << k.style.size();
         if (!k.shown) continue;
@@ -94,6 +98,20 @@ TEST(PropDisplay, PropTextsNeedTheirGeometryAndStyleAndGoWhenTimed) {
         EXPECT_EQ(label.Visible(), !k.timed);
         EXPECT_EQ(t.m().TimerProp.Enabled(), false);
         EXPECT_FALSE(PropsOf(t.c()).PropTextShowing);
+    }
+}
+
+// Whatever font size the plug-in gives, the table is drawn: characters wider than the label
+// take a line each.
+TEST(PropDisplay, APropTextInAnyFontSizeIsDrawn) {
+    for (int32_t size : {-5, 2000, 2147483647}) {
+        TableClient t;
+        ASSERT_TRUE(t.connected);
+        ShowPropText(t.c(), "仓库", {200, 40, 100, 600}, {0, 0, size, 255, 0});
+        plat::render::HeadlessPresenter presenter(*t.tc->app);
+        plat::Bitmap frame;
+        presenter.GetCompositor().ComposeForm(t.m(), frame);
+        EXPECT_GT(frame.width, 0) << size;
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/text.h"
 #include "platform/sdllib/sdl_library.h"
-#include "platform/core/text.h"
 
 namespace plat::render {
 namespace {
@@ -268,12 +267,12 @@ const std::vector<std::string>& TextPainter::Layout(const Font& font, std::strin
             } else if (sdl::Ttf().MeasureUTF8(f, rest.c_str(), width, &extent, &count) != 0) {
                 count = 0;
             }
-            size_t fit = std::min(static_cast<size_t>(std::max(count, 0)), chars.size());
+            // At least one character per line, even one wider than the line.
+            size_t fit = std::min(static_cast<size_t>(std::max(count, 1)), chars.size());
             if (fit >= chars.size()) {
                 out.push_back(std::move(rest));
                 break;
             }
-            if (fit == 0) fit = 1;  // at least one character per line
             size_t cut = fit;
             while (cut > 0 && !BreakBetween(CharCode(chars[cut - 1]), CharCode(chars[cut])))
                 --cut;

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/render/browser.h"
 #include "platform/render/geometry.h"
 #include "platform/render/render_fixture.h"
-#include "platform/render/browser.h"
 
 namespace render_test {
 namespace {
@@ -326,6 +326,10 @@ TEST_F(RenderTest, TextLayoutBreaksBetweenWordsAndWideCharacters) {
         {"a\nb\r\nc\rd", 0, {"a", "b", "c", "d"}},
         {"麻将麻将", text_.Width(font, "麻将") + 1, {"麻将", "麻将"}},
         {"麻将，好", text_.Width(font, "麻将") + 1, {"麻", "将，好"}},  // no line starts with ，
+        // A line narrower than one character holds one character.
+        {"麻", 1, {"麻"}},
+        {"麻将", 1, {"麻", "将"}},
+        {"ab", 1, {"a", "b"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> got = text_.Layout(font, c.text, c.width);
