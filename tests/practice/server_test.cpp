@@ -818,6 +818,10 @@ TEST(PracticeAbsence, AReconnectMidHandGetsTheTableAtTheNextTurn) {
     EXPECT_EQ(SeatByte(reset), 1) << "the dealer, seat 0";
     EXPECT_EQ(reset[13], 0) << "no special tile";
     EXPECT_EQ(reset[15], 0) << "no tile shown on the wall";
+    ASSERT_EQ(peer->CountOf(CmdHandStart), 1);
+    const Packet start = peer->Of(CmdHandStart).front();
+    EXPECT_EQ(Value(reset, 0), Value(start, 0) + Value(start, 1)) << "the first throw's sum";
+    EXPECT_EQ(Value(reset, 1), Value(start, 2) + Value(start, 3)) << "the second throw's sum";
     int drawn = -1, tiles = 0;
     for (int i = 0; i < 4; ++i) {
         const Packet& s = back.packets[static_cast<size_t>(2 + i)];
