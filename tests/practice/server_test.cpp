@@ -929,6 +929,24 @@ TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
     EXPECT_EQ(SeatByte(spectator.packets.back()), 14) << "seat 0's quit";
 }
 
+// A ticket without a table number, or with one that names no table, watches the newest table.
+TEST(PracticeSpectators, AWatchTicketWithoutItsTableWatchesTheNewest) {
+    for (const std::string ticket : {"watch", "watch:9"}) {
+        SCOPED_TRACE(ticket);
+        ServerWorld w(Fast());
+        Peer player(w);
+        player.answers = true;
+        player.LogIn();
+        ASSERT_TRUE(w.RunUntil([&] { return Dealt(player); }));
+        Peer spectator(w, "watcher");
+        spectator.holdsSeat = false;
+        spectator.SendRaw(WatchLogIn("watcher", ticket));
+        ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
+        EXPECT_TRUE(w.Logged("table 1: a spectator joins"));
+        EXPECT_FALSE(w.Logged("a table of four bots"));
+    }
+}
+
 // A spectator at a server without tables gets a table of four bots, which closes when the
 // spectator leaves.
 TEST(PracticeSpectators, AFourBotTableForASpectatorClosesWhenItLeaves) {
