@@ -154,7 +154,9 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     const TileExtent size = ScaledTileSize(TileSize::Wall, 3, scale);
     std::vector<int16_t> pool;
     for (int n = 0; n < 17; ++n) {
+        const plat::Millis drawAt = world.Loop().Now();
         Draw(3);
+        EXPECT_LT(world.Loop().Now() - drawAt, 800) << "a draw does not pause";
         const int16_t image =
             right.Slot[right.FirstConcealed + right.ConcealedCount - 1].ImageIndex;
         const plat::Millis before = world.Loop().Now();
