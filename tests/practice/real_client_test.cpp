@@ -167,6 +167,14 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
             EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size())) << seat;
             EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()))
                 << seat;
+            if (side != 0) continue;
+            // The own tiles are the game's: each countdown move let go of the tile it named.
+            std::multiset<int> own, held;
+            for (int i = 0; i < row.ConcealedCount; ++i)
+                own.insert(row.Slot[row.FirstConcealed + i].Code);
+            for (Tile tile : s.concealed)
+                held.insert(tile);
+            EXPECT_EQ(own, held);
         }
         // The standing wall: the images lying face down in their places of the wall.
         const auto tiles = test::TileScene(c);
