@@ -291,6 +291,49 @@ TEST_P(Restore, TheWallShownTileLiesOverTheWallEnd) {
     EXPECT_FLOAT_EQ(shown.top, at.top);
 }
 
+// Near the wall's end: six tiles stand, the last images of the ring; the hand draws them from
+// both ends to the last one.
+TEST_P(Restore, NearTheWallsEndTheLastImagesStandAndAreDrawnToTheLast) {
+    std::array<SeatTiles, 4> seats = {SeatTiles{{}, kOwnHand, 20},
+                                      {{}, Hidden(13), 22},
+                                      {{}, Hidden(13), 20},
+                                      {{}, Hidden(13), 23}};
+    Restore4({3, 4, 0, 0}, {.drawn = 138, .back = 141}, seats);
+    const Client& cl = c();
+    ASSERT_TRUE(cl.restore.TableLive);
+    EXPECT_EQ(cl.table.WallFront, 138);
+    EXPECT_EQ(VisibleTiles(), 144);
+    ExpectImagesOnce();
+    auto tiles = scene();
+    for (int v = 138; v < 144; ++v) {
+        EXPECT_TRUE(tiles[static_cast<size_t>(v)].visible) << v;
+        EXPECT_EQ(tiles[static_cast<size_t>(v)].picture, picture(LyingBack(3))) << v;
+        const TablePlace at = WallImagePlace(v, scale());
+        EXPECT_FLOAT_EQ(tiles[static_cast<size_t>(v)].left, at.left) << v;
+        EXPECT_FLOAT_EQ(tiles[static_cast<size_t>(v)].top, at.top) << v;
+    }
+    // Round the table from the front, with the top seat's gang on the first discard drawing
+    // its replacement from the back, to the last tile.
+    std::set<int16_t> drawn;
+    auto turn = [&](int side) {
+        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[side]));
+        const SeatRecord& row = seat(side);
+        drawn.insert(row.Slot[row.FirstConcealed + row.ConcealedCount - 1].ImageIndex);
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, 0x11}));
+    };
+    turn(1);
+    Dispatch(test::Cmd(CmdClaim).Seat(kSide[2]).Values({ClaimExposedGang, 0x11, 0x11, 0x11}));
+    for (int side : {2, 3, 1, 2, 3})
+        turn(side);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(drawn, (std::set<int16_t>{138, 139, 140, 141, 142, 143}));
+    // No image is held twice.
+    std::set<int16_t> held;
+    for (int side = 0; side < 4; ++side)
+        for (int16_t image : SeatImages(c(), side))
+            EXPECT_TRUE(held.insert(image).second) << "image " << image << " twice";
+}
+
 TEST_P(Restore, ASecondSeriesLaysTheTableAsTheFirst) {
     const Series s{.drawn = 92, .back = 141};
     Restore4({3, 4, 0x23, 0}, s, kMelds);
