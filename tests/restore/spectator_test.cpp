@@ -190,6 +190,23 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     EXPECT_FALSE(Ended());
     EXPECT_EQ(seat(2).MeldCursor, cursor + 3);
     EXPECT_EQ(seat(2).Slot[cursor].ImageIndex, -1);
+
+    // A last slot without an image: no tile moves or changes its picture.
+    SeatRecord& row = c().table.custom[3];
+    const int count = row.ConcealedCount;
+    ASSERT_GT(count, 0);
+    row.Slot[row.FirstConcealed + count - 1].ImageIndex = -1;
+    const auto before = test::TileScene(c());
+    Discard(3, 0x44);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(c().table.PendingDiscardImage, -1);
+    EXPECT_EQ(seat(3).ConcealedCount, count - 1);
+    const auto after = test::TileScene(c());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].picture, before[i].picture) << after[i];
+        EXPECT_EQ(after[i].left, before[i].left) << after[i];
+        EXPECT_EQ(after[i].top, before[i].top) << after[i];
+    }
 }
 
 // Figure codes without a head digit show head 0; dice of any sign break the wall inside the
