@@ -1,5 +1,7 @@
 #include "restore/snapshot_seat.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "restore/restore_pools.h"
 #include "table/tile_model.h"
@@ -105,7 +107,9 @@ struct Layer {
     void Melds(SnapshotTiles& tiles) {
         SeatRecord& s = seat();
         const int count = tiles.open_count;
-        s.FirstConcealed = static_cast<int16_t>(s.FirstConcealed + count);
+        // Melds that would pass the last slot leave no room for concealed tiles, never a row
+        // that starts past the seat's slots.
+        s.FirstConcealed = static_cast<int16_t>(std::min(s.FirstConcealed + count, kSeatSlots));
         SortTileWords(tiles.open, count);
         // Every run of three equal tiles is a peng.
         const int m = s.MeldCursor;

@@ -88,8 +88,8 @@ namespace {
 
 // The server drops the connection in the middle of the first hand: the real client wins it
 // back, the table is restored at the next turn (a picture of it is kept), and the hand plays on:
-// the client's next discard, made by its countdown, is taken on the new connection. (The hand
-// to its end and the next hand are the in-process practice test's, on the simulated clock.)
+// the client's next discard, made by its countdown, is taken on the new connection, the hand
+// plays to its end and the next one starts.
 TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysOn) {
     Start(test::PracticeOptions{.seed = 12, .serverArgs = {"--drop-at-discard", "6"}});
     ASSERT_TRUE(server.WaitFor("table 1: the test hook drops the player's connection", 40000));
@@ -100,6 +100,8 @@ TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysO
     EXPECT_TRUE(ScreenshotTo(png)) << "a picture of the restored table";
     EXPECT_GT(std::filesystem::file_size(png), 0u);
     ASSERT_TRUE(server.WaitFor("received 2 2 ", 60000)) << "a discard after the restore";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 180000));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 60000));
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
     EXPECT_TRUE(ServerLines("refused").empty());
 }

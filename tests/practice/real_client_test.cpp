@@ -4,10 +4,15 @@
 // plays a hand with every kind of claim to the next hand's start.
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "server_fixture.h"
+#include "support/scene.h"
+#include "table/places.h"
+#include "table/tile_model.h"
 
 namespace practice_test {
 namespace {
@@ -138,6 +143,55 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
     }
     EXPECT_EQ(standing, remaining);
     EXPECT_EQ(c.dispatch.GameRunning, -1);
+
+    // Then at each of the player's turns to the hand's end, once the client has taken the turn:
+    // the seats' tiles and the standing wall are the game's, as a client that followed the hand
+    // live holds them.
+    const practice::TableHost& host = *w.server->TableOf("alice");
+    auto onOwnTurn = [&] {
+        return game.CurrentPhase() == practice::Phase::Turn && game.Active() == 0 &&
+               host.Player() != nullptr && host.Player()->Waiting() == 0 &&
+               IsOn(c.dispatch.OwnTurnCountdown) && IsOn(c.table.ClaimOffered);
+    };
+    const std::string ends = "table 1: hand 1 ends";
+    int turns = 0;
+    for (;;) {
+        ASSERT_TRUE(w.RunUntil([&] { return w.Logged(ends) || onOwnTurn(); }));
+        if (w.Logged(ends)) break;
+        SCOPED_TRACE("turn " + std::to_string(turns));
+        ++turns;
+        for (int seat = 0; seat < practice::kSeats; ++seat) {
+            const practice::SeatState& s = game.Seat(seat);
+            const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
+            const SeatRecord& row = c.table.custom[side];
+            EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size())) << seat;
+            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()))
+                << seat;
+            if (side != 0) continue;
+            // The own tiles are the game's: each countdown move let go of the tile it named.
+            std::multiset<int> own, held;
+            for (int i = 0; i < row.ConcealedCount; ++i)
+                own.insert(row.Slot[row.FirstConcealed + i].Code);
+            for (Tile tile : s.concealed)
+                held.insert(tile);
+            EXPECT_EQ(own, held);
+        }
+        // The standing wall: the images lying face down in their places of the wall.
+        const auto tiles = test::TileScene(c);
+        std::set<std::string> backs;
+        for (int side = 0; side < 4; ++side)
+            backs.insert(test::TilePictureLabel(c, LyingBack(side)));
+        int stands = 0;
+        for (int v = 0; v < kTileImages; ++v) {
+            const test::SceneItem& tile = tiles[static_cast<size_t>(v)];
+            const TablePlace at = WallImagePlace(v, ScaleOf(c));
+            stands += tile.visible && backs.count(tile.picture) != 0 && tile.left == at.left &&
+                      tile.top == at.top;
+        }
+        EXPECT_EQ(stands, game.TheWall().Remaining());
+        ASSERT_TRUE(w.RunUntil([&] { return w.Logged(ends) || !onOwnTurn(); }));
+    }
+    EXPECT_GT(turns, 0) << "the player had turns after the restore";
 
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));

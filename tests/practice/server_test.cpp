@@ -818,6 +818,10 @@ TEST(PracticeAbsence, AReconnectMidHandGetsTheTableAtTheNextTurn) {
     EXPECT_EQ(SeatByte(reset), 1) << "the dealer, seat 0";
     EXPECT_EQ(reset[13], 0) << "no special tile";
     EXPECT_EQ(reset[15], 0) << "no tile shown on the wall";
+    ASSERT_EQ(peer->CountOf(CmdHandStart), 1);
+    const Packet start = peer->Of(CmdHandStart).front();
+    EXPECT_EQ(Value(reset, 0), Value(start, 0) + Value(start, 1)) << "the first throw's sum";
+    EXPECT_EQ(Value(reset, 1), Value(start, 2) + Value(start, 3)) << "the second throw's sum";
     int drawn = -1, tiles = 0;
     for (int i = 0; i < 4; ++i) {
         const Packet& s = back.packets[static_cast<size_t>(2 + i)];
@@ -923,6 +927,24 @@ TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
                spectator.packets.back()[15] == 1;
     }));
     EXPECT_EQ(SeatByte(spectator.packets.back()), 14) << "seat 0's quit";
+}
+
+// A ticket without a table number, or with one that names no table, watches the newest table.
+TEST(PracticeSpectators, AWatchTicketWithoutItsTableWatchesTheNewest) {
+    for (const std::string ticket : {"watch", "watch:9"}) {
+        SCOPED_TRACE(ticket);
+        ServerWorld w(Fast());
+        Peer player(w);
+        player.answers = true;
+        player.LogIn();
+        ASSERT_TRUE(w.RunUntil([&] { return Dealt(player); }));
+        Peer spectator(w, "watcher");
+        spectator.holdsSeat = false;
+        spectator.SendRaw(WatchLogIn("watcher", ticket));
+        ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
+        EXPECT_TRUE(w.Logged("table 1: a spectator joins"));
+        EXPECT_FALSE(w.Logged("a table of four bots"));
+    }
 }
 
 // A spectator at a server without tables gets a table of four bots, which closes when the

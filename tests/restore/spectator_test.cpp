@@ -5,6 +5,7 @@
 // keep-alives.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "platform/sound/recording_sound.h"
@@ -85,6 +86,12 @@ TEST_P(Watching, TheWatchedTableIsSeatedRoundTheWatchedPlayer) {
         EXPECT_EQ(m().Nid[side].Caption(), "[" + p.title + "] " + p.nickName);
         EXPECT_EQ(cl.Score.ID[side].Caption(), p.nickName);
         EXPECT_EQ(cl.dispatch.RoundSeats[side].name, p.nickName);
+        // The head: the figure code's second character less one, five on for "w". The fourth
+        // message's seat panel, unless it is the watched player's, is then filled by the seat
+        // panels' own rule (the number less one, ten on for "w").
+        const std::map<std::string, std::string> heads = {
+            {"alice", "6"}, {"bob", "0"}, {"player1", "2"}, {"carol", watched() == 8 ? "5" : "19"}};
+        EXPECT_EQ(cl.dispatch.RoundSeats[side].PicIndex, heads.at(p.account));
         EXPECT_EQ(seat(side).DealerFlag, bit == 1 ? -1 : 0);
     }
     // The wall break of the dealer's side and the dice; the whole wall stands.
@@ -147,7 +154,9 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     const TileExtent size = ScaledTileSize(TileSize::Wall, 3, scale);
     std::vector<int16_t> pool;
     for (int n = 0; n < 17; ++n) {
+        const plat::Millis drawAt = world.Loop().Now();
         Draw(3);
+        EXPECT_LT(world.Loop().Now() - drawAt, 800) << "a draw does not pause";
         const int16_t image =
             right.Slot[right.FirstConcealed + right.ConcealedCount - 1].ImageIndex;
         const plat::Millis before = world.Loop().Now();
@@ -175,6 +184,60 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     EXPECT_FALSE(Ended());
     EXPECT_EQ(c().table.PendingDiscardImage, -1);
     EXPECT_EQ(seat(1).ConcealedCount, 0);
+    // A claim of that discard lays no image.
+    const int cursor = seat(2).MeldCursor;
+    Claim(2, ClaimPeng, 0x43);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(seat(2).MeldCursor, cursor + 3);
+    EXPECT_EQ(seat(2).Slot[cursor].ImageIndex, -1);
+
+    // A last slot without an image: no tile moves or changes its picture.
+    SeatRecord& row = c().table.custom[3];
+    const int count = row.ConcealedCount;
+    ASSERT_GT(count, 0);
+    row.Slot[row.FirstConcealed + count - 1].ImageIndex = -1;
+    const auto before = test::TileScene(c());
+    Discard(3, 0x44);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(c().table.PendingDiscardImage, -1);
+    EXPECT_EQ(seat(3).ConcealedCount, count - 1);
+    const auto after = test::TileScene(c());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].picture, before[i].picture) << after[i];
+        EXPECT_EQ(after[i].left, before[i].left) << after[i];
+        EXPECT_EQ(after[i].top, before[i].top) << after[i];
+    }
+}
+
+// Figure codes without a head digit show head 0; dice of any sign break the wall inside the
+// ring.
+TEST_P(Watching, AFigureCodeWithoutAHeadAndDiceOfAnySign) {
+    const std::array<std::array<int16_t, 2>, 3> dice = {{{-7, -3}, {-1, 20}, {300, -301}}};
+    for (const auto& d : dice) {
+        SCOPED_TRACE(std::to_string(d[0]) + " " + std::to_string(d[1]));
+        Dispatch(TableReset(2, {d[0], d[1], kSpecial, 0}));
+        const std::string figures[4] = {"m", "w0", "", "x"};
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t bit = static_cast<uint8_t>(1 << i);
+            test::Player p = *kPlayers[i];
+            p.figure = figures[i];
+            Dispatch(test::PlayerInfo(bit, p).Little64(kInfoUserIdAt, NumberOf(bit)));
+        }
+        for (int i = 0; i < 4; ++i)
+            Dispatch(Snapshot(static_cast<uint8_t>(1 << i), {.back = 143}, {}));
+        ASSERT_FALSE(Ended());
+        EXPECT_TRUE(c().restore.TableLive);
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(c().dispatch.RoundSeats[side].PicIndex, "0") << side;
+        EXPECT_GE(c().table.WallFront, 0);
+        EXPECT_LT(c().table.WallFront, 144);
+        EXPECT_EQ(c().table.WallFront % 2, 0);
+        EXPECT_EQ(c().table.WallBack, (c().table.WallFront + 142) % 144);
+        int standing = 0;
+        for (const test::SceneItem& tile : test::TileScene(c()))
+            standing += tile.visible ? 1 : 0;
+        EXPECT_EQ(standing, 144);
+    }
 }
 
 TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {

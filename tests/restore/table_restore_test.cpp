@@ -223,6 +223,54 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
               picture(LyingBack(3)));
 }
 
+// The pools of a restore: the latest discard's side is the discarder, unchanged when no seat
+// has discarded; the right seat's pool is listed up to 24 tiles, a 25th is laid all the same.
+TEST_P(Restore, ThePoolsKeepTheDiscarderAndLayTheRightSeatsTwentyFifthTile) {
+    struct PoolCase {
+        std::array<int, 4> discards;
+        int discarder;  // -1: the side the table had
+        int listed;
+    };
+    const PoolCase cases[] = {
+        {{0, 0, 0, 0}, -1, 0},
+        {{2, 1, 0, 0}, 1, 0},
+        {{0, 3, 4, 25}, 3, 24},
+    };
+    for (const PoolCase& e : cases) {
+        SCOPED_TRACE(std::to_string(e.discards[3]) + " on the right");
+        std::array<SeatTiles, 4> seats = {
+            SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}};
+        int drawn = 53;
+        for (int side = 0; side < 4; ++side) {
+            seats[static_cast<size_t>(side)].discards = e.discards[static_cast<size_t>(side)];
+            drawn += e.discards[static_cast<size_t>(side)];
+        }
+        Dispatch(TableReset(kSide[0], {3, 4, 0, 0}));
+        c().table.DiscarderSide = 2;
+        for (int side = 0; side < 4; ++side)
+            Dispatch(Snapshot(kSide[side], {.drawn = drawn}, seats[static_cast<size_t>(side)]));
+        const Client& cl = c();
+        ASSERT_TRUE(cl.restore.TableLive);
+        EXPECT_EQ(cl.table.DiscarderSide, e.discarder < 0 ? 2 : e.discarder);
+        EXPECT_EQ(cl.table.Side3PileCount, e.listed);
+        EXPECT_EQ(cl.restore.RestoreWallCounter, drawn);
+        EXPECT_EQ(VisibleTiles(), 144);
+        if (e.discards[3] <= 24) continue;
+        // The 25th lies in its pool's place 24, face down, and is not in the list.
+        const int16_t last = cl.table.PendingDiscardImage;
+        ASSERT_GE(last, 0);
+        for (int k = 0; k < 24; ++k)
+            EXPECT_NE(cl.table.Side3PileImages[k], last) << k;
+        const SceneItem tile = scene()[static_cast<size_t>(last)];
+        EXPECT_TRUE(tile.visible);
+        EXPECT_EQ(tile.picture, picture(LyingBack(3)));
+        const PoolPlace at = PoolPlaceAt(3, 24, {seat(3).DiscardRowX, seat(3).DiscardRowY},
+                                         ScaledTileSize(TileSize::Wall, 3, scale()), scale());
+        EXPECT_FLOAT_EQ(tile.left, at.x);
+        EXPECT_FLOAT_EQ(tile.top, at.y);
+    }
+}
+
 TEST_P(Restore, TheWallShownTileLiesOverTheWallEnd) {
     // The shown tile counts among the tiles out of the wall.
     const Series s{.drawn = 54, .back = 141};
@@ -243,6 +291,49 @@ TEST_P(Restore, TheWallShownTileLiesOverTheWallEnd) {
     EXPECT_FLOAT_EQ(shown.top, at.top);
 }
 
+// Near the wall's end: six tiles stand, the last images of the ring; the hand draws them from
+// both ends to the last one.
+TEST_P(Restore, NearTheWallsEndTheLastImagesStandAndAreDrawnToTheLast) {
+    std::array<SeatTiles, 4> seats = {SeatTiles{{}, kOwnHand, 20},
+                                      {{}, Hidden(13), 22},
+                                      {{}, Hidden(13), 20},
+                                      {{}, Hidden(13), 23}};
+    Restore4({3, 4, 0, 0}, {.drawn = 138, .back = 141}, seats);
+    const Client& cl = c();
+    ASSERT_TRUE(cl.restore.TableLive);
+    EXPECT_EQ(cl.table.WallFront, 138);
+    EXPECT_EQ(VisibleTiles(), 144);
+    ExpectImagesOnce();
+    auto tiles = scene();
+    for (int v = 138; v < 144; ++v) {
+        EXPECT_TRUE(tiles[static_cast<size_t>(v)].visible) << v;
+        EXPECT_EQ(tiles[static_cast<size_t>(v)].picture, picture(LyingBack(3))) << v;
+        const TablePlace at = WallImagePlace(v, scale());
+        EXPECT_FLOAT_EQ(tiles[static_cast<size_t>(v)].left, at.left) << v;
+        EXPECT_FLOAT_EQ(tiles[static_cast<size_t>(v)].top, at.top) << v;
+    }
+    // Round the table from the front, with the top seat's gang on the first discard drawing
+    // its replacement from the back, to the last tile.
+    std::set<int16_t> drawn;
+    auto turn = [&](int side) {
+        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[side]));
+        const SeatRecord& row = seat(side);
+        drawn.insert(row.Slot[row.FirstConcealed + row.ConcealedCount - 1].ImageIndex);
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, 0x11}));
+    };
+    turn(1);
+    Dispatch(test::Cmd(CmdClaim).Seat(kSide[2]).Values({ClaimExposedGang, 0x11, 0x11, 0x11}));
+    for (int side : {2, 3, 1, 2, 3})
+        turn(side);
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(drawn, (std::set<int16_t>{138, 139, 140, 141, 142, 143}));
+    // No image is held twice.
+    std::set<int16_t> held;
+    for (int side = 0; side < 4; ++side)
+        for (int16_t image : SeatImages(c(), side))
+            EXPECT_TRUE(held.insert(image).second) << "image " << image << " twice";
+}
+
 TEST_P(Restore, ASecondSeriesLaysTheTableAsTheFirst) {
     const Series s{.drawn = 92, .back = 141};
     Restore4({3, 4, 0x23, 0}, s, kMelds);
@@ -257,6 +348,33 @@ TEST_P(Restore, ASecondSeriesLaysTheTableAsTheFirst) {
         EXPECT_FLOAT_EQ(first[i].left, second[i].left) << second[i];
         EXPECT_FLOAT_EQ(first[i].top, second[i].top) << second[i];
     }
+}
+
+// A restore on a table that has played on starts from a fresh table: the same series lays the
+// same table, and the next draw leaves the last restored discard where it lies.
+TEST_P(Restore, ARestoreAfterLivePlayStartsFromAFreshTable) {
+    const Series s{.drawn = 92, .back = 141};
+    Restore4({3, 4, 0x23, 0}, s, kMelds);
+    const auto first = scene();
+    Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[1]));
+    Dispatch(test::Cmd(CmdDiscard).Seat(kSide[1]).Values({0, 0, 0, 0x19}));
+    ASSERT_NE(c().table.PendingDiscard, 0);
+    Restore4({3, 4, 0x23, 0}, s, kMelds);
+    EXPECT_EQ(c().table.PendingDiscard, 0);
+    EXPECT_EQ(c().dispatch.LastRestoredWallImage, -1);
+    const auto second = scene();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].picture, second[i].picture) << second[i];
+        EXPECT_EQ(first[i].visible, second[i].visible) << second[i];
+        EXPECT_FLOAT_EQ(first[i].left, second[i].left) << second[i];
+        EXPECT_FLOAT_EQ(first[i].top, second[i].top) << second[i];
+    }
+    const size_t last = static_cast<size_t>(c().table.PendingDiscardImage);
+    Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[1]));
+    const auto drawn = scene();
+    EXPECT_FLOAT_EQ(drawn[last].left, second[last].left);
+    EXPECT_FLOAT_EQ(drawn[last].top, second[last].top);
+    EXPECT_EQ(drawn[last].picture, second[last].picture);
 }
 
 TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
@@ -321,8 +439,13 @@ TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
 TEST_P(Restore, MalformedSeriesEndNothing) {
     std::vector<int16_t> surplus(24, 0x41);
     std::vector<int16_t> dragons(6, 0x15);
+    // Eight pengs: the melds pass the seat's last slot.
+    std::vector<int16_t> pengs;
+    for (int16_t code = 0x31; code <= 0x38; ++code)
+        pengs.insert(pengs.end(), 3, code);
     const std::vector<std::array<SeatTiles, 4>> series = {
         {{{surplus, {}}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
+        {{{{}, kOwnHand}, {pengs, {}}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
         {{{{}, kOwnHand}, {{}, Hidden(15)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
         {{{dragons, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}}},
     };
@@ -335,6 +458,15 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
             EXPECT_LE(seat(side).FirstConcealed + seat(side).ConcealedCount, kSeatSlots);
             EXPECT_LE(seat(side).FlowerAreaCount, 4);
             EXPECT_LE(seat(side).ShownTileCount, 4);
+        }
+        if (seats[0].open == surplus) {
+            EXPECT_EQ(seat(0).ShownTileCount, 4) << "a fifth special tile is left out";
+        }
+        if (seats[1].open == pengs) {
+            EXPECT_EQ(seat(1).Slot[kSeatSlots - 1].Code, 0x37) << "the melds fill the last slot";
+            EXPECT_EQ(seat(1).ConcealedCount, 0);
+            Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[1]));
+            EXPECT_FALSE(Ended()) << "a draw into a full row lays nothing";
         }
     }
     EXPECT_EQ(seat(0).FlowerAreaCount, 4) << "a fifth 中 is left out";
