@@ -299,6 +299,26 @@ TEST_F(ChatInput, AStalePrefixLeftByAnEnterThatSentNothingIsNotErasedByBackspace
     EXPECT_EQ(sent[0].rec.value[1], 0);
 }
 
+TEST_F(ChatInput, AStalePrefixLeftByATooFastEnterIsNotErasedByBackspace) {
+    Type("one");
+    Enter();
+    m().Tou[1].FireClick();
+    Type("hi");
+    Enter();  // within the wait: the box empties, nothing goes out
+    EXPECT_EQ(Box().Text(), "");
+    EXPECT_EQ(c().chat.WhisperPrefix, kToBob) << "the prefix is kept";
+    Type("abc");
+    Backspace();
+    EXPECT_EQ(Box().Text(), "ab") << "one character deleted, the new text kept";
+    EXPECT_FALSE(c().chat.WhisperEraseArmed);
+    AdvanceSeconds(1);
+    Enter();
+    const std::vector<test::SentPacket> sent = Flushed();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].ChatText(), "我自己&说道: ab") << "no longer a whisper";
+    EXPECT_EQ(sent[1].rec.value[1], 0);
+}
+
 TEST_F(ChatInput, OnlyThePrefixAndBlanksSendNothingByEnterOrButton) {
     m().Tou[1].FireClick();
     Type(" ");
