@@ -6,6 +6,7 @@
 #include "chat/chat_box.h"
 #include "chat_table.h"
 #include "session/startup.h"
+#include "support/recording_plugin.h"
 
 namespace chat_test {
 namespace {
@@ -231,6 +232,22 @@ TEST_F(ChatInput, AClickOnTheOwnHeadANamelessSeatOrWhileLoggedOutDoesNothing) {
         EXPECT_EQ(c().chat.WhisperPrefix, "");
         EXPECT_EQ(c().chat.WhisperSeat, 0);
     }
+}
+
+TEST_F(ChatInput, AWhisperThePlugInAsksForStartsAsAClickOnTheHeadDoes) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    Type("hi");
+    // The own side and a side past the table are not whispered to.
+    plugin.items = {{3, "0"}, {3, "4"}};
+    AdvanceTicks(4);
+    EXPECT_EQ(Box().Text(), "hi");
+    EXPECT_EQ(c().chat.WhisperPrefix, "");
+    plugin.items = {{3, "1"}};
+    AdvanceTicks(4);
+    EXPECT_TRUE(plugin.items.empty());
+    EXPECT_EQ(Box().Text(), kToBob + "hi");
+    EXPECT_EQ(c().chat.WhisperSeat, 2);
+    EXPECT_TRUE(Box().HasFocus());
 }
 
 TEST_F(ChatInput, BackspaceAtOrInThePrefixEndsTheWhisperAndKeepsTheTypedText) {
