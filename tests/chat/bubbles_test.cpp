@@ -84,6 +84,7 @@ class BubblesAtScale : public Bubbles, public ::testing::WithParamInterface<std:
 TEST_P(BubblesAtScale, EachSidesPhraseShowsInItsOwnShapedWindowBesideTheSeat) {
     const float scale = c().win.ScreenScaleX;
     m().Move(1200, 900);
+    ASSERT_FALSE(c().huifu.Loaded()) << "the phrases are read with the first phrase received";
     for (int side = 0; side < 4; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         Phrase(side, static_cast<int16_t>(side + 1));
@@ -118,6 +119,8 @@ TEST_P(BubblesAtScale, EachSidesPhraseShowsInItsOwnShapedWindowBesideTheSeat) {
         EXPECT_TRUE(m().Chat.HasFocus()) << "the keyboard stays with the chat box";
     }
     EXPECT_EQ(BubbleWindows(), 4);
+    EXPECT_TRUE(c().huifu.Loaded());
+    EXPECT_FALSE(c().huifu.Visible()) << "loaded hidden";
     // The right side's tail ends in the picture's last column.
     const std::vector<plat::PixelRect>& right = Box(3)->Region();
     EXPECT_TRUE(std::any_of(right.begin(), right.end(),

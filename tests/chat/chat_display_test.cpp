@@ -100,6 +100,13 @@ TEST_F(Chat, OwnNameBecomesYou) {
         ASSERT_EQ(c().Talk.Text1.ListCount(), 1) << line;
         EXPECT_EQ(c().Talk.Text1.List(0), " " + shown) << line;
     }
+    // An own name that itself begins with 系统提示: the name part before "&" still becomes 你,
+    // the name elsewhere in the line stays.
+    c().dispatch.PlayerInfo[0].NickName = "系统提示员";
+    c().Talk.Text1.Clear();
+    Receive("系统提示员&说道: 系统提示员在吗", 2);
+    ASSERT_EQ(c().Talk.Text1.ListCount(), 1);
+    EXPECT_EQ(c().Talk.Text1.List(0), " 你说道: 系统提示员在吗");
 }
 
 TEST_F(Chat, ThreeLinesLeaveTheLastTwoInThePanel) {

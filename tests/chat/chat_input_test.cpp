@@ -6,6 +6,7 @@
 #include "chat/chat_box.h"
 #include "chat_table.h"
 #include "session/startup.h"
+#include "support/recording_plugin.h"
 
 namespace chat_test {
 namespace {
@@ -233,6 +234,22 @@ TEST_F(ChatInput, AClickOnTheOwnHeadANamelessSeatOrWhileLoggedOutDoesNothing) {
     }
 }
 
+TEST_F(ChatInput, AWhisperThePlugInAsksForStartsAsAClickOnTheHeadDoes) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    Type("hi");
+    // The own side and a side past the table are not whispered to.
+    plugin.items = {{3, "0"}, {3, "4"}};
+    AdvanceTicks(4);
+    EXPECT_EQ(Box().Text(), "hi");
+    EXPECT_EQ(c().chat.WhisperPrefix, "");
+    plugin.items = {{3, "1"}};
+    AdvanceTicks(4);
+    EXPECT_TRUE(plugin.items.empty());
+    EXPECT_EQ(Box().Text(), kToBob + "hi");
+    EXPECT_EQ(c().chat.WhisperSeat, 2);
+    EXPECT_TRUE(Box().HasFocus());
+}
+
 TEST_F(ChatInput, BackspaceAtOrInThePrefixEndsTheWhisperAndKeepsTheTypedText) {
     const int prefix = static_cast<int>(plat::CharCount(kToBob));
     struct Case {
@@ -297,6 +314,26 @@ TEST_F(ChatInput, AStalePrefixLeftByAnEnterThatSentNothingIsNotErasedByBackspace
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].ChatText(), "我自己&说道: ab") << "no longer a whisper";
     EXPECT_EQ(sent[0].rec.value[1], 0);
+}
+
+TEST_F(ChatInput, AStalePrefixLeftByATooFastEnterIsNotErasedByBackspace) {
+    Type("one");
+    Enter();
+    m().Tou[1].FireClick();
+    Type("hi");
+    Enter();  // within the wait: the box empties, nothing goes out
+    EXPECT_EQ(Box().Text(), "");
+    EXPECT_EQ(c().chat.WhisperPrefix, kToBob) << "the prefix is kept";
+    Type("abc");
+    Backspace();
+    EXPECT_EQ(Box().Text(), "ab") << "one character deleted, the new text kept";
+    EXPECT_FALSE(c().chat.WhisperEraseArmed);
+    AdvanceSeconds(1);
+    Enter();
+    const std::vector<test::SentPacket> sent = Flushed();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].ChatText(), "我自己&说道: ab") << "no longer a whisper";
+    EXPECT_EQ(sent[1].rec.value[1], 0);
 }
 
 TEST_F(ChatInput, OnlyThePrefixAndBlanksSendNothingByEnterOrButton) {

@@ -63,6 +63,18 @@ TEST(QuickPhrases, TheListsAreAsLongAsNumSays) {
     }
 }
 
+TEST_F(ChatWindow, TheGapInTheListGoesOutAsAnEmptyPhraseOfItsNumber) {
+    ASSERT_FALSE(c().huifu.Loaded());
+    WriteGbk(Home() / "chat.ini", "[Phrase1]\nnum=3\n1=甲\n3=丙\n");
+    m().imgword1.FireClick();
+    ASSERT_EQ(c().huifu.List1.Items(), (std::vector<std::string>{"甲", "", "丙"}));
+    c().huifu.List1.SetListIndex(1);
+    c().huifu.List1.FireDblClick();
+    const std::vector<test::SentPacket> sent = Flushed();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes, Expected({1, 0, 0, 2}, "我自己说道: "));
+}
+
 TEST_F(ChatWindow, ADoubleClickWithoutASelectionOrPhraseSendsNothing) {
     HuifuForm& h = c().huifu;
     m().imgword1.FireClick();
@@ -204,6 +216,33 @@ TEST(ChatWindows, TheHistoryFirstStandsByTheMainWindowsSize) {
     EXPECT_EQ(talk.HeightPx(), 180);
     EXPECT_FALSE(talk.GetPicture().Empty());
     EXPECT_FALSE(t.c().huifu.GetPicture().Empty());
+}
+
+// The two windows' skins, close strips, lists and fonts, in the windows' pixels.
+TEST(ChatWindows, TheirSkinsStripsAndListsStandWhereTheyBelong) {
+    test::TableClient t({.stage = test::Stage::Welcomed});
+    ASSERT_TRUE(t.connected);
+    TalkForm& talk = t.c().Talk;
+    HuifuForm& h = t.c().huifu;
+    talk.Load();
+    h.Load();
+    EXPECT_EQ(h.WidthPx(), 320);
+    EXPECT_EQ(h.HeightPx(), 180);
+    auto place = [](const plat::Control& k) {
+        return std::vector<float>{k.Left(), k.Top(), k.Width(), k.Height()};
+    };
+    EXPECT_EQ(place(talk.Text1), (std::vector<float>{8, 16, 305, 158}));
+    for (plat::ListBox* list : {&h.List1, &h.List2}) {
+        EXPECT_EQ(place(*list), (std::vector<float>{8, 18, 305, 154}));
+        EXPECT_EQ(list->GetFont().name, "华文新魏");
+        EXPECT_FLOAT_EQ(list->GetFont().size, 14.25f);
+        EXPECT_EQ(list->GetFont().charset, 134);
+    }
+    for (plat::Label* strip : {&talk.Label1, &h.Label1}) {
+        EXPECT_EQ(place(*strip), (std::vector<float>{8, 0, 305, 17}));
+        EXPECT_EQ(strip->BackStyle(), 0) << "transparent";
+        EXPECT_EQ(strip->MousePointer(), kPointerCustom);
+    }
 }
 
 }  // namespace
