@@ -21,9 +21,9 @@ from pathlib import Path
 ALLOWED = ("connection", "dispatch")
 
 DIRECT = re.compile(r"\bnet\s*\.\s*(Msg|info)\b")
-# A name bound to the connection state: a reference or pointer of type NetState, or an auto
-# reference to some client's net.
-BOUND = re.compile(r"\bNetState\s*[&*]\s*(\w+)|\bauto\s*[&*]\s*(\w+)\s*=\s*[^;]*\bnet\s*;")
+# A name bound to the connection state: a reference or pointer of type NetState (const on either
+# side), or an auto reference to some client's net.
+BOUND = re.compile(r"\bNetState(?:\s+const)?\s*[&*]\s*(\w+)|\bauto\s*[&*]\s*(\w+)\s*=\s*[^;]*\bnet\s*;")
 LINE_COMMENT = re.compile(r"//.*$")
 BLOCK_COMMENT = re.compile(r"/\*.*?\*/", re.DOTALL)
 
