@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/client.h"
 #include "platform/render/geometry.h"
@@ -85,6 +86,35 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
 }  // namespace
 
 namespace {
+
+// Props with the practice plug-in, headless: after the first hand the own chests show (a
+// picture of them), the chest opens by its countdown and the settlement follows; the plug-in's
+// report of the chest reaches the server once the next hand has started, where its gold is
+// booked; the plug-in's log holds its calls in order and no props procedure is a stand-in.
+TEST_F(PracticeTable, TheRealClientWithThePracticePluginOpensItsChestAndReportsIt) {
+    Start({.seed = 1, .props = true});
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 40000));
+    ASSERT_TRUE(PluginLogged("GetScoreInfo 1", 120000)) << "the chests";
+    EXPECT_TRUE(ScreenshotTo(test::ScreenshotFile("practice_props_chests.png")));
+    ASSERT_TRUE(PluginLogged("ShowGif 1 1", 10000)) << "the chest opened by its countdown";
+    ASSERT_TRUE(PluginLogged("InitShowNext", 10000)) << "the settlement";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 40000));
+    ASSERT_TRUE(server.WaitFor("props 1032: the chest of", 10000)) << "the report, booked";
+
+    std::vector<std::string> calls;
+    std::ifstream log(home.Path() / "practice-plugin.log");
+    for (std::string line; std::getline(log, line);)
+        calls.push_back(line.substr(0, line.find(' ')));
+    size_t next = 0;
+    const std::vector<std::string> order = {"Initdll",      "GetBaoInfo", "InitShowEnd",
+                                            "GetScoreInfo", "ShowGif",    "InitShowNext"};
+    for (const std::string& call : calls)
+        if (next < order.size() && call == order[next]) ++next;
+    EXPECT_EQ(next, order.size()) << "the plug-in's calls in order";
+    EXPECT_FALSE(TraceShows(TracePath(), "stand-in ", 0));
+    EXPECT_TRUE(ServerLines("refused").empty());
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
 
 // The server drops the connection in the middle of the first hand: the real client wins it
 // back, the table is restored at the next turn (a picture of it is kept), and the hand plays on:

@@ -71,6 +71,17 @@ void PracticeTable::TearDown() {
     lobby.Wait(5000);
 }
 
+bool PracticeTable::PluginLogged(const std::string& start, int ms) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        std::ifstream in(home.Path() / "practice-plugin.log");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(start, 0) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 bool PracticeTable::ScreenshotTo(const std::filesystem::path& png, const std::string& kind) {
     std::ofstream(home.Path() / "request.tmp")
         << (kind.empty() ? "" : kind + " ") << png.string() << "\n";

@@ -41,6 +41,9 @@ class PracticeTable : public ::testing::Test {
     // The lines of the server so far that begin with a text.
     std::vector<std::string> ServerLines(const std::string& start) const;
     std::filesystem::path TracePath() const { return home.Path() / "trace.txt"; }
+    // Whether the practice plug-in's log holds a line beginning with `start` within ms of real
+    // time.
+    bool PluginLogged(const std::string& start, int ms) const;
     // A picture asked of the client through its request file, written to `png`: its table
     // window, or with "screen" the whole screen with every window at its place, or with
     // "window NAME" that window. False when it was not written within 5 seconds.

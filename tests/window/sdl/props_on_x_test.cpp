@@ -39,18 +39,6 @@ class PropsOnX : public test::PracticeTable {
                XDoTool("click 1");
     }
 
-    // Whether the plug-in's log holds a line beginning with `start` within ms of real time.
-    bool PluginLogged(const std::string& start, int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        do {
-            std::ifstream in(home.Path() / "practice-plugin.log");
-            for (std::string line; std::getline(in, line);)
-                if (line.rfind(start, 0) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
-    }
-
     test::XWindowManager wm_;
 };
 
@@ -81,11 +69,7 @@ TEST_F(PropsOnX, AClickOnAnOwnChestOpensItAtOnce) {
 
     // The result counts up over two seconds: a picture of it.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const std::filesystem::path png = home.Path() / "chest.png";
-    std::ofstream(home.Path() / "request.tmp") << png.string() << "\n";
-    std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
-    ASSERT_TRUE(test::TraceShows(TracePath(), "screenshot " + png.string(), 5000));
-    std::optional<plat::Bitmap> shot = plat::render::ReadPng(png);
+    std::optional<plat::Bitmap> shot = Screenshot();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(plat::render::WritePng(*shot, test::ScreenshotFile("props-chest-opened-x.png")));
     ASSERT_TRUE(PluginLogged("ShowGif 1 0", 10000)) << "the result ends";
