@@ -28,10 +28,6 @@ Client::Client(plat::App& app)
 
 Client::~Client() = default;
 
-void StandIn(Client& c, const char* procedure) {
-    c.app.Trace(std::string("stand-in ") + procedure);
-}
-
 void EndProgram(Client& c, const std::string& reason, int code) {
     c.app.End(code, reason);
 }

@@ -56,9 +56,5 @@ struct Client {
     FrmReconnect frmReconnect;
 };
 
-// A procedure that a later part of the program builds, reached: it does nothing but write its
-// name to the trace.
-void StandIn(Client& c, const char* procedure);
-
 // Ends the program at once (the lobby is not told; callers restore it first where they must).
 [[noreturn]] void EndProgram(Client& c, const std::string& reason, int code = 0);
