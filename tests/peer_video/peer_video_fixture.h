@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_relay.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "video/vcapshow/protocol.h"

@@ -10,6 +10,7 @@
 #include "options.h"
 #include "server_fixture.h"
 #include "support/raw_listener.h"
+#include "table_video.h"
 #include "video/vcapshow/frame.h"
 
 namespace practice_test {

@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/ui/form.h"
+#include "support/scripted_relay.h"
 #include "window/anigif/first_frame.h"
 
 namespace test {

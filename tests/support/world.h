@@ -17,9 +17,10 @@
 #include "platform/core/window_registry.h"
 #include "platform/net/tcp.h"
 #include "support/packets.h"
-#include "support/scripted_relay.h"
 
 namespace test {
+
+class ScriptedRelay;
 
 // A temporary folder removed at the end of the test.
 class TempDir {

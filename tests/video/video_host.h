@@ -11,6 +11,7 @@
 
 #include "platform/core/app.h"
 #include "platform/ui/form.h"
+#include "support/scripted_relay.h"
 #include "support/world.h"
 #include "video/vcapshow/p2p_socket.h"
 #include "video/vcapshow/vcap.h"

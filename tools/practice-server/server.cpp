@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "connection/codec.h"
+#include "relay.h"
 
 namespace practice {
 namespace {

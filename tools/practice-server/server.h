@@ -9,9 +9,12 @@
 
 #include "options.h"
 #include "page_server.h"
-#include "relay.h"
 #include "session.h"
 #include "table_host.h"
+
+namespace videorelay {
+class VideoRelay;
+}
 
 namespace practice {
 

@@ -5,6 +5,7 @@
 
 #include "connection/codec.h"
 #include "engine/bot.h"
+#include "table_video.h"
 
 namespace practice {
 namespace {

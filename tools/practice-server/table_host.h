@@ -21,9 +21,14 @@
 #include "packets.h"
 #include "props.h"
 #include "session.h"
-#include "table_video.h"
+
+namespace videorelay {
+class VideoRelay;
+}
 
 namespace practice {
+
+class TableVideo;
 
 struct TableSettings {
     int turnSeconds = 15;

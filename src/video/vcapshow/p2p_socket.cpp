@@ -1,16 +1,97 @@
 #include "video/vcapshow/p2p_socket.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
 
 #include "platform/core/app.h"
+#include "platform/core/lifetime.h"
+#include "platform/net/resolver.h"
+#include "platform/net/tcp.h"
 #include "video/vcapshow/host.h"
+#include "video/vcapshow/protocol.h"
 
 namespace vcapshow {
 
-P2PSocket::P2PSocket(std::string name) : Control(plat::ControlKind::Custom, std::move(name)) {}
+struct P2PSocket::Impl {
+    enum class Link { Idle, Resolving, Connecting, LoggingIn, LoggedIn };
+    struct Channel {
+        std::string user;
+        bool linked = false;       // the relay reports the binding both ways
+        bool relayBehind = false;  // the relay drops frames for the other user
+        bool localBehind = false;  // the backlog here dropped a frame
+        int16_t state = kStateFree;
+        std::deque<std::vector<uint8_t>> backlog;  // encoded frame messages
+    };
+    struct Event {
+        enum class Kind { LoginState, PeerRequest, Frame } kind;
+        int16_t channel = 0;
+        int16_t code = 0;
+        std::vector<uint8_t> frame;
+    };
+
+    explicit Impl(P2PSocket& owner) : self(owner) {}
+
+    void Login(const std::string& name);
+    void Logout();
+    std::string UserID(int16_t channel) const;
+    int16_t PeerState(int16_t channel) const;
+    void ConnectPeer(int16_t channel, const std::string& name);
+    void DropPeer(int16_t channel);
+    void SendHeader(int16_t channel, std::span<const uint8_t> header);
+    void SendSetting(int16_t channel, int16_t setting);
+    void SendFrame(int16_t channel, std::span<const uint8_t> frame);
+
+    int16_t Count() const;
+    Channel* At(int16_t channel);
+    const Channel* At(int16_t channel) const;
+    bool Attach();
+    void ConnectTo(const std::string& address);
+    void Connected();
+    void Arrived();
+    void Handle(const Message& m);
+    void LoggedInNow();
+    void Lost();
+    void CloseLink();
+    void Unlink();
+    bool Write(const Message& m);
+    void Pump();
+    bool NameElsewhere(const std::string& name, int16_t except) const;
+    void SetPeer(const std::string& name, int16_t relayState);
+    void UpdateState(int16_t channel);
+    void ClearChannel(int16_t channel);
+    void QueueEvent(Event e);
+    void DropQueuedFrames(int16_t channel);
+    void DeliverOne();
+    void ArmPing();
+
+    // The control whose properties, trace and events these are.
+    P2PSocket& self;
+    plat::App* app_ = nullptr;
+    plat::EventLoop* loop_ = nullptr;
+    Link link_ = Link::Idle;
+    std::string loginName_;
+    std::string host_;
+    int port_ = 0;
+    std::unique_ptr<plat::NameResolver::Lookup> lookup_;
+    std::unique_ptr<plat::TcpStream> stream_;
+    MessageReader reader_;
+    plat::EventLoop::TimerId loginTimer_ = 0;
+    plat::EventLoop::TimerId pingTimer_ = 0;
+    plat::Millis lastHeard_ = 0;
+    std::array<Channel, kPeers> channels_{};
+    size_t nextToSend_ = 0;
+    std::deque<Event> events_;
+    Counts counts_;
+    plat::Lifetime lifetime_;
+};
+
+P2PSocket::P2PSocket(std::string name)
+    : Control(plat::ControlKind::Custom, std::move(name)), impl_(std::make_unique<Impl>(*this)) {}
 
 P2PSocket::~P2PSocket() {
-    CloseLink();
+    impl_->CloseLink();
 }
 
 std::unique_ptr<plat::Control> P2PSocket::CloneHidden() const {
@@ -22,35 +103,81 @@ std::unique_ptr<plat::Control> P2PSocket::CloneHidden() const {
     return p;
 }
 
-bool P2PSocket::Attach() {
+void P2PSocket::Login(const std::string& name) {
+    impl_->Login(name);
+}
+
+void P2PSocket::Logout() {
+    impl_->Logout();
+}
+
+std::string P2PSocket::UserID(int16_t channel) const {
+    return impl_->UserID(channel);
+}
+
+int16_t P2PSocket::PeerState(int16_t channel) const {
+    return impl_->PeerState(channel);
+}
+
+void P2PSocket::ConnectPeer(int16_t channel, const std::string& name) {
+    impl_->ConnectPeer(channel, name);
+}
+
+void P2PSocket::DropPeer(int16_t channel) {
+    impl_->DropPeer(channel);
+}
+
+void P2PSocket::SendHeader(int16_t channel, std::span<const uint8_t> header) {
+    impl_->SendHeader(channel, header);
+}
+
+void P2PSocket::SendSetting(int16_t channel, int16_t setting) {
+    impl_->SendSetting(channel, setting);
+}
+
+void P2PSocket::SendFrame(int16_t channel, std::span<const uint8_t> frame) {
+    impl_->SendFrame(channel, frame);
+}
+
+bool P2PSocket::LoggedIn() const {
+    return impl_->link_ == Impl::Link::LoggedIn;
+}
+
+const P2PSocket::Counts& P2PSocket::Stats() const {
+    return impl_->counts_;
+}
+
+// ---------------------------------------------------------------- channels by number
+
+bool P2PSocket::Impl::Attach() {
     if (!app_) {
-        app_ = AppOf(*this);
+        app_ = AppOf(self);
         if (app_) loop_ = &app_->Loop();
     }
     return app_ != nullptr;
 }
 
-int16_t P2PSocket::Count() const {
-    return std::clamp<int16_t>(UserCount, 0, kPeers);
+int16_t P2PSocket::Impl::Count() const {
+    return std::clamp<int16_t>(self.UserCount, 0, kPeers);
 }
 
-P2PSocket::Channel* P2PSocket::At(int16_t channel) {
+P2PSocket::Impl::Channel* P2PSocket::Impl::At(int16_t channel) {
     if (channel < 1 || channel > Count()) return nullptr;
     return &channels_[static_cast<size_t>(channel - 1)];
 }
 
-const P2PSocket::Channel* P2PSocket::At(int16_t channel) const {
-    return const_cast<P2PSocket*>(this)->At(channel);
+const P2PSocket::Impl::Channel* P2PSocket::Impl::At(int16_t channel) const {
+    return const_cast<Impl*>(this)->At(channel);
 }
 
 // ---------------------------------------------------------------- the members
 
-void P2PSocket::Login(const std::string& name) {
-    TraceCall(*this, "video login " + ServerHost + ":" + std::to_string(ServerPort) +
-                         " peers=" + std::to_string(UserCount) + " " + name);
+void P2PSocket::Impl::Login(const std::string& name) {
+    TraceCall(self, "video login " + self.ServerHost + ":" + std::to_string(self.ServerPort) +
+                        " peers=" + std::to_string(self.UserCount) + " " + name);
     if (!Attach()) return;
-    int port = app_->Config().videoPort > 0 ? app_->Config().videoPort : ServerPort;
-    if (link_ != Link::Idle && name == loginName_ && ServerHost == host_ && port == port_) {
+    int port = app_->Config().videoPort > 0 ? app_->Config().videoPort : self.ServerPort;
+    if (link_ != Link::Idle && name == loginName_ && self.ServerHost == host_ && port == port_) {
         // Already there, or on the way: the answer is the one the log-in has or will have.
         if (link_ == Link::LoggedIn) QueueEvent({Event::Kind::LoginState, 0, kLoggedIn, {}});
         return;
@@ -58,7 +185,7 @@ void P2PSocket::Login(const std::string& name) {
     CloseLink();
     Unlink();
     loginName_ = name;
-    host_ = ServerHost;
+    host_ = self.ServerHost;
     port_ = port;
     if (!ValidName(name) || host_.empty() || port <= 0 || port > 65535) {
         QueueEvent({Event::Kind::LoginState, 0, kRefused, {}});
@@ -89,8 +216,8 @@ void P2PSocket::Login(const std::string& name) {
     });
 }
 
-void P2PSocket::Logout() {
-    TraceCall(*this, "video logout");
+void P2PSocket::Impl::Logout() {
+    TraceCall(self, "video logout");
     if (link_ == Link::LoggedIn) Write(PlainMessage(MessageType::Logout));
     CloseLink();
     loginName_.clear();
@@ -98,20 +225,20 @@ void P2PSocket::Logout() {
         ClearChannel(c);
 }
 
-std::string P2PSocket::UserID(int16_t channel) const {
+std::string P2PSocket::Impl::UserID(int16_t channel) const {
     const Channel* ch = At(channel);
     return ch ? ch->user : std::string();
 }
 
-int16_t P2PSocket::PeerState(int16_t channel) const {
+int16_t P2PSocket::Impl::PeerState(int16_t channel) const {
     const Channel* ch = At(channel);
     return ch ? ch->state : kStateFree;
 }
 
-void P2PSocket::ConnectPeer(int16_t channel, const std::string& name) {
+void P2PSocket::Impl::ConnectPeer(int16_t channel, const std::string& name) {
     Channel* ch = At(channel);
     if (!ch) return;
-    TraceCall(*this, "video connect peer " + std::to_string(channel) + " " + name);
+    TraceCall(self, "video connect peer " + std::to_string(channel) + " " + name);
     Attach();
     if (!ValidName(name) || ch->user == name) return;
     if (!ch->user.empty()) ClearChannel(channel);
@@ -130,26 +257,26 @@ void P2PSocket::ConnectPeer(int16_t channel, const std::string& name) {
     }
 }
 
-void P2PSocket::DropPeer(int16_t channel) {
+void P2PSocket::Impl::DropPeer(int16_t channel) {
     if (!At(channel)) return;
-    TraceCall(*this, "video drop peer " + std::to_string(channel));
+    TraceCall(self, "video drop peer " + std::to_string(channel));
     ClearChannel(channel);
 }
 
-void P2PSocket::SendHeader(int16_t channel, std::span<const uint8_t> header) {
+void P2PSocket::Impl::SendHeader(int16_t channel, std::span<const uint8_t> header) {
     Channel* ch = At(channel);
     if (!ch || ch->state < 10 || link_ != Link::LoggedIn || header.empty()) return;
     if (header.size() + kMaxNameBytes + 2 > kMaxMessageBytes) return;
     Write(HeaderMessage(ch->user, std::vector<uint8_t>(header.begin(), header.end())));
 }
 
-void P2PSocket::SendSetting(int16_t channel, int16_t setting) {
+void P2PSocket::Impl::SendSetting(int16_t channel, int16_t setting) {
     Channel* ch = At(channel);
     if (!ch || ch->state < 10 || link_ != Link::LoggedIn) return;
     Write(SettingMessage(ch->user, setting));
 }
 
-void P2PSocket::SendFrame(int16_t channel, std::span<const uint8_t> frame) {
+void P2PSocket::Impl::SendFrame(int16_t channel, std::span<const uint8_t> frame) {
     Channel* ch = At(channel);
     if (!ch || ch->state < 10 || link_ != Link::LoggedIn || frame.empty()) return;
     if (frame.size() + kMaxNameBytes + 2 > kMaxMessageBytes) return;
@@ -166,7 +293,7 @@ void P2PSocket::SendFrame(int16_t channel, std::span<const uint8_t> frame) {
 
 // ---------------------------------------------------------------- the connection
 
-void P2PSocket::ConnectTo(const std::string& address) {
+void P2PSocket::Impl::ConnectTo(const std::string& address) {
     link_ = Link::Connecting;
     stream_ = std::make_unique<plat::TcpStream>(*loop_, app_);
     stream_->SetReadLimit(kReadBytesPerPass);
@@ -178,13 +305,13 @@ void P2PSocket::ConnectTo(const std::string& address) {
     if (!stream_->Connect(address, port_)) Lost();
 }
 
-void P2PSocket::Connected() {
+void P2PSocket::Impl::Connected() {
     link_ = Link::LoggingIn;
     lastHeard_ = loop_->Now();
     Write(LoginMessage(loginName_));
 }
 
-void P2PSocket::Arrived() {
+void P2PSocket::Impl::Arrived() {
     if (!stream_) return;
     std::vector<uint8_t> bytes = stream_->TakeReceived();
     lastHeard_ = loop_->Now();
@@ -198,7 +325,7 @@ void P2PSocket::Arrived() {
     if (link_ != Link::Idle && reader_.Broken()) Lost();
 }
 
-void P2PSocket::Handle(const Message& m) {
+void P2PSocket::Impl::Handle(const Message& m) {
     switch (m.type) {
         case MessageType::LoginReply:
             if (link_ != Link::LoggingIn) return;
@@ -229,7 +356,7 @@ void P2PSocket::Handle(const Message& m) {
     }
 }
 
-void P2PSocket::LoggedInNow() {
+void P2PSocket::Impl::LoggedInNow() {
     link_ = Link::LoggedIn;
     if (loginTimer_ != 0) loop_->Cancel(loginTimer_);
     loginTimer_ = 0;
@@ -246,7 +373,7 @@ void P2PSocket::LoggedInNow() {
     ArmPing();
 }
 
-void P2PSocket::ArmPing() {
+void P2PSocket::Impl::ArmPing() {
     plat::Lifetime::Witness alive = lifetime_.Watch();
     pingTimer_ = loop_->ScheduleAt(
         loop_->Now() + kPingMs,
@@ -263,14 +390,14 @@ void P2PSocket::ArmPing() {
         app_);
 }
 
-void P2PSocket::Lost() {
+void P2PSocket::Impl::Lost() {
     if (link_ == Link::Idle) return;
     CloseLink();
     Unlink();
     QueueEvent({Event::Kind::LoginState, 0, kRefused, {}});
 }
 
-void P2PSocket::CloseLink() {
+void P2PSocket::Impl::CloseLink() {
     link_ = Link::Idle;
     lookup_.reset();
     stream_.reset();
@@ -282,7 +409,7 @@ void P2PSocket::CloseLink() {
     loginTimer_ = pingTimer_ = 0;
 }
 
-void P2PSocket::Unlink() {
+void P2PSocket::Impl::Unlink() {
     // Without a connection every bound channel waits again.
     for (int16_t c = 1; c <= kPeers; ++c) {
         Channel& ch = channels_[static_cast<size_t>(c - 1)];
@@ -292,7 +419,7 @@ void P2PSocket::Unlink() {
     }
 }
 
-bool P2PSocket::Write(const Message& m) {
+bool P2PSocket::Impl::Write(const Message& m) {
     if (!stream_ || stream_->GetStatus() != plat::TcpStream::Status::Connected) return false;
     bool control = m.type == MessageType::Header || m.type == MessageType::Setting;
     if (control && stream_->Pending() > kControlLimit) return true;
@@ -300,7 +427,7 @@ bool P2PSocket::Write(const Message& m) {
     return stream_ != nullptr;
 }
 
-void P2PSocket::Pump() {
+void P2PSocket::Impl::Pump() {
     while (stream_ && link_ == Link::LoggedIn && stream_->Pending() < kSocketHighWater) {
         Channel* next = nullptr;
         int16_t number = 0;
@@ -326,14 +453,14 @@ void P2PSocket::Pump() {
 
 // ---------------------------------------------------------------- channels and events
 
-bool P2PSocket::NameElsewhere(const std::string& name, int16_t except) const {
+bool P2PSocket::Impl::NameElsewhere(const std::string& name, int16_t except) const {
     for (int16_t c = 1; c <= kPeers; ++c) {
         if (c != except && channels_[static_cast<size_t>(c - 1)].user == name) return true;
     }
     return false;
 }
 
-void P2PSocket::SetPeer(const std::string& name, int16_t relayState) {
+void P2PSocket::Impl::SetPeer(const std::string& name, int16_t relayState) {
     for (int16_t c = 1; c <= kPeers; ++c) {
         Channel& ch = channels_[static_cast<size_t>(c - 1)];
         if (ch.user != name) continue;
@@ -347,7 +474,7 @@ void P2PSocket::SetPeer(const std::string& name, int16_t relayState) {
     }
 }
 
-void P2PSocket::UpdateState(int16_t channel) {
+void P2PSocket::Impl::UpdateState(int16_t channel) {
     Channel& ch = channels_[static_cast<size_t>(channel - 1)];
     int16_t state = ch.user.empty()                    ? kStateFree
                     : !ch.linked                       ? kStateWaiting
@@ -358,7 +485,7 @@ void P2PSocket::UpdateState(int16_t channel) {
     QueueEvent({Event::Kind::PeerRequest, channel, state, {}});
 }
 
-void P2PSocket::ClearChannel(int16_t channel) {
+void P2PSocket::Impl::ClearChannel(int16_t channel) {
     Channel& ch = channels_[static_cast<size_t>(channel - 1)];
     if (ch.user.empty()) return;
     std::string name = std::move(ch.user);
@@ -372,7 +499,7 @@ void P2PSocket::ClearChannel(int16_t channel) {
     }
 }
 
-void P2PSocket::QueueEvent(Event e) {
+void P2PSocket::Impl::QueueEvent(Event e) {
     if (!loop_) return;
     if (e.kind == Event::Kind::Frame) {
         size_t waiting = 0;
@@ -390,26 +517,26 @@ void P2PSocket::QueueEvent(Event e) {
     loop_->Post([this] { DeliverOne(); }, app_, lifetime_);
 }
 
-void P2PSocket::DropQueuedFrames(int16_t channel) {
+void P2PSocket::Impl::DropQueuedFrames(int16_t channel) {
     std::erase_if(events_, [&](const Event& q) {
         return q.kind == Event::Kind::Frame && q.channel == channel;
     });
 }
 
-void P2PSocket::DeliverOne() {
+void P2PSocket::Impl::DeliverOne() {
     if (events_.empty()) return;
     Event e = std::move(events_.front());
     events_.pop_front();
     switch (e.kind) {
         case Event::Kind::LoginState:
-            if (OnVideoLoginState) OnVideoLoginState(e.code);
+            if (self.OnVideoLoginState) self.OnVideoLoginState(e.code);
             break;
         case Event::Kind::PeerRequest:
-            if (OnPeerRequest) OnPeerRequest(e.channel, e.code);
+            if (self.OnPeerRequest) self.OnPeerRequest(e.channel, e.code);
             break;
         case Event::Kind::Frame:
             ++counts_.framesReceived;
-            if (OnPeerFrame) OnPeerFrame(e.channel, e.frame);
+            if (self.OnPeerFrame) self.OnPeerFrame(e.channel, e.frame);
             break;
     }
 }

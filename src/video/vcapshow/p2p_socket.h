@@ -19,25 +19,16 @@
 // the channel goes to 12), at most kReadBytesPerPass bytes are read per pass of the loop, at
 // most kUndelivered received frames per channel wait for their event (the oldest is dropped),
 // and a message over 1 MiB closes the connection.
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/ui/controls.h"
-#include "platform/core/lifetime.h"
 #include "platform/core/loop.h"
-#include "platform/net/resolver.h"
-#include "platform/net/tcp.h"
-#include "video/vcapshow/protocol.h"
-
-namespace plat {
-class App;
-}
+#include "platform/ui/controls.h"
 
 namespace vcapshow {
 
@@ -82,7 +73,7 @@ class P2PSocket : public plat::Control {
     std::function<void(int16_t state)> OnVideoLoginState;
     std::function<void(int16_t channel, int16_t code)> OnPeerRequest;
 
-    bool LoggedIn() const { return link_ == Link::LoggedIn; }
+    bool LoggedIn() const;
     // Counts kept for the benchmark and the tests.
     struct Counts {
         uint64_t framesSent = 0;         // handed to the socket
@@ -90,65 +81,12 @@ class P2PSocket : public plat::Control {
         uint64_t framesReceived = 0;     // delivered as OnPeerFrame
         uint64_t framesUndelivered = 0;  // dropped while waiting for their event
     };
-    const Counts& Stats() const { return counts_; }
+    const Counts& Stats() const;
 
   private:
-    enum class Link { Idle, Resolving, Connecting, LoggingIn, LoggedIn };
-    struct Channel {
-        std::string user;
-        bool linked = false;       // the relay reports the binding both ways
-        bool relayBehind = false;  // the relay drops frames for the other user
-        bool localBehind = false;  // the backlog here dropped a frame
-        int16_t state = kStateFree;
-        std::deque<std::vector<uint8_t>> backlog;  // encoded frame messages
-    };
-    struct Event {
-        enum class Kind { LoginState, PeerRequest, Frame } kind;
-        int16_t channel = 0;
-        int16_t code = 0;
-        std::vector<uint8_t> frame;
-    };
-
-    int16_t Count() const;
-    Channel* At(int16_t channel);
-    const Channel* At(int16_t channel) const;
-    bool Attach();
-    void ConnectTo(const std::string& address);
-    void Connected();
-    void Arrived();
-    void Handle(const Message& m);
-    void LoggedInNow();
-    void Lost();
-    void CloseLink();
-    void Unlink();
-    bool Write(const Message& m);
-    void Pump();
-    bool NameElsewhere(const std::string& name, int16_t except) const;
-    void SetPeer(const std::string& name, int16_t relayState);
-    void UpdateState(int16_t channel);
-    void ClearChannel(int16_t channel);
-    void QueueEvent(Event e);
-    void DropQueuedFrames(int16_t channel);
-    void DeliverOne();
-    void ArmPing();
-
-    plat::App* app_ = nullptr;
-    plat::EventLoop* loop_ = nullptr;
-    Link link_ = Link::Idle;
-    std::string loginName_;
-    std::string host_;
-    int port_ = 0;
-    std::unique_ptr<plat::NameResolver::Lookup> lookup_;
-    std::unique_ptr<plat::TcpStream> stream_;
-    MessageReader reader_;
-    plat::EventLoop::TimerId loginTimer_ = 0;
-    plat::EventLoop::TimerId pingTimer_ = 0;
-    plat::Millis lastHeard_ = 0;
-    std::array<Channel, kPeers> channels_{};
-    size_t nextToSend_ = 0;
-    std::deque<Event> events_;
-    Counts counts_;
-    plat::Lifetime lifetime_;
+    // The connection, the channels and the queued events; see p2p_socket.cpp.
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vcapshow

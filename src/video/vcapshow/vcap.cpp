@@ -1,15 +1,48 @@
 #include "video/vcapshow/vcap.h"
 
+#include <optional>
+
 #include "platform/core/app.h"
+#include "platform/core/lifetime.h"
+#include "platform/core/loop.h"
+#include "video/vcapshow/camera.h"
 #include "video/vcapshow/frame.h"
+#include "video/vcapshow/frame_picture.h"
 #include "video/vcapshow/host.h"
 
 namespace vcapshow {
 
-vcap::vcap(std::string name) : Control(plat::ControlKind::Custom, std::move(name)) {}
+static_assert(vcap::kNoCamera == static_cast<int16_t>(CameraError::NoCamera));
+static_assert(vcap::kCameraBusy == static_cast<int16_t>(CameraError::Busy));
+static_assert(vcap::kCameraFailed == static_cast<int16_t>(CameraError::Failed));
+
+struct vcap::Impl {
+    explicit Impl(vcap& owner) : self(owner) {}
+
+    int16_t StartCapture();
+    void Stop();
+    void ScheduleFrame();
+    void FrameDue();
+
+    // The control whose trace, window and event these are.
+    vcap& self;
+    std::optional<std::string> camera_;
+    std::unique_ptr<CameraSource> source_;
+    FramePicture picture_;
+    std::vector<uint8_t> frame_;
+    plat::EventLoop* loop_ = nullptr;
+    plat::EventLoop::Owner owner_ = nullptr;
+    plat::EventLoop::TimerId timer_ = 0;
+    plat::Millis startedAt_ = 0;
+    int64_t frameCount_ = 0;
+    plat::Lifetime lifetime_;
+};
+
+vcap::vcap(std::string name)
+    : Control(plat::ControlKind::Custom, std::move(name)), impl_(std::make_unique<Impl>(*this)) {}
 
 vcap::~vcap() {
-    if (loop_ && timer_ != 0) loop_->Cancel(timer_);
+    if (impl_->loop_ && impl_->timer_ != 0) impl_->loop_->Cancel(impl_->timer_);
 }
 
 std::unique_ptr<plat::Control> vcap::CloneHidden() const {
@@ -19,16 +52,28 @@ std::unique_ptr<plat::Control> vcap::CloneHidden() const {
     p->CaptureOptionB = CaptureOptionB;
     p->CaptureOptionC = CaptureOptionC;
     p->CaptureSetting = CaptureSetting;
-    p->camera_ = camera_;
+    p->impl_->camera_ = impl_->camera_;
     return p;
 }
 
 const plat::Bitmap* vcap::CustomSurface() const {
-    return picture_.Surface(WidthPx(*this), HeightPx(*this));
+    return impl_->picture_.Surface(WidthPx(*this), HeightPx(*this));
 }
 
 std::vector<uint8_t> vcap::CaptureHeader() const {
     return FrameInfoHeader();
+}
+
+void vcap::SetCamera(std::string name) {
+    impl_->camera_ = std::move(name);
+}
+
+bool vcap::Capturing() const {
+    return impl_->source_ != nullptr;
+}
+
+const std::vector<uint8_t>& vcap::NewestFrame() const {
+    return impl_->picture_.Bytes();
 }
 
 void vcap::PrepareCapture() {
@@ -37,8 +82,12 @@ void vcap::PrepareCapture() {
 
 int16_t vcap::StartCapture() {
     TraceCall(*this, "camera start");
+    return impl_->StartCapture();
+}
+
+int16_t vcap::Impl::StartCapture() {
     if (source_) return kCapturing;
-    plat::App* app = AppOf(*this);
+    plat::App* app = AppOf(self);
     if (!app) return kCameraFailed;
     CameraError error = CameraError::None;
     try {
@@ -59,7 +108,7 @@ int16_t vcap::StartCapture() {
     return kCapturing;
 }
 
-void vcap::ScheduleFrame() {
+void vcap::Impl::ScheduleFrame() {
     // Frame n is due n fifteenths of a second after the start, so the rate does not drift.
     ++frameCount_;
     plat::Millis due = startedAt_ + frameCount_ * 1000 / kFramesPerSecond;
@@ -74,7 +123,7 @@ void vcap::ScheduleFrame() {
         owner_);
 }
 
-void vcap::FrameDue() {
+void vcap::Impl::FrameDue() {
     if (!source_) return;
     bool fresh = source_->Grab(frame_);
     if (source_->Failed()) {
@@ -85,27 +134,27 @@ void vcap::FrameDue() {
     ScheduleFrame();
     if (!fresh) return;
     picture_.Keep(frame_);
-    Touch();
-    if (OnCameraFrame) {
+    self.Touch();
+    if (self.OnCameraFrame) {
         std::vector<uint8_t> frame = frame_;
-        OnCameraFrame(frame);
+        self.OnCameraFrame(frame);
     }
 }
 
 void vcap::StopCapture() {
     TraceCall(*this, "camera stop");
-    Stop();
+    impl_->Stop();
 }
 
-void vcap::Stop() {
+void vcap::Impl::Stop() {
     source_.reset();
     if (loop_ && timer_ != 0) loop_->Cancel(timer_);
     timer_ = 0;
 }
 
 void vcap::CloseCapture() {
-    Stop();
-    picture_.Clear();
+    impl_->Stop();
+    impl_->picture_.Clear();
     Touch();
 }
 

@@ -6,25 +6,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/controls.h"
-#include "platform/core/lifetime.h"
-#include "platform/core/loop.h"
-#include "video/vcapshow/camera.h"
-#include "video/vcapshow/frame_picture.h"
 
 namespace vcapshow {
 
 class vcap : public plat::Control {
   public:
-    // StartCapture's answers.
+    // StartCapture's answers (the numbers of the camera's errors, see camera.h).
     static constexpr int16_t kCapturing = 0;
-    static constexpr int16_t kNoCamera = static_cast<int16_t>(CameraError::NoCamera);
-    static constexpr int16_t kCameraBusy = static_cast<int16_t>(CameraError::Busy);
-    static constexpr int16_t kCameraFailed = static_cast<int16_t>(CameraError::Failed);
+    static constexpr int16_t kNoCamera = 1;
+    static constexpr int16_t kCameraBusy = 2;
+    static constexpr int16_t kCameraFailed = 3;
 
     explicit vcap(std::string name = "vcap1");
     ~vcap() override;
@@ -54,26 +49,15 @@ class vcap : public plat::Control {
 
     // Which camera StartCapture opens: "" the first capture device, "pattern", "none" or a
     // device path. Until it is set, the program's setting (TABLECLIENT_CAMERA).
-    void SetCamera(std::string name) { camera_ = std::move(name); }
-    bool Capturing() const { return source_ != nullptr; }
+    void SetCamera(std::string name);
+    bool Capturing() const;
     // The newest frame captured, empty before the first.
-    const std::vector<uint8_t>& NewestFrame() const { return picture_.Bytes(); }
+    const std::vector<uint8_t>& NewestFrame() const;
 
   private:
-    void Stop();
-    void ScheduleFrame();
-    void FrameDue();
-
-    std::optional<std::string> camera_;
-    std::unique_ptr<CameraSource> source_;
-    FramePicture picture_;
-    std::vector<uint8_t> frame_;
-    plat::EventLoop* loop_ = nullptr;
-    plat::EventLoop::Owner owner_ = nullptr;
-    plat::EventLoop::TimerId timer_ = 0;
-    plat::Millis startedAt_ = 0;
-    int64_t frameCount_ = 0;
-    plat::Lifetime lifetime_;
+    // The camera, the frame timer and the newest picture; see vcap.cpp.
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vcapshow

@@ -1,10 +1,18 @@
 #include "video/vcapshow/vshow.h"
 
+#include "video/vcapshow/frame_picture.h"
 #include "video/vcapshow/host.h"
 
 namespace vcapshow {
 
-vshow::vshow(std::string name) : Control(plat::ControlKind::Custom, std::move(name)) {}
+struct vshow::Impl {
+    FramePicture picture_;
+};
+
+vshow::vshow(std::string name)
+    : Control(plat::ControlKind::Custom, std::move(name)), impl_(std::make_unique<Impl>()) {}
+
+vshow::~vshow() = default;
 
 std::unique_ptr<plat::Control> vshow::CloneHidden() const {
     auto p = std::make_unique<vshow>(Name());
@@ -15,13 +23,17 @@ std::unique_ptr<plat::Control> vshow::CloneHidden() const {
 }
 
 const plat::Bitmap* vshow::CustomSurface() const {
-    return picture_.Surface(WidthPx(*this), HeightPx(*this));
+    return impl_->picture_.Surface(WidthPx(*this), HeightPx(*this));
 }
 
 void vshow::ShowFrame(std::span<const uint8_t> frame) {
     if (frame.empty()) return;
-    picture_.Keep(std::vector<uint8_t>(frame.begin(), frame.end()));
+    impl_->picture_.Keep(std::vector<uint8_t>(frame.begin(), frame.end()));
     Touch();
+}
+
+const std::vector<uint8_t>& vshow::Frame() const {
+    return impl_->picture_.Bytes();
 }
 
 }  // namespace vcapshow

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
-#include "video/vcapshow/frame_picture.h"
 
 namespace vcapshow {
 
 class vshow : public plat::Control {
   public:
     explicit vshow(std::string name = "vshow1");
+    ~vshow() override;
     std::unique_ptr<plat::Control> CloneHidden() const override;
     const plat::Bitmap* CustomSurface() const override;
 
@@ -27,10 +27,12 @@ class vshow : public plat::Control {
     // Keeps the frame to draw; an empty frame changes nothing.
     void ShowFrame(std::span<const uint8_t> frame);
     // The bytes of the frame last given.
-    const std::vector<uint8_t>& Frame() const { return picture_.Bytes(); }
+    const std::vector<uint8_t>& Frame() const;
 
   private:
-    FramePicture picture_;
+    // The frame last given and its picture; see vshow.cpp.
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vcapshow
