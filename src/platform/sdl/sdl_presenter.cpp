@@ -543,11 +543,13 @@ void SdlPresenter::SyncWindows() {
 void SdlPresenter::Pump() {
     if (pumping_) return;
     pumping_ = true;
-    auto drain = [this] {
+    bool posted = false;
+    auto drain = [this, &posted] {
         sdl::Sdl().PumpEvents();
         SDL_Event e;
         while (sdl::Sdl().PollEvent(&e))
             HandleEvent(e);
+        posted = posted || !batch_.empty();
         for (auto& fn : batch_)
             app_->Loop().Post(std::move(fn), app_, lifetime_);
         batch_.clear();
@@ -558,7 +560,9 @@ void SdlPresenter::Pump() {
     for (auto& w : windows_)
         Draw(*w);
     drain();  // what arrived while drawing
-    screenshots_.Poll();
+    // Input posted just now has not been handled yet: a picture waits for the next pump, so that
+    // it shows what the handlers made of the input that came before the request.
+    if (!posted) screenshots_.Poll();
     pumping_ = false;
 }
 
