@@ -298,42 +298,41 @@ TEST_F(ChatInput, BackspaceAtOrInThePrefixEndsTheWhisperAndKeepsTheTypedText) {
     EXPECT_EQ(sent.back().rec.value[1], 0);
 }
 
-TEST_F(ChatInput, AStalePrefixLeftByAnEnterThatSentNothingIsNotErasedByBackspace) {
+// An Enter that sends nothing, or comes too fast, empties the box but keeps the whisper prefix:
+// the Backspace that follows deletes one typed character, not the new text, and the next line
+// goes out as a plain line.
+class ChatStalePrefix : public ChatTable {
+  protected:
+    void ExpectTheTypedTextKept(size_t sentBefore) {
+        EXPECT_EQ(Box().Text(), "");
+        EXPECT_EQ(c().chat.WhisperPrefix, kToBob) << "the prefix is kept";
+        Type("abc");
+        Backspace();
+        EXPECT_EQ(Box().Text(), "ab") << "one character deleted, the new text kept";
+        EXPECT_FALSE(c().chat.WhisperEraseArmed);
+        AdvanceSeconds(1);
+        Enter();
+        const std::vector<test::SentPacket> sent = Flushed();
+        ASSERT_EQ(sent.size(), sentBefore + 1);
+        EXPECT_EQ(sent.back().ChatText(), "我自己&说道: ab") << "no longer a whisper";
+        EXPECT_EQ(sent.back().rec.value[1], 0);
+    }
+};
+
+TEST_F(ChatStalePrefix, LeftByAnEnterThatSentNothing) {
     m().Tou[1].FireClick();
     Type("  ");
-    Enter();  // only the prefix and blanks: nothing goes out, the box empties
-    EXPECT_EQ(Box().Text(), "");
-    EXPECT_EQ(c().chat.WhisperPrefix, kToBob) << "the prefix is kept";
-    Type("abc");
-    Backspace();
-    EXPECT_EQ(Box().Text(), "ab") << "one character deleted, the new text kept";
-    EXPECT_FALSE(c().chat.WhisperEraseArmed);
-    AdvanceSeconds(1);
-    Enter();
-    const std::vector<test::SentPacket> sent = Flushed();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].ChatText(), "我自己&说道: ab") << "no longer a whisper";
-    EXPECT_EQ(sent[0].rec.value[1], 0);
+    Enter();  // only the prefix and blanks: nothing goes out
+    ExpectTheTypedTextKept(0);
 }
 
-TEST_F(ChatInput, AStalePrefixLeftByATooFastEnterIsNotErasedByBackspace) {
+TEST_F(ChatStalePrefix, LeftByATooFastEnter) {
     Type("one");
     Enter();
     m().Tou[1].FireClick();
     Type("hi");
-    Enter();  // within the wait: the box empties, nothing goes out
-    EXPECT_EQ(Box().Text(), "");
-    EXPECT_EQ(c().chat.WhisperPrefix, kToBob) << "the prefix is kept";
-    Type("abc");
-    Backspace();
-    EXPECT_EQ(Box().Text(), "ab") << "one character deleted, the new text kept";
-    EXPECT_FALSE(c().chat.WhisperEraseArmed);
-    AdvanceSeconds(1);
-    Enter();
-    const std::vector<test::SentPacket> sent = Flushed();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].ChatText(), "我自己&说道: ab") << "no longer a whisper";
-    EXPECT_EQ(sent[1].rec.value[1], 0);
+    Enter();  // within the wait: nothing goes out
+    ExpectTheTypedTextKept(1);
 }
 
 TEST_F(ChatInput, OnlyThePrefixAndBlanksSendNothingByEnterOrButton) {
