@@ -140,4 +140,5 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     m.Zhuang.SetVisible(true);
     m.Zhuang.ZOrder(0);
     IdleClaimButtons(c, true);
+    c.props->HandStarted();
 }

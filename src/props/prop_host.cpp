@@ -134,11 +134,10 @@ void PropHost::PlayerGone(int side) {
     if (PropPluginRuns(c_)) state_->PropPlugin->ClearUser(static_cast<int16_t>(side));
 }
 
-// Once after each hand played the plug-in starts over for the players who stay.
-void PropHost::PlayerLeft(bool handPlayed) {
+// The other seats' heads stand again (the plug-in is told their panels are in use) and stay
+// disabled; the plug-in starts over from its configuration.
+void PropHost::HeadsBackAndStartOver() {
     PropsState& p = *state_;
-    if (!(PropPluginRuns(c_) && handPlayed && IsOn(p.PropReinitPending))) return;
-    p.PropReinitPending = 0;
     for (int16_t side = 1; side <= 3; ++side) {
         int16_t liveVideo = 0;
         p.PropPlugin->rec_state(kVideoState, liveVideo, side);
@@ -147,9 +146,26 @@ void PropHost::PlayerLeft(bool handPlayed) {
     p.PropPlugin->Ainit(std::string(kPluginConfiguration) + ".xml");
 }
 
+// Once after each hand played the plug-in starts over for the players who stay.
+void PropHost::PlayerLeft(bool handPlayed) {
+    PropsState& p = *state_;
+    if (!(PropPluginRuns(c_) && handPlayed && IsOn(p.PropReinitPending))) return;
+    p.PropReinitPending = 0;
+    HeadsBackAndStartOver();
+}
+
 void PropHost::HandStart() {
     ReleaseHeldPackets(c_);
     state_->PropReinitPending = On;
+}
+
+// The registration hid the heads; they stand for the hand, disabled, so that the whisper and
+// the card come from the plug-in. The own head stands too: the plug-in has no figure of its
+// own to show there, and a running camera lies over it.
+void PropHost::HandStarted() {
+    if (!PropPluginRuns(c_)) return;
+    c_.main.Tou[0].SetVisible(true);
+    HeadsBackAndStartOver();
 }
 
 // A new deal clears the prop display while the own hand is still empty.

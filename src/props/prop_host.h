@@ -63,11 +63,12 @@ class PropHost {
     void PlayerGone(int side);
     void PlayerLeft(bool handPlayed);
 
-    // The hand: its start, the deal, its end, the fourth settlement message (true when the
-    // settlement waits for the plug-in's results, false when it is to be shown at once), the
-    // settlement's taking of one side's results (nothing when the side has none), and the
-    // settlement shown.
+    // The hand: its start, its start handled (the heads stand for the hand), the deal, its end,
+    // the fourth settlement message (true when the settlement waits for the plug-in's results,
+    // false when it is to be shown at once), the settlement's taking of one side's results
+    // (nothing when the side has none), and the settlement shown.
     void HandStart();
+    void HandStarted();
     void Deal();
     void HandEnd();
     bool SettlementComplete();
@@ -102,6 +103,9 @@ class PropHost {
     const PropsState& State() const { return *state_; }
 
   private:
+    // The heads of view sides 1-3 stand again and the plug-in starts over.
+    void HeadsBackAndStartOver();
+
     Client& c_;
     std::unique_ptr<PropsState> state_;
 };

@@ -213,6 +213,35 @@ TEST_F(SeatingTest, ThePlayersAreRegisteredWithThePlugin) {
     EXPECT_EQ(std::count(plugin.calls.begin(), plugin.calls.end(), "rec_state 2 -1 0"), 1);
 }
 
+// The heads the registration hid stand again at every hand start, still disabled (the plug-in
+// gives their whisper and card); the plug-in is told the other seats' panels are in use and
+// starts over. Nothing of it comes between hands.
+TEST_F(SeatingTest, EveryHandStartShowsTheHeadsThePluginTookStillDisabled) {
+    PropsOf(c()).Prop_swicth = 1;
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    SeatTable(*this);
+    for (int hand = 1; hand <= 2; ++hand) {
+        SCOPED_TRACE(hand);
+        for (int side : {0, 2, 3})
+            m().Tou[side].SetVisible(false);
+        const size_t before = plugin.calls.size();
+        Dispatch(test::Cmd(CmdHandStart).Seat(kOwnSeat).Values({1, 2, 3, 4}));
+        for (int side = 0; side < 4; ++side)
+            EXPECT_TRUE(m().Tou[side].Visible()) << side;
+        // Bob has no coins and was not registered: his head alone takes the pointer.
+        EXPECT_FALSE(m().Tou[0].Enabled());
+        EXPECT_TRUE(m().Tou[1].Enabled());
+        EXPECT_FALSE(m().Tou[2].Enabled());
+        EXPECT_FALSE(m().Tou[3].Enabled());
+        const std::vector<std::string> told(plugin.calls.begin() + static_cast<long>(before),
+                                            plugin.calls.end());
+        EXPECT_EQ(told, (std::vector<std::string>{"rec_state 2 0 1", "rec_state 2 0 2",
+                                                  "rec_state 2 0 3", "Ainit newwqp.xml"}));
+        Dispatch(test::Cmd(CmdHandEnd).Seat(kOwnSeat));
+        EXPECT_TRUE(m().Tou[2].Visible()) << "between hands";
+    }
+}
+
 TEST_F(SeatingTest, APluginThatRefusesAPlayerIsUnloadedForTheConnection) {
     PropsOf(c()).Prop_swicth = 1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());

@@ -52,6 +52,7 @@ const std::vector<Hook>& Hooks() {
              c.props->PlayerLeft(true);
          },
          "Ainit"},
+        {"HandStarted", [](Client& c) { c.props->HandStarted(); }, "Ainit"},
         {"SettlementComplete", [](Client& c) { c.props->SettlementComplete(); }, "InitShowEnd"},
         {"KeyDown",
          [](Client& c) {
