@@ -57,8 +57,6 @@ class PracticePlugin : public trovel::Plugin {
     int32_t Px(int32_t v) const;
     // The view side of a seat index 0-3; -1 while the own seat is not known.
     int SideOfSeat(int seatIndex) const;
-    // The first other side with a chest this hand; -1 when none.
-    int OtherWinner() const;
     void Answer(const practice_props::Bytes& p);
 
     std::ofstream log_;
@@ -70,6 +68,8 @@ class PracticePlugin : public trovel::Plugin {
     // From the chests' opening to the end of their result.
     bool chestsOpen_ = false;
     bool connectionLost_ = false;
+    // The view side whose card F6 asks for next.
+    int nextCard_ = 1;
     std::deque<trovel::SendItem> queue_;
 };
 
