@@ -1,7 +1,8 @@
 #pragma once
-// The practice props plug-in: treasure chests after each hand, the bank, and the props packets
-// of the practice server, in the client's props plug-in interface. Every call is written as one
-// line to practice-plugin.log in the program folder (README.md).
+// The practice props plug-in: treasure chests after each hand, the bank, a whisper and the
+// players' cards on its keys, and the props packets of the practice server, in the client's props
+// plug-in interface. Every call is written as one line to practice-plugin.log in the program
+// folder (README.md).
 #include <array>
 #include <deque>
 #include <fstream>
