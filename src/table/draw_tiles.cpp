@@ -6,6 +6,7 @@
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
 #include "platform/core/convert.h"
+#include "table/discard_pool.h"
 #include "table/hand_row.h"
 #include "table/sort_hand.h"
 #include "table/tile_model.h"
@@ -46,29 +47,7 @@ void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
     const int d = t.DiscarderSide;
     if (d > 3 || (d == 0 && seatBit != t.custom[3].SeatBit)) return;
     StoreTileSize(c, TileSize::Wall, d);
-    const int16_t w = t.TileWidth[d], h = t.TileHeight[d];
-    SeatRecord& seat = t.custom[d];
-    plat::Image& tile = Tile(c, t.PendingDiscardImage);
-    tile.Move(seat.NextDiscardX, seat.NextDiscardY, w, h);
-    if (d == 1 || d == 2) {
-        tile.ZOrder(0);
-    } else {
-        tile.ZOrder(1);
-    }
-    if (d == 3) {
-        // A full list takes no more entries; the tile is laid all the same.
-        if (t.Side3PileCount < static_cast<int16_t>(t.Side3PileImages.size())) {
-            t.Side3PileImages[t.Side3PileCount] = t.PendingDiscardImage;
-            ++t.Side3PileCount;
-        }
-        LayerRightPool(c);
-    }
-    t.LastPileLeft = seat.NextDiscardX;
-    t.LastPileTop = seat.NextDiscardY;
-    const PoolPlace next = NextPoolPlace(d, {seat.NextDiscardX, seat.NextDiscardY},
-                                         {seat.DiscardRowX, seat.DiscardRowY}, {w, h}, ScaleOf(c));
-    seat.NextDiscardX = next.x;
-    seat.NextDiscardY = next.y;
+    LayInPool(t, c.main.MJ_Image, d, t.PendingDiscardImage, ScaleOf(c));
     t.DiscardBlinkCount = 3;
 }
 
@@ -202,24 +181,4 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 
         }
         t.DrawFromFront = -1;
     });
-}
-
-// Brings the right seat's pool into its layers: within a row the earlier tile lies over the
-// later one, and each newer row over the row before it. Only the listed tiles are layered.
-void LayerRightPool(Client& c) {
-    TableState& t = c.table;
-    const int listed = static_cast<int>(t.Side3PileImages.size());
-    const int n = t.Side3PileCount;
-    auto front = [&](int from, int to) {
-        for (int e = std::min(from, listed - 1); e >= to; --e)
-            Tile(c, t.Side3PileImages[e]).ZOrder(0);
-    };
-    if (n <= 8) {
-        front(n - 1, 0);
-    } else if (n <= 16) {
-        front(n - 1, 8);
-    } else {
-        front(15, 8);
-        front(n - 1, 16);
-    }
 }

@@ -1,5 +1,7 @@
 #include "table/tile_model.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "connection/seat_bits.h"
 #include "window/pictures.h"
@@ -97,6 +99,20 @@ std::string TileName(int16_t rank, int16_t suit) {
         default:
             return "";
     }
+}
+
+bool FindPeng(const SeatRecord& seat, int16_t tile, int from, PengSlots& found) {
+    // A peng's three slots lie below the next meld's, inside the seat's slots.
+    const int last = std::min<int>(seat.MeldCursor - 3, kSeatSlots - 3);
+    auto peng = [&](int k) {
+        return seat.Slot[k].Code == tile && seat.Slot[k].SlotState == SlotPeng;
+    };
+    for (int k = std::max(from, 0); k <= last; ++k) {
+        if (!peng(k)) continue;
+        found = {k, peng(k + 1) ? k + 1 : k};
+        return true;
+    }
+    return false;
 }
 
 int16_t FindOwnHandSlot(const Client& c, int16_t imageIndex) {

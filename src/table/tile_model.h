@@ -51,6 +51,14 @@ void StepWallBack(TableState& t);
 void SetTilePicture(Client& c, int imageIndex, int pictureIndex);
 // The name of a tile: "红中", "3 万"; empty for a flower or an unknown code.
 std::string TileName(int16_t rank, int16_t suit);
+// The first peng of a tile among a seat's melds, searched from slot `from` up to the last slot
+// below the next meld's: its first slot, and the slot of the tile an added gang lies on (the
+// peng's second tile when the slot above the first holds it too). False when there is none.
+struct PengSlots {
+    int first = 0, under = 0;
+};
+bool FindPeng(const SeatRecord& seat, int16_t tile, int from, PengSlots& found);
+
 // Whether an image is one of the own concealed tiles, and the first own concealed slot holding
 // it (-1 none).
 bool IsOwnHandImage(const Client& c, int16_t imageIndex);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "support/scene.h"
 #include "support/seating.h"
 #include "support/table_client.h"
+#include "table/places.h"
 #include "table/tile_model.h"
 
 namespace restoretest {
@@ -81,6 +83,62 @@ inline std::vector<int16_t> SeatImages(const Client& c, int side) {
     for (int k = 0; k < seat.ShownTileCount; ++k)
         images.push_back(c.table.FlowerImageTable[side][4 + k]);
     return images;
+}
+
+// Where the Parts' tables put the tiles of a meld row, written out here as the Parts give them
+// (so that the code's own place functions are checked against them, not with them). Sizes are
+// design pixels times the scale, rounded to the nearest pixel, halves to even.
+struct RowScale {
+    float sx, sy;
+    int16_t Width(int design) const { return static_cast<int16_t>(std::nearbyint(design * sx)); }
+    int16_t Height(int design) const { return static_cast<int16_t>(std::nearbyint(design * sy)); }
+};
+// The meld sizes of a restored or watched table (the own seat's 45 x 56) and of live play (the
+// own seat's 45 x 60).
+constexpr int kOpenRowSize[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
+constexpr int kLiveMeldSize[4][2] = {{45, 60}, {45, 35}, {34, 40}, {45, 35}};
+
+// A restored meld tile in slot k: x + (TW − 2)(k − 2), x − 5(k − 2), x − TW(k − 2), x − 5k
+// along the four rows, the side columns' tops (TH − 17)(k − 2) down or up; 2, 5 and 17 plain
+// pixels.
+inline TablePlace RestoredMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    const float x = seat.HandX, y = seat.HandY, n = static_cast<float>(k - 2);
+    const float w = s.Width(kOpenRowSize[side][0]), h = s.Height(kOpenRowSize[side][1]);
+    switch (side) {
+        case 0:
+            return {x + (w - 2) * n, y};
+        case 1:
+            return {x - 5 * n, y + (h - 17) * n};
+        case 2:
+            return {x - w * n, y};
+        default:
+            return {x - 5.0f * static_cast<float>(k), y - (h - 17) * n};
+    }
+}
+// The meld row of live play and of a watched table at meld position n: the own row n(W − 2sx)
+// to the right, the left column 5sx·n left and n(H − 17sy) down, the top row nW left, the right
+// column 5sx·n + 10sx left and n(H − 17sy) up. Live play puts slot k at n = k + 1 (the own seat's
+// at k + 2) with the live sizes; a watched table puts slot k at n = k with its own.
+inline TablePlace MeldRowAt(int side, int n, const SeatRecord& seat, RowScale s, bool watched) {
+    const auto& size = watched ? kOpenRowSize : kLiveMeldSize;
+    const float x = seat.HandX, y = seat.HandY, fn = static_cast<float>(n);
+    const float w = s.Width(size[side][0]), h = s.Height(size[side][1]);
+    switch (side) {
+        case 0:
+            return {x + fn * (w - 2 * s.sx), y};
+        case 1:
+            return {x - 5 * s.sx * fn, y + fn * (h - 17 * s.sy)};
+        case 2:
+            return {x - fn * w, y};
+        default:
+            return {x - 5 * s.sx * fn - 10 * s.sx, y - fn * (h - 17 * s.sy)};
+    }
+}
+inline TablePlace LiveMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    return MeldRowAt(side, side == 0 ? k + 2 : k + 1, seat, s, false);
+}
+inline TablePlace WatchedMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    return MeldRowAt(side, k, seat, s, true);
 }
 
 // The images of the standing wall: from the wall front to the wall back, and its partner.

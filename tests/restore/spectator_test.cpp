@@ -279,7 +279,15 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         Discard(side, 0x13);
         Draw(before);
         Discard(before, 0x14);
+        // A ting takes no tile: the row, the melds and the discarder's pool stay as they were.
+        const SeatRecord ting = seat(side);
+        const PoolPlace pool{seat(before).NextDiscardX, seat(before).NextDiscardY};
         Claim(side, ClaimTing, 0x14);
+        EXPECT_EQ(seat(side).MeldCursor, ting.MeldCursor);
+        EXPECT_EQ(seat(side).FirstConcealed, ting.FirstConcealed);
+        EXPECT_EQ(seat(side).ConcealedCount, ting.ConcealedCount);
+        EXPECT_EQ(seat(side).Slot, ting.Slot);
+        EXPECT_EQ((PoolPlace{seat(before).NextDiscardX, seat(before).NextDiscardY}), pool);
         Discard(side, 0x16);
         Draw(before);
         Discard(before, 0x17);
@@ -298,7 +306,7 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         Discard(side, 0x25);
         EXPECT_EQ(seat(side).FlowerAreaCount, 1);
         EXPECT_EQ(seat(side).ShownTileCount, 1);
-        EXPECT_EQ(seat(side).MeldCursor, (side == 0 ? 3 : 4) + 12);
+        EXPECT_EQ(seat(side).MeldCursor, (side == 0 ? 3 : 4) + 9) << "a peng and two gangs";
         EXPECT_GE(seat(side).ConcealedCount, 1);
         ASSERT_FALSE(Ended());
     }
