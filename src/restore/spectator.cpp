@@ -59,6 +59,20 @@ void StoreHandSizeAfterDiscard(Client& c, int side) {
     if (side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
 }
 
+// The next tile of the wall's front or back, with the live draws' wall-end tests round it.
+int16_t TakeFront(TableState& t) {
+    BeforeFrontDraw(t);
+    const int16_t image = t.WallFront;
+    AfterFrontDraw(t);
+    return image;
+}
+int16_t TakeBack(TableState& t) {
+    BeforeBackDraw(t);
+    const int16_t image = t.WallBack;
+    AfterBackDraw(t);
+    return image;
+}
+
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
     SeatRecord& seat = c.table.custom[side];
     seat.Slot[k].ImageIndex = image;
@@ -407,8 +421,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
         if (side == 0 && count != 1) {
             for (int i = 0; i < 4; ++i) {
                 seat.Slot[k].Code = static_cast<int16_t>(tiles[i] & 0xFF);
-                LayRowTile(c, 0, k, t.WallFront, false);
-                StepWallFront(t);
+                LayRowTile(c, 0, k, TakeFront(t), false);
                 ++k;
             }
         } else if (side == 0) {
@@ -423,19 +436,15 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             }
             seat.Slot[k].Code = static_cast<int16_t>(tiles[3] & 0xFF);
             if (!fromBack) {
-                LayRowTile(c, 0, k, t.WallFront, special > 0);
-                StepWallFront(t);
+                LayRowTile(c, 0, k, TakeFront(t), special > 0);
             } else {
-                LayRowTile(c, 0, k, t.WallBack, true);
-                StepWallBack(t);
+                LayRowTile(c, 0, k, TakeBack(t), true);
             }
         } else if (fromBack) {
-            LayRowTile(c, side, k, t.WallBack, false);
-            StepWallBack(t);
+            LayRowTile(c, side, k, TakeBack(t), false);
         } else {
             for (int i = 0; i < count; ++i) {
-                LayRowTile(c, side, k, t.WallFront, false);
-                StepWallFront(t);
+                LayRowTile(c, side, k, TakeFront(t), false);
                 ++k;
             }
         }

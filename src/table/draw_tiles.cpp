@@ -17,27 +17,6 @@ plat::Image& Tile(Client& c, int image) {
     return c.main.MJ_Image[image];
 }
 
-// The wall-end tests keep the two ends of the wall from naming the same tile.
-// Before a tile is taken from the front.
-void BeforeFront(TableState& t) {
-    if (t.WallBack == t.WallFront) StepWallBack(t);
-}
-// After a tile was taken from the front: the front skips to an odd back position whose even
-// partner is already gone.
-void AfterFront(TableState& t) {
-    StepWallFront(t);
-    if (t.WallFront + 1 == t.WallBack && t.WallBack % 2 == 1) t.WallFront = t.WallBack;
-}
-// Before a tile is taken from the back.
-void BeforeBack(TableState& t) {
-    if (t.WallBack == t.WallFront) StepWallFront(t);
-}
-// After a tile was taken from the back.
-void AfterBack(TableState& t) {
-    StepWallBack(t);
-    if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
-}
-
 // The discard standing in the middle of the table goes to its discarder's pool, unless a claim
 // took it. An own discard goes only when the right-hand neighbour draws next.
 void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
@@ -87,23 +66,23 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
     own.Slot[k].SlotState = SlotConcealed;
     const int picture = TilePicture(4, code);
     if (t.DrawFromFront != 0) {
-        BeforeFront(t);
+        BeforeFrontDraw(t);
         own.Slot[k].ImageIndex = t.WallFront;
         SetTilePicture(c, t.WallFront, picture);
         plat::Image& tile = Tile(c, t.WallFront);
         const TablePlace at = HandRowPosition(c, 0, k);
         tile.Move(at.left, at.top, w, h);
         if ((own.ConcealedCount - 2) % 3 == 0) tile.SetLeft(tile.Left() + w / 2.0f);
-        AfterFront(t);
+        AfterFrontDraw(t);
     } else {
-        BeforeBack(t);
+        BeforeBackDraw(t);
         own.Slot[k].ImageIndex = t.WallBack;
         SetTilePicture(c, t.WallBack, picture);
         plat::Image& tile = Tile(c, t.WallBack);
         tile.ZOrder(0);
         const TablePlace at = DrawnTilePosition(c, 0, k);
         tile.Move(at.left, at.top, w, h);
-        AfterBack(t);
+        AfterBackDraw(t);
     }
 
     // The end of the own deal: the hand stands face down for a second, then sorted face up.
@@ -123,13 +102,13 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
 
     if (n == 1 && t.DrawFromFront == 0) {
-        BeforeBack(t);
+        BeforeBackDraw(t);
         LayHiddenTile(c, side, k, t.WallBack, DrawnTilePosition(c, side, k));
-        AfterBack(t);
+        AfterBackDraw(t);
     } else {
         const bool apart = n == 1 && (c.dispatch.SpecialTile > 0 || seat.ConcealedCount == 14);
         for (int i = 0; i < n; ++i) {
-            BeforeFront(t);
+            BeforeFrontDraw(t);
             TablePlace at = HandRowPosition(c, side, k);
             if (apart) {
                 if (side == 1) at.top += 10 * sy;
@@ -143,7 +122,7 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
                 }
             }
             LayHiddenTile(c, side, k, t.WallFront, at);
-            AfterFront(t);
+            AfterFrontDraw(t);
             ++k;
         }
     }

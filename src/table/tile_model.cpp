@@ -75,6 +75,24 @@ void StepWallBack(TableState& t) {
     t.WallBack = static_cast<int16_t>((t.WallBack + step) % kTileImages);
 }
 
+void BeforeFrontDraw(TableState& t) {
+    if (t.WallBack == t.WallFront) StepWallBack(t);
+}
+
+void AfterFrontDraw(TableState& t) {
+    StepWallFront(t);
+    if (t.WallFront + 1 == t.WallBack && t.WallBack % 2 == 1) t.WallFront = t.WallBack;
+}
+
+void BeforeBackDraw(TableState& t) {
+    if (t.WallBack == t.WallFront) StepWallFront(t);
+}
+
+void AfterBackDraw(TableState& t) {
+    StepWallBack(t);
+    if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
+}
+
 void SetTilePicture(Client& c, int imageIndex, int pictureIndex) {
     if (imageIndex < 0 || imageIndex >= kTileImages || pictureIndex < 0 || pictureIndex >= 224) {
         return;

@@ -45,6 +45,13 @@ TileExtent StoredTileSize(const Client& c, int side);
 // of its stack and from an odd one to the upper tile of the stack before, both round the ring.
 void StepWallFront(TableState& t);
 void StepWallBack(TableState& t);
+// The wall-end tests of a draw, which keep the two ends of the wall from naming the same tile:
+// before a tile is taken from the front the back end moves on when it names it, and after it the
+// front skips to an odd back position whose even partner is gone; the same for the back end.
+void BeforeFrontDraw(TableState& t);
+void AfterFrontDraw(TableState& t);
+void BeforeBackDraw(TableState& t);
+void AfterBackDraw(TableState& t);
 
 // Shows a tile picture on a tile image, which is visible afterwards; nothing for an image
 // outside 0-143 or a picture outside 0-223.
