@@ -132,8 +132,13 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
         EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
         EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
         if (side != 0) continue;
-        for (size_t i = 0; i < s.concealed.size(); ++i)
-            EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
+        // The own tiles, sorted as a live hand is.
+        std::multiset<int> own, held;
+        for (int i = 0; i < row.ConcealedCount; ++i)
+            own.insert(row.Slot[row.FirstConcealed + i].Code);
+        for (Tile tile : s.concealed)
+            held.insert(tile);
+        EXPECT_EQ(own, held);
     }
     // The standing wall holds the tiles left.
     int standing = 0;

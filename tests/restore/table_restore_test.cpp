@@ -98,8 +98,14 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
     }
 
     const auto tiles = scene();
-    // The own hand shows its faces in the order dealt; the others stand with their backs.
+    // The own hand shows its faces sorted as a live hand (筒 万 条, then the honours, by rank), the
+    // fourteenth tile, the one drawn, last; the others stand with their backs.
     ASSERT_EQ(seat(0).ConcealedCount, 14);
+    std::vector<int16_t> ownOrder(kOwnHand.begin(), kOwnHand.end() - 1);
+    std::stable_sort(ownOrder.begin(), ownOrder.end(), [](int16_t a, int16_t b) {
+        return (a >> 4) != (b >> 4) ? (a >> 4) > (b >> 4) : (a & 15) < (b & 15);
+    });
+    ownOrder.push_back(kOwnHand.back());
     for (int side = 0; side < 4; ++side) {
         const SeatRecord& row = seat(side);
         const TileExtent size = ScaledTileSize(TileSize::Hand, side, scale());
@@ -107,7 +113,7 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
             const int j = row.FirstConcealed + i;
             const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
             const std::string expected =
-                side == 0 ? face(4, kOwnHand[static_cast<size_t>(i)]) : picture(StandingBack(side));
+                side == 0 ? face(4, ownOrder[static_cast<size_t>(i)]) : picture(StandingBack(side));
             EXPECT_EQ(tile.picture, expected) << tile;
             const TablePlace at = HandRowPlace(side, j, HandOriginOf(row), size.width, 0, scale());
             EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
@@ -207,10 +213,11 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
             EXPECT_EQ(tile.width, w) << tile;
             EXPECT_EQ(tile.height, h) << tile;
         }
-        const TablePlace special[4] = {{row.HandX + w - 2.0f, row.HandY},
-                                       {row.HandX - 5.0f, row.HandY + h - 17.0f},
-                                       {row.HandX - static_cast<float>(w), row.HandY},
-                                       {row.HandX - 15.0f, row.HandY - (h - 17.0f)}};
+        const float x = row.HandX, y = row.HandY;
+        const TablePlace special[4] = {{x + w - 2.0f, y},
+                                       {x - 5.0f, y + h - 17.0f},
+                                       {x - static_cast<float>(w), y},
+                                       {x - 15.0f, y - (h - 17.0f)}};
         for (int k = 0; k < row.ShownTileCount; ++k) {
             const SceneItem& tile =
                 tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][4 + k])];
