@@ -22,6 +22,7 @@
 #include "engine/bot.h"
 #include "engine/table.h"
 #include "packets.h"
+#include "restore/restore_fixture.h"
 #include "support/scene.h"
 #include "support/table_client.h"
 #include "table/places.h"
@@ -452,27 +453,8 @@ class BotHands {
         }
     }
 
-    // The tiles of a side's melds lie apart along its row: two neighbours overlap no more than
-    // the row lets them (2 pixels on the own row, none on the top row, 17 on the side columns).
     void ExpectMeldsApart(int side) {
-        const SeatRecord& row = c().table.custom[side];
-        std::vector<const plat::Image*> tiles;
-        for (int j = 0; j <= std::min<int>(row.MeldCursor - 3, kSeatSlots - 1); ++j)
-            if (row.Slot[j].ImageIndex >= 0)
-                tiles.push_back(&c().main.MJ_Image[row.Slot[j].ImageIndex]);
-        const float allowed = side == 0 ? 3 : side == 2 ? 1 : 18;
-        for (size_t a = 0; a < tiles.size(); ++a)
-            for (size_t b = a + 1; b < tiles.size(); ++b) {
-                const plat::Image& p = *tiles[a];
-                const plat::Image& q = *tiles[b];
-                const bool across = side == 0 || side == 2;
-                const float lo = across ? std::max(p.Left(), q.Left()) : std::max(p.Top(), q.Top());
-                const float hi = across ? std::min(p.Left() + p.Width(), q.Left() + q.Width())
-                                        : std::min(p.Top() + p.Height(), q.Top() + q.Height());
-                EXPECT_LE(hi - lo, allowed)
-                    << "side " << side << ": meld tiles at " << p.Left() << "," << p.Top()
-                    << " and " << q.Left() << "," << q.Top();
-            }
+        restoretest::ExpectMeldsApart(c(), side);
         Failing();
     }
 

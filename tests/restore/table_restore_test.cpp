@@ -17,14 +17,6 @@ namespace {
 
 using test::SceneItem;
 
-struct Scale {
-    int width, height;
-};
-constexpr Scale kScales[] = {{1280, 1024}, {800, 600}};
-std::string ScaleName(const ::testing::TestParamInfo<Scale>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 // The own dealt hand of fourteen.
 const std::vector<int16_t> kOwnHand = {0x11, 0x83, 0x49, 0x16, 0x21, 0x82, 0x45,
                                        0x45, 0x28, 0x14, 0x81, 0x27, 0x23, 0x46};
