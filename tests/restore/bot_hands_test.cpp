@@ -31,21 +31,26 @@ int JoinTurn(const BotHands& table, uint64_t seed, int hand) {
                                          static_cast<uint64_t>(turns));
 }
 
-TEST(BotHands, ASpectatorFollowsEveryHandFromItsSeating) {
+// Ten hands at each table, the client of `mode` following them; the claims seen are added up.
+void PlayTables(Seat mode) {
     std::set<std::pair<int, int>> claims;
     int hands = 0;
     for (uint64_t seed : kSeeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        // Each table watched from another seat.
+        // A spectator watches each table from another seat.
         const int watched = static_cast<int>(seed % 4);
-        test::TableClient client({.stage = test::Stage::Welcomed,
-                                  .account = "watcher",
-                                  .commandLine = [watched](int port) {
-                                      return "watcher$watch$127.0.0.1$" + std::to_string(port) +
-                                             "$练习桌$" + std::to_string(100 + watched);
-                                  }});
+        test::TableClient client(mode == Seat::Playing
+                                     ? test::TableOptions{.stage = test::Stage::Welcomed}
+                                     : test::TableOptions{.stage = test::Stage::Welcomed,
+                                                          .account = "watcher",
+                                                          .commandLine = [watched](int port) {
+                                                              return "watcher$watch$127.0.0.1$" +
+                                                                     std::to_string(port) +
+                                                                     "$练习桌$" +
+                                                                     std::to_string(100 + watched);
+                                                          }});
         ASSERT_TRUE(client.connected);
-        BotHands table(client, Seat::Watching, seed);
+        BotHands table(client, mode, seed);
         for (int hand = 0; hand < kHandsPerTable; ++hand) {
             SCOPED_TRACE("hand " + std::to_string(hand));
             ASSERT_TRUE(table.PlayHand(JoinTurn(table, seed, hand)));
@@ -57,23 +62,12 @@ TEST(BotHands, ASpectatorFollowsEveryHandFromItsSeating) {
     ExpectEveryClaimOnEverySide(claims);
 }
 
+TEST(BotHands, ASpectatorFollowsEveryHandFromItsSeating) {
+    PlayTables(Seat::Watching);
+}
+
 TEST(BotHands, APlayerRestoredAtATurnOfEachHandPlaysOn) {
-    std::set<std::pair<int, int>> claims;
-    int hands = 0;
-    for (uint64_t seed : kSeeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        test::TableClient client({.stage = test::Stage::Welcomed});
-        ASSERT_TRUE(client.connected);
-        BotHands table(client, Seat::Playing, seed);
-        for (int hand = 0; hand < kHandsPerTable; ++hand) {
-            SCOPED_TRACE("hand " + std::to_string(hand));
-            ASSERT_TRUE(table.PlayHand(JoinTurn(table, seed, hand)));
-        }
-        claims.insert(table.claims.begin(), table.claims.end());
-        hands += table.hands;
-    }
-    EXPECT_GE(hands, 300);
-    ExpectEveryClaimOnEverySide(claims);
+    PlayTables(Seat::Playing);
 }
 
 }  // namespace
