@@ -24,7 +24,7 @@ struct TileExtent {
 int16_t ScaledInt(double design, float scale);
 // The size sets of the tiles, per view side: the wall (also the discard pools), the concealed
 // rows, the hand-end reveal, the flower areas and the melds of live play, and the melds and
-// set-aside tiles of a restored or a watched table (the own seat's 4 pixels lower).
+// set-aside tiles of a restored or a watched table (the own seat's 4 pixels shorter).
 enum class TileSize { Wall, Hand, Reveal, Flower, OpenRow };
 // A side's tile size of a set at a scale.
 TileExtent ScaledTileSize(TileSize set, int side, ScreenScale s);
