@@ -133,13 +133,17 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
     const int remaining = game.TheWall().Remaining();
     ASSERT_TRUE(w.Logged("restored, " + std::to_string(remaining) + " tiles in the wall"))
         << "the game moved on before the check";
+    std::array<bool, practice::kSeats> restoredMelds{};
     for (int seat = 0; seat < practice::kSeats; ++seat) {
         SCOPED_TRACE("seat " + std::to_string(seat));
         const practice::SeatState& s = game.Seat(seat);
         const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
         const SeatRecord& row = c.table.custom[side];
         EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size()));
-        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
+        // A seat's next meld takes the three slots after its restored ones.
+        restoredMelds[seat] = !s.melds.empty();
+        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()) +
+                                      (restoredMelds[seat] ? 2 : 0));
         EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
         // The own tiles, sorted as a live hand is.
         if (side == 0) ExpectOwnTiles(row, s);
@@ -174,7 +178,8 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
             const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
             const SeatRecord& row = c.table.custom[side];
             EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size())) << seat;
-            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()))
+            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()) +
+                                          (restoredMelds[seat] ? 2 : 0))
                 << seat;
             // The own tiles are the game's: each countdown move let go of the tile it named.
             if (side == 0) ExpectOwnTiles(row, s);

@@ -343,6 +343,55 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         EXPECT_EQ(Sent()[i].rec.cmd, CmdKeepAlive) << "a spectator sends nothing else";
 }
 
+// A seat whose meld cursor has run to the end of its slots (the server sent more claims than a
+// hand holds): a claim lays what fits, touches no slot outside the seat's, and a discard with no
+// slot to go to stays in its discarder's pool; the client goes on.
+TEST_P(Watching, AClaimWithNoRoomLaysWhatFitsAndLeavesTheOtherSeatsAlone) {
+    Seat(1, {3, 4});
+    Dispatch(test::Cmd(CmdHandStart).Seat(1).Values({3, 4, 2, 5}));
+    for (int round = 0; round < 3; ++round)
+        for (int side = 0; side < 4; ++side)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(side)));
+    struct NoRoom {
+        int16_t action;
+        int cursor;
+        bool discardTaken;  // the discard has a slot (a peng) or a tile to lie on (a gang)
+    };
+    const NoRoom cases[] = {
+        {ClaimPeng, 21, true},           {ClaimPeng, 22, false},
+        {ClaimExposedGang, 22, true},    {ClaimExposedGang, 23, false},
+        {ClaimConcealedGang, 24, false}, {ClaimAddedGang, 25, false},
+    };
+    for (const NoRoom& e : cases) {
+        SCOPED_TRACE(std::to_string(e.action) + " at cursor " + std::to_string(e.cursor));
+        Draw(3);
+        const PoolPlace before{seat(3).NextDiscardX, seat(3).NextDiscardY};
+        Discard(3, 0x31);
+        SeatRecord& row = c().table.custom[1];
+        row.MeldCursor = static_cast<int16_t>(e.cursor);
+        const int count = row.ConcealedCount;
+        const auto others = std::array{seat(0).Slot, seat(2).Slot, seat(3).Slot};
+        Claim(1, e.action, 0x31);
+        ASSERT_FALSE(Ended()) << tc->app->EndReason();
+        EXPECT_EQ(seat(1).MeldCursor, e.cursor + (e.action == ClaimAddedGang ? 0 : 3));
+        const int taken = e.action == ClaimPeng            ? 2
+                          : e.action == ClaimExposedGang   ? 3
+                          : e.action == ClaimConcealedGang ? 4
+                                                           : 1;
+        EXPECT_EQ(seat(1).ConcealedCount, count - taken);
+        EXPECT_EQ((std::array{seat(0).Slot, seat(2).Slot, seat(3).Slot}), others);
+        const PoolPlace pool{seat(3).NextDiscardX, seat(3).NextDiscardY};
+        if (e.action == ClaimPeng || e.action == ClaimExposedGang) {
+            EXPECT_EQ(pool == before, e.discardTaken) << "the discard goes back from the pool";
+        }
+        // The row is dealt again for the next case.
+        row.FirstConcealed = 4;
+        row.ConcealedCount = 0;
+        for (int round = 0; round < 3; ++round)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(1)));
+    }
+}
+
 std::string WatchedName(const ::testing::TestParamInfo<uint8_t>& info) {
     return "seat" + std::to_string(info.param);
 }
