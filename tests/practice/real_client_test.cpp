@@ -102,6 +102,16 @@ TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTab
 namespace practice_test {
 namespace {
 
+// The own concealed tiles hold the game's, in whatever order.
+void ExpectOwnTiles(const SeatRecord& row, const practice::SeatState& s) {
+    std::multiset<int> own, held;
+    for (int i = 0; i < row.ConcealedCount; ++i)
+        own.insert(row.Slot[row.FirstConcealed + i].Code);
+    for (Tile tile : s.concealed)
+        held.insert(tile);
+    EXPECT_EQ(own, held);
+}
+
 // The connection drops in the middle of the first hand and the client wins it back: the server
 // restores its table from the game at the next turn, and the restored table is the game's; the
 // client then plays the hand to its end and the next one starts.
@@ -123,17 +133,20 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
     const int remaining = game.TheWall().Remaining();
     ASSERT_TRUE(w.Logged("restored, " + std::to_string(remaining) + " tiles in the wall"))
         << "the game moved on before the check";
+    std::array<bool, practice::kSeats> restoredMelds{};
     for (int seat = 0; seat < practice::kSeats; ++seat) {
         SCOPED_TRACE("seat " + std::to_string(seat));
         const practice::SeatState& s = game.Seat(seat);
         const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
         const SeatRecord& row = c.table.custom[side];
         EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size()));
-        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
+        // A seat's next meld takes the three slots after its restored ones.
+        restoredMelds[seat] = !s.melds.empty();
+        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()) +
+                                      (restoredMelds[seat] ? 2 : 0));
         EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
-        if (side != 0) continue;
-        for (size_t i = 0; i < s.concealed.size(); ++i)
-            EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
+        // The own tiles, sorted as a live hand is.
+        if (side == 0) ExpectOwnTiles(row, s);
     }
     // The standing wall holds the tiles left.
     int standing = 0;
@@ -165,16 +178,11 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
             const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
             const SeatRecord& row = c.table.custom[side];
             EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size())) << seat;
-            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()))
+            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()) +
+                                          (restoredMelds[seat] ? 2 : 0))
                 << seat;
-            if (side != 0) continue;
             // The own tiles are the game's: each countdown move let go of the tile it named.
-            std::multiset<int> own, held;
-            for (int i = 0; i < row.ConcealedCount; ++i)
-                own.insert(row.Slot[row.FirstConcealed + i].Code);
-            for (Tile tile : s.concealed)
-                held.insert(tile);
-            EXPECT_EQ(own, held);
+            if (side == 0) ExpectOwnTiles(row, s);
         }
         // The standing wall: the images lying face down in their places of the wall.
         const auto tiles = test::TileScene(c);
