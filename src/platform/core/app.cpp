@@ -144,6 +144,7 @@ void App::AddForm(Form& f) {
 
 void App::RemoveForm(Form& f) {
     std::erase(forms_, &f);
+    if (activeForm_ == &f) activeForm_ = nullptr;
 }
 
 Picture App::LoadPicture(std::span<const uint8_t> bytes, std::string source) const {
