@@ -32,3 +32,23 @@ practice_line() {
     printf '%s' "$1\$practice\$127.0.0.1\$$2\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$${3:-0}\$0\$"
 }
 
+# watch_practice_table BIN [ARGS...]: a spectator's client watches a table of four bots at a
+# practice server started with ARGS, as `play.sh --watch` shows it: the lobby stand-in, under the
+# lobby's fixed caption, starts the client with a program folder of its own in a scratch folder,
+# beside a link to the build's sounds, so that the client finds them where a player's client
+# does (../common beside its program folder). The spectator watches the bot of the second seat.
+# Returns when the stand-in ends ("quit"); the server and the scratch folder go with the shell.
+watch_practice_table() {
+    local bin=$1
+    shift
+    work=$(mktemp -d)
+    mkdir -p "$work/home" "$work/runtime"
+    ln -s "$(cd "$bin/.." && pwd)/common" "$work/common"
+    export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
+    trap 'kill ${server:-} 2>/dev/null; rm -rf "$work"' EXIT
+    start_practice_server "$bin" "$work/server.log" "$@"
+    # The spectator's line: account, ticket, server, port, table, then the watched player's
+    # number.
+    local line="watcher\$watch\$127.0.0.1\$$port\$练习桌\$2"
+    "$bin/lobby-standin" --caption "沃丘山庄" --client "$bin/tableclient" -- "$line"
+}

@@ -1,6 +1,7 @@
 // The practice scripts (tools/practice.sh) with the real programs: what `play.sh` starts after
 // its build, headless. A second practice server on one machine tells its client its own relay or
-// none, never another server's.
+// none, never another server's; a spectator started as `play.sh --watch` starts it finds the
+// build's sounds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,6 +97,19 @@ TEST_F(PracticeScripts, ASecondServerTellsItsClientNoRelayRatherThanAnothers) {
         EXPECT_NE(Log("second.log").find("sent 1 18"), std::string::npos) << "the game goes on";
         Quit();
     }
+}
+
+// The spectator's client of `play.sh --watch` (a program folder of its own) plays the start-up
+// loop and the watched table's discards from the build's sounds.
+TEST_F(PracticeScripts, TheWatchersClientFindsTheBuildsSounds) {
+    ASSERT_TRUE(Run("watch_practice_table \"$BIN\" --fast --seed 12", {}));
+    ASSERT_TRUE(test::TraceShows(trace, "/common/music/dapai.wav", 20000));
+    const std::vector<std::string> loads = TraceLines("sound load");
+    ASSERT_FALSE(loads.empty());
+    for (const std::string& l : loads)
+        EXPECT_EQ(l.find("failed"), std::string::npos) << l;
+    EXPECT_NE(loads.front().find("/../common/music/majiang.wav"), std::string::npos)
+        << loads.front();
 }
 
 }  // namespace
