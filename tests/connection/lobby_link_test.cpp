@@ -149,6 +149,31 @@ TEST(LobbyLink, ReconnectRequestStartsTheNextTableWithALogIn) {
     EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], -1);  // watching the new connection
 }
 
+// In the last second of the player's clock: the hand is over for this client, and its countdown
+// neither counts a missed turn nor moves for it on the new connection.
+TEST(LobbyLink, ReconnectRequestInAHandStopsThePlayersCountdown) {
+    TableClient wc({.stage = Stage::Welcomed});
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.dispatch.GameRunning = -1;
+    c.dispatch.HandResetDone = -1;
+    c.dispatch.ActionCountdown = 1;
+    c.dispatch.OwnTurnCountdown = -1;
+    c.dispatch.ActionState = 1;
+    c.net.TickFlag[SlotActionCountdown] = -1;
+    wc.LobbySays(LobbyMsgReconnect);
+    ASSERT_TRUE(wc.world.RunUntil(
+        [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
+    wc.Dispatch(Cmd(CmdLogin).Values({3, 8, 0, 1}));
+    wc.world.Advance(3000);
+    EXPECT_EQ(c.dispatch.TimeoutCount, 0);
+    EXPECT_EQ(c.dispatch.ActionState, 1);
+    ASSERT_EQ(wc.Sent().size(), 1u);
+    EXPECT_EQ(wc.Sent()[0].rec.cmd, CmdLogin);
+    // The table on screen waits for the next seating to reset it.
+    EXPECT_EQ(c.dispatch.HandResetDone, 0);
+}
+
 TEST(LobbyLink, ReconnectRequestWhileConnectedReopensTheSocket) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);

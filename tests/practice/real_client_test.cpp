@@ -74,16 +74,33 @@ TEST(PracticeWithTheClient, AWholeHandWithEveryClaimToTheNextStartPlayedByTheCou
     EXPECT_FALSE(client.Ended());
 }
 
-// The lobby asks the client for a reconnect in the middle of the first hand: it logs in again,
-// is back at its table, and plays the next hand there.
-TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTable) {
+// The lobby asks the client for a reconnect in the middle of the first hand, in the last second of
+// the player's clock: it logs in again and is back at its table. The interrupted hand is over for
+// it: its countdown makes no move on the new connection, the bots finish the hand, and the table
+// is clean as soon as the next hand's ready round seats the player again; it plays the next hand
+// there.
+TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToAClearTable) {
     ServerWorld w(Fast(3));
     ASSERT_TRUE(w.listening);
     test::FakeLobby lobby(w.world.Registry(), "Lobby");
     test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
-    ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount >= 13; }));
+    const Client& c = *client;
+    // The last second of the player's clock.
+    ASSERT_TRUE(w.RunUntil([&] {
+        return IsOn(c.dispatch.OwnTurnCountdown) && IsOn(c.net.TickFlag[SlotActionCountdown]) &&
+               c.dispatch.ActionCountdown == 1;
+    }));
     lobby.PostTo(client->main.Handle(), 0x16);
+    const plat::Millis asked = w.loop.Now();
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player logs in again")));
+    auto tilesShown = [&] {
+        int shown = 0;
+        for (int v = 0; v < kTileImages; ++v)
+            shown += c.main.MJ_Image[v].Visible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return tilesShown() == 0; }, 3000)) << tilesShown();
+    EXPECT_LT(w.loop.Now() - asked, 3000);
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("received 2 2 ")));
     w.Run(20000);

@@ -6,11 +6,14 @@
 #include <climits>
 
 #include "platform/core/text.h"
+#include "platform/render/headless_presenter.h"
 #include "props/state.h"
 #include "settlement/settlement.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
+#include "support/screenshots.h"
 #include "window/pictures.h"
+#include "window/record_window_style.h"
 #include "window/resources.h"
 
 namespace settle {
@@ -375,16 +378,23 @@ size_t StackPosition(const plat::Control& ctl) {
                                children.begin());
 }
 
-TEST_F(SettlementTest, AHandNobodyWonTurnsEveryListAndNameBlack) {
+// The names stand on the board's dark header: they take the light colour of a seat that did not
+// win, which reads there, where the lists turn black.
+TEST_F(SettlementTest, AHandNobodyWonTurnsEveryListBlackAndEveryNameReadable) {
     ScoreForm& score = c().Score;
     score.Load();
     for (int i = 0; i < 8; ++i)
         score.State[i].SetForeColor(plat::Rgb(255, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        score.ID[i].SetForeColor(plat::Rgb(255, 0, 0));
     Settle({Side{}, Side{}, Side{}, Side{}});
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(score.State[i].ForeColor(), 0u) << i;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(score.ID[i].ForeColor(), 0u) << i;
+    plat::render::HeadlessPresenter presenter(*tc->app);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(score.ID[i].ForeColor(), records::kNotWinnerName) << i;
+        EXPECT_GT(test::LabelContrast(presenter.GetCompositor(), score, score.ID[i]), 4.5) << i;
+    }
 }
 
 TEST_F(SettlementTest, BlocksOfDifferentLengthsAreAlignedOnTheLongest) {

@@ -50,7 +50,7 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
     std::string videoPort = Env("TABLECLIENT_VIDEO_PORT");
     int port = 0;
     char tail = 0;
-    if (std::sscanf(videoPort.c_str(), "%d%c", &port, &tail) == 1 && port > 0 && port <= 65535) {
+    if (std::sscanf(videoPort.c_str(), "%d%c", &port, &tail) == 1 && port >= 0 && port <= 65535) {
         c.videoPort = port;
     }
     return c;

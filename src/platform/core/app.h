@@ -38,8 +38,9 @@ struct AppConfig {
     // The camera of the video control: "" the first Video4Linux2 capture device, "pattern" a
     // moving test pattern, "none" no camera, anything else a device path.
     std::string camera = "none";
-    // The video server's port when not 0, in place of the one the program sets.
-    int videoPort = 0;
+    // When set, the video server's port in place of the one the program sets; 0: there is no
+    // video server, and every log-in to one fails.
+    std::optional<int> videoPort;
 };
 
 // Reads the configuration from the process environment: TABLECLIENT_HOME, TABLECLIENT_TRACE,
