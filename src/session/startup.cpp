@@ -184,7 +184,7 @@ void RunStartup(Client& c) {
     std::string line = plat::Trim(c.app.CommandLine());
     if (line.empty()) {
         c.app.MessageBox("本游戏需从游戏大厅中启动！", kWarningTitle);
-        EndProgram(c, "no command line");
+        EndProgram(c, "no command line", ExitStatus::NoCommandLine);
     }
     // The ticket is kept only until the log-in packet is built.
     std::string ticket;
@@ -346,13 +346,13 @@ void Form_Load(Client& c) {
     ResetRings(c);
     if (c.app.PreviousInstanceRunning()) {
         c.app.MessageBox("岱澜麻将游戏已经运行！", kWarningTitle);
-        EndProgram(c, "another copy is running");
+        EndProgram(c, "another copy is running", ExitStatus::AlreadyRunning);
     }
     try {
         RunStartup(c);
     } catch (const plat::RuntimeError& e) {
         // Every start-up failure ends on one path, without a message.
         RestoreLobbyWindow(c);
-        EndProgram(c, std::string("start-up failed: ") + e.what(), 1);
+        EndProgram(c, std::string("start-up failed: ") + e.what(), ExitStatus::RuntimeError);
     }
 }

@@ -238,6 +238,7 @@ TEST(Startup, EmptyCommandLineShowsItsMessageAndEnds) {
         World w;
         auto& tc = w.Start({line});
         EXPECT_TRUE(tc.Ended());
+        EXPECT_EQ(tc.Status(), ExitStatus::NoCommandLine);
         EXPECT_TRUE(tc.TraceHas("msgbox 警告: 本游戏需从游戏大厅中启动！"));
     }
 }
@@ -250,6 +251,7 @@ TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
     ASSERT_FALSE(first.Ended());
     auto& second = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
     EXPECT_TRUE(second.Ended());
+    EXPECT_EQ(second.Status(), ExitStatus::AlreadyRunning);
     EXPECT_TRUE(second.TraceHas("msgbox 警告: 岱澜麻将游戏已经运行！"));
     EXPECT_EQ(lobby.Restores(), 1);  // only the first copy restored the lobby
 }
@@ -276,6 +278,7 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
         FakeLobby lobby(w.Registry(), "Lobby");
         auto& tc = w.Start({line});
         EXPECT_TRUE(tc.Ended()) << line;
+        EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
         EXPECT_EQ(lobby.Restores(), restores) << line;
         EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
     }
@@ -334,6 +337,7 @@ TEST(Startup, WithoutALobbyWindowTheFirstRestoreEndsTheClient) {
     World w;
     auto& tc = w.Start({test::CommandLine(1)});
     EXPECT_TRUE(tc.Ended());
+    EXPECT_EQ(tc.Status(), ExitStatus::Normal);
 }
 
 TEST(Startup, IsFileExistComparesTheExactName) {
