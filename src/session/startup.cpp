@@ -136,14 +136,20 @@ void InitialiseState(Client& c) {
     c.net.CaptionMode = 0;
 }
 
-// The video switch from vidiosetting.ini, created with "1" when it is missing.
+// The video switch from vidiosetting.ini, created with "1" when it is missing. A value that is
+// no number (an empty key, a damaged or foreign file) reads as video on and is written again,
+// so that the file cannot stop this start or the next.
 void ReadVideoSwitch(Client& c) {
     std::string path = c.app.ProgramPath() + "/vidiosetting.ini";
     bool on = true;
     c.win.SettingsIni.SetINIFileName(path);
-    if (Is_File_Exist(path, "vidiosetting.ini")) {
-        on = plat::ToDouble(c.win.SettingsIni.GetIniKey("vidiosetting", "vidiovalue")) != 0;
+    if (!Is_File_Exist(path, "vidiosetting.ini")) {
+        c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
+    } else if (auto value =
+                   plat::ParseNumber(c.win.SettingsIni.GetIniKey("vidiosetting", "vidiovalue"))) {
+        on = *value != 0;
     } else {
+        c.app.Trace("vidiosetting.ini: vidiovalue is no number; video on, written again");
         c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
     }
     c.video->ReadSwitch(on);
