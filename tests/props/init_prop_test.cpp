@@ -212,7 +212,8 @@ TEST(InitProp, AMemberFailingLaterMakesThePluginUnavailableForTheRun) {
 
 // A library that counts the largest number of items (2,147,483,647) holds no tick: the relay
 // takes at most eight items a tick and stops at an empty one, and the table answers a screenshot
-// request within a second. (The library gives up after 1000 calls without a count: a relay that loops on the count
+// request within a second. Items that keep coming leave the chat history at its latest 500
+// lines. (The library gives up after 1000 calls without a count: a relay that loops on the count
 // loses the plug-in here instead of hanging the test.)
 TEST(InitProp, ALibraryCountingTheLargestNumberOfItemsHoldsNoTick) {
     struct Case {
@@ -255,6 +256,8 @@ TEST(InitProp, ALibraryCountingTheLargestNumberOfItemsHoldsNoTick) {
         EXPECT_TRUE(fs::exists(shot));
         EXPECT_TRUE(t.tc->TraceHas("screenshot " + shot.string()));
 
+        t.AdvanceSeconds(4);
+        EXPECT_EQ(history.ListCount(), k.linesATick == 0 ? 0 : 500);
         EXPECT_FALSE(PropsOf(c).PropPlugin->Failed()) << PropsOf(c).PropPlugin->FailureReason();
         EXPECT_EQ(PropsOf(c).Prop_GameDllState, 2);
         EXPECT_FALSE(t.Ended());

@@ -2,7 +2,9 @@
  * 0 a plug-in that works, 1 Initdll answers false, 2 Initdll fails, 3 CheckSendBuff fails,
  * 4 GetSendBuff hands back more geometry than its field holds, 5 CheckSendBuff counts the
  * largest number of items and GetSendBuff hands out none, 6 the same count with a system line
- * for every call. Whatever the mode, GetSendBuff fails once it has been called 1000 times since the last
+ * for every call, 7 its texts are one character longer than the client takes (a system line, a
+ * prop text and a number, and a result text, a chest label and prize lines in its results).
+ * Whatever the mode, GetSendBuff fails once it has been called 1000 times since the last
  * CheckSendBuff: a client that keeps asking ends up without the plug-in rather than hanging the
  * test. Built several times, with one of
  * TEST_NO_ENTRY, TEST_NO_TABLE, TEST_OTHER_VERSION, TEST_OTHER_SIZE or TEST_MISSING_MEMBER for a
@@ -21,7 +23,8 @@ enum {
     kCheckFails = 3,
     kTooMuchGeometry = 4,
     kCountsWithoutItems = 5,
-    kEndlessItems = 6
+    kEndlessItems = 6,
+    kLongTexts = 7
 };
 enum { kCallsWithoutCheck = 1000 };
 
@@ -31,6 +34,16 @@ static int32_t g_closed = 0;
 static int32_t g_items = 0;
 static int32_t g_callsSinceCheck = 0;
 static char g_text[512];
+/* "字" one time more than the longest text the client takes. */
+static char g_long[3 * (TROVEL_PROP_TEXT_CHARS + 1) + 1];
+
+static const char* LongText(void) {
+    if (g_long[0] == 0) {
+        for (int i = 0; i <= TROVEL_PROP_TEXT_CHARS; ++i)
+            memcpy(g_long + 3 * i, "字", 3);
+    }
+    return g_long;
+}
 
 TROVEL_EXPORT int32_t TestPluginEntered(void) {
     return g_entered;
@@ -43,7 +56,7 @@ static TrovelStatus Initdll(int16_t layout, int16_t initParam, const char* folde
                             int32_t* started) {
     g_mode = initParam;
     g_entered = 0;
-    g_items = 1;
+    g_items = g_mode == kLongTexts ? 3 : 1;
     g_callsSinceCheck = 0;
     snprintf(g_text, sizeof g_text, "layout %d, folder %s, name %s", layout, folder, name);
     if (g_mode == kStartFails) return TROVEL_FAILED;
@@ -72,6 +85,7 @@ static TrovelStatus CheckSendBuff(int32_t* count) {
     return TROVEL_OK;
 }
 static TrovelStatus GetSendBuff(TrovelSendItem* item) {
+    static const int32_t kLongKinds[] = {3, 1, 0};
     ++g_entered;
     if (++g_callsSinceCheck > kCallsWithoutCheck) return TROVEL_FAILED;
     if (g_mode == kCountsWithoutItems) return TROVEL_OK;
@@ -81,6 +95,14 @@ static TrovelStatus GetSendBuff(TrovelSendItem* item) {
         return TROVEL_OK;
     }
     if (g_items == 0) return TROVEL_OK;
+    if (g_mode == kLongTexts) {
+        /* A system line, a prop text with its geometry and style, a number. */
+        item->kind = kLongKinds[--g_items];
+        item->text = LongText();
+        item->geometryCount = 4;
+        item->styleCount = 5;
+        return TROVEL_OK;
+    }
     --g_items;
     item->kind = 1;
     item->text = g_text;
@@ -103,6 +125,13 @@ static TrovelStatus InitShowEnd(void) {
 }
 static TrovelStatus GetScoreInfo(TrovelScoreInfo* info, int32_t* ready) {
     ++g_entered;
+    if (g_mode == kLongTexts) {
+        info->resultTexts[0] = LongText();
+        info->chestLabels[1] = LongText();
+        info->prizeLines[2] = LongText();
+        *ready = 1;
+        return TROVEL_OK;
+    }
     info->resultTexts[2] = "宝箱|16711680";
     info->gold[2] = 1500;
     info->chestLabels[2] = "阿梅：";
