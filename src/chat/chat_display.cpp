@@ -4,11 +4,11 @@
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/phrases.h"
+#include "chat/talk_form.h"
 #include "chat/word_filter.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
-#include "connection/text_columns.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "window/sound.h"
@@ -98,9 +98,7 @@ void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
         text = FilterChat(text);
 
         c.Talk.Load();
-        plat::ListBox& history = c.Talk.Text1;
-        AddWrappedText(history, text, kHistoryColumns);
-        if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);
+        AddToHistory(c.Talk, text, kHistoryColumns);
 
         std::string line = UpToNul(plat::LeftChars(text, kPanelChars));
         plat::ListBox& first = c.main.Sysmsg[0];

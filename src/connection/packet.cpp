@@ -1,5 +1,7 @@
 #include "connection/packet.h"
 
+#include <string_view>
+
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
@@ -40,7 +42,10 @@ void ResetRings(Client& c) {
 
 void RingOverflow(Client& c, const char* ring) {
     RestoreLobbyWindow(c);
-    EndProgram(c, std::string(ring) + " ring overflow");
+    // The proxy's ring takes only the handshake's bytes; every other ring is the game stream's.
+    const ExitStatus status = std::string_view(ring) == "proxy" ? ExitStatus::ProxyRingOverflow
+                                                                : ExitStatus::ReceiveRingOverflow;
+    EndProgram(c, std::string(ring) + " ring overflow", status);
 }
 
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {

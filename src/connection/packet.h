@@ -10,7 +10,8 @@
 
 struct Client;
 
-// Ends the client after restoring the lobby window: a ring has filled up.
+// Ends the client after restoring the lobby window: a ring (named "receive" or "proxy") has
+// filled up; each ring ends with its own status.
 [[noreturn]] void RingOverflow(Client& c, const char* ring);
 // Appends bytes at a ring's write index, which wraps around; a ring that fills up (the write
 // index reaching the read index) ends the client.

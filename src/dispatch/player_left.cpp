@@ -87,7 +87,8 @@ void HandlePlayerLeft(Client& c, const Packet& msg) {
     HideSeatChangeShow(c);
 
     const std::optional<std::string> account = LeftAccount(msg);
-    if (account && *account == c.table.custom[0].name) EndProgram(c, "the own account left");
+    if (account && *account == c.table.custom[0].name)
+        EndProgram(c, "the own account left", ExitStatus::Normal);
     if (account) {
         for (int side = 1; side <= 3; ++side) {
             const std::string& name = c.table.custom[side].name;

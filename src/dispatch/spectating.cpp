@@ -10,5 +10,5 @@ bool Spectating(const Client& c) {
 
 void EndWatchedTable(Client& c) {
     c.app.MessageBox("有用户退出，旁观结束！", kAppTitle);
-    EndProgram(c, "a player left the watched table");
+    EndProgram(c, "a player left the watched table", ExitStatus::Normal);
 }

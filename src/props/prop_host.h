@@ -94,8 +94,9 @@ class PropHost {
     void ExitWhenSettled();
     void ShutDown();
 
-    // The scheduler's tick: the plug-in's outgoing items, the end of a hand waiting for its
-    // results, the chest countdown. False when the rest of the tick is to be skipped.
+    // The scheduler's tick: the plug-in's outgoing items (at most eight, up to the first empty
+    // one), the end of a hand waiting for its results, the chest countdown. False when the rest
+    // of the tick is to be skipped.
     bool Tick();
 
     // The state, for the props folder and the tests (PropsOf in props/state.h).

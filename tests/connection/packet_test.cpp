@@ -254,6 +254,7 @@ TEST(Packets, ReceiveRingOverflowRestoresTheLobbyAndEnds) {
     // The next byte ends the client after restoring the lobby.
     cc.SendBytes(std::vector<uint8_t>(1, 0));
     EXPECT_TRUE(cc.Ended());
+    EXPECT_EQ(cc.Status(), ExitStatus::ReceiveRingOverflow);
     EXPECT_EQ(cc.lobby.Restores(), restoresBefore + 1);
 }
 

@@ -249,6 +249,9 @@ TEST(Socks5, AReplyTheProxyRingCannotHoldEndsTheClient) {
         }
         bool overflows = length > 1023;
         EXPECT_EQ(sp.tc->Ended(), overflows);
+        if (overflows) {
+            EXPECT_EQ(sp.tc->Status(), ExitStatus::ProxyRingOverflow);
+        }
         EXPECT_EQ(sp.lobby.Restores(), restores + (overflows ? 1 : 0));
     }
 }

@@ -183,6 +183,7 @@ TEST(DispatcherFailure, ARunTimeErrorInAHandlerRestoresTheLobbyAndEndsTheClient)
         t.c().dispatch.SeatedCount = 32767;
         t.Dispatch(Cmd(CmdPlayerInfo));
         EXPECT_TRUE(t.Ended()) << k.lobby;
+        EXPECT_EQ(t.Status(), ExitStatus::RuntimeError) << k.lobby;
         EXPECT_EQ(t.lobby.Restores() - restores, k.restores) << k.lobby;
         EXPECT_NE(t.tc->app->EndReason().find("run-time error in the dispatcher"),
                   std::string::npos);

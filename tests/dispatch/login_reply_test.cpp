@@ -49,6 +49,7 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
             EXPECT_GT(cc.lobby.CountPosted(LobbyMsgReconnect), 0);
             EXPECT_EQ(cc.lobby.Restores(), restores + 1);
             EXPECT_TRUE(cc.Ended());
+            EXPECT_EQ(cc.Status(), ExitStatus::LoginRefused);
         }
     }
 }
@@ -136,6 +137,7 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         EXPECT_TRUE(cc.tc->TraceHas("msgbox 岱澜麻将: 重连服务器失败，退出后请重新入座！"));
         EXPECT_EQ(cc.lobby.Restores(), restores + 1);
         EXPECT_TRUE(cc.Ended());
+        EXPECT_EQ(cc.Status(), ExitStatus::ReconnectRefused);
     }
 }
 

@@ -133,6 +133,7 @@ TEST_F(BetweenHands, TheLeavingAccountByItsBytes) {
             Cmd(CmdPlayerLeft).Bytes(kLeftNameAt, k.name).Byte(kLeftNameShiftedAt, k.shifted));
         EXPECT_EQ(t.Ended(), k.side == 0);
         if (k.side == 0) {
+            EXPECT_EQ(t.Status(), ExitStatus::Normal);
             // The prologue ran; nothing after it.
             EXPECT_EQ(cl.win.ShufflePending, 0);
             EXPECT_EQ(cl.table.custom[1].name, "bob");
@@ -244,6 +245,7 @@ TEST_F(BetweenHands, InSpectatorModeAPlayerWhoLeftEndsTheWatchingAfterAMessage) 
     c().net.SpectatorMode = -1;
     Dispatch(PlayerLeft("bob"));
     EXPECT_TRUE(Ended());
+    EXPECT_EQ(Status(), ExitStatus::Normal);
     EXPECT_TRUE(tc->TraceHas("msgbox 岱澜麻将: 有用户退出，旁观结束！"));
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], 0);
     EXPECT_TRUE(c().table.custom[1].name.empty());

@@ -93,6 +93,7 @@ TEST_F(BetweenHands, QuitsByTheSeatsNamed) {
         t.Dispatch(Continue(1, Staying(k.gone)));
         EXPECT_EQ(t.Ended(), k.ownQuit);
         if (k.ownQuit) {
+            EXPECT_EQ(t.Status(), ExitStatus::Normal);
             EXPECT_EQ(t.tc->app->EndReason(), "window closed");
             EXPECT_EQ(t.lobby.Restores(), restores);
             continue;
@@ -231,6 +232,7 @@ TEST_F(BetweenHands, InSpectatorModeAQuitOrAGoldCheckEndsTheClientAfterAMessage)
         t.c().table.custom[0].SeatBit = kOwnSeat;
         t.Dispatch(Continue(kind, kind == 1 ? Staying(kBobSeat) : 15));
         EXPECT_TRUE(t.Ended());
+        EXPECT_EQ(t.Status(), ExitStatus::Normal);
         EXPECT_TRUE(t.tc->TraceHas("msgbox 岱澜麻将: 有用户退出，旁观结束！"));
     }
 }

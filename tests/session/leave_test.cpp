@@ -181,6 +181,7 @@ TEST(Leave, WithTheLobbyGoneTheClientEnds) {
     } catch (const plat::ProgramEnded&) {
     }
     EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::Normal);
     EXPECT_EQ(wc.Sent(16).size(), 1u);
 }
 

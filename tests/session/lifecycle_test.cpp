@@ -104,6 +104,7 @@ TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
     } catch (const plat::ProgramEnded&) {
     }
     EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::Normal);
 }
 
 TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
@@ -117,6 +118,7 @@ TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
         } catch (const plat::ProgramEnded&) {
         }
         EXPECT_TRUE(wc.Ended());
+        EXPECT_EQ(wc.Status(), ExitStatus::Normal);
         EXPECT_TRUE(wc.tc->TraceHas("video logout"));
         EXPECT_EQ(wc.tc->TraceHas("camera stop"), camera != 0);
     }

@@ -112,6 +112,7 @@ TEST(Reconnect, AttemptsEveryThreeSecondsThenGivesUp) {
     EXPECT_FALSE(wc.Ended());
     at(52100);
     EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::ReconnectFailed);
     EXPECT_TRUE(wc.tc->TraceHas("msgbox 岱澜麻将: 重连失败，请检查您的网络！"));
     EXPECT_EQ(wc.lobby.Restores(), restores + 1);
 }

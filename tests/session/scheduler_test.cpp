@@ -197,6 +197,7 @@ TEST(Scheduler, SilenceWithTheLobbyGoneEndsTheClient) {
     cc.lobby.Close();
     cc.AdvanceTicks(6);
     EXPECT_TRUE(cc.Ended());
+    EXPECT_EQ(cc.Status(), ExitStatus::Normal);
 }
 
 TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
@@ -224,6 +225,7 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
         cc.lobby.Close();
         cc.AdvanceTicks(2);
         EXPECT_TRUE(cc.Ended());
+        EXPECT_EQ(cc.Status(), ExitStatus::Normal);
     }
 }
 

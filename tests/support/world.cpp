@@ -150,7 +150,8 @@ World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {
         for (auto& tc : clients_) {
             if (tc->app.get() == owner) {
                 try {
-                    tc->app->End(1, std::string("unhandled run-time error: ") + what);
+                    tc->app->End(static_cast<int>(ExitStatus::RuntimeError),
+                                 std::string("unhandled run-time error: ") + what);
                 } catch (const plat::ProgramEnded&) {
                 }
                 return;

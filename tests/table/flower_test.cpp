@@ -333,6 +333,7 @@ TEST(Flower, ARowBeyondTheSeatsSlotsEndsTheClientAfterRestoringTheLobby) {
     top.ConcealedCount = static_cast<int16_t>(kSeatSlots + 1 - top.FirstConcealed);
     EXPECT_THROW(h.FlowerReplaced(2, 0x01), plat::ProgramEnded);
     EXPECT_TRUE(h.t.tc->Ended());
+    EXPECT_EQ(h.t.Status(), ExitStatus::RuntimeError);
     EXPECT_GE(h.t.lobby.Restores(), 1);
 }
 
