@@ -52,14 +52,19 @@ struct Line {
     size_t next = 0;
 };
 
-// The line that starts at `at`.
+// The line that starts at `at`. A line ends in CR, LF or CR LF (no byte of a double-byte
+// character is either).
 Line LineAt(std::string_view bytes, size_t at) {
-    size_t end = bytes.find('\n', at);
+    size_t end = bytes.find_first_of("\r\n", at);
     Line l;
     l.start = at;
-    l.next = end == std::string_view::npos ? bytes.size() : end + 1;
-    l.text = bytes.substr(at, (end == std::string_view::npos ? bytes.size() : end) - at);
-    if (!l.text.empty() && l.text.back() == '\r') l.text.remove_suffix(1);
+    if (end == std::string_view::npos) {
+        l.text = bytes.substr(at);
+        l.next = bytes.size();
+        return l;
+    }
+    l.text = bytes.substr(at, end - at);
+    l.next = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     return l;
 }
 
@@ -158,7 +163,7 @@ class FileWriter {
     explicit FileWriter(int fd) : fd_(fd) {}
     void Put(std::string_view bytes) {
         if (bytes.empty()) return;
-        endsLine_ = bytes.back() == '\n';
+        endsLine_ = bytes.back() == '\n' || bytes.back() == '\r';
         if (used_ + bytes.size() > sizeof buf_) Flush();
         if (bytes.size() > sizeof buf_) {
             ok_ = ok_ && WriteAll(bytes.data(), bytes.size());

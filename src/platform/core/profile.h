@@ -5,7 +5,8 @@
 // are no end-of-line comments); lines before the first section are ignored; when a section or
 // key is there twice the first one counts; reading never creates the file; a write keeps the
 // order and casing of what is there, replaces the first matching key and appends a new key at
-// the end of its section and a new section at the end of the file.
+// the end of its section and a new section at the end of the file. A line ends in CR, LF or
+// CR LF.
 #include <filesystem>
 #include <string>
 #include <utility>
