@@ -204,6 +204,32 @@ TEST(Profile, AFailedWriteOfSeveralKeysWritesNoneOfThem) {
     EXPECT_EQ(ReadAll(path), "[s]\r\na=1\r\n");
 }
 
+// A file larger than it may hold is not read: it counts as missing, and a write replaces it.
+TEST(Profile, AFileLargerThanItMayHoldCountsAsMissing) {
+    test::TempDir dir;
+    const std::string tail = "\n[s]\r\nk=v\r\n";
+    for (size_t largest : {size_t{64}, plat::kLargestProfileFile}) {
+        for (bool over : {false, true}) {
+            SCOPED_TRACE(std::to_string(largest) + (over ? " and one byte more" : ""));
+            const plat::ProfileFile file(dir.Path() / "big.ini", largest);
+            test::WriteSparseFile(file.path, largest + (over ? 1 : 0), tail);
+            EXPECT_EQ(plat::ProfileTooLarge(file), over);
+            EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", file), over ? "d" : "v");
+            EXPECT_EQ(plat::GetPrivateProfileSection("s", file).size(), over ? 0u : 1u);
+            ASSERT_TRUE(plat::WritePrivateProfileString("s", "j", "w", file));
+            if (over) {
+                EXPECT_EQ(ReadAll(file.path), "[s]\r\nj=w\r\n");
+            } else {
+                EXPECT_EQ(std::filesystem::file_size(file.path), largest + 5);
+            }
+        }
+    }
+    // The limit of a file no one named is the settings' few megabytes.
+    test::WriteSparseFile(dir.Path() / "a.ini", plat::kLargestProfileFile + 1, tail);
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", dir.Path() / "a.ini"), "d");
+    EXPECT_FALSE(plat::ProfileTooLarge(dir.Path() / "none.ini"));
+}
+
 TEST(Profile, UnwritableFileReportsFailure) {
     test::TempDir dir;
     EXPECT_FALSE(plat::WritePrivateProfileString("s", "k", "v", dir.Path() / "no" / "such.ini"));
