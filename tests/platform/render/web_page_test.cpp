@@ -90,7 +90,9 @@ TEST(WebPage, SizesAndPositionsBeyondAnyScreenStayInsideTheArea) {
             const Drawn d = DrawPage("<html><body style=\"margin:0;background:black\">" + body +
                                      "</body></html>");
             EXPECT_EQ(d.outsideChanged, 0);
-            if (k.red && n == "99999999") EXPECT_GT(d.insideRed, 0);
+            if (k.red && n == "99999999") {
+                EXPECT_GT(d.insideRed, 0);
+            }
         }
     }
 }
