@@ -7,6 +7,7 @@
 
 #include "connection/packet_format.h"
 #include "platform/core/checked_array.h"
+#include "platform/core/loop.h"
 #include "platform/ui/form.h"
 
 constexpr int32_t RingSize = 34816;  // 128 packets
@@ -88,6 +89,9 @@ struct NetState {
     // Counts the proxy connections started, so that a wait for the proxy's TCP connection
     // notices when a newer connection (a reconnect request arriving during the wait) took over.
     uint32_t proxyConnectSerial = 0;
+    // The bounded wait for the proxy's reply to the request last sent; 0 while no reply is
+    // awaited.
+    plat::EventLoop::TimerId proxyReplyWait = 0;
 
     // The lobby window as last looked up, and the window procedure replaced at start-up.
     int32_t LobbyWindow = 0;

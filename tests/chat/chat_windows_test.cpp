@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "chat_table.h"
+#include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/sound.h"
 #include "window/sound.h"
@@ -60,6 +61,22 @@ TEST(QuickPhrases, TheListsAreAsLongAsNumSays) {
         t.c().huifu.Hide();
         t.m().imgword1.FireClick();
         EXPECT_EQ(t.c().huifu.List1.Items(), k.list);
+    }
+}
+
+// A chat.ini larger than any list of phrases is not read: the lists stay empty and the trace
+// says why. One at the limit is read.
+TEST(QuickPhrases, AFileTooLargeToReadLeavesTheListsEmpty) {
+    for (bool over : {false, true}) {
+        SCOPED_TRACE(over ? "one byte over" : "at the limit");
+        test::TableClient t({.stage = test::Stage::Welcomed});
+        const std::filesystem::path ini = t.Home() / "chat.ini";
+        test::WriteSparseFile(ini, plat::kLargestProfileFile + (over ? 1 : 0),
+                              "\n[Phrase1]\r\nnum=1\r\n1=hello\r\n");
+        t.c().huifu.Load();
+        EXPECT_EQ(t.c().huifu.List1.Items(),
+                  over ? std::vector<std::string>{} : std::vector<std::string>{"hello"});
+        EXPECT_EQ(t.tc->TraceHas("taken as absent: " + ini.string()), over);
     }
 }
 

@@ -163,6 +163,27 @@ TEST_F(History, AHandTheHistoryDoesNotHoldLeavesTheListsAndHeads) {
     EXPECT_EQ(Shown(), expected);
 }
 
+// A history larger than any table's is not read: a hand shows as one the history does not
+// hold, and the trace says why. The next hand stored starts the file afresh.
+TEST_F(History, AFileTooLargeToReadHoldsNoHand) {
+    Hand(1, {Side{}, Side{}, Side{}, Side{}});
+    const Board stored = AsReadBack(Shown());
+    const std::string hand = "\n" + HistoryBytes();
+    for (bool over : {false, true}) {
+        SCOPED_TRACE(over ? "one byte over" : "at the limit");
+        test::WriteSparseFile(HistoryPath(), kLargestHistoryFile + (over ? 1 : 0), hand);
+        Scribble();
+        Board expected = Shown();
+        expected.names = {"", "", "", ""};
+        LoadRoundRecord(c(), 1);
+        EXPECT_EQ(Shown(), over ? expected : stored);
+        EXPECT_EQ(tc->TraceHas("taken as absent: " + HistoryPath()), over);
+    }
+    Hand(2, {Side{}, Side{}, Side{}, Side{}});
+    EXPECT_LT(HistoryBytes().size(), hand.size() + 10);
+    EXPECT_EQ(HistoryBytes().find("[juNum:1]"), std::string::npos);
+}
+
 TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
     struct DamageCase {
         const char* what;

@@ -42,6 +42,10 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Makes a file of exactly `size` bytes that ends with `tail`, with zeros before it left as a hole
+// of the file system, so that a large file costs neither disk nor time.
+void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail);
+
 // One side of a scripted conversation: the server's end of a client's connection.
 class ServerConnection {
   public:

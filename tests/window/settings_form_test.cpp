@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "form_state.h"
+#include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
 #include "props/state.h"
@@ -367,6 +368,18 @@ TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
     EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
     EXPECT_EQ(CountLines(*tc, "video login"), logins);
     EXPECT_EQ(Face(4), face);
+}
+
+// A switch file larger than any switch file is not read: the trace says why, and the switch's
+// write replaces it.
+TEST_F(Settings, AVideoFileTooLargeToReadIsReplacedByTheSwitch) {
+    ASSERT_EQ(VideoOf(c()).VideoEnabled, -1);
+    test::WriteSparseFile(VideoFile(), plat::kLargestProfileFile + 1,
+                          "\n[vidiosetting]\r\nvidiovalue=1\r\n");
+    Switch(4);
+    EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
+    EXPECT_TRUE(tc->TraceHas("ini file larger than " + std::to_string(plat::kLargestProfileFile) +
+                             " bytes, taken as absent: " + VideoFile().string()));
 }
 
 TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
