@@ -1,0 +1,203 @@
+#include "support/staging.h"
+
+#include "client/client.h"
+#include "connection/flags.h"
+#include "session/tick_counts.h"
+
+namespace test {
+namespace {
+
+int16_t Flag(bool on) {
+    return on ? On : 0;
+}
+
+}  // namespace
+
+void SetLoggedIn(Client& c, bool loggedIn) {
+    c.dispatch.LoggedIn = Flag(loggedIn);
+}
+
+void SetCountdownDefault(Client& c, int16_t seconds) {
+    c.dispatch.CountdownDefault = seconds;
+}
+
+void SetSpectating(Client& c, bool spectating) {
+    c.net.SpectatorMode = Flag(spectating);
+}
+
+void SetEchoToken(Client& c, EchoBytes token) {
+    c.net.EchoToken = token;
+}
+
+void SetReconnected(Client& c, bool reconnected) {
+    c.dispatch.Reconnecting = Flag(reconnected);
+}
+
+void SetReconnectId(Client& c, int32_t id) {
+    c.net.ReconnectId = id;
+}
+
+void SwitchSlot(Client& c, TickSlot slot, bool on) {
+    c.net.TickFlag[slot] = Flag(on);
+}
+
+void SetSilentRuns(Client& c, int32_t runs) {
+    c.net.SilentTicks = runs;
+}
+
+void SetSeatBit(Client& c, int side, uint8_t seatBit) {
+    c.table.custom[side].SeatBit = seatBit;
+}
+
+void SetOwnSeat(Client& c, uint8_t seatBit) {
+    SetSeatBit(c, 0, seatBit);
+}
+
+void SetSeatBits(Client& c, const std::array<uint8_t, 4>& bits) {
+    for (int side = 0; side < 4; ++side)
+        SetSeatBit(c, side, bits[static_cast<size_t>(side)]);
+}
+
+void NameSeat(Client& c, int side, const std::string& account) {
+    c.table.custom[side].name = account;
+}
+
+void NameSeats(Client& c, const std::array<std::string, 4>& accounts) {
+    for (int side = 0; side < 4; ++side)
+        NameSeat(c, side, accounts[static_cast<size_t>(side)]);
+}
+
+void SetNickName(Client& c, int side, const std::string& nickName) {
+    c.dispatch.PlayerInfo[side].NickName = nickName;
+}
+
+void SetNickNames(Client& c, const std::array<std::string, 4>& nickNames) {
+    for (int side = 0; side < 4; ++side)
+        SetNickName(c, side, nickNames[static_cast<size_t>(side)]);
+}
+
+void SetSeatedCount(Client& c, int16_t seated) {
+    c.dispatch.SeatedCount = seated;
+}
+
+void SetRosterComplete(Client& c, bool complete) {
+    c.dispatch.RosterComplete = Flag(complete);
+}
+
+void SetHandRunning(Client& c, bool running) {
+    c.dispatch.GameRunning = Flag(running);
+}
+
+void SetHandPlaying(Client& c, bool playing) {
+    c.dispatch.HandPlaying = Flag(playing);
+}
+
+void SetHandNumber(Client& c, int16_t number) {
+    c.dispatch.juNum = number;
+}
+
+void SetSpecialTile(Client& c, int16_t code) {
+    c.dispatch.SpecialTile = code;
+}
+
+void SetWinner(Client& c, int16_t side) {
+    c.table.WinnerSide = side;
+}
+
+void SetMeatBunChoice(Client& c, int16_t choice) {
+    c.dispatch.MeatBunChoice = choice;
+}
+
+void BlinkDiscard(Client& c, int16_t image, int16_t blinks) {
+    c.table.PendingDiscardImage = image;
+    c.table.DiscardBlinkCount = blinks;
+    c.net.TickFlag[SlotBlink] = On;
+}
+
+void StartClaimWordSlot(Client& c, int16_t bubble) {
+    c.table.BubbleSide = bubble;
+    c.net.TickFlag[SlotClaimWord] = On;
+    ResetTickCount(c, SlotClaimWord);
+}
+
+void HoldResultForAnimation(Client& c) {
+    c.settle.ScoreAfterAnimation = On;
+}
+
+void SetOwnTing(Client& c, bool ting) {
+    c.dispatch.OwnTing = Flag(ting);
+}
+
+void SetClaimSent(Client& c, bool sent) {
+    c.dispatch.ClaimSent = Flag(sent);
+}
+
+void SetHandResetDone(Client& c, bool done) {
+    c.dispatch.HandResetDone = Flag(done);
+}
+
+void GiveOwnTurn(Client& c, int16_t seconds) {
+    DispatchState& d = c.dispatch;
+    d.ActionCountdown = seconds;
+    d.OwnTurnCountdown = On;
+    d.ActionState = 0;
+    c.net.TickFlag[SlotActionCountdown] = On;
+    ResetTickCount(c, SlotActionCountdown);
+}
+
+void SetTurnAnswer(Client& c, TurnAnswer answer) {
+    c.dispatch.ActionState = static_cast<int16_t>(answer);
+}
+
+void GiveOtherSeatsTurn(Client& c, int16_t seconds) {
+    DispatchState& d = c.dispatch;
+    d.ActionCountdown = seconds;
+    d.OwnTurnCountdown = 0;
+    c.net.TickFlag[SlotActionCountdown] = On;
+    ResetTickCount(c, SlotActionCountdown);
+}
+
+void StartReadyCountdown(Client& c, int16_t seconds) {
+    c.dispatch.ActionCountdown = seconds;
+    c.net.TickFlag[SlotReadyCountdown] = On;
+}
+
+void SetTimeoutCount(Client& c, int16_t count) {
+    c.dispatch.TimeoutCount = count;
+}
+
+void SetTimeoutLimit(Client& c, int16_t limit) {
+    c.dispatch.TimeoutLimit = limit;
+}
+
+void EnableStartButton(Client& c, bool enabled) {
+    c.win.ButtonDisabled[2] = Flag(!enabled);
+}
+
+void SetStartEnabled(Client& c, bool enabled) {
+    c.dispatch.StartEnabled = Flag(enabled);
+}
+
+void SetBossKeyUsed(Client& c, bool used) {
+    c.win.BossKeyUsed = Flag(used);
+}
+
+void SetActionSound(Client& c, bool on) {
+    c.win.ActionSoundOn = Flag(on);
+}
+
+void SetSoundFolder(Client& c, const std::string& folder) {
+    c.win.SoundFolder = folder;
+}
+
+void StageSeatChangeShow(Client& c, bool pending, bool armed, const std::string& adUrl) {
+    c.win.ShufflePending = Flag(pending);
+    c.dispatch.SeatChangeArmed = Flag(armed);
+    c.win.GameAdUrl = adUrl;
+}
+
+void SetSeatChangeShown(Client& c, bool shown) {
+    c.win.ShuffleShown = Flag(shown);
+}
+
+}  // namespace test

@@ -1,0 +1,120 @@
+#pragma once
+// Moments of the game staged on a client by setting its state, for tests that need the moment
+// without the packets that lead to it: the log-in, the seats, a hand under way, a turn or the
+// ready countdown counting down, the player's settings. Each helper sets what the client's own
+// procedures leave for that moment and nothing more; where a test stages an odd state on
+// purpose, the helper's name says what it is. Flags are set as the client keeps them (-1 on).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "connection/packet_format.h"
+#include "connection/state.h"
+
+struct Client;
+
+namespace test {
+
+// ---------------------------------------------------------------- the session
+
+// The server's welcome has been taken, or the log-in lost again.
+void SetLoggedIn(Client& c, bool loggedIn = true);
+// The seconds of an own turn's countdown, as the welcome gives them.
+void SetCountdownDefault(Client& c, int16_t seconds);
+// The client watches the table as a spectator (a command line without its closing '$').
+void SetSpectating(Client& c, bool spectating = true);
+// The echo token of the latest packet dispatched, which the client's packets carry back.
+void SetEchoToken(Client& c, EchoBytes token);
+// The connection has been won back by a reconnect, or was not.
+void SetReconnected(Client& c, bool reconnected = true);
+// The reconnect number of the latest ready question.
+void SetReconnectId(Client& c, int32_t id);
+// A scheduler slot switched on or off; its tick counter stays.
+void SwitchSlot(Client& c, TickSlot slot, bool on);
+// Runs of the receive slot without a packet, which the silence watchdog counts.
+void SetSilentRuns(Client& c, int32_t runs);
+
+// ---------------------------------------------------------------- seats and players
+
+// The seat bit of a view side (0 own, 1 left, 2 across, 3 right), as the roster gives it; of
+// the own side, or of all four.
+void SetSeatBit(Client& c, int side, uint8_t seatBit);
+void SetOwnSeat(Client& c, uint8_t seatBit);
+void SetSeatBits(Client& c, const std::array<uint8_t, 4>& bits);
+// The account name of a view side, or of all four; an empty name: nobody sits there.
+void NameSeat(Client& c, int side, const std::string& account);
+void NameSeats(Client& c, const std::array<std::string, 4>& accounts);
+// A player's nickname by view side, or all four, as the player information gives them.
+void SetNickName(Client& c, int side, const std::string& nickName);
+void SetNickNames(Client& c, const std::array<std::string, 4>& nickNames);
+// How many players the roster has seated, and whether its series of four is complete.
+void SetSeatedCount(Client& c, int16_t seated);
+void SetRosterComplete(Client& c, bool complete = true);
+
+// ---------------------------------------------------------------- the hand
+
+// A hand is under way (its start has run) or none is.
+void SetHandRunning(Client& c, bool running = true);
+// The hand's tiles are in play: from its start to its end message.
+void SetHandPlaying(Client& c, bool playing = true);
+// The number of the hand (juNum): 0 before the first.
+void SetHandNumber(Client& c, int16_t number);
+// The special tile of the hand as command 14 announces it; -1 not announced.
+void SetSpecialTile(Client& c, int16_t code);
+// The view side of the hand's winner, as the hu leaves it.
+void SetWinner(Client& c, int16_t side);
+// The meat-bun choice the hu breakdown reads from the hand's flags (non-zero: chosen).
+void SetMeatBunChoice(Client& c, int16_t choice);
+// The latest discard, tile image `image`, blinks `blinks` more times.
+void BlinkDiscard(Client& c, int16_t image, int16_t blinks);
+// The claim word is up with the claim bubble Speak[bubble]: the claim-word slot hides them once
+// its period has passed.
+void StartClaimWordSlot(Client& c, int16_t bubble);
+// The result window waits for the win animation to stop.
+void HoldResultForAnimation(Client& c);
+// The player has declared ting.
+void SetOwnTing(Client& c, bool ting = true);
+// The player's answer to the current turn has been sent.
+void SetClaimSent(Client& c, bool sent = true);
+// The table has been reset for the next hand (by the ready answer or the hand start).
+void SetHandResetDone(Client& c, bool done = true);
+
+// ---------------------------------------------------------------- countdowns
+
+// Where the player's answer to the current turn stands, as the client marks it: open, answered
+// by a click of a claim button, a click being handled, answered by the client at the
+// countdown's expiry.
+enum class TurnAnswer : int16_t { Open = 0, Clicked = 1, Handling = 2, TimedOut = 3 };
+
+// An own turn counting down from `seconds`, nothing chosen yet (as command 6 starts it).
+void GiveOwnTurn(Client& c, int16_t seconds);
+void SetTurnAnswer(Client& c, TurnAnswer answer);
+// Another seat's turn counting down from `seconds` beside the table.
+void GiveOtherSeatsTurn(Client& c, int16_t seconds);
+// The ready countdown of the break between hands, from `seconds`.
+void StartReadyCountdown(Client& c, int16_t seconds);
+// The player's turns that have run out, counted towards the boss key.
+void SetTimeoutCount(Client& c, int16_t count);
+// Turns that may run out before the boss key is pressed for the player (0: never).
+void SetTimeoutLimit(Client& c, int16_t limit);
+
+// ---------------------------------------------------------------- the window
+
+// The start button (开始/继续) takes a click, or is off.
+void EnableStartButton(Client& c, bool enabled = true);
+// The player has not pressed the start button since the log-in: before the first hand it
+// shows 开始.
+void SetStartEnabled(Client& c, bool enabled = true);
+// The boss key has been used: the window hides and every countdown is short.
+void SetBossKeyUsed(Client& c, bool used = true);
+// The sounds of the player's actions (the settings' third switch), on or off.
+void SetActionSound(Client& c, bool on);
+// The folder the client's sounds are read from.
+void SetSoundFolder(Client& c, const std::string& folder);
+// The seat-change show: pending once a seat change is announced, armed by the roster; it shows
+// the advertisement of the welcome's address.
+void StageSeatChangeShow(Client& c, bool pending, bool armed, const std::string& adUrl);
+// The seat-change show is on the screen, or is not.
+void SetSeatChangeShown(Client& c, bool shown = true);
+
+}  // namespace test
