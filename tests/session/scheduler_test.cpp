@@ -335,7 +335,9 @@ TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     test::SetLoggedIn(c);
-    test::StageSeatChangeShow(c, true, true, "http://127.0.0.1/ad.gamead");
+    test::SetSeatChangePending(c);
+    test::ArmSeatChange(c);
+    test::SetAdUrl(c, "http://127.0.0.1/ad.gamead");
     test::SetSeatBit(c, 1, 4);
     test::StartReadyCountdown(c, 0);
     cc.world.Advance(Seconds(1) + Ticks(2));

@@ -84,6 +84,36 @@ void SetRosterComplete(Client& c, bool complete) {
     c.dispatch.RosterComplete = Flag(complete);
 }
 
+void SetSeatPacketCount(Client& c, int16_t count) {
+    c.dispatch.SeatPacketCount = count;
+}
+
+void MarkDealer(Client& c, int side) {
+    for (int s = 0; s < 4; ++s)
+        c.table.custom[s].DealerFlag = Flag(s == side);
+}
+
+void SetPreviousTable(Client& c, const std::array<std::string, 3>& accounts) {
+    for (size_t k = 0; k < accounts.size(); ++k)
+        c.dispatch.PreviousTableNames[static_cast<int>(k)] = accounts[k];
+}
+
+void SetChangedSeatCount(Client& c, int16_t changed) {
+    c.dispatch.ChangedSeatCount = changed;
+}
+
+void SetWealthMultiplier(Client& c, int32_t multiple) {
+    c.dispatch.WealthMultiplier = multiple;
+}
+
+void SetSeatWealth(Client& c, int side, int32_t wealth) {
+    c.dispatch.SeatWealth[side] = wealth;
+}
+
+void SetSessionScore(Client& c, int side, double score) {
+    c.settle.SessionScore[side] = score;
+}
+
 void SetHandRunning(Client& c, bool running) {
     c.dispatch.GameRunning = Flag(running);
 }
@@ -96,8 +126,37 @@ void SetHandNumber(Client& c, int16_t number) {
     c.dispatch.juNum = number;
 }
 
+void SetFirstHandStarted(Client& c, bool started) {
+    c.dispatch.FirstHandStarted = started ? 1 : 0;
+}
+
+void MarkTablePrepared(Client& c) {
+    c.table.TablePrepared = true;
+}
+
+void SetDiceDoubling(Client& c, bool doubled) {
+    c.dispatch.DiceMultiplier = doubled ? 1 : 0;
+}
+
+void ArmContinuePrompt(Client& c, bool armed) {
+    c.dispatch.ContinuePromptArmed = Flag(armed);
+}
+
 void SetSpecialTile(Client& c, int16_t code) {
     c.dispatch.SpecialTile = code;
+}
+
+void SetWallEnds(Client& c, int16_t front, int16_t back) {
+    c.table.WallFront = front;
+    c.table.WallBack = back;
+}
+
+void SetFlaggedTileCount(Client& c, int16_t count) {
+    c.table.FlaggedTileCount = count;
+}
+
+void SetDiscardAwaited(Client& c, bool awaited) {
+    c.table.ClaimOffered = Flag(awaited);
 }
 
 void SetWinner(Client& c, int16_t side) {
@@ -190,14 +249,28 @@ void SetSoundFolder(Client& c, const std::string& folder) {
     c.win.SoundFolder = folder;
 }
 
-void StageSeatChangeShow(Client& c, bool pending, bool armed, const std::string& adUrl) {
+void SetSeatChangePending(Client& c, bool pending) {
     c.win.ShufflePending = Flag(pending);
+}
+
+void ArmSeatChange(Client& c, bool armed) {
     c.dispatch.SeatChangeArmed = Flag(armed);
-    c.win.GameAdUrl = adUrl;
+}
+
+void SetSeatChangeStep(Client& c, int16_t step) {
+    c.win.ShuffleStep = step;
 }
 
 void SetSeatChangeShown(Client& c, bool shown) {
     c.win.ShuffleShown = Flag(shown);
+}
+
+void SetAdUrl(Client& c, const std::string& url) {
+    c.win.GameAdUrl = url;
+}
+
+void SetKoupaiShown(Client& c, bool shown) {
+    c.dispatch.KoupaiShown = Flag(shown);
 }
 
 }  // namespace test

@@ -50,6 +50,19 @@ void SetNickNames(Client& c, const std::array<std::string, 4>& nickNames);
 // How many players the roster has seated, and whether its series of four is complete.
 void SetSeatedCount(Client& c, int16_t seated);
 void SetRosterComplete(Client& c, bool complete = true);
+// Messages counted in the current series of four per-seat messages.
+void SetSeatPacketCount(Client& c, int16_t count);
+// The dealer mark on one view side and on no other; -1: on none.
+void MarkDealer(Client& c, int side);
+// The players of the previous table by view side 1-3, as the break's dealer message keeps them.
+void SetPreviousTable(Client& c, const std::array<std::string, 3>& accounts);
+// Players changed since the previous table.
+void SetChangedSeatCount(Client& c, int16_t changed);
+// The table's wealth rule: the multiple of the latest player information, each side's wealth.
+void SetWealthMultiplier(Client& c, int32_t multiple);
+void SetSeatWealth(Client& c, int side, int32_t wealth);
+// A side's score over the hands since the log-in.
+void SetSessionScore(Client& c, int side, double score);
 
 // ---------------------------------------------------------------- the hand
 
@@ -59,8 +72,23 @@ void SetHandRunning(Client& c, bool running = true);
 void SetHandPlaying(Client& c, bool playing = true);
 // The number of the hand (juNum): 0 before the first.
 void SetHandNumber(Client& c, int16_t number);
+// A hand has started since the log-in.
+void SetFirstHandStarted(Client& c, bool started = true);
+// The table has been emptied for the coming hand, so its start need not do it again.
+void MarkTablePrepared(Client& c);
+// The hand's dice doubled its stake.
+void SetDiceDoubling(Client& c, bool doubled = true);
+// The break's prompt is armed, as the table's start and each naming of the next dealer leave
+// it: the next question lays it out, and a player who leaves ends the hand for the client.
+void ArmContinuePrompt(Client& c, bool armed = true);
 // The special tile of the hand as command 14 announces it; -1 not announced.
 void SetSpecialTile(Client& c, int16_t code);
+// The standing wall's two ends: the image drawn from next at the front, the last at the back.
+void SetWallEnds(Client& c, int16_t front, int16_t back);
+// Flagged tiles of the hand.
+void SetFlaggedTileCount(Client& c, int16_t count);
+// The own discard is awaited (the own hand holds 3n + 2 tiles), or is not.
+void SetDiscardAwaited(Client& c, bool awaited = true);
 // The view side of the hand's winner, as the hu leaves it.
 void SetWinner(Client& c, int16_t side);
 // The meat-bun choice the hu breakdown reads from the hand's flags (non-zero: chosen).
@@ -111,10 +139,15 @@ void SetBossKeyUsed(Client& c, bool used = true);
 void SetActionSound(Client& c, bool on);
 // The folder the client's sounds are read from.
 void SetSoundFolder(Client& c, const std::string& folder);
-// The seat-change show: pending once a seat change is announced, armed by the roster; it shows
-// the advertisement of the welcome's address.
-void StageSeatChangeShow(Client& c, bool pending, bool armed, const std::string& adUrl);
-// The seat-change show is on the screen, or is not.
+// The seat-change show of the next ready answer: pending once the server announces a seat change,
+// armed by the question of the break; the step of its caption; on the screen or not.
+void SetSeatChangePending(Client& c, bool pending = true);
+void ArmSeatChange(Client& c, bool armed = true);
+void SetSeatChangeStep(Client& c, int16_t step);
 void SetSeatChangeShown(Client& c, bool shown = true);
+// The advertisement the seat-change show opens, as the welcome's address makes it.
+void SetAdUrl(Client& c, const std::string& url);
+// The face-down cards of the break are shown.
+void SetKoupaiShown(Client& c, bool shown = true);
 
 }  // namespace test
