@@ -49,6 +49,10 @@ void SetSeatBit(Client& c, int side, uint8_t seatBit) {
     c.table.custom[side].SeatBit = seatBit;
 }
 
+void SetServerHost(Client& c, const std::string& host) {
+    c.net.ServerHost = host;
+}
+
 void SetOwnSeat(Client& c, uint8_t seatBit) {
     SetSeatBit(c, 0, seatBit);
 }
@@ -110,8 +114,31 @@ void SetSeatWealth(Client& c, int side, int32_t wealth) {
     c.dispatch.SeatWealth[side] = wealth;
 }
 
-void SetSessionScore(Client& c, int side, double score) {
-    c.settle.SessionScore[side] = score;
+void SetCoins(Client& c, int side, double coins) {
+    c.dispatch.PlayerInfo[side].Coins = coins;
+}
+
+void SetPoints(Client& c, int side, double points) {
+    c.dispatch.PlayerInfo[side].Points = points;
+}
+
+void GiveVoice(PlayerRecord& p, const std::string& set, const std::string& part, uint8_t sex) {
+    p.VoiceSet = set;
+    p.VoicePart = part;
+    p.Sex = sex;
+    p.VoiceVariant = sex == 0 ? 2 : 3;
+}
+
+void SetVoiceSet(PlayerRecord& p, const std::string& set) {
+    p.VoiceSet = set;
+}
+
+void SaveVoicePart(Client& c, int side, const std::string& part) {
+    c.dispatch.SavedVoiceParts[side] = part;
+}
+
+void SetRoundSeat(Client& c, int side, const std::string& name, const std::string& picIndex) {
+    c.dispatch.RoundSeats[side] = {name, picIndex};
 }
 
 void SetHandRunning(Client& c, bool running) {
@@ -128,6 +155,10 @@ void SetHandNumber(Client& c, int16_t number) {
 
 void SetFirstHandStarted(Client& c, bool started) {
     c.dispatch.FirstHandStarted = started ? 1 : 0;
+}
+
+void CloseTable(Client& c) {
+    c.dispatch.TableClosed = On;
 }
 
 void MarkTablePrepared(Client& c) {
@@ -181,6 +212,34 @@ void StartClaimWordSlot(Client& c, int16_t bubble) {
 
 void HoldResultForAnimation(Client& c) {
     c.settle.ScoreAfterAnimation = On;
+}
+
+void AddGang(Client& c, int16_t tile, int side, int16_t kind, int16_t discarderSide) {
+    GangListRecord& g = c.table.GangList;
+    GangRecord& e = g.Entry[g.Count++];
+    e.Tile = tile;
+    e.Kind[side] = kind;
+    e.DiscarderSide = discarderSide;
+}
+
+void SetSettlementField(Client& c, int side, int field, int32_t value) {
+    c.settle.SettlementTable[side][field] = value;
+}
+
+void SetSettlementCount(Client& c, int16_t count) {
+    c.settle.SettlementCount = count;
+}
+
+void SetHandAmount(Client& c, int side, int32_t amount) {
+    c.table.custom[side].HandAmount = amount;
+}
+
+void SetHandScore(Client& c, int side, double score) {
+    c.settle.HandScore[side] = score;
+}
+
+void SetSessionScore(Client& c, int side, double score) {
+    c.settle.SessionScore[side] = score;
 }
 
 void SetOwnTing(Client& c, bool ting) {
@@ -241,8 +300,20 @@ void SetBossKeyUsed(Client& c, bool used) {
     c.win.BossKeyUsed = Flag(used);
 }
 
+void SetMusic(Client& c, bool on) {
+    c.win.MusicOn = Flag(on);
+}
+
+void SetSystemSound(Client& c, bool on) {
+    c.win.SystemSoundOn = Flag(on);
+}
+
 void SetActionSound(Client& c, bool on) {
     c.win.ActionSoundOn = Flag(on);
+}
+
+void SetBackgroundMusic(Client& c, const std::string& file) {
+    c.win.SoundTable[1] = file;
 }
 
 void SetSoundFolder(Client& c, const std::string& folder) {
@@ -271,6 +342,25 @@ void SetAdUrl(Client& c, const std::string& url) {
 
 void SetKoupaiShown(Client& c, bool shown) {
     c.dispatch.KoupaiShown = Flag(shown);
+}
+
+void BlinkChatButton(Client& c, int16_t blinks) {
+    c.net.ChatBlinkCount = blinks;
+    c.net.TickFlag[SlotBlink] = On;
+    ResetTickCount(c, SlotBlink);
+}
+
+void ReleaseAltC(Client& c) {
+    c.chat.AltCKeyState = {0, 0};
+}
+
+void SetWhisper(Client& c, const std::string& prefix, uint8_t seatBit) {
+    c.chat.WhisperPrefix = prefix;
+    c.chat.WhisperSeat = seatBit;
+}
+
+void CloseChatFloodGuard(Client& c) {
+    c.chat.ChatMaySend = 0;
 }
 
 }  // namespace test

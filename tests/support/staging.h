@@ -12,6 +12,7 @@
 #include "connection/state.h"
 
 struct Client;
+struct PlayerRecord;
 
 namespace test {
 
@@ -33,6 +34,8 @@ void SetReconnectId(Client& c, int32_t id);
 void SwitchSlot(Client& c, TickSlot slot, bool on);
 // Runs of the receive slot without a packet, which the silence watchdog counts.
 void SetSilentRuns(Client& c, int32_t runs);
+// The game server's address of the command line.
+void SetServerHost(Client& c, const std::string& host);
 
 // ---------------------------------------------------------------- seats and players
 
@@ -61,8 +64,18 @@ void SetChangedSeatCount(Client& c, int16_t changed);
 // The table's wealth rule: the multiple of the latest player information, each side's wealth.
 void SetWealthMultiplier(Client& c, int32_t multiple);
 void SetSeatWealth(Client& c, int side, int32_t wealth);
-// A side's score over the hands since the log-in.
-void SetSessionScore(Client& c, int side, double score);
+// A player's coins and points by view side, as the player information gives them.
+void SetCoins(Client& c, int side, double coins);
+void SetPoints(Client& c, int side, double points);
+// A player's voice files ("v", the set, the part, the sex and its variant: 2 female, 3 male) as
+// the voice draw leaves them: the set "00" Mandarin, "27" the local voices.
+void GiveVoice(PlayerRecord& p, const std::string& set, const std::string& part, uint8_t sex);
+// Only the voice set of a player, as the dialect switch changes it.
+void SetVoiceSet(PlayerRecord& p, const std::string& set);
+// A side's voice part as the voice draw made it, which the dialect's Cancel gives back.
+void SaveVoicePart(Client& c, int side, const std::string& part);
+// A side's name and head picture on the result board and in the result history.
+void SetRoundSeat(Client& c, int side, const std::string& name, const std::string& picIndex);
 
 // ---------------------------------------------------------------- the hand
 
@@ -74,6 +87,9 @@ void SetHandPlaying(Client& c, bool playing = true);
 void SetHandNumber(Client& c, int16_t number);
 // A hand has started since the log-in.
 void SetFirstHandStarted(Client& c, bool started = true);
+// The table has been closed (a player quit, or the other-player-left window kept it): the start
+// button leaves it.
+void CloseTable(Client& c);
 // The table has been emptied for the coming hand, so its start need not do it again.
 void MarkTablePrepared(Client& c);
 // The hand's dice doubled its stake.
@@ -91,6 +107,21 @@ void SetFlaggedTileCount(Client& c, int16_t count);
 void SetDiscardAwaited(Client& c, bool awaited = true);
 // The view side of the hand's winner, as the hu leaves it.
 void SetWinner(Client& c, int16_t side);
+// A gang of the hand as the claims list it: its tile, the claimer's view side and kind (1
+// exposed, 2 added, 3 concealed), the discarder's side.
+void AddGang(Client& c, int16_t tile, int side, int16_t kind, int16_t discarderSide = 0);
+
+// ---------------------------------------------------------------- the settlement
+
+// A field of a side's row of the settlement table, as its settlement message writes it.
+void SetSettlementField(Client& c, int side, int field, int32_t value);
+// Settlement messages received since the last reset.
+void SetSettlementCount(Client& c, int16_t count);
+// A side's coin amount of the hand (its end message) and its score of the hand.
+void SetHandAmount(Client& c, int side, int32_t amount);
+void SetHandScore(Client& c, int side, double score);
+// A side's score over the hands since the log-in.
+void SetSessionScore(Client& c, int side, double score);
 // The meat-bun choice the hu breakdown reads from the hand's flags (non-zero: chosen).
 void SetMeatBunChoice(Client& c, int16_t choice);
 // The latest discard, tile image `image`, blinks `blinks` more times.
@@ -135,8 +166,12 @@ void EnableStartButton(Client& c, bool enabled = true);
 void SetStartEnabled(Client& c, bool enabled = true);
 // The boss key has been used: the window hides and every countdown is short.
 void SetBossKeyUsed(Client& c, bool used = true);
-// The sounds of the player's actions (the settings' third switch), on or off.
+// The settings' sound switches: the music, the system sounds, the sounds of the player's actions.
+void SetMusic(Client& c, bool on);
+void SetSystemSound(Client& c, bool on);
 void SetActionSound(Client& c, bool on);
+// The background music the music switch plays.
+void SetBackgroundMusic(Client& c, const std::string& file);
 // The folder the client's sounds are read from.
 void SetSoundFolder(Client& c, const std::string& folder);
 // The seat-change show of the next ready answer: pending once the server announces a seat change,
@@ -149,5 +184,14 @@ void SetSeatChangeShown(Client& c, bool shown = true);
 void SetAdUrl(Client& c, const std::string& url);
 // The face-down cards of the break are shown.
 void SetKoupaiShown(Client& c, bool shown = true);
+// The chat button blinks `blinks` more times.
+void BlinkChatButton(Client& c, int16_t blinks);
+// Neither key of the chat's Alt+C has been pressed.
+void ReleaseAltC(Client& c);
+// A whisper to a seat bit, its prefix in the chat box, as a click on the seat's head starts it
+// (an empty prefix: none).
+void SetWhisper(Client& c, const std::string& prefix, uint8_t seatBit);
+// The chat box's flood guard holds: an Enter now sends nothing until its timer ticks.
+void CloseChatFloodGuard(Client& c);
 
 }  // namespace test
