@@ -12,6 +12,7 @@
 #include "platform/sound/wave_fixture.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/pictures.h"
@@ -46,7 +47,7 @@ class Settings : public TableTest {
         // A background loop that the sound output can read.
         music = std::filesystem::path(c().app.ProgramPath()) / "loop.wav";
         test::WriteBytes(music, test::WaveFile({}, test::Samples16({0, 900, -900, 0})));
-        c().win.SoundTable[1] = music.string();
+        test::SetBackgroundMusic(c(), music.string());
         m().AnNiu[3].FireClick();
         ASSERT_TRUE(c().VosSet.Visible());
     }
@@ -124,10 +125,10 @@ TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
         test::TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.win.MusicOn = k.music;
-        c.win.SystemSoundOn = k.system;
-        c.win.ActionSoundOn = k.action;
-        c.dispatch.PlayerInfo[0].VoiceSet = k.voiceSet;
+        test::SetMusic(c, k.music != 0);
+        test::SetSystemSound(c, k.system != 0);
+        test::SetActionSound(c, k.action != 0);
+        test::SetVoiceSet(c.dispatch.PlayerInfo[0], k.voiceSet);
         VideoOf(c).VideoEnabled = k.video;
         c.main.AnNiu[3].FireClick();
         for (int i = 0; i < 5; ++i) {
@@ -202,7 +203,7 @@ TEST_F(Settings, MusicSwitchStopsAndRestartsTheBackgroundLoop) {
 }
 
 TEST_F(Settings, MusicSwitchPlaysEvenWithActionSoundOff) {
-    c().win.ActionSoundOn = 0;
+    test::SetActionSound(c(), false);
     Switch(0);
     Switch(0);
     EXPECT_TRUE(Shared().playing);
@@ -235,8 +236,8 @@ TEST_F(Settings, SystemSoundChangesNothingButItsFlag) {
 TEST_F(Settings, DialectSwitchLeavesMandarinForTheLocalVoicesForGood) {
     Client& k = c();
     for (PlayerRecord& p : k.dispatch.PlayerInfo)
-        p.VoiceSet = "00";
-    k.win.SoundFolder = "elsewhere/";
+        test::SetVoiceSet(p, "00");
+    test::SetSoundFolder(k, "elsewhere/");
     Switch(3);
     for (const PlayerRecord& p : k.dispatch.PlayerInfo)
         EXPECT_EQ(p.VoiceSet, "27");
@@ -250,9 +251,9 @@ TEST_F(Settings, DialectSwitchLeavesMandarinForTheLocalVoicesForGood) {
 
 TEST_F(Settings, DialectSwitchWithTheLocalVoicesDoesNothing) {
     Client& k = c();
-    k.dispatch.PlayerInfo[0].VoiceSet = "27";
-    k.dispatch.PlayerInfo[2].VoiceSet = "00";
-    k.win.SoundFolder = "elsewhere/";
+    test::SetVoiceSet(k.dispatch.PlayerInfo[0], "27");
+    test::SetVoiceSet(k.dispatch.PlayerInfo[2], "00");
+    test::SetSoundFolder(k, "elsewhere/");
     std::string face = Face(3);
     Switch(3);
     EXPECT_EQ(k.dispatch.PlayerInfo[2].VoiceSet, "00");
@@ -263,15 +264,12 @@ TEST_F(Settings, DialectSwitchWithTheLocalVoicesDoesNothing) {
 TEST_F(Settings, CancelOfTheDialectGivesTheMaleSeatsTheirAssignedVoicesBack) {
     Client& k = c();
     const uint8_t sexes[] = {1, 0, 1, 2};
-    for (size_t side = 0; side < 4; ++side) {
-        PlayerRecord& p = k.dispatch.PlayerInfo[side];
-        p.VoiceSet = "27";
-        p.Sex = sexes[side];
-        p.VoicePart = "99";
-        k.dispatch.SavedVoiceParts[side] = std::to_string(10 * (side + 1));
+    for (int side = 0; side < 4; ++side) {
+        test::GiveVoice(k.dispatch.PlayerInfo[side], "27", "99", sexes[side]);
+        test::SaveVoicePart(k, side, std::to_string(10 * (side + 1)));
     }
     Switch(3);  // the local voices already: only the mark changes
-    k.dispatch.PlayerInfo[0].VoiceSet = "00";
+    test::SetVoiceSet(k.dispatch.PlayerInfo[0], "00");
     Cancel();
     const char* parts[] = {"10", "99", "30", "99"};
     for (size_t side = 0; side < 4; ++side) {
@@ -341,8 +339,8 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
     for (const Case& k : cases) {
         VideoOf(c()).VideoEnabled = 0;
         VideoOf(c()).VideoStarted = k.started;
-        c().table.custom[0].name = k.name;
-        c().net.ServerHost = "10.1.2.3";
+        test::NameSeat(c(), 0, k.name);
+        test::SetServerHost(c(), "10.1.2.3");
         int logins = CountLines(*tc, "video login");
         Switch(4);
         std::string why = "'" + k.name + "' " + std::to_string(k.started);
