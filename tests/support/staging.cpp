@@ -122,6 +122,11 @@ void SetPoints(Client& c, int side, double points) {
     c.dispatch.PlayerInfo[side].Points = points;
 }
 
+void SetWinLoss(Client& c, int side, int32_t wins, int32_t losses) {
+    c.dispatch.PlayerInfo[side].WinCount = wins;
+    c.dispatch.PlayerInfo[side].LossCount = losses;
+}
+
 void GiveVoice(PlayerRecord& p, const std::string& set, const std::string& part, uint8_t sex) {
     p.VoiceSet = set;
     p.VoicePart = part;
@@ -236,6 +241,10 @@ void SetHandAmount(Client& c, int side, int32_t amount) {
 
 void SetHandScore(Client& c, int side, double score) {
     c.settle.HandScore[side] = score;
+}
+
+void SetWealthFactorText(Client& c, const std::string& text) {
+    c.dispatch.WealthFactorText = text;
 }
 
 void SetSessionScore(Client& c, int side, double score) {

@@ -64,9 +64,13 @@ void SetChangedSeatCount(Client& c, int16_t changed);
 // The table's wealth rule: the multiple of the latest player information, each side's wealth.
 void SetWealthMultiplier(Client& c, int32_t multiple);
 void SetSeatWealth(Client& c, int side, int32_t wealth);
+// The wealth factor as the settlement shows it.
+void SetWealthFactorText(Client& c, const std::string& text);
 // A player's coins and points by view side, as the player information gives them.
 void SetCoins(Client& c, int side, double coins);
 void SetPoints(Client& c, int side, double points);
+// A player's counts of won and lost hands, as the player information gives them.
+void SetWinLoss(Client& c, int side, int32_t wins, int32_t losses);
 // A player's voice files ("v", the set, the part, the sex and its variant: 2 female, 3 male) as
 // the voice draw leaves them: the set "00" Mandarin, "27" the local voices.
 void GiveVoice(PlayerRecord& p, const std::string& set, const std::string& part, uint8_t sex);
