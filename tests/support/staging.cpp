@@ -37,6 +37,11 @@ void SetReconnectId(Client& c, int32_t id) {
     c.net.ReconnectId = id;
 }
 
+ReceivedPacket Receive(Client& c, const Packet& packet) {
+    AppendToReceiveRing(c, packet);
+    return ReadPacket(c);
+}
+
 void SwitchSlot(Client& c, TickSlot slot, bool on) {
     c.net.TickFlag[slot] = Flag(on);
 }
@@ -180,6 +185,17 @@ void ArmContinuePrompt(Client& c, bool armed) {
 
 void SetSpecialTile(Client& c, int16_t code) {
     c.dispatch.SpecialTile = code;
+}
+
+void SetLastDiscarder(Client& c, uint8_t seatBit) {
+    c.dispatch.LastDiscarderSeat = seatBit;
+}
+
+void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
+              uint8_t count) {
+    static_cast<std::array<int16_t, 5>&>(c.dispatch.WallPeekImages) = images;
+    static_cast<std::array<int16_t, 5>&>(c.dispatch.WallPeekTiles) = tiles;
+    c.dispatch.WallPeekCount = count;
 }
 
 void SetWallEnds(Client& c, int16_t front, int16_t back) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/packet.h"
 #include "connection/packet_format.h"
 #include "connection/state.h"
 
@@ -30,6 +31,9 @@ void SetEchoToken(Client& c, EchoBytes token);
 void SetReconnected(Client& c, bool reconnected = true);
 // The reconnect number of the latest ready question.
 void SetReconnectId(Client& c, int32_t id);
+// A server packet arrives in the receive ring and is read as the receive slot reads it, not yet
+// dispatched: the record and the bytes a handler takes, the client's current message.
+ReceivedPacket Receive(Client& c, const Packet& packet);
 // A scheduler slot switched on or off; its tick counter stays.
 void SwitchSlot(Client& c, TickSlot slot, bool on);
 // Runs of the receive slot without a packet, which the silence watchdog counts.
@@ -103,6 +107,11 @@ void SetDiceDoubling(Client& c, bool doubled = true);
 void ArmContinuePrompt(Client& c, bool armed = true);
 // The special tile of the hand as command 14 announces it; -1 not announced.
 void SetSpecialTile(Client& c, int16_t code);
+// The seat bit of the latest discard's discarder, as the dispatcher keeps it.
+void SetLastDiscarder(Client& c, uint8_t seatBit);
+// Wall tiles made known once a hand (command 15): their wall images, their codes and how many.
+void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
+              uint8_t count);
 // The standing wall's two ends: the image drawn from next at the front, the last at the back.
 void SetWallEnds(Client& c, int16_t front, int16_t back);
 // Flagged tiles of the hand.
