@@ -62,7 +62,7 @@ TEST_F(ShowDiscardTest, SpeaksTheTileWithCharactersAndDotsExchangedButShowsItsRe
 }
 
 TEST_F(ShowDiscardTest, WithVoicesOffNothingIsHeardAndTheTileStillShows) {
-    h.c().win.ActionSoundOn = 0;
+    test::SetActionSound(h.c(), false);
     h.Discard(2, 0x45);
     EXPECT_TRUE(h.sounds().empty());
     EXPECT_EQ(h.scene()[static_cast<size_t>(h.table().PendingDiscardImage)].picture,
