@@ -89,8 +89,7 @@ inline Packet HandEndPacket(int side, const Side& s) {
 // The packet arrives in the receive ring and is decoded into the current message; then the
 // handler of command 17 takes it, as the dispatcher's branch for the command does.
 inline void Deliver(Client& c, const Packet& p) {
-    AppendToReceiveRing(c, p);
-    const ReceivedPacket read = ReadPacket(c);
+    const ReceivedPacket read = test::Receive(c, p);
     OnSettlementRow(c, read.info, read.msg);
 }
 
@@ -128,8 +127,7 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
     void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
                 const std::vector<uint8_t>& note = {}) {
         for (int side = 0; side < 4; ++side) {
-            AppendToReceiveRing(c(), HandEndPacket(side, sides[side]));
-            const ReceivedPacket read = ReadPacket(c());
+            const ReceivedPacket read = test::Receive(c(), HandEndPacket(side, sides[side]));
             HandleHandEnd(c(), read.info, read.msg);
         }
         for (int side = 0; side < 4; ++side)

@@ -158,8 +158,7 @@ TEST_F(SettlementTest, ASettlementShownLaterKeepsTheNoteFlagOfTheFourthMessage) 
     Settle({Side{{}, -100}, Side{{{HuPattern, 1}}, 100}, Side{}, Side{}}, 1, Gbk("恭喜"));
     EXPECT_FALSE(c().Score.Visible());
     // Another packet is the current message by the time the plug-in lets the board show.
-    AppendToReceiveRing(c(), test::Cmd(CmdKeepAlive).Seat(kSeatBits[2]).Build());
-    ReadPacket(c());
+    test::Receive(c(), test::Cmd(CmdKeepAlive).Seat(kSeatBits[2]).Build());
     AdvanceTicks(2);
     ASSERT_TRUE(c().Score.Visible());
     const std::vector<std::string> winner = Items(1);
