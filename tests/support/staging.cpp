@@ -371,6 +371,7 @@ void SetKoupaiShown(Client& c, bool shown) {
 
 void BlinkChatButton(Client& c, int16_t blinks) {
     c.net.ChatBlinkCount = blinks;
+    if (blinks == 0) return;
     c.net.TickFlag[SlotBlink] = On;
     ResetTickCount(c, SlotBlink);
 }

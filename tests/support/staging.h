@@ -197,7 +197,7 @@ void SetSeatChangeShown(Client& c, bool shown = true);
 void SetAdUrl(Client& c, const std::string& url);
 // The face-down cards of the break are shown.
 void SetKoupaiShown(Client& c, bool shown = true);
-// The chat button blinks `blinks` more times.
+// The chat button blinks `blinks` more times (the blink slot on); 0: it does not blink.
 void BlinkChatButton(Client& c, int16_t blinks);
 // Neither key of the chat's Alt+C has been pressed.
 void ReleaseAltC(Client& c);
