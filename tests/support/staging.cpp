@@ -58,6 +58,14 @@ void SetServerHost(Client& c, const std::string& host) {
     c.net.ServerHost = host;
 }
 
+void SetLobbyCaption(Client& c, const std::string& caption) {
+    c.net.LobbyCaption = caption;
+}
+
+void SetLoginPending(Client& c, bool pending) {
+    c.net.LoginPending = Flag(pending);
+}
+
 void SetOwnSeat(Client& c, uint8_t seatBit) {
     SetSeatBit(c, 0, seatBit);
 }
@@ -205,6 +213,10 @@ void SetWallEnds(Client& c, int16_t front, int16_t back) {
 
 void SetFlaggedTileCount(Client& c, int16_t count) {
     c.table.FlaggedTileCount = count;
+}
+
+void SetClaimFlaggedCount(Client& c, uint8_t count) {
+    c.table.ClaimFlaggedCount = count;
 }
 
 void SetDiscardAwaited(Client& c, bool awaited) {
@@ -383,6 +395,10 @@ void ReleaseAltC(Client& c) {
 void SetWhisper(Client& c, const std::string& prefix, uint8_t seatBit) {
     c.chat.WhisperPrefix = prefix;
     c.chat.WhisperSeat = seatBit;
+}
+
+void SetChatSendText(Client& c, const std::string& text) {
+    c.chat.ChatSendText = text;
 }
 
 void CloseChatFloodGuard(Client& c) {

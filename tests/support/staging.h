@@ -38,8 +38,11 @@ ReceivedPacket Receive(Client& c, const Packet& packet);
 void SwitchSlot(Client& c, TickSlot slot, bool on);
 // Runs of the receive slot without a packet, which the silence watchdog counts.
 void SetSilentRuns(Client& c, int32_t runs);
-// The game server's address of the command line.
+// The game server's address and the lobby window's caption of the command line.
 void SetServerHost(Client& c, const std::string& host);
+void SetLobbyCaption(Client& c, const std::string& caption);
+// The log-in request has gone out and its reply is awaited, or is not.
+void SetLoginPending(Client& c, bool pending = true);
 
 // ---------------------------------------------------------------- seats and players
 
@@ -114,8 +117,9 @@ void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<
               uint8_t count);
 // The standing wall's two ends: the image drawn from next at the front, the last at the back.
 void SetWallEnds(Client& c, int16_t front, int16_t back);
-// Flagged tiles of the hand.
+// Flagged tiles of the hand, and those the next claim packet carries (its byte 17).
 void SetFlaggedTileCount(Client& c, int16_t count);
+void SetClaimFlaggedCount(Client& c, uint8_t count);
 // The own discard is awaited (the own hand holds 3n + 2 tiles), or is not.
 void SetDiscardAwaited(Client& c, bool awaited = true);
 // The view side of the hand's winner, as the hu leaves it.
@@ -204,6 +208,8 @@ void ReleaseAltC(Client& c);
 // A whisper to a seat bit, its prefix in the chat box, as a click on the seat's head starts it
 // (an empty prefix: none).
 void SetWhisper(Client& c, const std::string& prefix, uint8_t seatBit);
+// The text the chat's send takes next.
+void SetChatSendText(Client& c, const std::string& text);
 // The chat box's flood guard holds: an Enter now sends nothing until its timer ticks.
 void CloseChatFloodGuard(Client& c);
 
