@@ -325,6 +325,10 @@ void SetTimeoutLimit(Client& c, int16_t limit) {
     c.dispatch.TimeoutLimit = limit;
 }
 
+void SetScreenScaleY(Client& c, float scale) {
+    c.win.ScreenScaleY = scale;
+}
+
 void EnableStartButton(Client& c, bool enabled) {
     c.win.ButtonDisabled[2] = Flag(!enabled);
 }

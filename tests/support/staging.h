@@ -176,6 +176,8 @@ void SetTimeoutLimit(Client& c, int16_t limit);
 
 // ---------------------------------------------------------------- the window
 
+// The vertical scale of the table on the screen: 1 where the screen has room for it.
+void SetScreenScaleY(Client& c, float scale);
 // The start button (开始/继续) takes a click, or is off.
 void EnableStartButton(Client& c, bool enabled = true);
 // The player has not pressed the start button since the log-in: before the first hand it
