@@ -199,6 +199,14 @@ void SetLastDiscarder(Client& c, uint8_t seatBit) {
     c.dispatch.LastDiscarderSeat = seatBit;
 }
 
+void SetDiscarderSide(Client& c, int16_t side) {
+    c.table.DiscarderSide = side;
+}
+
+void SetTableLive(Client& c, bool live) {
+    c.restore.TableLive = live;
+}
+
 void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
               uint8_t count) {
     static_cast<std::array<int16_t, 5>&>(c.dispatch.WallPeekImages) = images;

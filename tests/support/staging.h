@@ -110,8 +110,12 @@ void SetDiceDoubling(Client& c, bool doubled = true);
 void ArmContinuePrompt(Client& c, bool armed = true);
 // The special tile of the hand as command 14 announces it; -1 not announced.
 void SetSpecialTile(Client& c, int16_t code);
-// The seat bit of the latest discard's discarder, as the dispatcher keeps it.
+// The discarder of the latest discard: its seat bit as the dispatcher keeps it, its view side as
+// the table keeps it.
 void SetLastDiscarder(Client& c, uint8_t seatBit);
+void SetDiscarderSide(Client& c, int16_t side);
+// The restored table is live (its four snapshots laid), or a new series of them is awaited.
+void SetTableLive(Client& c, bool live);
 // Wall tiles made known once a hand (command 15): their wall images, their codes and how many.
 void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
               uint8_t count);
