@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
+#include "support/staging.h"
 #include "video/video_connection.h"
 #include "video/video_windows.h"
 #include "window/message_lines.h"
@@ -118,7 +119,7 @@ TEST_F(Connection, WithVideoOffTheStepsOnlyKeepTheirGuards) {
 }
 
 TEST_F(Connection, AWatchingClientOpensNoCameraLogsInAndBindsNobody) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     m().vcap1.SetCamera("pattern");
     size_t mark = Mark();
     Dispatch(Cmd(CmdHandStart));
@@ -180,7 +181,7 @@ TEST(PeerVideoChannels, EachPlayerGetsTheChannelThatCarriesItOrTheFirstFreeOne) 
         VideoOf(c).VideoEnabled = -1;
         c.main.P2PSocket1.UserCount = 3;
         for (int s = 1; s <= 3; ++s)
-            c.table.custom[s].name = kPeers[static_cast<size_t>(s - 1)];
+            test::NameSeat(c, s, kPeers[static_cast<size_t>(s - 1)]);
         std::vector<test::PeerSetup> before = k.before;
         before.resize(3);
         ASSERT_TRUE(test::LinkVideoPeers(t.world, c.main.P2PSocket1, kOwn, before));
