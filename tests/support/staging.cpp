@@ -207,6 +207,10 @@ void SetTableLive(Client& c, bool live) {
     c.restore.TableLive = live;
 }
 
+void SetRestoredWallImage(Client& c, int16_t image) {
+    c.dispatch.LastRestoredWallImage = image;
+}
+
 void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
               uint8_t count) {
     static_cast<std::array<int16_t, 5>&>(c.dispatch.WallPeekImages) = images;

@@ -116,6 +116,8 @@ void SetLastDiscarder(Client& c, uint8_t seatBit);
 void SetDiscarderSide(Client& c, int16_t side);
 // The restored table is live (its four snapshots laid), or a new series of them is awaited.
 void SetTableLive(Client& c, bool live);
+// The wall image that shows the special tile after a table restore; -1 none.
+void SetRestoredWallImage(Client& c, int16_t image);
 // Wall tiles made known once a hand (command 15): their wall images, their codes and how many.
 void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
               uint8_t count);
