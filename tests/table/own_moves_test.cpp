@@ -648,7 +648,7 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
 TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
     DealOwn();
     test::SetWinner(h.c(), 1);
-    DispatchState& d = h.c().dispatch;
+    const DispatchState& d = h.c().dispatch;
     constexpr int kShown = 20;  // the image a restore showed the special tile on
     struct Put {
         int moved, onto;
@@ -673,13 +673,9 @@ TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
         SCOPED_TRACE("back " + std::to_string(k.back) + " entry " + std::to_string(k.k));
         for (int i = 0; i < kTileImages; ++i)
             h.tile(i).Move(static_cast<float>(i), static_cast<float>(2 * i));
-        h.table().WallBack = k.back;
-        h.table().WallFront = 100;
-        d.LastRestoredWallImage = kShown;
-        d.WallPeekCount = 4;
-        for (int i = 0; i < 5; ++i)
-            d.WallPeekImages[i] = k.images[static_cast<size_t>(i)];
-        d.WallPeekTiles = {0x11, 0x12, 0x13, 0x14, 0};
+        test::SetWallEnds(h.c(), 100, k.back);
+        test::SetRestoredWallImage(h.c(), kShown);
+        test::PeekWall(h.c(), k.images, {0x11, 0x12, 0x13, 0x14, 0}, 4);
         const int index = k.images[static_cast<size_t>(k.k)];
 
         Click(index);

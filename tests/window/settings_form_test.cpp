@@ -286,7 +286,7 @@ TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "Cancel" : "OK");
         for (PlayerRecord& p : c().dispatch.PlayerInfo)
-            p.VoiceSet = "00";
+            test::SetVoiceSet(p, "00");
         VideoOf(c()).VideoEnabled = -1;
         Switch(3);
         Switch(4);
