@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "session/tick_counts.h"
+#include "video/state.h"
 
 namespace test {
 namespace {
@@ -335,6 +336,14 @@ void SetTimeoutCount(Client& c, int16_t count) {
 
 void SetTimeoutLimit(Client& c, int16_t limit) {
     c.dispatch.TimeoutLimit = limit;
+}
+
+void SetVideoOn(Client& c, bool on) {
+    VideoOf(c).VideoEnabled = Flag(on);
+}
+
+void SetCameraPresent(Client& c, bool present) {
+    VideoOf(c).CameraPresent = Flag(present);
 }
 
 void SetScreenScaleY(Client& c, float scale) {

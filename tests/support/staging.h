@@ -182,6 +182,9 @@ void SetTimeoutLimit(Client& c, int16_t limit);
 
 // ---------------------------------------------------------------- the window
 
+// The settings' video switch, and whether the own camera was found.
+void SetVideoOn(Client& c, bool on);
+void SetCameraPresent(Client& c, bool present);
 // The vertical scale of the table on the screen: 1 where the screen has room for it.
 void SetScreenScaleY(Client& c, float scale);
 // The start button (开始/继续) takes a click, or is off.
