@@ -227,7 +227,7 @@ TEST_F(BetweenHands, TheNextDealerByItsSeatBit) {
 TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
     for (int16_t video : {0, -1}) {
         SCOPED_TRACE(video);
-        VideoOf(c()).VideoEnabled = video;
+        test::SetVideoOn(c(), video != 0);
         VideoOf(c()).VideoServerOk = -1;
         test::SetChangedSeatCount(c(), 2);
         const bool before = tc->TraceHas("video login");

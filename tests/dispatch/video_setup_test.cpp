@@ -28,7 +28,7 @@ class VideoSetup : public TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        VideoOf(c()).VideoEnabled = -1;
+        test::SetVideoOn(c(), true);
         m().P2PSocket1.UserCount = 3;
     }
     // The video calls traced since the mark.
@@ -91,7 +91,7 @@ TEST_F(VideoSetup, WithoutACameraTheSystemLinesSayIt) {
 }
 
 TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
-    VideoOf(c()).VideoEnabled = 0;
+    test::SetVideoOn(c(), false);
     VideoOf(c()).VideoServerOk = -1;
     test::SetPreviousTable(c(), {"old", "", ""});
     size_t mark = Mark();
@@ -175,7 +175,7 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        VideoOf(c).VideoEnabled = -1;
+        test::SetVideoOn(c, true);
         c.main.P2PSocket1.UserCount = k.peerCount;
         std::vector<test::PeerSetup> peers;
         for (const Peer& p : k.peers)

@@ -178,7 +178,7 @@ TEST(PeerVideoChannels, EachPlayerGetsTheChannelThatCarriesItOrTheFirstFreeOne) 
         test::TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        VideoOf(c).VideoEnabled = -1;
+        test::SetVideoOn(c, true);
         c.main.P2PSocket1.UserCount = 3;
         for (int s = 1; s <= 3; ++s)
             test::NameSeat(c, s, kPeers[static_cast<size_t>(s - 1)]);

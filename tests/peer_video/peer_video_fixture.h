@@ -23,7 +23,7 @@ class PeerVideoTest : public test::TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        VideoOf(c()).VideoEnabled = -1;
+        test::SetVideoOn(c(), true);
         m().P2PSocket1.UserCount = 3;
         test::NameSeats(c(), {kOwn, kPeers[0], kPeers[1], kPeers[2]});
     }

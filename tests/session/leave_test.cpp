@@ -259,8 +259,8 @@ TEST(Leave, TheVideoPanelsAndTheOthersNamesGoWithTheVideoConnections) {
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         MainForm& m = c.main;
-        VideoOf(c).VideoEnabled = video;
-        VideoOf(c).CameraPresent = -1;
+        test::SetVideoOn(c, video != 0);
+        test::SetCameraPresent(c, true);
         test::NameSeats(c, {"p0", "p1", "p2", "p3"});
         m.PicLocal[0].SetVisible(true);
         m.Tiplbl.SetVisible(true);

@@ -112,7 +112,7 @@ TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        VideoOf(c).CameraPresent = camera;
+        test::SetCameraPresent(c, camera != 0);
         try {
             c.main.Deliver(plat::kWmClose, 0, 0);
         } catch (const plat::ProgramEnded&) {

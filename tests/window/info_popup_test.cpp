@@ -193,14 +193,14 @@ TEST_F(MouseOver, TheTablePutsBackTheHighlightsAndTheVideoTip) {
     m().imgKoupai[0].SetVisible(true);
     m().imgKoupai[1].FireMouseMove(0, 0, 1, 1);
     ASSERT_EQ(c().win.KoupaiHover[1], -1);
-    VideoOf(c()).CameraPresent = -1;
+    test::SetCameraPresent(c(), true);
     m().Tiplbl.SetVisible(true);
     OverTable();
     EXPECT_EQ(c().win.BankHover, 0);
     EXPECT_EQ(c().win.KoupaiHover[1], 0);
     EXPECT_FALSE(m().Tiplbl.Visible());
     // Without a camera the tip is none of the table's business.
-    VideoOf(c()).CameraPresent = 0;
+    test::SetCameraPresent(c(), false);
     m().Tiplbl.SetVisible(true);
     OverTable();
     EXPECT_TRUE(m().Tiplbl.Visible());

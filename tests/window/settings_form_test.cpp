@@ -129,7 +129,7 @@ TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
         test::SetSystemSound(c, k.system != 0);
         test::SetActionSound(c, k.action != 0);
         test::SetVoiceSet(c.dispatch.PlayerInfo[0], k.voiceSet);
-        VideoOf(c).VideoEnabled = k.video;
+        test::SetVideoOn(c, k.video != 0);
         c.main.AnNiu[3].FireClick();
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(c.VosSet.Command2[i].GetPicture().Source(),
@@ -287,7 +287,7 @@ TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
         SCOPED_TRACE(cancel ? "Cancel" : "OK");
         for (PlayerRecord& p : c().dispatch.PlayerInfo)
             test::SetVoiceSet(p, "00");
-        VideoOf(c()).VideoEnabled = -1;
+        test::SetVideoOn(c(), true);
         Switch(3);
         Switch(4);
         cancel ? Cancel() : Ok();
@@ -337,7 +337,7 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
     };
     const Case cases[] = {{"player1", 0, true}, {"", 0, false}, {"player1", -1, false}};
     for (const Case& k : cases) {
-        VideoOf(c()).VideoEnabled = 0;
+        test::SetVideoOn(c(), false);
         VideoOf(c()).VideoStarted = k.started;
         test::NameSeat(c(), 0, k.name);
         test::SetServerHost(c(), "10.1.2.3");
@@ -355,7 +355,7 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
 }
 
 TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
-    VideoOf(c()).VideoEnabled = 0;
+    test::SetVideoOn(c(), false);
     VideoOf(c()).VideoStarted = 0;
     std::filesystem::remove(VideoFile());
     std::string face = Face(4);
@@ -369,7 +369,7 @@ TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
 
 TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
     MainForm& k = m();
-    VideoOf(c()).CameraPresent = -1;
+    test::SetCameraPresent(c(), true);
     k.vcap1.SetVisible(true);
     k.PicLocal[0].SetVisible(true);
     k.Tiplbl.SetVisible(true);
