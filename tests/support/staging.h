@@ -98,41 +98,72 @@ void SetHandPlaying(Client& c, bool playing = true);
 void SetHandNumber(Client& c, int16_t number);
 // A hand has started since the log-in.
 void SetFirstHandStarted(Client& c, bool started = true);
+// The table has been reset for the next hand (by the ready answer or the hand start).
+void SetHandResetDone(Client& c, bool done = true);
+// The table has been emptied for the coming hand, so its start need not do it again.
+void MarkTablePrepared(Client& c);
 // The table has been closed (a player quit, or the other-player-left window kept it): the start
 // button leaves it.
 void CloseTable(Client& c);
-// The table has been emptied for the coming hand, so its start need not do it again.
-void MarkTablePrepared(Client& c);
-// The hand's dice doubled its stake.
-void SetDiceDoubling(Client& c, bool doubled = true);
 // The break's prompt is armed, as the table's start and each naming of the next dealer leave
 // it: the next question lays it out, and a player who leaves ends the hand for the client.
 void ArmContinuePrompt(Client& c, bool armed = true);
+// The hand's dice doubled its stake.
+void SetDiceDoubling(Client& c, bool doubled = true);
 // The special tile of the hand as command 14 announces it; -1 not announced.
 void SetSpecialTile(Client& c, int16_t code);
+// The standing wall's two ends: the image drawn from next at the front, the last at the back.
+void SetWallEnds(Client& c, int16_t front, int16_t back);
+// Wall tiles made known once a hand (command 15): their wall images, their codes and how many.
+void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
+              uint8_t count);
+// The wall image that shows the special tile after a table restore; -1 none.
+void SetRestoredWallImage(Client& c, int16_t image);
+// The restored table is live (its four snapshots laid), or a new series of them is awaited.
+void SetTableLive(Client& c, bool live);
 // The discarder of the latest discard: its seat bit as the dispatcher keeps it, its view side as
 // the table keeps it.
 void SetLastDiscarder(Client& c, uint8_t seatBit);
 void SetDiscarderSide(Client& c, int16_t side);
-// The restored table is live (its four snapshots laid), or a new series of them is awaited.
-void SetTableLive(Client& c, bool live);
-// The wall image that shows the special tile after a table restore; -1 none.
-void SetRestoredWallImage(Client& c, int16_t image);
-// Wall tiles made known once a hand (command 15): their wall images, their codes and how many.
-void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
-              uint8_t count);
-// The standing wall's two ends: the image drawn from next at the front, the last at the back.
-void SetWallEnds(Client& c, int16_t front, int16_t back);
+// The latest discard, tile image `image`, blinks `blinks` more times.
+void BlinkDiscard(Client& c, int16_t image, int16_t blinks);
+// The claim word is up with the claim bubble Speak[bubble]: the claim-word slot hides them once
+// its period has passed.
+void StartClaimWordSlot(Client& c, int16_t bubble);
 // Flagged tiles of the hand, and those the next claim packet carries (its byte 17).
 void SetFlaggedTileCount(Client& c, int16_t count);
 void SetClaimFlaggedCount(Client& c, uint8_t count);
-// The own discard is awaited (the own hand holds 3n + 2 tiles), or is not.
-void SetDiscardAwaited(Client& c, bool awaited = true);
-// The view side of the hand's winner, as the hu leaves it.
-void SetWinner(Client& c, int16_t side);
 // A gang of the hand as the claims list it: its tile, the claimer's view side and kind (1
 // exposed, 2 added, 3 concealed), the discarder's side.
 void AddGang(Client& c, int16_t tile, int side, int16_t kind, int16_t discarderSide = 0);
+// The view side of the hand's winner, as the hu leaves it.
+void SetWinner(Client& c, int16_t side);
+// The meat-bun choice the hu breakdown reads from the hand's flags (non-zero: chosen).
+void SetMeatBunChoice(Client& c, int16_t choice);
+
+// ---------------------------------------------------------------- the turn and the countdowns
+
+// Where the player's answer to the current turn stands, as the client marks it: open, answered
+// by a click of a claim button, a click being handled, answered by the client at the
+// countdown's expiry.
+enum class TurnAnswer : int16_t { Open = 0, Clicked = 1, Handling = 2, TimedOut = 3 };
+// An own turn counting down from `seconds`, nothing chosen yet (as command 6 starts it).
+void GiveOwnTurn(Client& c, int16_t seconds);
+void SetTurnAnswer(Client& c, TurnAnswer answer);
+// The own discard is awaited (the own hand holds 3n + 2 tiles), or is not.
+void SetDiscardAwaited(Client& c, bool awaited = true);
+// The player has declared ting.
+void SetOwnTing(Client& c, bool ting = true);
+// The player's answer to the current turn has been sent.
+void SetClaimSent(Client& c, bool sent = true);
+// Another seat's turn counting down from `seconds` beside the table.
+void GiveOtherSeatsTurn(Client& c, int16_t seconds);
+// The ready countdown of the break between hands, from `seconds`.
+void StartReadyCountdown(Client& c, int16_t seconds);
+// The player's turns that have run out, counted towards the boss key.
+void SetTimeoutCount(Client& c, int16_t count);
+// Turns that may run out before the boss key is pressed for the player (0: never).
+void SetTimeoutLimit(Client& c, int16_t limit);
 
 // ---------------------------------------------------------------- the settlement
 
@@ -145,46 +176,11 @@ void SetHandAmount(Client& c, int side, int32_t amount);
 void SetHandScore(Client& c, int side, double score);
 // A side's score over the hands since the log-in.
 void SetSessionScore(Client& c, int side, double score);
-// The meat-bun choice the hu breakdown reads from the hand's flags (non-zero: chosen).
-void SetMeatBunChoice(Client& c, int16_t choice);
-// The latest discard, tile image `image`, blinks `blinks` more times.
-void BlinkDiscard(Client& c, int16_t image, int16_t blinks);
-// The claim word is up with the claim bubble Speak[bubble]: the claim-word slot hides them once
-// its period has passed.
-void StartClaimWordSlot(Client& c, int16_t bubble);
 // The result window waits for the win animation to stop.
 void HoldResultForAnimation(Client& c);
-// The player has declared ting.
-void SetOwnTing(Client& c, bool ting = true);
-// The player's answer to the current turn has been sent.
-void SetClaimSent(Client& c, bool sent = true);
-// The table has been reset for the next hand (by the ready answer or the hand start).
-void SetHandResetDone(Client& c, bool done = true);
-
-// ---------------------------------------------------------------- countdowns
-
-// Where the player's answer to the current turn stands, as the client marks it: open, answered
-// by a click of a claim button, a click being handled, answered by the client at the
-// countdown's expiry.
-enum class TurnAnswer : int16_t { Open = 0, Clicked = 1, Handling = 2, TimedOut = 3 };
-
-// An own turn counting down from `seconds`, nothing chosen yet (as command 6 starts it).
-void GiveOwnTurn(Client& c, int16_t seconds);
-void SetTurnAnswer(Client& c, TurnAnswer answer);
-// Another seat's turn counting down from `seconds` beside the table.
-void GiveOtherSeatsTurn(Client& c, int16_t seconds);
-// The ready countdown of the break between hands, from `seconds`.
-void StartReadyCountdown(Client& c, int16_t seconds);
-// The player's turns that have run out, counted towards the boss key.
-void SetTimeoutCount(Client& c, int16_t count);
-// Turns that may run out before the boss key is pressed for the player (0: never).
-void SetTimeoutLimit(Client& c, int16_t limit);
 
 // ---------------------------------------------------------------- the window
 
-// The settings' video switch, and whether the own camera was found.
-void SetVideoOn(Client& c, bool on);
-void SetCameraPresent(Client& c, bool present);
 // The vertical scale of the table on the screen: 1 where the screen has room for it.
 void SetScreenScaleY(Client& c, float scale);
 // The start button (开始/继续) takes a click, or is off.
@@ -202,6 +198,9 @@ void SetActionSound(Client& c, bool on);
 void SetBackgroundMusic(Client& c, const std::string& file);
 // The folder the client's sounds are read from.
 void SetSoundFolder(Client& c, const std::string& folder);
+// The settings' video switch, and whether the own camera was found.
+void SetVideoOn(Client& c, bool on);
+void SetCameraPresent(Client& c, bool present);
 // The seat-change show of the next ready answer: pending once the server announces a seat change,
 // armed by the question of the break; the step of its caption; on the screen or not.
 void SetSeatChangePending(Client& c, bool pending = true);
@@ -212,6 +211,9 @@ void SetSeatChangeShown(Client& c, bool shown = true);
 void SetAdUrl(Client& c, const std::string& url);
 // The face-down cards of the break are shown.
 void SetKoupaiShown(Client& c, bool shown = true);
+
+// ---------------------------------------------------------------- the chat
+
 // The chat button blinks `blinks` more times (the blink slot on); 0: it does not blink.
 void BlinkChatButton(Client& c, int16_t blinks);
 // Neither key of the chat's Alt+C has been pressed.
