@@ -115,7 +115,6 @@ class HandDriver {
     // bits): the answer open, the offered buttons shown with their offered pictures, the own
     // discard awaited at discard size, and the countdown running.
     void OfferTurn(int16_t actions) {
-        TableState& t = table();
         DispatchState& d = c().dispatch;
         MainForm& m = c().main;
         test::SetClaimSent(c(), false);
