@@ -107,9 +107,9 @@ TEST_F(ChatWindow, ADoubleClickWithoutASelectionOrPhraseSendsNothing) {
 TEST_F(ChatWindow, AVoicePhrasePlaysTheOwnRecordingWhateverTheSoundSwitchSays) {
     auto& sound = dynamic_cast<plat::RecordingSound&>(c().app.GetSound());
     if (!sound.DeviceOpen()) sound.OpenDevice();
-    c().win.ActionSoundOn = 0;
+    test::SetActionSound(c(), false);
     // The clips the build made, and a sound on the shared buffer before the phrase.
-    c().win.SoundFolder = std::string(TC_BINARY_DIR) + "/../common/dailan/";
+    test::SetSoundFolder(c(), std::string(TC_BINARY_DIR) + "/../common/dailan/");
     PlaySound(c(), c().win.SoundFolder + "v271013a1.wav", true);
     const std::string file = VoicePrefix(c(), 0) + "a3.wav";
     Type("typed");
@@ -192,7 +192,7 @@ TEST_F(ChatWindow, AltThenCInTheHistoryClosesIt) {
     const std::vector<std::vector<int>> notClosing = {{18, 88, 67}, {67}, {18}};
     for (bool closes : {true, false}) {
         for (const auto& keys : closes ? closing : notClosing) {
-            c().chat.AltCKeyState = {0, 0};
+            test::ReleaseAltC(c());
             m().Lbchat.FireClick();
             ASSERT_TRUE(c().Talk.Visible());
             for (int key : keys) {

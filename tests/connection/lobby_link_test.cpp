@@ -4,6 +4,7 @@
 
 #include "connection/lobby_link.h"
 #include "session/leave.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(LobbyLink, StatusQueryAnswersWhetherAHandRuns) {
     for (int16_t running : {0, -1}) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
-        wc.c().dispatch.GameRunning = running;
+        test::SetHandRunning(wc.c(), running != 0);
         wc.LobbySays(LobbyMsgInGame);
         wc.world.Loop().DoEvents();
         EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgInGame), running ? 1 : 0);
@@ -53,13 +54,13 @@ TEST(LobbyLink, CloseRequestInEachState) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.table.custom[0].SeatBit = 4;
+        test::SetOwnSeat(c, 4);
         if (!k.connected) {
             c.main.Winsock1.Close();
-            c.net.TickFlag[SlotConnectionWatch] = 0;
+            test::SwitchSlot(c, SlotConnectionWatch, false);
         }
-        c.net.LoginPending = k.loginPending;
-        c.dispatch.GameRunning = k.gameRunning;
+        test::SetLoginPending(c, k.loginPending != 0);
+        test::SetHandRunning(c, k.gameRunning != 0);
         int restores = wc.lobby.Restores();
         wc.LobbySays(LobbyMsgEntered);
         wc.AdvanceTicks(2);
@@ -101,7 +102,7 @@ TEST(LobbyLink, RequestsAreIgnoredWhileTheLobbyCannotBeFound) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.net.LobbyCaption = "Somebody Else";
+    test::SetLobbyCaption(c, "Somebody Else");
     wc.LobbySays(LobbyMsgInGame);
     wc.LobbySays(LobbyMsgEntered);
     wc.AdvanceSeconds(1);
@@ -115,8 +116,8 @@ TEST(LobbyLink, ForcedCloseLeavesWhateverTheStateAndAnswersNothing) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.net.LoginPending = pending;
-        c.dispatch.GameRunning = -1;
+        test::SetLoginPending(c, pending != 0);
+        test::SetHandRunning(c);
         size_t before = wc.lobby.Messages().size();
         wc.LobbySays(LobbyMsgIdle);
         wc.AdvanceTicks(2);
@@ -216,7 +217,7 @@ TEST(LobbyLink, RestoreMinimiseAndNotifyByCaption) {
             TableClient wc({.stage = Stage::Welcomed});
             ASSERT_TRUE(wc.connected);
             Client& c = wc.c();
-            c.net.LobbyCaption = k.caption;
+            test::SetLobbyCaption(c, k.caption);
             if (!k.lobbyThere) wc.lobby.Close();
             int restores = wc.lobby.Restores(), minimizes = wc.lobby.Minimizes();
             int notes = wc.lobby.CountPosted(LobbyMsgHandStarted);

@@ -8,6 +8,7 @@
 #include "props/state.h"
 #include "session/read_steps.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/claim_count.h"
 
@@ -139,7 +140,7 @@ TEST(Packets, SendCommandEncodesTheRecordAndTheEchoToken) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.EchoToken = {0xAB, 0xCD};
+    test::SetEchoToken(c, {0xAB, 0xCD});
     MessageRecord rec;
     rec.cmd = 300;
     rec.param1 = 5;
@@ -171,7 +172,7 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     MessageRecord rec;
     rec.cmd = 19;
     // An empty text queues nothing and leaves the send slot alone.
-    c.net.TickFlag[SlotSend] = 0;
+    test::SwitchSlot(c, SlotSend, false);
     SendChatText(c, rec);
     EXPECT_EQ(WaitingBytes(c.net.SendWriteIndex, c.net.SendReadIndex), 0);
     EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
@@ -179,7 +180,7 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     std::string text;
     for (int i = 0; i < 75; ++i)
         text += "啊b";  // 150 characters
-    c.chat.ChatSendText = text;
+    test::SetChatSendText(c, text);
     SendChatText(c, rec);
     EXPECT_EQ(c.chat.ChatSendText, "");
     Packet p;
@@ -197,7 +198,7 @@ TEST(Packets, ClaimCommandCarriesAndConsumesTheFlaggedCount) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.table.ClaimFlaggedCount = 3;
+    test::SetClaimFlaggedCount(c, 3);
     MessageRecord rec;
     rec.cmd = 7;
     SendClaimCommand(c, rec);
@@ -213,7 +214,7 @@ TEST(Packets, QueuePacketStampsTheCallersArray) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.EchoToken = {1, 2};
+    test::SetEchoToken(c, {1, 2});
     Packet p = Cmd(45).Byte(100, 77);
     QueuePacket(c, p);
     EXPECT_EQ(p[260], 1);
@@ -262,7 +263,7 @@ TEST(Packets, ArrivalRestartsTheReceiveSlotsWait) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.TickCount[SlotReceive] = 7;
+    c.net.TickCount[SlotReceive] = 7;  // the slot part-way through its wait
     cc.SendBytes({1, 2, 3});
     EXPECT_EQ(c.net.TickFlag[SlotReceive], -1);
     EXPECT_EQ(c.net.TickCount[SlotReceive], 0);

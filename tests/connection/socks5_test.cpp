@@ -10,6 +10,7 @@
 #include "connection/packet.h"
 #include "support/microsocks.h"
 #include "support/raw_listener.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -441,7 +442,7 @@ TEST(Socks5, NoGamePacketEntersTheHandshakeOfAReconnect) {
     ASSERT_TRUE(sp.HandOver());
     sp.Answer(kWelcome);
     ASSERT_TRUE(sp.world.RunUntil([&] { return c.net.g_bCanRecon == -1; }));
-    c.net.ReconnectId = 384;
+    test::SetReconnectId(c, 384);
 
     sp.conn().Close();  // the proxy drops the connection
     ASSERT_TRUE(sp.world.RunUntil([&] { return c.frmReconnect.Loaded(); }));
@@ -474,7 +475,7 @@ TEST(Socks5, ALeaveDuringTheHandshakeSendsTheProxyNoGamePacket) {
     ScriptedProxy sp;
     Client& c = sp.c();
     ASSERT_TRUE(sp.WaitSent(4));
-    c.table.custom[0].SeatBit = 4;
+    test::SetOwnSeat(c, 4);
     c.main.Deliver(LobbyMsgIdle, 0, 0);  // the lobby's forced close
     sp.table.AdvanceSeconds(1);
     EXPECT_EQ(sp.Sent(), 4u);  // the greeting only

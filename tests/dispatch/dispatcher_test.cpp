@@ -10,6 +10,7 @@
 #include "connection/lobby_link.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/tile_model.h"
 #include "video/state.h"
@@ -114,8 +115,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdPropScoreReady, {nullptr, [](Client& c) { return PropsOf(c).PropScoreWait == -1; }}},
     };
     PropsOf(c()).Prop_swicth = 1;
-    c().dispatch.KoupaiShown = -1;
-    c().table.custom[0].SeatBit = 1;  // the own seat, so that seat 8 is another one
+    test::SetKoupaiShown(c());
+    test::SetOwnSeat(c(), 1);  // the own seat, so that seat 8 is another one
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     for (int cmd = 0; cmd < 256; ++cmd) {
         SCOPED_TRACE(cmd);
@@ -180,7 +181,7 @@ TEST(DispatcherFailure, ARunTimeErrorInAHandlerRestoresTheLobbyAndEndsTheClient)
         ASSERT_TRUE(t.connected);
         int restores = t.lobby.Restores();
         // One more player at the table than a 16-bit count holds.
-        t.c().dispatch.SeatedCount = 32767;
+        test::SetSeatedCount(t.c(), 32767);
         t.Dispatch(Cmd(CmdPlayerInfo));
         EXPECT_TRUE(t.Ended()) << k.lobby;
         EXPECT_EQ(t.Status(), ExitStatus::RuntimeError) << k.lobby;

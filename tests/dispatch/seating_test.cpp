@@ -10,6 +10,7 @@
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
 
@@ -305,7 +306,7 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
 
 TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     // The dealer of an earlier table.
-    c().table.custom[2].DealerFlag = -1;
+    test::MarkDealer(c(), 2);
     m().Host.SetVisible(true);
     m().Zhuang.SetVisible(true);
     int minimizes = lobby.Minimizes();
@@ -342,8 +343,8 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
 
 TEST_F(SeatingTest, WhenEverybodyElseIsReadyAfterAHandTheTableIsReset) {
     SeatTable(*this);
-    c().dispatch.FirstHandStarted = 1;
-    c().dispatch.HandResetDone = 0;
+    test::SetFirstHandStarted(c());
+    test::SetHandResetDone(c(), false);
     for (uint8_t seat : {1, 2}) {
         Player p = seat == 1 ? kAlice : kBob;
         p.ready = true;
@@ -394,7 +395,7 @@ TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
 }
 
 TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     // The fill puts the watched player's name on the result board: the first kept packet's,
     // whose number (none) is the watched one.
     auto fills = [&] { return c().Score.ID[0].Caption() == kMe.nickName ? 1 : 0; };

@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
+#include "support/staging.h"
 #include "video/video_connection.h"
 #include "video/video_windows.h"
 #include "window/message_lines.h"
@@ -164,7 +165,7 @@ TEST_F(Connection, VideoSwitchedOffDuringAHandShowsNoPanelAtTheNextHand) {
 }
 
 TEST_F(Connection, AWatchingClientOpensNoCameraLogsInAndBindsNobody) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     m().vcap1.SetCamera("pattern");
     size_t mark = Mark();
     Dispatch(Cmd(CmdHandStart));
@@ -223,10 +224,10 @@ TEST(PeerVideoChannels, EachPlayerGetsTheChannelThatCarriesItOrTheFirstFreeOne) 
         test::TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        VideoOf(c).VideoEnabled = -1;
+        test::SetVideoOn(c, true);
         c.main.P2PSocket1.UserCount = 3;
         for (int s = 1; s <= 3; ++s)
-            c.table.custom[s].name = kPeers[static_cast<size_t>(s - 1)];
+            test::NameSeat(c, s, kPeers[static_cast<size_t>(s - 1)]);
         std::vector<test::PeerSetup> before = k.before;
         before.resize(3);
         ASSERT_TRUE(test::LinkVideoPeers(t.world, c.main.P2PSocket1, kOwn, before));

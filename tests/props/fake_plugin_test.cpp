@@ -13,6 +13,7 @@
 #include "support/packets.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -141,8 +142,8 @@ TEST(FakePlugin, ItsPacketsAfterAHandsEndLeaveWhenTheNextHandStarts) {
 
     // The hand ends: the amounts, the plug-in's word that its results are ready, the four
     // settlement messages.
-    c.dispatch.GameRunning = -1;
-    c.dispatch.HandPlaying = -1;
+    test::SetHandRunning(c);
+    test::SetHandPlaying(c);
     uint8_t bits[4];
     for (int side = 0; side < 4; ++side)
         bits[side] = c.table.custom[side].SeatBit;

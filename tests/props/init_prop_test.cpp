@@ -15,6 +15,7 @@
 #include "props/prop_host.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -47,14 +48,14 @@ TEST(InitProp, EachStepLeavesItsStateWithThePluginObjectThere) {
         TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        c.win.ScreenScaleY = k.scale;
+        test::SetScreenScaleY(c, k.scale);
         c.props->SetInitParam(7);
         RecordingPlugin& plugin = test::InstallPlugin(c, 0);
         plugin.startAnswer = k.startAnswer;
         plugin.offersChests = k.offersChests;
         if (*k.failing) plugin.failing = {k.failing};
         PropsOf(c).PropPluginReady = 0;
-        c.dispatch.LoggedIn = k.loggedIn ? -1 : 0;
+        test::SetLoggedIn(c, k.loggedIn);
         const std::vector<std::string> calls = plugin.calls;  // gone with a released object
         const bool started = InitProp(c);
         EXPECT_EQ(started, k.state > 0);
@@ -90,7 +91,7 @@ TEST(InitProp, TheObjectIsKeptByExitPropAndStartedAgain) {
     RecordingPlugin& plugin = test::InstallPlugin(c, 0);
     plugin.offersChests = true;
     c.props->SetSwitch(1);
-    c.dispatch.LoggedIn = -1;
+    test::SetLoggedIn(c);
     c.props->PlayerInfo(true);
     c.props->PlayerInfo(true);
     EXPECT_EQ(PropsOf(c).Prop_GameDllState, 2);
@@ -159,7 +160,7 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
         }
         c.props->SetSwitch(1);
         c.props->SetInitParam(k.initParam);
-        c.dispatch.LoggedIn = -1;
+        test::SetLoggedIn(c);
         c.props->PlayerInfo(true);
         EXPECT_EQ(PropsOf(c).Prop_GameDllState, k.state);
         EXPECT_EQ(PropsOf(c).PropPlugin != nullptr, k.state > 0);
@@ -186,7 +187,7 @@ TEST(InitProp, AMemberFailingLaterMakesThePluginUnavailableForTheRun) {
     Install(t, TestLibrary("c-plugin"));
     c.props->SetSwitch(1);
     c.props->SetInitParam(3);  // CheckSendBuff fails
-    c.dispatch.LoggedIn = -1;
+    test::SetLoggedIn(c);
     c.props->PlayerInfo(true);
     ASSERT_GT(PropsOf(c).Prop_GameDllState, 0);
     ASSERT_EQ(t.m().ImgProp.UBound(), 14);

@@ -9,6 +9,7 @@
 #include "connection/lobby_link.h"
 #include "restore/restore_fixture.h"
 #include "restore/restore_pools.h"
+#include "support/staging.h"
 #include "table/places.h"
 #include "window/pictures.h"
 
@@ -272,7 +273,7 @@ TEST_P(Restore, ThePoolsKeepTheDiscarderAndLayTheRightSeatsTwentyFifthTile) {
             drawn += e.discards[static_cast<size_t>(side)];
         }
         Dispatch(TableReset(kSide[0], {3, 4, 0, 0}));
-        c().table.DiscarderSide = 2;
+        test::SetDiscarderSide(c(), 2);
         for (int side = 0; side < 4; ++side)
             Dispatch(Snapshot(kSide[side], {.drawn = drawn}, seats[static_cast<size_t>(side)]));
         const Client& cl = c();
@@ -508,7 +509,7 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
     }
     EXPECT_EQ(seat(0).FlowerAreaCount, 4) << "a fifth 中 is left out";
     // Five messages, and a seat twice: the count passes four without completing.
-    c().restore.TableLive = false;
+    test::SetTableLive(c(), false);
     Restore4({3, 4, 0, 0}, {.drawn = 53, .back = 141},
              {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}},
              {0, 1, 1, 2});
@@ -521,7 +522,7 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
 // The same series on a watched table: seated from the players' information, the wall broken by
 // the dealer and the dice, every row face down.
 TEST_P(Restore, AWatchedSeriesLaysTheSameSeatsFromTheWallBreak) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     Dispatch(TableReset(1, {1, 4, 0x23, 0}));
     const test::Player* players[4] = {&test::seated::kAlice, &test::seated::kBob,
                                       &test::seated::kMe, &test::seated::kCarol};

@@ -13,6 +13,7 @@
 #include "props/plugin.h"
 #include "props/plugin_lifecycle.h"
 #include "props/state.h"
+#include "support/staging.h"
 
 namespace test {
 
@@ -215,7 +216,7 @@ inline RecordingPlugin& InstallPlugin(Client& c, int16_t state = 1) {
 inline bool StartInstalledPlugin(Client& c) {
     PropsOf(c).Prop_GameDllState = 0;
     PropsOf(c).PropPluginReady = 0;
-    c.dispatch.LoggedIn = -1;
+    SetLoggedIn(c);
     return InitProp(c);
 }
 

@@ -156,7 +156,7 @@ TEST_P(Hu, EachWinAnimationIsChosenByItsKindAndPlaysOnceOverTheTable) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("side " + std::to_string(k.side) + " byte " + std::to_string(k.b15));
-        h.c().dispatch.MeatBunChoice = k.meatBun;
+        test::SetMeatBunChoice(h.c(), k.meatBun);
         const plat::Millis start = h.now();
         h.Hu(k.side, 0, 0, k.b15);
         EXPECT_EQ(h.now() - start, 100) << "the wait before the animation shows";
@@ -296,7 +296,7 @@ TEST_P(Hu, TheResultBoardShowsOnceTheAnimationHasEnded) {
     MainForm& m = h.m();
     h.Hu(3, 0, 0, 0x80);
     ASSERT_EQ(m.bombPlayer.Action(), 1);
-    h.c().settle.ScoreAfterAnimation = -1;
+    test::HoldResultForAnimation(h.c());
     while (m.bombPlayer.Action() != 0) {
         EXPECT_FALSE(h.c().Score.Visible());
         EXPECT_TRUE(m.Img_bg.Visible());

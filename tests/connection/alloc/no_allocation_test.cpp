@@ -6,6 +6,7 @@
 #include <new>
 
 #include "connection/packet.h"
+#include "support/staging.h"
 #include "support/world.h"
 #include "table/claim_count.h"
 
@@ -44,7 +45,7 @@ TEST(NoAllocation, SendCommandAndReadPacket) {
         TakeQueuedPacket(c, p);
         long before = allocations.load();
         for (int i = 0; i < 1000; ++i) {
-            c.table.ClaimFlaggedCount = 2;
+            test::SetClaimFlaggedCount(c, 2);
             if (cmd == CmdClaim) {
                 SendClaimCommand(c, rec);
             } else {
