@@ -11,6 +11,7 @@
 
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
+#include "connection/spectating.h"
 #include "dispatch/hand_start.h"
 #include "platform/sound/recording_sound.h"
 #include "session/tick_counts.h"
@@ -220,9 +221,8 @@ class HandDriver {
     void Reveal(int side, std::array<int16_t, 4> values) {
         Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
         std::array<int16_t, 4> v = c().net.info.value;
-        const bool watching = c().net.SpectatorMode != 0;
         RevealSeatTiles(c(), c().net.info.seat & 15, v,
-                        watching ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
+                        Spectating(c()) ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
     }
     // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
     // rounds of four tiles, one more tile each, and the dealer's fourteenth. The own seat gets
