@@ -2,8 +2,9 @@
 // Table tests call the table procedures in the order the dispatcher calls them for the server's
 // commands: the resets of a new table, the hand start (through its handler), the deal, the draws
 // and the discards, the claims, the flowers replaced and the tiles revealed at the end. The
-// commands that carry a packet make it the current message first, as the scheduler does before
-// it dispatches. Seats are given by view side.
+// commands that carry a packet make it the driver's received message first (`info` decoded from
+// `msg`, as the scheduler reads a packet before it dispatches) and hand the procedure what the
+// dispatcher hands it. Seats are given by view side.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,10 +77,8 @@ class HandDriver {
     }
     // Command 4, the hand start: the wall, the dealer, the dice and the wall break they give.
     void StartHand(int dealer, std::array<int16_t, 4> dice = {3, 4, 2, 5}) {
-        const Packet p = test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice);
-        c().net.Msg = p;
-        c().net.info = DecodeMessage(p);
-        HandleHandStart(c(), c().net.info, c().net.Msg);
+        Receive(test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice));
+        HandleHandStart(c(), info, msg);
     }
     // Command 1: four tiles for a seat (codes only matter for the own seat).
     void Deal(int side, std::array<int16_t, 4> codes = {}) {
@@ -165,10 +164,10 @@ class HandDriver {
         return c().win.SoundFolder + "v27" + std::to_string(10 * (side + 1)) +
                (side % 2 ? "13" : "02") + code;
     }
-    // A server packet becomes the current message.
+    // A server packet becomes the received message.
     void Receive(const Packet& p) {
-        c().net.Msg = p;
-        c().net.info = DecodeMessage(p);
+        msg = p;
+        info = DecodeMessage(p);
     }
     // Command 7: a claim announced for a seat, the action in value 0 and the three tiles in values
     // 1-3. The scheduler's timer is off while the dispatcher runs, as in its tick.
@@ -177,13 +176,11 @@ class HandDriver {
                     .Seat(bit(side))
                     .Values({action, tiles[0], tiles[1], tiles[2]})
                     .Byte(kClaimFlaggedAt, flagged));
-        const MessageRecord& info = c().net.info;
         std::array<int16_t, 3> values{info.value[1], info.value[2], info.value[3]};
         plat::Timer& tick = c().main.TimerBong;
         const bool ticking = tick.Enabled();
         tick.SetEnabled(false);
-        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt],
-                   AnnouncedHuOf(c().net.Msg));
+        ApplyClaim(c(), info.value[0], info.seat, values, msg[kClaimFlaggedAt], AnnouncedHuOf(msg));
         tick.SetEnabled(ticking);
     }
     // A hu announced for a seat, its kind in packet bytes 13 (value 2), 14 and 15 (value 3).
@@ -213,15 +210,15 @@ class HandDriver {
                     .Seat(bit(side))
                     .Values({static_cast<int16_t>(bit(side) << 8), 0, flower, replacement})
                     .Byte(16, gang ? 1 : 0));
-        const Packet copy = c().net.Msg;
+        const Packet copy = msg;
         OnFlowerReplaced(c(), copy);
     }
     // Command 15: up to four tiles of a seat made known, taken from value 3 down; a watched
     // table reveals the own row sorted, as the dispatcher's branch for the command chooses.
     void Reveal(int side, std::array<int16_t, 4> values) {
         Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
-        std::array<int16_t, 4> v = c().net.info.value;
-        RevealSeatTiles(c(), c().net.info.seat & 15, v,
+        std::array<int16_t, 4> v = info.value;
+        RevealSeatTiles(c(), info.seat & 15, v,
                         Spectating(c()) ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
     }
     // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
@@ -267,6 +264,10 @@ class HandDriver {
         Draw(side, 0x24);
         return pools;
     }
+
+    // The received message of the latest command that carries a packet.
+    MessageRecord info;
+    Packet msg{};
 
   private:
     Client* client_;

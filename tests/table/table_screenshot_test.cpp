@@ -129,14 +129,14 @@ TEST_P(DealtTable, AWinAnimationOverTheTableAndTheFlowerAreasFilled) {
 TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
     SeatThePlayers();
     h.Receive(test::Cmd(CmdContinue).Seat(h.bit(3)).Values({0, 0, 0, 2}));
-    HandleContinue(h.c(), h.c().net.info, h.c().net.Msg);
+    HandleContinue(h.c(), h.info, h.msg);
     h.StartHand(3, {5, 2, 6, 1});
     h.DealAll(3, kOwnHand);
     ShowCompass(h.c());
     h.Discard(3, 0x45);
     h.Receive(
         test::Cmd(CmdTurn).Seat(h.bit(0)).Values({ClaimPeng | ClaimPass, 0, 0, 0}).Byte(100, 12));
-    HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
+    HandleTurn(h.c(), h.info, h.msg);
     ASSERT_TRUE(presenter.Screenshot(Shot("offer")));
     plat::render::Compositor& compositor = presenter.GetCompositor();
     MainForm& m = h.m();
@@ -172,7 +172,7 @@ TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
         heads[side] = test::DrawnArea(compositor, m, m.Tou[side]);
     for (int side = 1; side < 4; ++side) {
         h.Receive(test::Cmd(CmdTurn).Seat(h.bit(side)).Byte(100, 12));
-        HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
+        HandleTurn(h.c(), h.info, h.msg);
         ASSERT_TRUE(m.Time_Img.Visible());
         ASSERT_TRUE(presenter.Screenshot(Shot("clock" + std::to_string(side))));
         const plat::render::Rect clock = test::DrawnArea(compositor, m, m.Time_Img);
