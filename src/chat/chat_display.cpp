@@ -68,7 +68,7 @@ void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
 
 }  // namespace
 
-void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg) {
+void ReceiveChatPacket(Client& c, const MessageRecord& info, const Packet& msg) {
     if (IsPluginPacket(msg)) {
         c.props->Receive(msg);
     } else {
@@ -76,12 +76,14 @@ void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg) {
     }
 }
 
-void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
+void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
     std::string text = DecodeChatText(msg);
     uint8_t own = c.table.custom[0].SeatBit;
+    // The sender: its view side once the own seat is known, else the seat byte as it came.
+    uint8_t sender = info.seat;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
-        info.seat = static_cast<uint8_t>(side);
+        sender = static_cast<uint8_t>(side);
         if (info.value[0] == kChatTextPhrase || info.value[0] == kChatVoicePhrase) {
             ShowQuickPhrase(c, info, side);
         }
@@ -116,7 +118,7 @@ void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
             first.Clear();
             first.AddItem(line);
         }
-        if (info.seat > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
+        if (sender > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
     };
     // A failure abandons the rest of the display; the packet is still consumed.
     plat::SkipIfFails(display);

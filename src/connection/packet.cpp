@@ -57,13 +57,14 @@ void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
 
 ReceivedPacket ReadPacket(Client& c) {
     NetState& n = c.net;
+    CurrentMessage& current = n.Current;
     int32_t start = n.ReceiveReadIndex;
     for (int i = 0; i < kPacketSize; ++i)
-        n.Msg[i] = n.ReceiveRing[(start + i) % RingSize];
+        current.Msg[i] = n.ReceiveRing[(start + i) % RingSize];
     // Whatever the bytes hold, exactly one packet is consumed.
     n.ReceiveReadIndex = (start + kPacketSize) % RingSize;
-    n.info = DecodeMessage(n.Msg);
-    return {n.info, n.Msg};
+    current.info = DecodeMessage(current.Msg);
+    return {current.info, current.Msg};
 }
 
 void SendCommand(Client& c, const MessageRecord& rec) {

@@ -28,14 +28,26 @@ enum TickSlot : int {
 };
 constexpr int kTickSlots = 10;
 
+struct Client;
+struct ReceivedPacket;
+
+// The current received message: the packet the receive slot read last, decoded (info) and raw
+// (Msg). Only the wire reaches it: ReadPacket fills it and hands on a read-only view of both, and
+// every other procedure gets the record and the bytes it handles as arguments, so that it can be
+// called as well with bytes that are not the packet of the moment (a table snapshot, a kept
+// message).
+class CurrentMessage {
+    MessageRecord info;
+    Packet Msg{};
+    friend ReceivedPacket ReadPacket(Client& c);
+};
+
 // Connection modes of the command line.
 constexpr int16_t ConnectDirect = 0;
 constexpr int16_t ConnectThroughProxy = 5;
 
 struct NetState {
-    // Current received message and its raw bytes.
-    MessageRecord info;
-    Packet Msg{};
+    CurrentMessage Current;
     EchoBytes EchoToken{};
 
     // Rings between the socket and the scheduler.

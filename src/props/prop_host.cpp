@@ -70,11 +70,15 @@ void PropHost::Connected(bool up) {
     state_->PropPlugin->rec_state(kConnectionState, flag, kNoSeat);
 }
 
-void PropHost::Receive(Packet& packet) {
-    if (PropPluginRuns(c_)) state_->PropPlugin->Rec_MSG(packet);
+// The plug-in may write into the packet it gets: it gets a copy, so that the received packet
+// stays as it came for the rest of its reading.
+void PropHost::Receive(const Packet& packet) {
+    if (!PropPluginRuns(c_)) return;
+    Packet copy = packet;
+    state_->PropPlugin->Rec_MSG(copy);
 }
 
-void PropHost::ScoreReady(Packet& packet) {
+void PropHost::ScoreReady(const Packet& packet) {
     if (state_->Prop_GameDllState <= 0) return;
     state_->PropScoreWait = On;
     Receive(packet);

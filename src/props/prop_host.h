@@ -45,8 +45,8 @@ class PropHost {
     // being ready (command 46).
     void LoggedIn();
     void Connected(bool up);
-    void Receive(Packet& packet);
-    void ScoreReady(Packet& packet);
+    void Receive(const Packet& packet);
+    void ScoreReady(const Packet& packet);
     // The send slot's packet: true when the plug-in's packet is kept back for the next hand.
     bool HoldForNextHand(const Packet& packet);
 

@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "connection/spectating.h"
 #include "restore/restore_pools.h"
 #include "restore/snapshot_seat.h"
 #include "restore/wall_break.h"
@@ -80,7 +81,7 @@ void CompleteRestore(Client& c) {
 
     // The player's own tiles show their faces, in the order of a live hand: the claims look for
     // their pairs side by side. A hand at discard size keeps its last tile, the one drawn, last.
-    if (!IsOn(c.net.SpectatorMode)) {
+    if (!Spectating(c)) {
         const SeatRecord& own = t.custom[0];
         for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j) {
             const TileSlot& slot = own.Slot[j];
@@ -125,7 +126,7 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     c.table.DiscardTaken = 0;
     c.table.WallFront = 0;
     c.table.WallBack = 0;
-    if (IsOn(c.net.SpectatorMode)) SetRestoredWallBreak(c, false);
+    if (Spectating(c)) SetRestoredWallBreak(c, false);
 }
 
 void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg) {

@@ -8,6 +8,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
+#include "connection/spectating.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
@@ -283,7 +284,7 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 if (plat::CharCount(field) > 10) loc.SetFontSize(loc.GetFont().size - 2);
                 n.TableLocation = field;
                 loc.SetCaption(field);
-                if (n.SpectatorMode != 0) c.dispatch.PlayerInfo[0].UserId = plat::ToDouble(rest);
+                if (Spectating(c)) c.dispatch.PlayerInfo[0].UserId = plat::ToDouble(rest);
                 break;
             }
             case 6:

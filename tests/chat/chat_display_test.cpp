@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "chat/bubbles.h"
+#include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "connection/packet.h"
 #include "platform/core/text.h"
@@ -69,20 +70,24 @@ TEST_F(Chat, LeadByteInTheLastTextByteTakesTheNextByte) {
 
 struct SideCase {
     uint8_t own, sender;
-    uint8_t side;
+    int side;  // the side whose bubble shows a quick phrase; -1: none, the own seat is not known
     bool blinks;
 };
 
-TEST_F(Chat, SenderSeatBecomesItsSideAndOthersMakeTheButtonBlink) {
+TEST_F(Chat, APhraseShowsBesideTheSendersSideAndOthersMakeTheButtonBlink) {
     const SideCase cases[] = {
-        {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, 2, true}, {0, 0, 0, false}};
+        {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, -1, true}, {0, 0, -1, false}};
+    c().dispatch.RosterComplete = -1;
+    c().huifu.List1.AddItem("快点吧");
     for (const auto& sc : cases) {
+        SCOPED_TRACE(std::to_string(sc.own) + "/" + std::to_string(sc.sender));
         test::SetOwnSeat(c(), sc.own);
         test::BlinkChatButton(c(), 0);
-        Receive("hi", sc.sender);
-        EXPECT_EQ(c().net.info.seat, sc.side) << int(sc.own) << "/" << int(sc.sender);
-        EXPECT_EQ(c().net.ChatBlinkCount, sc.blinks ? 8 : 0)
-            << int(sc.own) << "/" << int(sc.sender);
+        UnloadSpeechBubbles(c());
+        Receive("hi", sc.sender, kChatTextPhrase, 1);
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(FindSpeakBox(c(), side) != nullptr, side == sc.side) << side;
+        EXPECT_EQ(c().net.ChatBlinkCount, sc.blinks ? 8 : 0);
     }
 }
 

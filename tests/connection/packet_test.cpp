@@ -42,10 +42,10 @@ TEST(Packets, ArrivalsSplitAnywhereAreReassembledByCount) {
             at += n;
         }
         ASSERT_EQ(ReceiveWaiting(cc.c()), 272);
-        ReadPacket(cc.c());
-        EXPECT_EQ(cc.c().net.info.cmd, 15);
-        EXPECT_EQ(cc.c().net.info.value[0], -200);
-        EXPECT_EQ(cc.c().net.info.value[1], 300);
+        const MessageRecord& info = ReadPacket(cc.c()).info;
+        EXPECT_EQ(info.cmd, 15);
+        EXPECT_EQ(info.value[0], -200);
+        EXPECT_EQ(info.value[1], 300);
         EXPECT_EQ(ReceiveWaiting(cc.c()), 0);
     }
 }
@@ -61,10 +61,8 @@ TEST(Packets, MergedArrivalLeavesTheTailWaiting) {
     bytes.resize(2 * 272 + 13);
     cc.SendBytes(bytes);
     EXPECT_EQ(ReceiveWaiting(cc.c()), 2 * 272 + 13);
-    ReadPacket(cc.c());
-    EXPECT_EQ(cc.c().net.info.cmd, 4);
-    ReadPacket(cc.c());
-    EXPECT_EQ(cc.c().net.info.cmd, 5);
+    EXPECT_EQ(ReadPacket(cc.c()).info.cmd, 4);
+    EXPECT_EQ(ReadPacket(cc.c()).info.cmd, 5);
     EXPECT_EQ(ReceiveWaiting(cc.c()), 13);
 }
 
@@ -80,9 +78,9 @@ TEST(Packets, ValueWordsAreSignedOnlyForCommands15And17) {
         ASSERT_TRUE(cc.connected);
         // Only the low four bits of the seat count.
         cc.Send(Cmd(vc.cmd).Byte(8, 0xFF).Byte(9, 0x38).Byte(6, 0x21));
-        ReadPacket(cc.c());
-        EXPECT_EQ(cc.c().net.info.value[0], vc.expected) << int(vc.cmd);
-        EXPECT_EQ(cc.c().net.info.seat, 1);
+        const MessageRecord& info = ReadPacket(cc.c()).info;
+        EXPECT_EQ(info.value[0], vc.expected) << int(vc.cmd);
+        EXPECT_EQ(info.seat, 1);
     }
 }
 

@@ -159,6 +159,16 @@ TEST_F(Dispatcher, AChatPacketOfThePluginReachesItOnceWhenReadNotFromTheDispatch
     EXPECT_EQ(plugin.received.size(), 1u);
 }
 
+// The plug-in writes into a copy: the packet read stays as it came for the dispatcher, which takes
+// its echo token.
+TEST_F(Dispatcher, WhatThePluginWritesIntoItsChatPacketLeavesTheEchoTokenAsItCame) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    plugin.writes = {{kEchoTokenAt, 7}, {kEchoTokenAt + 1, 8}};
+    Dispatch(Cmd(CmdChat).Bytes(kChatLengthAt, {0, 0, 1, 16}).Echo(1, 2));
+    ASSERT_EQ(plugin.received.size(), 1u);
+    EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
+}
+
 TEST_F(Dispatcher, TheEchoTokenIsThatOfTheLatestPacketButAReconnectResult) {
     Dispatch(Cmd(CmdPlayerReady).Echo(1, 2));
     EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/client.h"
@@ -54,6 +55,8 @@ class RecordingPlugin : public PropPluginApi {
     void Rec_MSG(Packet& packet) override {
         if (Enter("Rec_MSG")) return;
         received.push_back(packet);
+        for (const auto& [at, value] : writes)
+            packet[at] = value;
     }
     int32_t CheckSendBuff() override {
         if (Enter("CheckSendBuff")) return 0;
@@ -155,6 +158,8 @@ class RecordingPlugin : public PropPluginApi {
     std::optional<int16_t> replaceKey;
     std::vector<Item> items;
     std::vector<Packet> received;
+    // Bytes Rec_MSG writes into the packet it is handed (position, value), as a plug-in may.
+    std::vector<std::pair<int, uint8_t>> writes;
     int16_t connectionState = 99;
     // What Initdll answers; what GetBaoInfo answers and hands over.
     bool startAnswer = true;

@@ -3,7 +3,7 @@
 // commands: the resets of a new table, the hand start (through its handler), the deal, the draws
 // and the discards, the claims, the flowers replaced and the tiles revealed at the end. The
 // commands that carry a packet make it the current message first, as the scheduler does before
-// it dispatches. Seats are given by view side.
+// it dispatches, and hand the procedure what the dispatcher hands it. Seats are given by view side.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
+#include "connection/spectating.h"
 #include "dispatch/hand_start.h"
 #include "platform/sound/recording_sound.h"
 #include "session/tick_counts.h"
@@ -257,6 +258,10 @@ class HandDriver {
         Draw(side, 0x24);
         return pools;
     }
+
+    // The received message of the latest command that carries a packet.
+    MessageRecord info;
+    Packet msg{};
 
   private:
     Client* client_;

@@ -1,4 +1,4 @@
-#include "dispatch/spectating.h"
+#include "connection/spectating.h"
 
 #include "client/client.h"
 #include "connection/app_title.h"
