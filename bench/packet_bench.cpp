@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "connection/packet.h"
+#include "connection/state.h"
 #include "platform/core/app.h"
 #include "platform/core/window_registry.h"
 

@@ -14,6 +14,7 @@
 #include "window/pictures.h"
 #include "window/resource_pack.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

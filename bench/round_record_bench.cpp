@@ -10,9 +10,11 @@
 #include <string>
 
 #include "client/client.h"
+#include "dispatch/state.h"
 #include "platform/core/app.h"
 #include "platform/core/window_registry.h"
 #include "settlement/round_record.h"
+#include "window/score_form.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/sound/choice.h"
 #include "platform/ui/presenter.h"
 #include "window/anigif/first_frame.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -13,13 +13,14 @@ unit connection/packet). Unit A depends on unit B when A's header or source incl
 Every cycle among units is reported, as the units that form it.
 
 The client object. client/client.h declares the Client, which owns every subsystem's state and
-forms; every subsystem includes it. client/client.cpp builds the forms and binds every
+forms; it names them ahead and each folder declares its own (table/state.h, window/main_form.h),
+and every subsystem includes it. client/client.cpp builds the forms and binds every
 subsystem's events, and a form's source (session/frm_exit.cpp) holds handlers that take the
 Client. Paired as units, the client and each form would sit in a cycle that says nothing, so the
-client object header and each header it includes (its parts: the state structs and the forms)
-are units of their own here, apart from their sources. A cycle through the client object is then
-a real one, a part whose header reaches client.h again, and is reported like any other; nothing
-is left out.
+client object header and each header that defines one of its parts (the state structs and the
+forms it names ahead) are units of their own here, apart from their sources. A cycle through the
+client object is then a real one, a part whose header reaches client.h again, and is reported
+like any other; nothing is left out.
 
 Folders. A folder is the first directory under src/; the platform layer's subfolders
 (platform/core, platform/net, ...) and the self-contained window/anigif and video/vcapshow are folders of their own,
@@ -72,31 +73,36 @@ ALLOWED: dict[str, set[str]] = {
     "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
     # The video control library stands on the platform layer alone.
     "video/vcapshow": {"platform/core", "platform/net", "platform/ui"},
-    # The wire: the platform layer and the client object, nothing above.
-    "connection": {"client", "platform/core", "platform/ui"},
-    # The client object: every subsystem's state and forms.
+    # The wire: the platform layer and the client object; of the window, only the main form, which
+    # holds the socket control and takes the lobby's minimise.
+    "connection": {"client", "platform/core", "platform/net", "platform/ui", "window"},
+    # The client object: it builds every subsystem's state and forms.
     "client": {"chat", "connection", "dispatch", "platform/core", "props", "restore", "session",
                "settlement", "table", "video", "window"},
     "session": {"autoplay", "chat", "client", "connection", "dispatch", "platform/core",
-                "platform/ui", "props", "table", "video", "window"},
+                "platform/net", "platform/ui", "props", "settlement", "table", "video", "window"},
     "window": {"chat", "client", "connection", "dispatch", "platform/core", "platform/net",
-               "platform/render", "platform/sound", "platform/ui", "props", "session",
-               "settlement", "table", "video", "window/anigif"},
-    "table": {"client", "connection", "platform/core", "platform/ui", "props", "session",
-              "window"},
-    "dispatch": {"client", "connection", "platform/core", "props", "restore", "session",
-                 "settlement", "table", "video", "window"},
-    "settlement": {"client", "connection", "platform/core", "props", "session", "table", "window"},
-    "autoplay": {"client", "connection", "dispatch", "platform/core", "table"},
-    "restore": {"client", "connection", "dispatch", "platform/core", "table", "window"},
-    "chat": {"client", "connection", "platform/core", "platform/ui", "props", "session",
-             "window"},
-    "props": {"chat", "client", "connection", "platform/core", "settlement", "window"},
-    "video": {"client", "connection", "platform/core", "platform/ui", "props", "video/vcapshow",
-              "window"},
+               "platform/render", "platform/sound", "platform/ui", "props", "session", "settlement",
+               "table", "video", "window/anigif"},
+    "table": {"chat", "client", "connection", "dispatch", "platform/core", "platform/raster",
+              "platform/ui", "props", "session", "settlement", "window", "window/anigif"},
+    "dispatch": {"client", "connection", "platform/core", "platform/ui", "props", "restore",
+                 "session", "settlement", "table", "video", "window"},
+    "settlement": {"client", "connection", "dispatch", "platform/core", "props", "session", "table",
+                   "window"},
+    "autoplay": {"client", "connection", "dispatch", "platform/core", "platform/ui", "table",
+                 "window"},
+    "restore": {"client", "connection", "dispatch", "platform/core", "platform/raster",
+                "platform/ui", "table", "window", "window/anigif"},
+    "chat": {"client", "connection", "dispatch", "platform/core", "platform/ui", "props", "session",
+             "table", "window"},
+    "props": {"chat", "client", "connection", "dispatch", "platform/core", "platform/ui",
+              "settlement", "table", "window"},
+    "video": {"client", "connection", "platform/core", "platform/ui", "props", "table",
+              "video/vcapshow", "window"},
     # The program: the client on the real platform.
     "main": {"client", "platform/core", "platform/render", "platform/sdl", "platform/sound",
-             "platform/ui", "window/anigif"},
+             "platform/ui", "window", "window/anigif"},
 }
 
 
@@ -136,13 +142,27 @@ def folder_of(rel: str) -> str:
     return parts[0]
 
 
+def client_parts(texts: dict[str, str]) -> list[str]:
+    """The headers of the client object's parts: those that define the types client.h declares
+    ahead (struct NetState; class MainForm; ...), and any header it includes."""
+    client = texts.get(CLIENT_HEADER, "")
+    names = set(texts)
+    declared = re.findall(r"^(?:struct|class)\s+(\w+);", client, re.MULTILINE)
+    parts = set(includes(CLIENT_HEADER, client, names))
+    for name in declared:
+        definition = re.compile(rf"^(?:struct|class)\s+{name}\b[^;]*$", re.MULTILINE)
+        parts.update(rel for rel, text in texts.items()
+                     if rel.endswith(".h") and definition.search(text))
+    return sorted(parts)
+
+
 def read(src: Path):
     """The units' graph, per folder edge the includes that make it, and the includes of a private
     header from another folder."""
     files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
     names = {p.relative_to(src).as_posix() for p in files}
     texts = {p.relative_to(src).as_posix(): p.read_text(encoding="utf-8") for p in files}
-    parts = includes(CLIENT_HEADER, texts.get(CLIENT_HEADER, ""), names)
+    parts = client_parts(texts)
     split = {name.rsplit(".", 1)[0] for name in [CLIENT_HEADER, *parts]}
     graph: dict[str, set[str]] = {}
     folder_edges: dict[tuple[str, str], list[str]] = {}

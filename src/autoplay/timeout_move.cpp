@@ -4,10 +4,15 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "dispatch/state.h"
 #include "dispatch/turn.h"
 #include "platform/core/errors.h"
+#include "platform/ui/controls.h"
 #include "table/claim_count.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

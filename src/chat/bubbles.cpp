@@ -5,6 +5,7 @@
 
 #include "chat/form_alpha.h"
 #include "chat/frm_speak_box.h"
+#include "chat/state.h"
 #include "client/client.h"
 #include "platform/core/errors.h"
 

@@ -2,10 +2,14 @@
 
 #include "chat/chat_packet.h"
 #include "chat/outgoing.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/spectating.h"
 #include "platform/core/text.h"
+#include "platform/ui/controls.h"
+#include "window/main_form.h"
 
 namespace {
 

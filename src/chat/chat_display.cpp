@@ -9,9 +9,14 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "chat/chat_packet.h"
 
+#include "chat/state.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/packet.h"

@@ -5,6 +5,7 @@
 #include "chat/talk_form.h"
 #include "chat/whisper.h"
 #include "client/client.h"
+#include "window/main_form.h"
 
 void BindChatEvents(Client& c) {
     MainForm& m = c.main;

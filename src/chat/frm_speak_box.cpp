@@ -2,7 +2,9 @@
 
 #include "chat/form_alpha.h"
 #include "client/client.h"
+#include "window/main_form.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,11 +4,14 @@
 #include "chat/outgoing.h"
 #include "chat/phrases.h"
 #include "chat/placement.h"
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "platform/core/errors.h"
 #include "session/dialog_style.h"
+#include "window/main_form.h"
 #include "window/resources.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

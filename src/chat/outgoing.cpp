@@ -1,8 +1,11 @@
 #include "chat/outgoing.h"
 
 #include "chat/chat_packet.h"
+#include "chat/state.h"
 #include "client/client.h"
+#include "dispatch/state.h"
 #include "platform/core/text.h"
+#include "table/state.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "chat/huifu_form.h"
 #include "client/client.h"
 #include "platform/core/convert.h"
+#include "platform/ui/controls.h"
 #include "window/ini_file.h"
 
 int PhraseCount(const std::string& num) {

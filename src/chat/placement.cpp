@@ -1,6 +1,7 @@
 #include "chat/placement.h"
 
 #include "client/client.h"
+#include "window/main_form.h"
 
 void PlaceOverTable(const Client& c, plat::Form& window, float scale) {
     const MainForm& m = c.main;

@@ -1,10 +1,13 @@
 #include "chat/talk_form.h"
 
 #include "chat/placement.h"
+#include "chat/state.h"
 #include "client/client.h"
 #include "connection/text_columns.h"
 #include "session/dialog_style.h"
+#include "window/main_form.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

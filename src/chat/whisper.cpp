@@ -1,9 +1,14 @@
 #include "chat/whisper.h"
 
+#include "chat/state.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/ui/controls.h"
+#include "table/state.h"
+#include "window/main_form.h"
 
 void Tou_Click(Client& c, int16_t index) {
     if (!IsOn(c.dispatch.LoggedIn) || index < 1 || index > 3) return;

@@ -1,25 +1,85 @@
 #include "client/client.h"
 
 #include "chat/events.h"
+#include "chat/huifu_form.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "restore/state.h"
 #include "session/events.h"
+#include "session/frm_exit.h"
+#include "session/frm_other_exit.h"
+#include "session/frm_reconnect.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "video/peer_video.h"
 #include "window/events.h"
+#include "window/hero_form.h"
+#include "window/info_popup.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
+
+struct Client::Records {
+    NetState net;
+    WindowState win;
+    TableState table;
+    DispatchState dispatch;
+    SettleState settle;
+    RestoreState restore;
+    ChatState chat;
+};
+
+struct Client::Forms {
+    explicit Forms(plat::App& app)
+        : main(app),
+          Score(app),
+          Hero(app),
+          VosSet(app),
+          Information(app),
+          Talk(app),
+          huifu(app),
+          frmExit(app),
+          frmOtherExit(app),
+          frmReconnect(app) {}
+    MainForm main;
+    ScoreForm Score;
+    HeroForm Hero;
+    VosSetForm VosSet;
+    InformationForm Information;
+    TalkForm Talk;
+    HuifuForm huifu;
+    FrmExit frmExit;
+    FrmOtherExit frmOtherExit;
+    FrmReconnect frmReconnect;
+};
 
 Client::Client(plat::App& app)
     : app(app),
+      records_(std::make_unique<Records>()),
+      net(records_->net),
+      win(records_->win),
+      table(records_->table),
+      dispatch(records_->dispatch),
+      settle(records_->settle),
+      restore(records_->restore),
+      chat(records_->chat),
       props(std::make_unique<PropHost>(*this)),
       video(std::make_unique<VideoHost>(*this)),
-      main(app),
-      Score(app),
-      Hero(app),
-      VosSet(app),
-      Information(app),
-      Talk(app),
-      huifu(app),
-      frmExit(app),
-      frmOtherExit(app),
-      frmReconnect(app) {
+      forms_(std::make_unique<Forms>(app)),
+      main(forms_->main),
+      Score(forms_->Score),
+      Hero(forms_->Hero),
+      VosSet(forms_->VosSet),
+      Information(forms_->Information),
+      Talk(forms_->Talk),
+      huifu(forms_->huifu),
+      frmExit(forms_->frmExit),
+      frmOtherExit(forms_->frmOtherExit),
+      frmReconnect(forms_->frmReconnect) {
     BindSessionEvents(*this);
     BindWindowEvents(*this);
     BindChatEvents(*this);

@@ -1,31 +1,36 @@
 #pragma once
 // The Client: every form of the program and the shared state of every subsystem. Procedures are
-// free functions that take the client first. The optional features, props and video, are hosts
-// that keep their state to themselves (props/prop_host.h, video/peer_video.h).
+// free functions that take the client first. The client only names its parts: each is declared
+// by its own folder (table/state.h, window/main_form.h, ...), and a procedure includes the headers
+// of the parts it uses, so that a change to one part rebuilds only the code that uses it. The
+// optional features, props and video, are hosts that keep their state to themselves
+// (props/prop_host.h, video/peer_video.h).
 #include <memory>
+#include <string>
 
-#include "chat/huifu_form.h"
-#include "chat/state.h"
-#include "chat/talk_form.h"
 #include "client/exit_status.h"
-#include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/core/app.h"
-#include "restore/state.h"
-#include "session/frm_exit.h"
-#include "session/frm_other_exit.h"
-#include "session/frm_reconnect.h"
-#include "settlement/state.h"
-#include "table/state.h"
-#include "window/hero_form.h"
-#include "window/info_popup.h"
-#include "window/main_form.h"
-#include "window/score_form.h"
-#include "window/settings_form.h"
-#include "window/state.h"
 
+struct NetState;
+struct WindowState;
+struct TableState;
+struct DispatchState;
+struct SettleState;
+struct RestoreState;
+struct ChatState;
 class PropHost;
 class VideoHost;
+
+class MainForm;
+class ScoreForm;
+class HeroForm;
+class VosSetForm;
+class InformationForm;
+class TalkForm;
+class HuifuForm;
+class FrmExit;
+class FrmOtherExit;
+class FrmReconnect;
 
 struct Client {
     explicit Client(plat::App& app);
@@ -35,26 +40,37 @@ struct Client {
 
     plat::App& app;
 
-    NetState net;
-    WindowState win;
-    TableState table;
-    DispatchState dispatch;
-    SettleState settle;
-    RestoreState restore;
-    ChatState chat;
+  private:
+    // The subsystems' state records, built first and ended last, and the forms (client.cpp).
+    struct Records;
+    struct Forms;
+    std::unique_ptr<Records> records_;
+
+  public:
+    NetState& net;
+    WindowState& win;
+    TableState& table;
+    DispatchState& dispatch;
+    SettleState& settle;
+    RestoreState& restore;
+    ChatState& chat;
     std::unique_ptr<PropHost> props;
     std::unique_ptr<VideoHost> video;
 
-    MainForm main;
-    ScoreForm Score;
-    HeroForm Hero;
-    VosSetForm VosSet;
-    InformationForm Information;
-    TalkForm Talk;
-    HuifuForm huifu;
-    FrmExit frmExit;
-    FrmOtherExit frmOtherExit;
-    FrmReconnect frmReconnect;
+  private:
+    std::unique_ptr<Forms> forms_;
+
+  public:
+    MainForm& main;
+    ScoreForm& Score;
+    HeroForm& Hero;
+    VosSetForm& VosSet;
+    InformationForm& Information;
+    TalkForm& Talk;
+    HuifuForm& huifu;
+    FrmExit& frmExit;
+    FrmOtherExit& frmOtherExit;
+    FrmReconnect& frmReconnect;
 };
 
 // Ends the program at once with the status of its kind of end (the lobby is not told; callers

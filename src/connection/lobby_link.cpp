@@ -1,8 +1,12 @@
 #include "connection/lobby_link.h"
 
 #include "client/client.h"
+#include "connection/state.h"
 #include "platform/core/text.h"
 #include "platform/core/window_registry.h"
+#include "platform/ui/form.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

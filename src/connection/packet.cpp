@@ -6,6 +6,7 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/state.h"
 
 namespace {
 

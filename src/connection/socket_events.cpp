@@ -5,6 +5,8 @@
 #include "client/client.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
+#include "connection/state.h"
+#include "window/main_form.h"
 
 void Winsock1_DataArrival(Client& c, int32_t /*bytesTotal*/) {
     std::vector<uint8_t> data = c.main.Winsock1.GetData();

@@ -9,8 +9,11 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "connection/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/net/winsock.h"
+#include "window/main_form.h"
 
 namespace {
 

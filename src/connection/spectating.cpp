@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/app_title.h"
 #include "connection/flags.h"
+#include "connection/state.h"
 
 bool Spectating(const Client& c) {
     return IsOn(c.net.SpectatorMode);

@@ -6,12 +6,18 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/packet_format.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
+#include "dispatch/state.h"
+#include "table/state.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,7 +4,12 @@
 
 #include "client/client.h"
 #include "dispatch/player_info.h"
+#include "dispatch/state.h"
 #include "dispatch/table_wealth.h"
+#include "platform/ui/controls.h"
+#include "table/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 void ClearSeatPanel(Client& c, int side) {
     MainForm& m = c.main;

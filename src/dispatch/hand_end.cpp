@@ -3,8 +3,11 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "table/state.h"
 #include "video/peer_video.h"
+#include "window/score_form.h"
 
 namespace {
 

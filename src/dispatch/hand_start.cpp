@@ -7,15 +7,23 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "connection/packet_format.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
+#include "session/frm_exit.h"
 #include "session/tick_counts.h"
 #include "settlement/settlement.h"
 #include "table/new_hand.h"
+#include "table/state.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

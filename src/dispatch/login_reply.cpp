@@ -5,10 +5,15 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
+#include "settlement/state.h"
+#include "window/main_form.h"
 #include "window/rules_page.h"
+#include "window/state.h"
 
 namespace {
 

@@ -6,13 +6,19 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
+#include "connection/packet_format.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
+#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
+#include "table/state.h"
 #include "video/peer_video.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -11,14 +11,20 @@
 #include "connection/spectating.h"
 #include "dispatch/player_info.h"
 #include "dispatch/roster.h"
+#include "dispatch/state.h"
 #include "dispatch/table_wealth.h"
 #include "platform/core/convert.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
+#include "table/state.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
 #include "window/button_bar.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -5,13 +5,20 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "connection/state.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "table/state.h"
 #include "video/peer_video.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
 #include "window/record_window_style.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

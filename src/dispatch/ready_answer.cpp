@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "connection/packet.h"
+#include "table/state.h"
 
 void SendReadyAnswer(Client& c) {
     MessageRecord ready;

@@ -5,11 +5,17 @@
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/roster_name.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
+#include "settlement/state.h"
 #include "table/new_hand.h"
+#include "table/state.h"
 #include "table/table_reset.h"
 #include "window/button_bar.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -5,10 +5,14 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
+#include "connection/state.h"
 #include "connection/waits.h"
+#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "table/state.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "dispatch/special_tile.h"
 
 #include "client/client.h"
+#include "dispatch/state.h"
 
 void HandleSpecialTile(Client& c, const MessageRecord& rec) {
     c.dispatch.WallShownTile = static_cast<int16_t>(rec.value[3] & 0xFF);

@@ -1,6 +1,7 @@
 #include "dispatch/table_wealth.h"
 
 #include "client/client.h"
+#include "dispatch/state.h"
 
 int32_t TableWealth(const Client& c) {
     int32_t result = 0;

@@ -6,8 +6,11 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
+#include "restore/state.h"
 #include "session/tick_counts.h"
 #include "table/announced_hu.h"
 #include "table/apply_claim.h"
@@ -15,9 +18,12 @@
 #include "table/flower_replacement.h"
 #include "table/reveal_tiles.h"
 #include "table/show_discard.h"
+#include "table/state.h"
 #include "video/peer_video.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,9 +4,14 @@
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "connection/seat_bits.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "session/tick_counts.h"
 #include "table/claim_count.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "props/prop_display.h"
 #include "props/state.h"
 #include "settlement/settlement.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
 
 namespace {

@@ -4,7 +4,9 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "dispatch/state.h"
 #include "props/state.h"
+#include "table/state.h"
 
 namespace {
 

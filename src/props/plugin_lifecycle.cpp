@@ -2,8 +2,12 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "dispatch/state.h"
+#include "platform/ui/controls.h"
 #include "props/plugin_library.h"
 #include "props/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "props/plugin_lifecycle.h"
 #include "props/state.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
 
 namespace {

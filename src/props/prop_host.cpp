@@ -2,12 +2,17 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/packet_format.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
+#include "dispatch/state.h"
+#include "platform/ui/controls.h"
 #include "props/held_packets.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_display.h"
 #include "props/state.h"
+#include "table/state.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "settlement/settlement.h"
 #include "window/hotkeys.h"
 #include "window/info_popup.h"
+#include "window/main_form.h"
 
 namespace {
 

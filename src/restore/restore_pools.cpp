@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "client/client.h"
+#include "dispatch/state.h"
+#include "restore/state.h"
 #include "table/discard_pool.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "client/client.h"
+#include "dispatch/state.h"
+#include "platform/raster/blit.h"
+#include "platform/ui/controls.h"
 #include "restore/restore_pools.h"
+#include "restore/state.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/anigif/frame_strip.h"
+#include "window/main_form.h"
 
 namespace {
 

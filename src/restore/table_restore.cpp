@@ -6,13 +6,18 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
+#include "dispatch/state.h"
 #include "restore/restore_pools.h"
 #include "restore/snapshot_seat.h"
+#include "restore/state.h"
 #include "restore/wall_break.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

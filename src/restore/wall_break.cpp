@@ -2,6 +2,8 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "restore/state.h"
+#include "table/state.h"
 
 namespace {
 

@@ -4,11 +4,16 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
+#include "platform/net/winsock.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

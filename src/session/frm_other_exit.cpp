@@ -3,8 +3,11 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"
+#include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
 

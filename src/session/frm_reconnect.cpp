@@ -5,11 +5,15 @@
 #include "client/client.h"
 #include "connection/app_title.h"
 #include "connection/lobby_link.h"
+#include "connection/state.h"
+#include "platform/net/winsock.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"
 #include "session/reconnect.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

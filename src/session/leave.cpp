@@ -3,14 +3,24 @@
 #include <filesystem>
 
 #include "chat/bubbles.h"
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
+#include "connection/state.h"
 #include "connection/waits.h"
 #include "dispatch/player_info.h"
+#include "dispatch/state.h"
+#include "platform/net/winsock.h"
 #include "props/prop_host.h"
+#include "session/frm_reconnect.h"
+#include "table/state.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,13 +1,26 @@
 #include "session/lifecycle.h"
 
 #include "chat/bubbles.h"
+#include "chat/huifu_form.h"
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
+#include "session/frm_exit.h"
+#include "session/frm_other_exit.h"
+#include "session/frm_reconnect.h"
 #include "video/peer_video.h"
+#include "window/hero_form.h"
+#include "window/info_popup.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -5,9 +5,14 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
+#include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "table/table_reset.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/socks5.h"
+#include "connection/state.h"
+#include "session/frm_reconnect.h"
+#include "window/main_form.h"
 
 void LoadReconnectWindow(Client& c) {
     c.frmReconnect.Load();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "chat/state.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
@@ -9,15 +10,20 @@
 #include "connection/packet.h"
 #include "connection/socks5.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/lobby_requests.h"
+#include "table/state.h"
 #include "video/peer_video.h"
 #include "window/chrome.h"
 #include "window/layout.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "session/tick_counts.h"
 
 #include "client/client.h"
+#include "connection/state.h"
 
 void ResetTickCount(Client& c, int slot) {
     NetState& n = c.net;

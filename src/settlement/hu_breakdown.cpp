@@ -7,8 +7,13 @@
 #include <utility>
 
 #include "client/client.h"
+#include "dispatch/state.h"
+#include "platform/core/checked_array.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 #include "window/record_window_style.h"
+#include "window/score_form.h"
 
 namespace {
 

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "client/client.h"
+#include "connection/packet_format.h"
+#include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -9,16 +9,25 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/packet_format.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
 #include "connection/text_columns.h"
+#include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
 #include "settlement/hu_breakdown.h"
 #include "settlement/round_record.h"
+#include "settlement/state.h"
+#include "table/state.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "settlement/settlement.h"
+#include "settlement/state.h"
+#include "table/state.h"
 
 namespace {
 

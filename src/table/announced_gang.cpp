@@ -4,8 +4,13 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "platform/ui/controls.h"
 #include "table/own_gang_layout.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/anigif/frame_strip.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -2,8 +2,12 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "platform/ui/controls.h"
 #include "table/own_meld_layout.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,14 +4,18 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/seat_bits.h"
+#include "dispatch/state.h"
 #include "table/announced_claim.h"
 #include "table/announced_gang.h"
 #include "table/announced_hu.h"
 #include "table/announced_peng.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 #include "table/word_bubbles.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

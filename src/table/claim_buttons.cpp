@@ -3,13 +3,19 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
+#include "platform/ui/controls.h"
 #include "session/tick_counts.h"
 #include "table/claim_requests.h"
 #include "table/own_hand_input.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

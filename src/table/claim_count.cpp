@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/packet.h"
+#include "table/state.h"
 
 void TakeClaimFlaggedCount(Client& c, Packet& claim) {
     claim[kClaimFlaggedAt] = c.table.ClaimFlaggedCount;

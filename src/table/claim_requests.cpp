@@ -5,10 +5,15 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/seat_bits.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "session/tick_counts.h"
 #include "table/claim_count.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

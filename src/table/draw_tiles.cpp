@@ -5,11 +5,15 @@
 #include "client/client.h"
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
+#include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "table/discard_pool.h"
 #include "table/hand_row.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,9 +4,13 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "table/replacement_draw.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 #include "table/word_bubbles.h"
+#include "window/anigif/gif_frame.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

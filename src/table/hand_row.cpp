@@ -1,7 +1,10 @@
 #include "table/hand_row.h"
 
 #include "client/client.h"
+#include "platform/ui/controls.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 
 TablePlace HandRowPosition(const Client& c, int side, int k) {
     return HandRowPlace(side, k, HandOriginOf(c.table.custom[side]), c.table.TileWidth[side],

@@ -4,10 +4,15 @@
 #include "connection/lobby_link.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
+#include "dispatch/state.h"
 #include "platform/core/convert.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

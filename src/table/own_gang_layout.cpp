@@ -1,7 +1,11 @@
 #include "table/own_gang_layout.h"
 
 #include "client/client.h"
+#include "platform/ui/controls.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,12 +4,17 @@
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "session/tick_counts.h"
 #include "table/claim_requests.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

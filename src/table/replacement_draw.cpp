@@ -1,9 +1,13 @@
 #include "table/replacement_draw.h"
 
 #include "client/client.h"
+#include "platform/ui/controls.h"
 #include "table/hand_row.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/anigif/frame_strip.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -1,8 +1,13 @@
 #include "table/reveal_tiles.h"
 
 #include "client/client.h"
+#include "platform/ui/controls.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/anigif/frame_strip.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -3,8 +3,13 @@
 #include "client/client.h"
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
+#include "platform/raster/surface.h"
+#include "platform/ui/controls.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 void ShowDiscard(Client& c, uint8_t seatBit, int16_t code, int16_t) {
     const int side = ViewSide(c, seatBit);

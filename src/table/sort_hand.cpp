@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "client/client.h"
+#include "dispatch/state.h"
+#include "platform/core/checked_array.h"
 #include "platform/core/errors.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 
 namespace {

@@ -1,12 +1,20 @@
 #include "table/table_reset.h"
 
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/spectating.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
+#include "platform/ui/controls.h"
 #include "props/prop_host.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 #include "table/wall_layout.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

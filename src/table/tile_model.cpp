@@ -4,7 +4,10 @@
 
 #include "client/client.h"
 #include "connection/seat_bits.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

@@ -2,7 +2,11 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/state.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 void PlaceWordBubble(Client& c, plat::Image& bubble, int side) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;

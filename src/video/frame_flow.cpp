@@ -6,8 +6,10 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "props/prop_host.h"
+#include "table/state.h"
 #include "video/state.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 
 namespace {
 

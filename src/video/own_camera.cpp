@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "video/state.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
 
 namespace {

@@ -12,8 +12,10 @@
 #include "props/prop_host.h"
 #include "video/state.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "video/video_connection.h"
 #include "video/video_switch.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 
 VideoState& VideoOf(Client& c) {
     return c.video->State();

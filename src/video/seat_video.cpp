@@ -3,11 +3,14 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "props/prop_host.h"
+#include "table/state.h"
 #include "video/own_camera.h"
 #include "video/peer_panels.h"
 #include "video/state.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,12 +4,14 @@
 #include "connection/flags.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
+#include "table/state.h"
 #include "video/own_camera.h"
 #include "video/peer_panels.h"
 #include "video/seat_video.h"
 #include "video/state.h"
 #include "video/video_switch.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
 
 namespace {

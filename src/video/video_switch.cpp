@@ -2,8 +2,11 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/state.h"
+#include "table/state.h"
 #include "video/state.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 
 namespace {
 

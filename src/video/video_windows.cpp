@@ -5,8 +5,10 @@
 #include "client/client.h"
 #include "platform/core/errors.h"
 #include "video/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
+#include "window/state.h"
 
 namespace {
 

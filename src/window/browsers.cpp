@@ -2,6 +2,11 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/packet_format.h"
+#include "platform/render/browser.h"
+#include "table/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,21 +4,30 @@
 #include <string>
 
 #include "chat/chat_packet.h"
+#include "chat/huifu_form.h"
 #include "chat/outgoing.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "connection/state.h"
 #include "dispatch/ready_answer.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "session/frm_exit.h"
 #include "session/leave.h"
 #include "settlement/round_record.h"
 #include "table/table_reset.h"
 #include "window/browsers.h"
+#include "window/hero_form.h"
 #include "window/hotkeys.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/rules_page.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -3,10 +3,17 @@
 #include <memory>
 #include <optional>
 
+#include "chat/huifu_form.h"
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "platform/render/canvas.h"
 #include "window/button_bar.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include "platform/core/errors.h"
 #include "session/dialog_style.h"
 #include "settlement/round_record.h"
+#include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
+#include "window/score_form.h"
 
 namespace {
 

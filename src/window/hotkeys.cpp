@@ -4,13 +4,22 @@
 #include <initializer_list>
 
 #include "chat/chat_box.h"
+#include "chat/huifu_form.h"
+#include "chat/state.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
+#include "window/hero_form.h"
+#include "window/info_popup.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -6,10 +6,15 @@
 #include <string>
 
 #include "client/client.h"
+#include "dispatch/state.h"
 #include "platform/core/convert.h"
+#include "platform/ui/controls.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
+#include "video/controls.h"
+#include "window/main_form.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "client/client.h"
+#include "dispatch/state.h"
 #include "video/peer_video.h"
 #include "window/layout.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

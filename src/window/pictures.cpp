@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "window/resource_pack.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace {
 

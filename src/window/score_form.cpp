@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "session/dialog_style.h"
+#include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
 

@@ -4,14 +4,18 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "dispatch/state.h"
+#include "platform/ui/controls.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/startup.h"
 #include "video/peer_video.h"
+#include "window/ini_file.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

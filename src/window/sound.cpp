@@ -1,8 +1,11 @@
 #include "window/sound.h"
 
 #include "client/client.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/sound/sound.h"
+#include "platform/ui/controls.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 #include "client/client.h"
+#include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "video/controls.h"
 #include "video/peer_video.h"
 #include "window/layout.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

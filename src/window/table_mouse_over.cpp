@@ -3,10 +3,15 @@
 #include "client/client.h"
 #include "connection/spectating.h"
 #include "platform/core/errors.h"
+#include "platform/ui/controls.h"
 #include "props/prop_host.h"
+#include "table/state.h"
 #include "video/peer_video.h"
 #include "window/button_bar.h"
 #include "window/chrome.h"
+#include "window/info_popup.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -8,10 +8,15 @@
 #include "chat/bubbles.h"
 #include "chat/form_alpha.h"
 #include "chat/frm_speak_box.h"
+#include "chat/huifu_form.h"
+#include "chat/state.h"
 #include "chat_table.h"
+#include "dispatch/state.h"
 #include "platform/sound/recording_sound.h"
 #include "session/leave.h"
 #include "session/read_steps.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace chat_test {
 namespace {

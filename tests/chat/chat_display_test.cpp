@@ -9,12 +9,16 @@
 #include "chat/bubbles.h"
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
+#include "chat/huifu_form.h"
+#include "chat/talk_form.h"
 #include "connection/packet.h"
+#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "platform/sound/recording_sound.h"
 #include "session/read_steps.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "chat/chat_box.h"
+#include "chat/huifu_form.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
 #include "chat_table.h"
 #include "session/startup.h"
 #include "support/recording_plugin.h"
+#include "window/main_form.h"
 
 namespace chat_test {
 namespace {

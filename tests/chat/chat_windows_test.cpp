@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chat/huifu_form.h"
+#include "chat/talk_form.h"
 #include "chat_table.h"
 #include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/sound.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace chat_test {
 namespace {

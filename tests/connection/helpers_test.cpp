@@ -4,7 +4,11 @@
 #include "connection/seat_bits.h"
 #include "connection/text_columns.h"
 #include "connection/waits.h"
+#include "dispatch/state.h"
 #include "dispatch/table_wealth.h"
+#include "platform/core/loop.h"
+#include "platform/core/timer.h"
+#include "platform/ui/controls.h"
 #include "support/world.h"
 
 namespace {

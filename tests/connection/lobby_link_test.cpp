@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
+#include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "chat/chat_packet.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
 #include "connection/packet.h"
 #include "props/state.h"
 #include "session/read_steps.h"
@@ -11,6 +13,8 @@
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/claim_count.h"
+#include "table/state.h"
+#include "window/main_form.h"
 
 namespace {
 

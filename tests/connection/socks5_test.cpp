@@ -8,10 +8,14 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "dispatch/state.h"
+#include "platform/net/winsock.h"
+#include "session/frm_reconnect.h"
 #include "support/microsocks.h"
 #include "support/raw_listener.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 // logs in on its own connection to the one game server, and hears only what is sent to it.
 #include <gtest/gtest.h>
 
+#include "chat/talk_form.h"
 #include "connection/lobby_link.h"
+#include "platform/net/winsock.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
 
 namespace between {
 

@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "dispatch/state.h"
+#include "session/frm_reconnect.h"
+#include "table/state.h"
 #include "video/state.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace between {
 namespace {

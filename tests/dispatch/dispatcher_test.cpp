@@ -8,12 +8,19 @@
 #include <map>
 
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
 #include "props/state.h"
+#include "restore/state.h"
+#include "session/frm_other_exit.h"
+#include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 #include "video/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "dispatch/state.h"
 #include "props/state.h"
+#include "table/state.h"
 #include "video/state.h"
+#include "window/score_form.h"
 
 namespace between {
 namespace {

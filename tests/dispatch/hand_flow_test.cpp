@@ -13,13 +13,18 @@
 
 #include "connection/lobby_link.h"
 #include "dispatch/dispatcher.h"
+#include "dispatch/state.h"
 #include "props/state.h"
 #include "support/scene.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/anigif/frame_strip.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace {
 

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
 #include "props/state.h"
+#include "settlement/state.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

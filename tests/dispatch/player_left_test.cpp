@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "dispatch/state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "table/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace between {
 namespace {

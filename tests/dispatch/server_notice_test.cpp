@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "dispatch/state.h"
+#include "session/frm_other_exit.h"
+#include "window/main_form.h"
 
 namespace between {
 namespace {

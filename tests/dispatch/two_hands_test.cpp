@@ -9,6 +9,12 @@
 
 #include "between_hands.h"
 #include "connection/lobby_link.h"
+#include "connection/packet_format.h"
+#include "dispatch/state.h"
+#include "table/state.h"
+#include "window/anigif/frame_strip.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
 
 namespace between {
 namespace {

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 
+#include "dispatch/state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "video/controls.h"
 #include "video/state.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
+#include "window/state.h"
 
 namespace {
 

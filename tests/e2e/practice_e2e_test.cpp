@@ -18,6 +18,7 @@
 #include "support/practice_table.h"
 #include "support/screenshots.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

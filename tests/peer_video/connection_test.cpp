@@ -11,7 +11,10 @@
 #include "support/staging.h"
 #include "video/video_connection.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 #include "window/message_lines.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace peer_video {
 namespace {

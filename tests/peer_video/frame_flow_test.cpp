@@ -9,9 +9,11 @@
 #include "client/client.h"
 #include "peer_video_fixture.h"
 #include "support/staging.h"
+#include "table/state.h"
 #include "video/frame_flow.h"
 #include "video/panel_commands.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 
 namespace peer_video {
 namespace {

@@ -14,7 +14,9 @@
 #include "video/panel_commands.h"
 #include "video/peer_video.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace peer_video {
 namespace {

@@ -13,6 +13,7 @@
 #include "support/table_client.h"
 #include "video/state.h"
 #include "video/vcapshow/protocol.h"
+#include "window/main_form.h"
 
 namespace peer_video {
 

@@ -14,11 +14,14 @@
 #include "support/moving_presenter.h"
 #include "support/screenshots.h"
 #include "support/seating.h"
+#include "table/state.h"
 #include "video/peer_video.h"
 #include "video/vcapshow/frame.h"
 #include "video/vcapshow/pattern.h"
 #include "video/video_windows.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace peer_video {
 namespace {

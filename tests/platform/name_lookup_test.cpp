@@ -21,7 +21,9 @@
 #include "connection/lobby_link.h"
 #include "platform/core/timer.h"
 #include "platform/net/resolver.h"
+#include "platform/net/winsock.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -9,10 +9,16 @@
 
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "connection/state.h"
+#include "dispatch/state.h"
+#include "restore/state.h"
 #include "server_fixture.h"
 #include "support/scene.h"
 #include "table/places.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
 
 namespace practice_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "support/raw_listener.h"
 #include "table_video.h"
 #include "video/vcapshow/frame.h"
+#include "window/main_form.h"
 
 namespace practice_test {
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "chat/talk_form.h"
+#include "dispatch/state.h"
 #include "props/chests.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
@@ -15,6 +17,10 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

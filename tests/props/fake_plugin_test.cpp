@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "chat/talk_form.h"
+#include "dispatch/state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
@@ -15,6 +17,10 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
+#include "window/info_popup.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "chat/talk_form.h"
+#include "dispatch/state.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/screenshots.h"
 #include "props/plugin_lifecycle.h"
@@ -17,6 +19,7 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "chat/talk_form.h"
 #include "platform/render/headless_presenter.h"
 #include "props/prop_display.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
 
 namespace {
 

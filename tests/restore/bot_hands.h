@@ -22,11 +22,15 @@
 #include "engine/bot.h"
 #include "engine/table.h"
 #include "packets.h"
+#include "platform/ui/controls.h"
 #include "restore/restore_fixture.h"
 #include "support/scene.h"
 #include "support/table_client.h"
 #include "table/places.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace restoretest {
 

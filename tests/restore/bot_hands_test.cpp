@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "restore/bot_hands.h"
+#include "table/state.h"
 
 namespace restoretest {
 namespace {

@@ -10,9 +10,14 @@
 #include <tuple>
 
 #include "packets.h"
+#include "platform/ui/controls.h"
 #include "restore/restore_fixture.h"
+#include "restore/state.h"
 #include "support/scene.h"
 #include "support/seating.h"
+#include "table/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace restoretest {
 namespace {

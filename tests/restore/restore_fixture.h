@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "client/client.h"
+#include "platform/core/loop.h"
+#include "platform/raster/blit.h"
+#include "platform/ui/controls.h"
 #include "support/packets.h"
 #include "support/scene.h"
 #include "support/seating.h"
 #include "support/table_client.h"
 #include "table/places.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 
 namespace restoretest {
 

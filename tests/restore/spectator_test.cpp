@@ -8,10 +8,15 @@
 #include <map>
 #include <string>
 
+#include "dispatch/state.h"
 #include "platform/sound/recording_sound.h"
 #include "restore/restore_fixture.h"
+#include "restore/state.h"
 #include "support/seating.h"
 #include "table/places.h"
+#include "table/state.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
 
 namespace restoretest {
 namespace {

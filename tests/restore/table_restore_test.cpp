@@ -7,11 +7,18 @@
 #include <string>
 
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
+#include "platform/raster/blit.h"
 #include "restore/restore_fixture.h"
 #include "restore/restore_pools.h"
+#include "restore/state.h"
 #include "support/staging.h"
 #include "table/places.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace restoretest {
 namespace {

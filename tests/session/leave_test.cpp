@@ -5,14 +5,23 @@
 
 #include <fstream>
 
+#include "chat/talk_form.h"
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
+#include "platform/net/winsock.h"
 #include "props/state.h"
+#include "session/frm_exit.h"
+#include "session/frm_other_exit.h"
 #include "session/leave.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
 #include "video/state.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,13 +1,19 @@
 // Minimising and restoring the table window, and closing it.
 #include <gtest/gtest.h>
 
+#include "chat/talk_form.h"
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
 #include "props/state.h"
+#include "session/frm_exit.h"
+#include "session/frm_reconnect.h"
 #include "session/reconnect.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

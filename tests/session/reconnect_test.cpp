@@ -5,9 +5,13 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "dispatch/state.h"
+#include "session/frm_reconnect.h"
 #include "session/reconnect.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

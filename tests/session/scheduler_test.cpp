@@ -5,12 +5,19 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "dispatch/state.h"
 #include "props/state.h"
+#include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
 #include "video/state.h"
+#include "window/anigif/uc_ani_gif.h"
+#include "window/main_form.h"
 #include "window/resources.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

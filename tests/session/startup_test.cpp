@@ -6,11 +6,16 @@
 #include <functional>
 #include <sstream>
 
+#include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/profile.h"
 #include "props/state.h"
 #include "session/startup.h"
 #include "support/world.h"
+#include "table/state.h"
 #include "video/state.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -3,7 +3,12 @@
 // hands shown again from the buttons and the record board.
 #include <gtest/gtest.h>
 
+#include "dispatch/state.h"
+#include "settlement/state.h"
 #include "settlement_fixture.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
 
 namespace settle {
 namespace {

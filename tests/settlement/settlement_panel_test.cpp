@@ -5,16 +5,23 @@
 
 #include <climits>
 
+#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "platform/render/headless_presenter.h"
 #include "props/state.h"
 #include "settlement/settlement.h"
+#include "settlement/state.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
 #include "support/screenshots.h"
+#include "table/state.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace settle {
 namespace {

@@ -15,6 +15,7 @@
 #include "props/plugin_lifecycle.h"
 #include "props/state.h"
 #include "support/staging.h"
+#include "window/main_form.h"
 
 namespace test {
 

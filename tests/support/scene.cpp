@@ -1,6 +1,9 @@
 #include "support/scene.h"
 
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace test {
 namespace {

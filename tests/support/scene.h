@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/client.h"
+#include "platform/ui/controls.h"
 
 namespace test {
 

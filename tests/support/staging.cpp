@@ -1,9 +1,15 @@
 #include "support/staging.h"
 
+#include "chat/state.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "dispatch/state.h"
+#include "restore/state.h"
 #include "session/tick_counts.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "video/state.h"
+#include "window/state.h"
 
 namespace test {
 namespace {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "connection/codec.h"
+#include "connection/state.h"
+#include "window/main_form.h"
 
 namespace test {
 

@@ -13,7 +13,9 @@
 #include "platform/core/errors.h"
 #include "platform/ui/form.h"
 #include "support/scripted_relay.h"
+#include "video/controls.h"
 #include "window/anigif/first_frame.h"
+#include "window/main_form.h"
 
 namespace test {
 

@@ -19,6 +19,7 @@
 #include "platform/core/window_registry.h"
 #include "platform/net/tcp.h"
 #include "support/packets.h"
+#include "video/controls.h"
 
 // An exit status in a test's message: its number.
 inline void PrintTo(ExitStatus status, std::ostream* os) {

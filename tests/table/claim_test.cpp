@@ -2,8 +2,12 @@
 // hide, another seat's meld and row, and the own peng laid from what its request staged.
 #include <gtest/gtest.h>
 
+#include "dispatch/state.h"
 #include "hand_driver.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace tabletest {
 namespace {

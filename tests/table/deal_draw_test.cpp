@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "hand_driver.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 
 namespace tabletest {
 namespace {

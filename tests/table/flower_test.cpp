@@ -7,6 +7,9 @@
 
 #include "hand_driver.h"
 #include "table/hand_row.h"
+#include "table/state.h"
+#include "window/anigif/gif_frame.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 
 namespace tabletest {

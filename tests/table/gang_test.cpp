@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "hand_driver.h"
+#include "platform/core/loop.h"
+#include "platform/ui/controls.h"
+#include "table/state.h"
+#include "window/anigif/frame_strip.h"
 
 namespace tabletest {
 namespace {

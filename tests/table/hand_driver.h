@@ -13,6 +13,8 @@
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/hand_start.h"
+#include "dispatch/state.h"
+#include "platform/core/loop.h"
 #include "platform/sound/recording_sound.h"
 #include "session/tick_counts.h"
 #include "support/packets.h"
@@ -26,9 +28,12 @@
 #include "table/new_hand.h"
 #include "table/reveal_tiles.h"
 #include "table/show_discard.h"
+#include "table/state.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace tabletest {
 

@@ -6,12 +6,18 @@
 
 #include "hand_driver.h"
 #include "platform/render/headless_presenter.h"
+#include "settlement/state.h"
 #include "support/screenshots.h"
 #include "table/announced_hu.h"
+#include "table/state.h"
+#include "window/anigif/gif_image.h"
 #include "window/anigif/gif_scan.h"
+#include "window/anigif/uc_ani_gif.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
+#include "window/score_form.h"
 
 namespace tabletest {
 namespace {

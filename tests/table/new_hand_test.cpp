@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "dispatch/state.h"
 #include "hand_driver.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace tabletest {
 namespace {

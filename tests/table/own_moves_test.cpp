@@ -6,10 +6,14 @@
 #include <cmath>
 
 #include "connection/flags.h"
+#include "dispatch/state.h"
 #include "hand_driver.h"
 #include "table/claim_buttons.h"
 #include "table/own_hand_input.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace tabletest {
 namespace {

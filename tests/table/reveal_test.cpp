@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "hand_driver.h"
+#include "table/state.h"
 #include "window/pictures.h"
 
 namespace tabletest {

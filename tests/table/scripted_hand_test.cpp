@@ -7,6 +7,8 @@
 
 #include "hand_driver.h"
 #include "table/announced_hu.h"
+#include "table/state.h"
+#include "window/main_form.h"
 
 namespace tabletest {
 namespace {

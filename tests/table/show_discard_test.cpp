@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "hand_driver.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace tabletest {
 namespace {

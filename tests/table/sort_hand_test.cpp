@@ -4,6 +4,7 @@
 
 #include "hand_driver.h"
 #include "table/sort_hand.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 
 namespace tabletest {

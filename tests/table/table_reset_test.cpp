@@ -5,10 +5,16 @@
 
 #include <set>
 
+#include "chat/talk_form.h"
+#include "dispatch/state.h"
 #include "hand_driver.h"
 #include "props/state.h"
+#include "settlement/state.h"
+#include "table/state.h"
 #include "table/tile_model.h"
+#include "window/main_form.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace tabletest {
 namespace {

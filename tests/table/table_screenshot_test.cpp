@@ -11,7 +11,11 @@
 #include "platform/render/png.h"
 #include "settlement/settlement.h"
 #include "support/screenshots.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace tabletest {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hand_driver.h"
+#include "table/state.h"
 #include "table/tile_model.h"
 
 namespace tabletest {

@@ -2,16 +2,20 @@
 // caption.
 #include <gtest/gtest.h>
 
+#include "platform/render/browser.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/png.h"
 #include "platform/render/text_painter.h"
 #include "platform/render/web_page.h"
+#include "platform/ui/property_bag.h"
 #include "support/screenshots.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "window/anigif/gif_encoder.h"
 #include "window/anigif/test_http_server.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 namespace tablewin {
 

@@ -3,14 +3,28 @@
 // under the mouse.
 #include <gtest/gtest.h>
 
+#include "chat/huifu_form.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
+#include "dispatch/state.h"
 #include "form_state.h"
+#include "platform/net/winsock.h"
 #include "props/state.h"
+#include "session/frm_exit.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/state.h"
 #include "window/button_bar.h"
+#include "window/hero_form.h"
+#include "window/info_popup.h"
+#include "window/ini_file.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/rules_page.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,10 +1,17 @@
 // The skinned frame and the title bar, driven with the mouse as the presenter delivers it.
 #include <gtest/gtest.h>
 
+#include "chat/huifu_form.h"
+#include "chat/talk_form.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
 #include "support/table_client.h"
 #include "window/chrome.h"
+#include "window/hero_form.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace tablewin {
 

@@ -20,7 +20,10 @@
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/hand_driver.h"
+#include "table/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace tablewin {
 

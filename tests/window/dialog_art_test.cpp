@@ -8,8 +8,13 @@
 
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "session/frm_exit.h"
+#include "session/frm_other_exit.h"
+#include "session/frm_reconnect.h"
 #include "support/screenshots.h"
 #include "support/table_client.h"
+#include "window/main_form.h"
+#include "window/settings_form.h"
 
 namespace tablewin {
 namespace {

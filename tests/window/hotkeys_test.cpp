@@ -4,14 +4,25 @@
 
 #include <functional>
 
+#include "chat/huifu_form.h"
+#include "chat/state.h"
+#include "chat/talk_form.h"
+#include "dispatch/state.h"
 #include "form_state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
+#include "session/frm_exit.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "window/hero_form.h"
 #include "window/hotkeys.h"
+#include "window/info_popup.h"
+#include "window/main_form.h"
+#include "window/score_form.h"
+#include "window/settings_form.h"
+#include "window/state.h"
 
 namespace {
 

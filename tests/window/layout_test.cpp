@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "dispatch/state.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/layout.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/state.h"
 
 namespace tablewin {
 

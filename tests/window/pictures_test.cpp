@@ -7,8 +7,10 @@
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "window/anigif/gif_scan.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/resources.h"
+#include "window/state.h"
 
 namespace tablewin {
 

@@ -13,8 +13,12 @@
 #include "support/moving_presenter.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
+#include "window/hero_form.h"
 #include "window/ini_file.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/score_form.h"
+#include "window/state.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dispatch/state.h"
 #include "form_state.h"
 #include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
@@ -16,8 +17,11 @@
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
+#include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/settings_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // ucAniGIF: construction, properties, host notifications and mouse events.
 #include "window/anigif/uc_ani_gif.h"
+#include "window/anigif/control_frames.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,13 +14,19 @@
 
 namespace anigif {
 
-ucAniGIF::ucAniGIF(std::string name) : Control(plat::ControlKind::Custom, std::move(name)) {
+ucAniGIF::ucAniGIF(std::string name)
+    : Control(plat::ControlKind::Custom, std::move(name)),
+      frames_(std::make_unique<ControlFrames>()) {
     BindMouse();
 }
 
 ucAniGIF::~ucAniGIF() {
     download_.reset();
     ClearGif();
+}
+
+const GifImage& ucAniGIF::Image() const {
+    return frames_->image;
 }
 
 std::unique_ptr<plat::Control> ucAniGIF::CloneHidden() const {
@@ -107,7 +114,8 @@ void ucAniGIF::VisibleChanged() {
 
 plat::Picture ucAniGIF::AnimatedGIF() const {
     if (frame_ == 0) return {};
-    std::optional<plat::Bitmap> bitmap = DecodeGifFirstFrame(EncodeFrameGif(image_, frame_));
+    std::optional<plat::Bitmap> bitmap =
+        DecodeGifFirstFrame(EncodeFrameGif(frames_->image, frame_));
     if (!bitmap) return {};
     return plat::Picture(std::make_shared<const plat::Bitmap>(std::move(*bitmap)),
                          Name() + ".AnimatedGIF");
@@ -115,16 +123,16 @@ plat::Picture ucAniGIF::AnimatedGIF() const {
 
 void ucAniGIF::SetAnimatedGIF(const plat::Picture& aGif) {
     if (aGif.Empty()) {
-        gifBytes_.clear();
+        frames_->gifBytes.clear();
     } else {
-        gifBytes_ = GifBytesFromPicture(aGif);
+        frames_->gifBytes = GifBytesFromPicture(aGif);
     }
     if (CommonLoad() && !userMode_) {
         // In a designer the control takes the picture's size.
         float upp = UnitsPerPixel();
         resizing_ = true;
-        Control::SetWidth(static_cast<float>(image_.canvasWidth) * upp);
-        Control::SetHeight(static_cast<float>(image_.canvasHeight) * upp);
+        Control::SetWidth(static_cast<float>(frames_->image.canvasWidth) * upp);
+        Control::SetHeight(static_cast<float>(frames_->image.canvasHeight) * upp);
         resizing_ = false;
         sx_ = sy_ = 1.0f;
     }
@@ -138,15 +146,15 @@ void ucAniGIF::SetEnabled(bool Enable) {
 }
 
 int32_t ucAniGIF::FrameCount() const {
-    return frame_ != 0 ? image_.FrameCount() : 0;
+    return frame_ != 0 ? frames_->image.FrameCount() : 0;
 }
 
 int32_t ucAniGIF::ActualWidth() const {
-    return static_cast<int32_t>(std::floor(image_.canvasWidth * UnitsPerPixel()));
+    return static_cast<int32_t>(std::floor(frames_->image.canvasWidth * UnitsPerPixel()));
 }
 
 int32_t ucAniGIF::ActualHeight() const {
-    return static_cast<int32_t>(std::floor(image_.canvasHeight * UnitsPerPixel()));
+    return static_cast<int32_t>(std::floor(frames_->image.canvasHeight * UnitsPerPixel()));
 }
 
 void ucAniGIF::SetStretch(int32_t newScale) {
@@ -189,7 +197,8 @@ void ucAniGIF::SetMirrored(int32_t MirrorStyle) {
     if ((mirrored_ & 3) == MirrorStyle && !(mirrored_ & kMirrorPending)) return;
     int32_t remembered = state_;
     SetAction(2);  // also finishes decoding frames that still wait
-    MirrorFrames(image_, mirrored_ & 3, MirrorStyle, 1, userMode_ ? image_.FrameCount() : 1, true);
+    MirrorFrames(frames_->image, mirrored_ & 3, MirrorStyle, 1,
+                 userMode_ ? frames_->image.FrameCount() : 1, true);
     mirrored_ = MirrorStyle;
     if (remembered == 1) {
         SetAction(1);

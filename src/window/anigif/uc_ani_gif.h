@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,10 +20,11 @@
 #include "platform/net/http_fetch.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/property_bag.h"
-#include "window/anigif/frame_strip.h"
-#include "window/anigif/gif_image.h"
 
 namespace anigif {
+
+struct ControlFrames;
+struct GifImage;
 
 class ucAniGIF : public plat::Control {
   public:
@@ -92,7 +92,7 @@ class ucAniGIF : public plat::Control {
 
     // The frame now shown (0 none) and the image, for tests and tools.
     int32_t CurrentFrame() const { return frame_; }
-    const GifImage& Image() const { return image_; }
+    const GifImage& Image() const;
     float ScaleX() const { return sx_; }
     float ScaleY() const { return sy_; }
 
@@ -146,19 +146,15 @@ class ucAniGIF : public plat::Control {
     float sy_ = 0.0f;
     bool resizing_ = false;
 
-    std::vector<uint8_t> gifBytes_;
-    GifImage image_;
-    std::unique_ptr<FrameStripBuilder> builder_;  // while frames wait to be decoded
+    // The GIF's bytes, its decoded frames and the drawing surface, kept out of this header so
+    // that the forms that hold the control do not compile the decoder (control_frames.h).
+    std::unique_ptr<ControlFrames> frames_;
 
     plat::EventLoop* timerLoop_ = nullptr;
     plat::EventLoop::TimerId timer_ = 0;
     TimerAim aim_ = TimerAim::FrameTick;
 
     std::unique_ptr<plat::HttpFetch> download_;
-
-    // The drawing surface: colours, and which pixels were painted (0) or show the host (1).
-    std::optional<raster::Surface> paintColour_;
-    std::optional<raster::Surface> paintCover_;
     plat::Bitmap surface_;
 };
 

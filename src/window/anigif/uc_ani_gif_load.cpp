@@ -4,6 +4,7 @@
 
 #include "platform/core/app.h"
 #include "platform/ui/form.h"
+#include "window/anigif/control_frames.h"
 #include "window/anigif/drawing.h"
 #include "window/anigif/fitting.h"
 #include "window/anigif/gif_scan.h"
@@ -13,8 +14,8 @@ namespace anigif {
 
 void ucAniGIF::ClearGif() {
     StopStep();
-    builder_.reset();
-    image_ = GifImage{};
+    frames_->builder.reset();
+    frames_->image = GifImage{};
     state_ = 0;
     frame_ = 0;
     // A pending mirror belongs to the image being released.
@@ -27,38 +28,39 @@ bool ucAniGIF::CommonLoad() {
     sx_ = sy_ = 0.0f;
 
     bool ok = false;
-    if (!gifBytes_.empty()) {
+    if (!frames_->gifBytes.empty()) {
         GifScan scan;
-        int n = ScanGifBlocks(gifBytes_, scan);
+        int n = ScanGifBlocks(frames_->gifBytes, scan);
         if (n > 0) {
             if (scan.loopCount) loopLimit_ = *scan.loopCount;
             auto builder = std::make_unique<FrameStripBuilder>();
-            if (builder->Prepare(image_, std::move(scan), userMode_ && n > 1,
+            if (builder->Prepare(frames_->image, std::move(scan), userMode_ && n > 1,
                                  raster::kDefaultMaxPixels)) {
-                builder->DecodeFrames(image_, gifBytes_, 1, 1);
-                builder_ = std::move(builder);
+                builder->DecodeFrames(frames_->image, frames_->gifBytes, 1, 1);
+                frames_->builder = std::move(builder);
                 ok = true;
             }
         }
     }
     if (!ok) {
-        gifBytes_.clear();
+        frames_->gifBytes.clear();
         ClearGif();
         return false;
     }
 
     frame_ = 1;
-    Fit fit = FitPicture(stretch_, WidthPx(), HeightPx(), image_.canvasWidth, image_.canvasHeight);
+    Fit fit = FitPicture(stretch_, WidthPx(), HeightPx(), frames_->image.canvasWidth,
+                         frames_->image.canvasHeight);
     sx_ = fit.sx;
     sy_ = fit.sy;
-    int n = image_.FrameCount();
+    int n = frames_->image.FrameCount();
     if (!userMode_) {
         FinishDecoding(false);
     } else if (delayAnimation_ == 0) {
         DecodePendingFrames(true);
     } else if (n > 1) {
         // Frame 1 is shown before the others are decoded, 20 ms later.
-        MirrorFrames(image_, 0, mirrored_ & 3, 1, 1, false);
+        MirrorFrames(frames_->image, 0, mirrored_ & 3, 1, 1, false);
         mirrored_ |= kMirrorPending;
         DelayedDecodingStart();
     } else {
@@ -69,21 +71,23 @@ bool ucAniGIF::CommonLoad() {
 }
 
 void ucAniGIF::DecodePendingFrames(bool start) {
-    if (!builder_) return;
-    builder_->DecodeFrames(image_, gifBytes_, 2, image_.FrameCount());
+    if (!frames_->builder) return;
+    frames_->builder->DecodeFrames(frames_->image, frames_->gifBytes, 2,
+                                   frames_->image.FrameCount());
     FinishDecoding(start);
 }
 
 void ucAniGIF::FinishDecoding(bool start) {
-    builder_.reset();
+    frames_->builder.reset();
     if (mirrored_ & kMirrorPending) {
         mirrored_ &= 3;
-        MirrorFrames(image_, 0, mirrored_, 2, image_.FrameCount(), false);
+        MirrorFrames(frames_->image, 0, mirrored_, 2, frames_->image.FrameCount(), false);
     } else {
-        MirrorFrames(image_, 0, mirrored_ & 3, 1, userMode_ ? image_.FrameCount() : 1, false);
+        MirrorFrames(frames_->image, 0, mirrored_ & 3, 1,
+                     userMode_ ? frames_->image.FrameCount() : 1, false);
     }
     if (!userMode_) return;
-    gifBytes_ = {};
+    frames_->gifBytes = {};
     if (start && !(delayAnimation_ & 2)) StartStep();
 }
 
@@ -99,7 +103,7 @@ bool ucAniGIF::LoadAnimatedGIF_File(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) {
         if (std::optional<std::vector<uint8_t>> bytes = plat::ReadFileBytes(path)) {
-            gifBytes_ = std::move(*bytes);
+            frames_->gifBytes = std::move(*bytes);
         }
     }
     if (!CommonLoad()) return false;
@@ -109,7 +113,7 @@ bool ucAniGIF::LoadAnimatedGIF_File(const std::filesystem::path& path) {
 
 bool ucAniGIF::LoadAnimatedGIF_Array(std::span<const uint8_t> Bytes) {
     if (Bytes.empty()) return false;
-    gifBytes_.assign(Bytes.begin(), Bytes.end());
+    frames_->gifBytes.assign(Bytes.begin(), Bytes.end());
     if (!CommonLoad()) return false;
     ResizeAfterLoad();
     return true;
@@ -136,24 +140,24 @@ void ucAniGIF::DownloadFinished(plat::HttpResponse response) {
         fail();
         return;
     }
-    gifBytes_.assign(response.body.begin(), response.body.begin() + 10);
-    if (!HasGifSignature(gifBytes_)) {
+    frames_->gifBytes.assign(response.body.begin(), response.body.begin() + 10);
+    if (!HasGifSignature(frames_->gifBytes)) {
         fail();
         return;
     }
     float upp = UnitsPerPixel();
-    float width = std::floor((gifBytes_[6] | (gifBytes_[7] << 8)) * upp);
-    float height = std::floor((gifBytes_[8] | (gifBytes_[9] << 8)) * upp);
+    float width = std::floor((frames_->gifBytes[6] | (frames_->gifBytes[7] << 8)) * upp);
+    float height = std::floor((frames_->gifBytes[8] | (frames_->gifBytes[9] << 8)) * upp);
     bool cancel = false;
     if (OnRemoteLoadComplete) OnRemoteLoadComplete(width, height, cancel);
-    gifBytes_.clear();
+    frames_->gifBytes.clear();
     if (cancel) return;
-    gifBytes_ = std::move(response.body);
+    frames_->gifBytes = std::move(response.body);
     if (CommonLoad()) ResizeAfterLoad();
 }
 
 void ucAniGIF::ReadProperties(const plat::PropertyBag& bag) {
-    gifBytes_ = bag.ReadProperty<plat::PropertyBag::Bytes>("GIF", gifBytes_);
+    frames_->gifBytes = bag.ReadProperty<plat::PropertyBag::Bytes>("GIF", frames_->gifBytes);
     minFrameDelay_ = bag.ReadProperty<int16_t>("Delay", minFrameDelay_);
     stretch_ = bag.ReadProperty<int32_t>("Stretch", 1);
     delayAnimation_ = bag.ReadProperty<int32_t>("DelayLoad", 1);
@@ -166,7 +170,7 @@ void ucAniGIF::ReadProperties(const plat::PropertyBag& bag) {
 }
 
 void ucAniGIF::WriteProperties(plat::PropertyBag& bag) const {
-    bag.WriteProperty<plat::PropertyBag::Bytes>("GIF", gifBytes_);
+    bag.WriteProperty<plat::PropertyBag::Bytes>("GIF", frames_->gifBytes);
     bag.WriteProperty<int16_t>("Delay", minFrameDelay_, int16_t{50});
     bag.WriteProperty<int32_t>("Stretch", stretch_, 1);
     bag.WriteProperty<int32_t>("Loops", loopLimit_, 0);

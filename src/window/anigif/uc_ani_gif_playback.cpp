@@ -5,6 +5,7 @@
 #include "platform/core/app.h"
 #include "platform/core/timer.h"
 #include "platform/ui/form.h"
+#include "window/anigif/control_frames.h"
 #include "window/anigif/uc_ani_gif.h"
 
 namespace anigif {
@@ -38,14 +39,14 @@ void ucAniGIF::KillTimer() {
 }
 
 int ucAniGIF::FrameInterval() const {
-    int delay = image_.HasFrame(frame_) ? image_.Frame(frame_).delay : 0;
+    int delay = frames_->image.HasFrame(frame_) ? frames_->image.Frame(frame_).delay : 0;
     return std::max<int>(delay, minFrameDelay_);
 }
 
 void ucAniGIF::StartStep() {
     if (state_ == 1) return;
     state_ = 0;
-    if (frame_ == 0 || !userMode_ || image_.FrameCount() <= 1) return;
+    if (frame_ == 0 || !userMode_ || frames_->image.FrameCount() <= 1) return;
     aim_ = TimerAim::FrameTick;
     if (!SetTimer(FrameInterval())) return;
     state_ = 1;
@@ -69,7 +70,7 @@ void ucAniGIF::StopStep() {
 
 void ucAniGIF::FrameTick() {
     KillTimer();
-    int n = image_.FrameCount();
+    int n = frames_->image.FrameCount();
     bool wrapped = false;
     if (++frame_ > n) {
         frame_ = 1;
@@ -127,7 +128,7 @@ void ucAniGIF::SetAction(int32_t Act) {
             break;
         case 3:
             StopStep();
-            if (++frame_ > image_.FrameCount()) frame_ = 1;
+            if (++frame_ > frames_->image.FrameCount()) frame_ = 1;
             state_ = 2;
             Repaint();
             break;

@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_presenter.h"
 #include "support/table_client.h"
 #include "support/x_window_manager.h"
+#include "window/main_form.h"
 
 namespace test {
 

@@ -16,7 +16,10 @@
 
 #include "support/staging.h"
 #include "table/hand_driver.h"
+#include "table/state.h"
 #include "table_on_x.h"
+#include "window/main_form.h"
+#include "window/state.h"
 
 // Leaks that belong to SDL and the display libraries, not to the program; for every test of
 // this program.

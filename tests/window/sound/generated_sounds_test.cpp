@@ -7,9 +7,11 @@
 #include <fstream>
 #include <map>
 
+#include "dispatch/state.h"
 #include "platform/sound/wave.h"
 #include "sound_fixture.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 
 #include "session/startup.h"
 #include "sound_fixture.h"
+#include "window/main_form.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "chat/chat_display.h"
+#include "chat/huifu_form.h"
+#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "sound_fixture.h"
 #include "window/sound.h"
+#include "window/state.h"
 
 namespace {
 
