@@ -7,11 +7,11 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/spectating.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
-#include "session/tick_counts.h"
 #include "video/peer_video.h"
 
 namespace {

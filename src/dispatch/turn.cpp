@@ -4,7 +4,7 @@
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "connection/seat_bits.h"
-#include "session/tick_counts.h"
+#include "connection/tick_counts.h"
 #include "table/claim_count.h"
 #include "window/pictures.h"
 

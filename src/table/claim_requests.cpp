@@ -5,7 +5,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/seat_bits.h"
-#include "session/tick_counts.h"
+#include "connection/tick_counts.h"
 #include "table/claim_count.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"

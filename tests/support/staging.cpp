@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
-#include "session/tick_counts.h"
+#include "connection/tick_counts.h"
 #include "video/state.h"
 
 namespace test {
