@@ -6,7 +6,7 @@
 #include "chat/placement.h"
 #include "client/client.h"
 #include "platform/core/errors.h"
-#include "session/dialog_style.h"
+#include "window/dialog_style.h"
 #include "window/resources.h"
 #include "window/sound.h"
 

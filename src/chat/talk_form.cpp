@@ -3,7 +3,7 @@
 #include "chat/placement.h"
 #include "client/client.h"
 #include "connection/text_columns.h"
-#include "session/dialog_style.h"
+#include "window/dialog_style.h"
 #include "window/resources.h"
 
 namespace {

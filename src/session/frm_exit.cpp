@@ -5,8 +5,8 @@
 #include "connection/lobby_link.h"
 #include "connection/spectating.h"
 #include "props/prop_host.h"
-#include "session/dialog_style.h"
 #include "session/leave.h"
+#include "window/dialog_style.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 

@@ -3,8 +3,8 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "session/dialog_style.h"
 #include "session/leave.h"
+#include "window/dialog_style.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
 

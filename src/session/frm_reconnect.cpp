@@ -5,9 +5,9 @@
 #include "client/client.h"
 #include "connection/app_title.h"
 #include "connection/lobby_link.h"
-#include "session/dialog_style.h"
 #include "session/leave.h"
 #include "session/reconnect.h"
+#include "window/dialog_style.h"
 #include "window/pictures.h"
 #include "window/resources.h"
 

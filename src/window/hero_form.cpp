@@ -2,8 +2,8 @@
 
 #include "client/client.h"
 #include "platform/core/errors.h"
-#include "session/dialog_style.h"
 #include "settlement/round_record.h"
+#include "window/dialog_style.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
 

@@ -8,7 +8,7 @@
 #include "client/client.h"
 #include "platform/core/convert.h"
 #include "props/prop_host.h"
-#include "session/dialog_style.h"
+#include "window/dialog_style.h"
 #include "window/resources.h"
 
 namespace {
