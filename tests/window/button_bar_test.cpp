@@ -3,8 +3,8 @@
 // under the mouse.
 #include <gtest/gtest.h>
 
-#include "form_state.h"
 #include "props/state.h"
+#include "support/form_state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"

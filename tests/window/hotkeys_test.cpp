@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "form_state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
+#include "support/form_state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "form_state.h"
 #include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
 #include "props/state.h"
+#include "support/form_state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"

@@ -1,4 +1,4 @@
-#include "window/score_form.h"
+#include "settlement/score_form.h"
 
 #include "client/client.h"
 #include "window/dialog_style.h"

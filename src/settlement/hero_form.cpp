@@ -1,4 +1,4 @@
-#include "window/hero_form.h"
+#include "settlement/hero_form.h"
 
 #include "client/client.h"
 #include "platform/core/errors.h"

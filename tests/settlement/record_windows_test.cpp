@@ -3,13 +3,13 @@
 // history file into the result board.
 #include <gtest/gtest.h>
 
-#include "form_state.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
 #include "platform/ui/presenter.h"
 #include "session/leave.h"
 #include "settlement/round_record.h"
+#include "support/form_state.h"
 #include "support/moving_presenter.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
