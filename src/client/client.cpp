@@ -1,10 +1,10 @@
 #include "client/client.h"
 
 #include "chat/events.h"
+#include "commands/events.h"
 #include "props/prop_host.h"
 #include "session/events.h"
 #include "video/peer_video.h"
-#include "window/events.h"
 
 Client::Client(plat::App& app)
     : app(app),

@@ -8,6 +8,8 @@
 #include "chat/state.h"
 #include "chat/talk_form.h"
 #include "client/exit_status.h"
+#include "commands/info_popup.h"
+#include "commands/settings_form.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/core/app.h"
@@ -19,9 +21,7 @@
 #include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "table/state.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
-#include "window/settings_form.h"
 #include "window/state.h"
 
 class PropHost;

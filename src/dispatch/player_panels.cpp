@@ -17,7 +17,7 @@
 #include "restore/spectator.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
-#include "window/button_bar.h"
+#include "window/button_looks.h"
 #include "window/pictures.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "session/leave.h"
 #include "table/new_hand.h"
 #include "table/table_reset.h"
-#include "window/button_bar.h"
+#include "window/button_looks.h"
 
 namespace {
 

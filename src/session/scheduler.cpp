@@ -4,6 +4,7 @@
 
 #include "autoplay/timeout_move.h"
 #include "client/client.h"
+#include "commands/hotkeys.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
@@ -17,8 +18,7 @@
 #include "table/table_reset.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
-#include "window/button_bar.h"
-#include "window/hotkeys.h"
+#include "window/button_looks.h"
 #include "window/pictures.h"
 #include "window/sound.h"
 

@@ -14,9 +14,9 @@
 #include "props/prop_host.h"
 #include "session/lobby_requests.h"
 #include "video/peer_video.h"
-#include "window/chrome.h"
 #include "window/layout.h"
 #include "window/pictures.h"
+#include "window/skin_frame.h"
 #include "window/sound.h"
 
 namespace {

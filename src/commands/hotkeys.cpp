@@ -1,4 +1,4 @@
-#include "window/hotkeys.h"
+#include "commands/hotkeys.h"
 
 #include <array>
 #include <initializer_list>

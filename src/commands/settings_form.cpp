@@ -1,4 +1,4 @@
-#include "window/settings_form.h"
+#include "commands/settings_form.h"
 
 #include <string>
 

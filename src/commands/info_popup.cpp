@@ -1,4 +1,4 @@
-#include "window/info_popup.h"
+#include "commands/info_popup.h"
 
 #include <array>
 #include <cmath>

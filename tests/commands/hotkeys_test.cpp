@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "commands/hotkeys.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
@@ -11,7 +12,6 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
-#include "window/hotkeys.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "window/table_mouse_over.h"
+#include "commands/table_mouse_over.h"
 
 #include "client/client.h"
+#include "commands/chrome.h"
 #include "connection/spectating.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "video/peer_video.h"
-#include "window/button_bar.h"
-#include "window/chrome.h"
+#include "window/button_looks.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // under the mouse.
 #include <gtest/gtest.h>
 
+#include "commands/button_bar.h"
 #include "props/state.h"
 #include "support/form_state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
-#include "window/button_bar.h"
 #include "window/pictures.h"
 #include "window/rules_page.h"
 

@@ -1,10 +1,11 @@
 // The skinned frame and the title bar, driven with the mouse as the presenter delivers it.
 #include <gtest/gtest.h>
 
+#include "commands/chrome.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
 #include "support/table_client.h"
-#include "window/chrome.h"
+#include "window/skin_frame.h"
 
 namespace tablewin {
 
