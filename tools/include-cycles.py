@@ -80,7 +80,7 @@ ALLOWED: dict[str, set[str]] = {
     # The table window's pictures, sounds, resources, layout and dialog style: below every
     # subsystem that shows something; it tells only the video host of the laid-out panels.
     "window": {"client", "connection", "platform/core", "platform/net", "platform/render",
-               "platform/sound", "platform/ui", "props", "video", "window/anigif"},
+               "platform/sound", "platform/ui", "video", "window/anigif"},
     "table": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
     "settlement": {"client", "connection", "platform/core", "platform/ui", "props", "table",
                    "window"},

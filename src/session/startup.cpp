@@ -130,6 +130,8 @@ void InitialiseState(Client& c) {
     c.dispatch.FirstHandStarted = 0;
     BuildPictureTables(c);
     LayoutTable(c);
+    c.video->TableLaidOut();
+    c.props->TableLaidOut();
     c.dispatch.juNum = 0;
     c.dispatch.HandPlaying = 0;
     c.table.PendingDiscardImage = -1;

@@ -1,6 +1,4 @@
 #include "client/client.h"
-#include "props/prop_host.h"
-#include "video/peer_video.h"
 #include "window/layout.h"
 #include "window/pictures.h"
 
@@ -200,8 +198,6 @@ void LayoutTable(Client& c) {
     LayoutReadyMarks(m, s);
     m.Img_bg.SetVisible(false);
     LayoutKoupai(c, s);
-    c.video->TableLaidOut();
-    c.props->TableLaidOut();
     if (small) {
         m.Bank.SetWidth(s.X(m.Bank.Width()));
         m.Bank.SetHeight(s.Y(m.Bank.Height()));
