@@ -9,13 +9,13 @@
 #include "platform/core/app.h"
 #include "platform/core/errors.h"
 #include "platform/core/loop.h"
-#include "platform/core/timer.h"
 #include "platform/core/window_registry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
 #include "platform/sound/choice.h"
 #include "platform/ui/presenter.h"
+#include "platform/ui/timer.h"
 #include "window/anigif/first_frame.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "connection/lobby_link.h"
-#include "platform/core/timer.h"
 #include "platform/net/resolver.h"
+#include "platform/ui/timer.h"
 #include "support/table_client.h"
 
 namespace {
