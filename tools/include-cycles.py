@@ -23,8 +23,11 @@ is left out.
 
 Folders. A folder is the first directory under src/; the platform layer's subfolders
 (platform/core, platform/net, ...) and the self-contained window/anigif and video/vcapshow are folders of their own,
-and src/main.cpp is the folder "main". Every include from a file of one folder into another
-folder must be an edge of ALLOWED below. The table holds the edges the code has: a new one is a
+and src/main.cpp is the folder "main". From the bottom up they are the platform layer, the wire
+(connection), the table window's pictures, sounds, resources and layout (window), the game's
+subsystems, the session and the window's commands (commands); docs/architecture.md lists each
+folder with the folders it may use. Every include from a file of one folder into another folder
+must be an edge of ALLOWED below. The table holds the edges the code has: a new one is a
 dependency the layering did not have, most often an upward one (connection/ reaching into a
 subsystem, the platform layer into the client), and is refused. Move the code to where it belongs
 or, when the dependency is right, add the edge to the table in the same change. The client folder
@@ -58,8 +61,9 @@ PRIVATE = {"props/state.h", "video/state.h"}
 PLATFORM = {"platform/core", "platform/net", "platform/ui", "platform/raster", "platform/render",
             "platform/sdl", "platform/sdllib", "platform/sound"}
 ALLOWED: dict[str, set[str]] = {
-    # The platform layer calls nobody above it.
-    "platform/core": {"platform/net", "platform/sound", "platform/ui"},
+    # The platform layer calls nobody above it. The app makes the default name resolver, keeps
+    # the download options and starts with the recording sound output.
+    "platform/core": {"platform/net", "platform/sound"},
     "platform/net": {"platform/core"},
     "platform/ui": {"platform/core"},
     "platform/raster": set(),
