@@ -14,7 +14,7 @@
 #include "platform/core/app.h"
 #include "platform/core/window_registry.h"
 #include "settlement/round_record.h"
-#include "window/score_form.h"
+#include "settlement/score_form.h"
 
 namespace {
 

@@ -24,13 +24,18 @@ like any other; nothing is left out.
 
 Folders. A folder is the first directory under src/; the platform layer's subfolders
 (platform/core, platform/net, ...) and the self-contained window/anigif and video/vcapshow are folders of their own,
-and src/main.cpp is the folder "main". Every include from a file of one folder into another
-folder must be an edge of ALLOWED below. The table holds the edges the code has: a new one is a
+and src/main.cpp is the folder "main". From the bottom up they are the platform layer, the wire
+(connection), the table window's pictures, sounds, resources and layout (window), the game's
+subsystems, the session and the window's commands (commands); docs/architecture.md lists each
+folder with the folders it may use. Every include from a file of one folder into another folder
+must be an edge of ALLOWED below. The table holds the edges the code has: a new one is a
 dependency the layering did not have, most often an upward one (connection/ reaching into a
 subsystem, the platform layer into the client), and is refused. Move the code to where it belongs
 or, when the dependency is right, add the edge to the table in the same change. The client folder
 is listed like any other: it includes the state and form headers of the subsystems, and every
-subsystem includes it. Edges of the table that no include uses any more are printed as a note,
+subsystem includes it. A state record or a form the client owns (a member `Type& name;` of
+client.h) is a part of the client object wherever its header lies, so an include of its header
+is an edge to the client folder: what a folder may use of another folder are its procedures. Edges of the table that no include uses any more are printed as a note,
 so that the table can shrink.
 
 Private headers. The optional features keep their state behind their hosts: props/state.h and
@@ -59,8 +64,9 @@ PRIVATE = {"props/state.h", "video/state.h"}
 PLATFORM = {"platform/core", "platform/net", "platform/ui", "platform/raster", "platform/render",
             "platform/sdl", "platform/sdllib", "platform/sound"}
 ALLOWED: dict[str, set[str]] = {
-    # The platform layer calls nobody above it.
-    "platform/core": {"platform/net", "platform/sound", "platform/ui"},
+    # The platform layer calls nobody above it. The app makes the default name resolver, keeps
+    # the download options and starts with the recording sound output.
+    "platform/core": {"platform/net", "platform/sound"},
     "platform/net": {"platform/core"},
     "platform/ui": {"platform/core"},
     "platform/raster": set(),
@@ -73,36 +79,39 @@ ALLOWED: dict[str, set[str]] = {
     "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
     # The video control library stands on the platform layer alone.
     "video/vcapshow": {"platform/core", "platform/net", "platform/ui"},
-    # The wire: the platform layer and the client object; of the window, only the main form, which
-    # holds the socket control and takes the lobby's minimise.
-    "connection": {"client", "platform/core", "platform/net", "platform/ui", "window"},
-    # The client object: it builds every subsystem's state and forms.
-    "client": {"chat", "connection", "dispatch", "platform/core", "props", "restore", "session",
-               "settlement", "table", "video", "window"},
-    "session": {"autoplay", "chat", "client", "connection", "dispatch", "platform/core",
-                "platform/net", "platform/ui", "props", "settlement", "table", "video", "window"},
-    "window": {"chat", "client", "connection", "dispatch", "platform/core", "platform/net",
-               "platform/render", "platform/sound", "platform/ui", "props", "session", "settlement",
-               "table", "video", "window/anigif"},
-    "table": {"chat", "client", "connection", "dispatch", "platform/core", "platform/raster",
-              "platform/ui", "props", "session", "settlement", "window", "window/anigif"},
+    # The wire: the platform layer and the client object, nothing above.
+    "connection": {"client", "platform/core", "platform/net", "platform/ui"},
+    # The client object: every subsystem's state and forms.
+    "client": {"chat", "commands", "connection", "dispatch", "platform/core", "props", "restore",
+               "session", "settlement", "table", "video", "window"},
+    # The table window's pictures, sounds, resources, layout and dialog style: below every
+    # subsystem that shows something; it tells only the video host of the laid-out panels.
+    "window": {"client", "connection", "platform/core", "platform/net", "platform/render",
+               "platform/sound", "platform/ui", "video", "window/anigif"},
+    "table": {"client", "connection", "platform/core", "platform/raster", "platform/ui", "props",
+              "window", "window/anigif"},
+    "settlement": {"client", "connection", "platform/core", "platform/ui", "props", "table",
+                   "window"},
+    "restore": {"client", "connection", "platform/core", "platform/raster", "platform/ui", "table",
+                "window", "window/anigif"},
     "dispatch": {"client", "connection", "platform/core", "platform/ui", "props", "restore",
                  "session", "settlement", "table", "video", "window"},
-    "settlement": {"client", "connection", "dispatch", "platform/core", "props", "session", "table",
-                   "window"},
-    "autoplay": {"client", "connection", "dispatch", "platform/core", "platform/ui", "table",
-                 "window"},
-    "restore": {"client", "connection", "dispatch", "platform/core", "platform/raster",
-                "platform/ui", "table", "window", "window/anigif"},
-    "chat": {"client", "connection", "dispatch", "platform/core", "platform/ui", "props", "session",
-             "table", "window"},
-    "props": {"chat", "client", "connection", "dispatch", "platform/core", "platform/ui",
-              "settlement", "table", "window"},
-    "video": {"client", "connection", "platform/core", "platform/ui", "props", "table",
-              "video/vcapshow", "window"},
+    "autoplay": {"client", "connection", "dispatch", "platform/core", "platform/ui", "table"},
+    "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
+    "props": {"chat", "client", "commands", "connection", "platform/core", "platform/ui",
+              "settlement", "window"},
+    "video": {"client", "connection", "platform/core", "platform/ui", "props", "video/vcapshow",
+              "window"},
+    # The session: start-up, the scheduler and leaving; the scheduler presses the boss key.
+    "session": {"autoplay", "chat", "client", "commands", "connection", "dispatch", "platform/core",
+                "platform/net", "platform/ui", "props", "table", "video", "window"},
+    # The table window's commands: the button bar, the keys, the title bar, the settings dialog,
+    # the player's card and the mouse over the table, each calling the subsystem it commands.
+    "commands": {"chat", "client", "connection", "dispatch", "platform/core", "platform/ui",
+                 "props", "session", "settlement", "table", "video", "window"},
     # The program: the client on the real platform.
     "main": {"client", "platform/core", "platform/render", "platform/sdl", "platform/sound",
-             "platform/ui", "window", "window/anigif"},
+             "platform/ui", "window/anigif"},
 }
 
 
@@ -156,6 +165,19 @@ def client_parts(texts: dict[str, str]) -> list[str]:
     return sorted(parts)
 
 
+def owned_parts(texts: dict[str, str]) -> set[str]:
+    """The headers of the state records and forms the client owns: the types of its reference
+    members (NetState& net;), not the hosts it holds through a pointer."""
+    client = texts.get(CLIENT_HEADER, "")
+    owned = re.findall(r"^\s+(\w+)&\s+\w+;", client, re.MULTILINE)
+    found = set()
+    for name in owned:
+        definition = re.compile(rf"^(?:struct|class)\s+{name}\b[^;]*$", re.MULTILINE)
+        found.update(rel for rel, text in texts.items()
+                     if rel.endswith(".h") and definition.search(text))
+    return found
+
+
 def read(src: Path):
     """The units' graph, per folder edge the includes that make it, and the includes of a private
     header from another folder."""
@@ -164,6 +186,7 @@ def read(src: Path):
     texts = {p.relative_to(src).as_posix(): p.read_text(encoding="utf-8") for p in files}
     parts = client_parts(texts)
     split = {name.rsplit(".", 1)[0] for name in [CLIENT_HEADER, *parts]}
+    owned = owned_parts(texts)
     graph: dict[str, set[str]] = {}
     folder_edges: dict[tuple[str, str], list[str]] = {}
     private: list[str] = []
@@ -176,6 +199,8 @@ def read(src: Path):
             if target != unit:
                 deps.add(target)
             edge = (folder_of(rel), folder_of(included))
+            if edge[0] not in (edge[1], "client") and included in owned:
+                edge = (edge[0], "client")
             if edge[0] != edge[1]:
                 folder_edges.setdefault(edge, []).append(f"{rel} includes {included}")
                 if included in PRIVATE:

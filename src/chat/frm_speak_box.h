@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/timer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer.h"
 
 class FrmSpeakBox : public plat::Form {
   public:

@@ -7,7 +7,7 @@
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "platform/core/errors.h"
-#include "session/dialog_style.h"
+#include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/resources.h"
 #include "window/sound.h"

@@ -4,7 +4,7 @@
 #include "chat/state.h"
 #include "client/client.h"
 #include "connection/text_columns.h"
-#include "session/dialog_style.h"
+#include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/resources.h"
 #include "window/state.h"

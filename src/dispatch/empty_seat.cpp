@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/client.h"
-#include "dispatch/player_info.h"
+#include "connection/player_info.h"
 #include "dispatch/state.h"
 #include "dispatch/table_wealth.h"
 #include "platform/ui/controls.h"

@@ -5,9 +5,9 @@
 #include "connection/seat_bits.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "settlement/score_form.h"
 #include "table/state.h"
 #include "video/peer_video.h"
-#include "window/score_form.h"
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include "connection/packet_format.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "dispatch/state.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
-#include "session/tick_counts.h"
+#include "settlement/score_form.h"
 #include "settlement/settlement.h"
 #include "table/new_hand.h"
 #include "table/state.h"
@@ -22,7 +23,6 @@
 #include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "props/prop_host.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "table/state.h"
 #include "video/peer_video.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

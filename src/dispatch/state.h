@@ -4,35 +4,8 @@
 #include <string>
 
 #include "connection/packet_format.h"
+#include "connection/player_info.h"
 #include "platform/core/checked_array.h"
-
-// What the player-information command tells about one player, by relative side.
-struct PlayerRecord {
-    std::string NickName;    // empty: nobody sits on the side
-    std::string FigureCode;  // the head picture: "m" or "w" and a number 1-10
-    uint8_t Sex = 0;         // 1 male, 0 female
-    std::string Locality;
-    double Points = 0;
-    double Credit = 0;
-    double Coins = 0;
-    double SpareAmount1 = 0;
-    std::string LevelName;
-    double SpareAmount2 = 0;
-    double SpareAmount3 = 0;
-    double SpareAmount4 = 0;
-    int32_t LoginCount = 0;
-    int32_t DropCount = 0;
-    int32_t WinCount = 0;
-    int32_t LossCount = 0;
-    std::string Account;
-    std::string Title;
-    // The player's voice files: "v", VoiceSet, VoicePart, Sex, VoiceVariant, then what is said.
-    std::string VoiceSet;
-    std::string VoicePart;
-    uint8_t VoiceVariant = 0;
-    int16_t FaceUpFlag = 0;
-    double UserId = 0;
-};
 
 // Name and head-picture index (as text) of a seat of the current table, for the result board and
 // the result history.

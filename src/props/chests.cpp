@@ -106,7 +106,7 @@ void PlaceChest(Client& c, int index, bool enabled) {
                static_cast<float>(l.ChestPositions[index][1]),
                static_cast<float>(Extent(l.ChestClosedSize[0])),
                static_cast<float>(Extent(l.ChestClosedSize[1])));
-    chest.SetPicture(c.app.LoadPicture(l.ChestClosedPicture, "ChestClosedPicture"));
+    chest.SetPicture(plat::LoadPicture(c.app, l.ChestClosedPicture, "ChestClosedPicture"));
     chest.SetVisible(true);
     chest.SetEnabled(enabled);
     chest.ZOrder(0);
@@ -156,7 +156,7 @@ bool AnimateChest(Client& c, int index, Move move, int side) {
     chest.Move(static_cast<float>(l.ChestCentre[0] - width / 2),
                static_cast<float>(l.ChestCentre[1] - height / 2), static_cast<float>(width),
                static_cast<float>(height));
-    chest.SetPicture(c.app.LoadPicture(l.ChestOpenedPicture, "ChestOpenedPicture"));
+    chest.SetPicture(plat::LoadPicture(c.app, l.ChestOpenedPicture, "ChestOpenedPicture"));
     chest.SetVisible(true);
     return MoveInSteps(c, chest.Left(), chest.Top(),
                        static_cast<float>(l.ChestSeatTargets[side][0]),

@@ -5,6 +5,8 @@
 
 #include "chat/whisper.h"
 #include "client/client.h"
+#include "commands/hotkeys.h"
+#include "commands/info_popup.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "platform/core/convert.h"
@@ -14,8 +16,6 @@
 #include "props/prop_host.h"
 #include "props/state.h"
 #include "settlement/settlement.h"
-#include "window/hotkeys.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
 
 namespace {

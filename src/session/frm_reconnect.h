@@ -3,9 +3,9 @@
 // timers count down one second and then make an attempt every 3 s, up to 16.
 #include <cstdint>
 
-#include "platform/core/timer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer.h"
 
 class FrmReconnect : public plat::Form {
   public:

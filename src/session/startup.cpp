@@ -18,10 +18,10 @@
 #include "session/lobby_requests.h"
 #include "table/state.h"
 #include "video/peer_video.h"
-#include "window/chrome.h"
 #include "window/layout.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
+#include "window/skin_frame.h"
 #include "window/sound.h"
 #include "window/state.h"
 
@@ -136,6 +136,8 @@ void InitialiseState(Client& c) {
     c.dispatch.FirstHandStarted = 0;
     BuildPictureTables(c);
     LayoutTable(c);
+    c.video->TableLaidOut();
+    c.props->TableLaidOut();
     c.dispatch.juNum = 0;
     c.dispatch.HandPlaying = 0;
     c.table.PendingDiscardImage = -1;

@@ -9,11 +9,11 @@
 #include "client/client.h"
 #include "dispatch/state.h"
 #include "platform/core/checked_array.h"
+#include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/record_window_style.h"
-#include "window/score_form.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
+#include "settlement/score_form.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

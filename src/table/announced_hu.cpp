@@ -5,12 +5,12 @@
 #include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/ui/picture.h"
+#include "settlement/score_form.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/core/checked_array.h"
-#include "platform/core/timer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer.h"
 #include "video/controls.h"
 
 struct Client;

@@ -1,11 +1,11 @@
 #pragma once
 // The table window and every control on it, by its own name, with the design properties of its
 // window definition.
-#include "platform/core/timer.h"
 #include "platform/net/winsock.h"
 #include "platform/render/browser.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer.h"
 #include "video/controls.h"
 #include "window/anigif/uc_ani_gif.h"
 

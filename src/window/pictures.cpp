@@ -21,7 +21,7 @@ int16_t LoadInto(Client& c, int32_t id, const std::string& type, Target& target)
     if (cached == c.win.DecodedPictures.end()) {
         auto bytes = FindResource(type, id);
         if (!bytes) return 0;
-        plat::Picture picture = c.app.LoadPicture(*bytes, label);
+        plat::Picture picture = plat::LoadPicture(c.app, *bytes, label);
         if (picture.Empty()) return 0;
         cached = c.win.DecodedPictures.emplace(std::move(label), std::move(picture)).first;
     }

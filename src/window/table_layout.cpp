@@ -1,8 +1,6 @@
 #include "client/client.h"
 #include "dispatch/state.h"
-#include "props/prop_host.h"
 #include "video/controls.h"
-#include "video/peer_video.h"
 #include "window/layout.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -204,8 +202,6 @@ void LayoutTable(Client& c) {
     LayoutReadyMarks(m, s);
     m.Img_bg.SetVisible(false);
     LayoutKoupai(c, s);
-    c.video->TableLaidOut();
-    c.props->TableLaidOut();
     if (small) {
         m.Bank.SetWidth(s.X(m.Bank.Width()));
         m.Bank.SetHeight(s.Y(m.Bank.Height()));

@@ -10,11 +10,11 @@
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
 #include "chat_table.h"
+#include "commands/info_popup.h"
 #include "platform/render/key_router.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
 #include "support/pointer.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
 
 namespace chat_test {

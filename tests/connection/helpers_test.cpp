@@ -7,8 +7,8 @@
 #include "dispatch/state.h"
 #include "dispatch/table_wealth.h"
 #include "platform/core/loop.h"
-#include "platform/core/timer.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/timer.h"
 #include "support/world.h"
 
 namespace {

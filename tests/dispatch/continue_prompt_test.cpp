@@ -9,10 +9,10 @@
 #include "between_hands.h"
 #include "dispatch/state.h"
 #include "session/frm_reconnect.h"
+#include "settlement/score_form.h"
 #include "table/state.h"
 #include "video/state.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace between {

@@ -10,9 +10,9 @@
 #include "between_hands.h"
 #include "dispatch/state.h"
 #include "props/state.h"
+#include "settlement/score_form.h"
 #include "table/state.h"
 #include "video/state.h"
-#include "window/score_form.h"
 
 namespace between {
 namespace {

@@ -12,11 +12,11 @@
 #include "platform/net/winsock.h"
 #include "props/state.h"
 #include "session/frm_other_exit.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "support/recording_plugin.h"
 #include "table/state.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace between {

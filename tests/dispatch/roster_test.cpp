@@ -7,13 +7,13 @@
 
 #include "connection/seat_bits.h"
 #include "dispatch/state.h"
+#include "settlement/hero_form.h"
 #include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/state.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
 
 namespace {

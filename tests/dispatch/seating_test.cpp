@@ -9,15 +9,15 @@
 
 #include "dispatch/state.h"
 #include "props/state.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/state.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

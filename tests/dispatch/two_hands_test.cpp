@@ -11,10 +11,10 @@
 #include "connection/lobby_link.h"
 #include "connection/packet_format.h"
 #include "dispatch/state.h"
+#include "settlement/score_form.h"
 #include "table/state.h"
 #include "window/anigif/frame_strip.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 
 namespace between {
 namespace {

@@ -42,8 +42,9 @@ def planted(clean: dict[str, str], rel: str, line: str) -> dict[str, str]:
 
 
 # A tree that keeps every rule: the client object and its parts, the wire, the dispatcher, the
-# props host in front of its private state, and a chat file that calls the host. Each form of
-# include occurs in it: rooted at src/, beside the file, with "../" and in angle brackets.
+# props host in front of its private state, a chat file that calls the host, and a command of the
+# table window that uses the window's pictures. Each form of include occurs in it: rooted at src/,
+# beside the file, with "../" and in angle brackets.
 INCLUDES_CLEAN = {
     "client/client.h": '#include "connection/state.h"\n#include "props/prop_host.h"\n',
     "connection/state.h": "#include <cstdint>\n",
@@ -56,6 +57,9 @@ INCLUDES_CLEAN = {
     "props/prop_host.h": "#include <memory>\n",
     "props/prop_host.cpp": '#include "props/prop_host.h"\n#include "state.h"\n',
     "chat/chat_display.cpp": '#include "../props/prop_host.h"\n#include "client/client.h"\n',
+    "window/pictures.h": "struct Client;\n",
+    "commands/button_bar.h": "struct Client;\n",
+    "commands/button_bar.cpp": '#include "button_bar.h"\n#include "window/pictures.h"\n',
 }
 
 
@@ -74,6 +78,9 @@ class IncludeCycles(unittest.TestCase):
             ("an angle-bracket include across a refused edge",
              "connection/lobby_link.cpp", "#include <dispatch/dispatcher.h>",
              "refused folder edge: connection -> dispatch"),
+            ("the window reaching up into its commands",
+             "window/pictures.cpp", '#include "commands/button_bar.h"',
+             "refused folder edge: window -> commands"),
             ("a quoted include up and across a refused edge",
              "connection/lobby_link.cpp", '#include "../dispatch/dispatcher.h"',
              "refused folder edge: connection -> dispatch"),

@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "client/client.h"
+#include "commands/settings_form.h"
 #include "peer_video_fixture.h"
 #include "support/staging.h"
 #include "video/video_connection.h"
 #include "video/video_windows.h"
 #include "window/main_form.h"
 #include "window/message_lines.h"
-#include "window/settings_form.h"
 #include "window/state.h"
 
 namespace peer_video {

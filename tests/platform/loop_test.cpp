@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "platform/core/app.h"
-#include "platform/core/timer.h"
 #include "platform/core/window_registry.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer.h"
 #include "support/world.h"
 
 namespace {

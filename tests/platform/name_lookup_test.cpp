@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "connection/lobby_link.h"
-#include "platform/core/timer.h"
 #include "platform/net/resolver.h"
 #include "platform/net/winsock.h"
+#include "platform/ui/timer.h"
 #include "support/table_client.h"
 #include "window/main_form.h"
 

@@ -60,7 +60,7 @@ TEST_F(PictureLoader, ContentDecidesTheDecoderAndOtherBytesGiveNoPicture) {
     };
     for (const Case& k : cases) {
         gifCalls = 0;
-        plat::Picture p = app.LoadPicture(k.bytes, "label");
+        plat::Picture p = plat::LoadPicture(app, k.bytes, "label");
         EXPECT_EQ(p.WidthPx(), k.width) << k.what;
         EXPECT_EQ(p.HeightPx(), k.height) << k.what;
         EXPECT_EQ(p.Empty(), k.width == 0) << k.what;
@@ -70,11 +70,11 @@ TEST_F(PictureLoader, ContentDecidesTheDecoderAndOtherBytesGiveNoPicture) {
 }
 
 TEST_F(PictureLoader, ABmpKeepsItsPixelsAndAGifNeedsADecoder) {
-    plat::Picture bmp = app.LoadPicture(plat::EncodeBmp(Sample()), "bmp");
+    plat::Picture bmp = plat::LoadPicture(app, plat::EncodeBmp(Sample()), "bmp");
     ASSERT_FALSE(bmp.Empty());
     EXPECT_EQ(bmp.Get()->pixels, Sample().pixels);
     // Without an installed decoder a GIF is no picture.
-    EXPECT_TRUE(app.LoadPicture(Bytes("GIF89a...."), "gif").Empty());
+    EXPECT_TRUE(plat::LoadPicture(app, Bytes("GIF89a...."), "gif").Empty());
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/core/timer.h"
 #include "platform/net/winsock.h"
+#include "platform/ui/timer.h"
 #include "support/world.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "chat/state.h"
+#include "commands/info_popup.h"
 #include "dispatch/state.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "props/state.h"
 #include "server_fixture.h"
+#include "settlement/score_form.h"
 #include "support/screenshots.h"
 #include "table/state.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 
 namespace practice_test {
 namespace {

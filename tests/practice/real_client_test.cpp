@@ -13,12 +13,12 @@
 #include "dispatch/state.h"
 #include "restore/state.h"
 #include "server_fixture.h"
+#include "settlement/score_form.h"
 #include "support/scene.h"
 #include "table/places.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 
 namespace practice_test {
 namespace {

@@ -14,12 +14,12 @@
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

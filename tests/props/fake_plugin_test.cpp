@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "chat/talk_form.h"
+#include "commands/info_popup.h"
 #include "dispatch/state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
+#include "settlement/score_form.h"
 #include "support/packets.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/state.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 
 namespace {
 

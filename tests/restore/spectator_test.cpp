@@ -12,11 +12,11 @@
 #include "platform/sound/recording_sound.h"
 #include "restore/restore_fixture.h"
 #include "restore/state.h"
+#include "settlement/score_form.h"
 #include "support/seating.h"
 #include "table/places.h"
 #include "table/state.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 
 namespace restoretest {
 namespace {

@@ -12,12 +12,12 @@
 #include "restore/restore_fixture.h"
 #include "restore/restore_pools.h"
 #include "restore/state.h"
+#include "settlement/score_form.h"
 #include "support/staging.h"
 #include "table/places.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace restoretest {

@@ -13,6 +13,7 @@
 #include "session/frm_exit.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "settlement/score_form.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
@@ -20,7 +21,6 @@
 #include "table/state.h"
 #include "video/state.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "connection/packet.h"
 #include "dispatch/state.h"
 #include "props/state.h"
+#include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
@@ -16,7 +17,6 @@
 #include "window/anigif/uc_ani_gif.h"
 #include "window/main_form.h"
 #include "window/resources.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/state.h"
+#include "settlement/hero_form.h"
 #include "settlement/round_record.h"
+#include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "settlement_fixture.h"
-#include "window/hero_form.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace settle {

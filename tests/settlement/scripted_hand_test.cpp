@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/state.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "settlement_fixture.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
 
 namespace settle {
 namespace {

@@ -14,11 +14,11 @@
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "dispatch/hand_end.h"
+#include "settlement/score_form.h"
 #include "settlement/settlement_table.h"
 #include "settlement/state.h"
 #include "support/staging.h"
 #include "support/table_client.h"
-#include "window/score_form.h"
 
 namespace settle {
 

@@ -4,11 +4,11 @@
 
 #include "platform/core/text.h"
 #include "props/state.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
-#include "window/hero_form.h"
-#include "window/score_form.h"
 
 namespace settle {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "hand_driver.h"
 #include "platform/render/headless_presenter.h"
+#include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "support/screenshots.h"
 #include "table/announced_hu.h"
@@ -17,7 +18,6 @@
 #include "window/pictures.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
-#include "window/score_form.h"
 
 namespace tabletest {
 namespace {

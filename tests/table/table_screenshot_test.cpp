@@ -9,12 +9,12 @@
 #include "platform/render/geometry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "settlement/score_form.h"
 #include "settlement/settlement.h"
 #include "support/screenshots.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace tabletest {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "commands/settings_form.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "session/frm_exit.h"
@@ -14,7 +15,6 @@
 #include "support/screenshots.h"
 #include "support/table_client.h"
 #include "window/main_form.h"
-#include "window/settings_form.h"
 
 namespace tablewin {
 namespace {

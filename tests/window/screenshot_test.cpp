@@ -9,15 +9,15 @@
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "platform/render/text_painter.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "settlement/settlement.h"
 #include "settlement/state.h"
 #include "support/screenshots.h"
 #include "support/staging.h"
 #include "support/table_client.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace tablewin {

@@ -8,6 +8,8 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/window_registry.h"
+#include "platform/net/http_fetch.h"
+#include "platform/net/resolver.h"
 #include "platform/sound/recording_sound.h"
 
 namespace plat {
@@ -69,6 +71,7 @@ App::App(EventLoop& loop, WindowRegistry& registry, AppConfig config)
       registry_(&registry),
       config_(std::move(config)),
       resolver_(std::make_unique<SystemResolver>(loop, this)),
+      downloadOptions_(std::make_unique<HttpFetchOptions>()),
       sound_(std::make_unique<RecordingSound>([this](const std::string& l) { Trace(l); })) {}
 
 App::~App() {
@@ -86,6 +89,10 @@ std::string App::ProgramPath() const {
 
 void App::SetResolver(std::unique_ptr<NameResolver> resolver) {
     if (resolver) resolver_ = std::move(resolver);
+}
+
+void App::SetDownloadOptions(HttpFetchOptions options) {
+    *downloadOptions_ = std::move(options);
 }
 
 void App::SetSound(std::unique_ptr<Sound> sound) {
@@ -145,17 +152,6 @@ void App::AddForm(Form& f) {
 void App::RemoveForm(Form& f) {
     std::erase(forms_, &f);
     if (activeForm_ == &f) activeForm_ = nullptr;
-}
-
-Picture App::LoadPicture(std::span<const uint8_t> bytes, std::string source) const {
-    std::optional<Bitmap> bitmap;
-    if (bytes.size() >= 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
-        if (gifDecoder_) bitmap = gifDecoder_(bytes);
-    } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        bitmap = DecodeBmp(bytes);
-    }
-    if (!bitmap) return {};
-    return Picture(std::make_shared<const Bitmap>(std::move(*bitmap)), std::move(source));
 }
 
 }  // namespace plat

@@ -7,20 +7,26 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/loop.h"
-#include "platform/net/http_fetch.h"
-#include "platform/net/resolver.h"
-#include "platform/ui/picture.h"
 
 namespace plat {
 
+// Of the layers above: the forms and pictures (platform/ui), the name look-ups and downloads
+// (platform/net), the sound output (platform/sound).
 class Form;
 class WindowRegistry;
 class Presenter;
 class Sound;
+class NameResolver;
+struct HttpFetchOptions;
+struct Bitmap;
+
+// Decodes the first frame of a GIF into a bitmap; nullopt when the bytes are not a usable GIF.
+using GifDecoder = std::function<std::optional<Bitmap>(std::span<const uint8_t>)>;
 
 struct AppConfig {
     std::string commandLine;
@@ -108,11 +114,9 @@ class App {
     Form* ActiveForm() const { return activeForm_; }
     void SetActiveForm(Form* f) { activeForm_ = f; }
 
-    // Pictures, from bytes in memory: GIF through the installed decoder, BMP built in, told
-    // apart by their content. Bytes that are neither give an empty picture. `source` labels
-    // the picture (Picture::Source).
+    // The decoder of GIF pictures that LoadPicture (platform/ui/picture.h) uses.
     void SetGifDecoder(GifDecoder decoder) { gifDecoder_ = std::move(decoder); }
-    Picture LoadPicture(std::span<const uint8_t> bytes, std::string source) const;
+    const GifDecoder& GetGifDecoder() const { return gifDecoder_; }
 
     // The presenter showing the forms, if any.
     Presenter* GetPresenter() const { return presenter_; }
@@ -123,8 +127,8 @@ class App {
     void SetResolver(std::unique_ptr<NameResolver> resolver);
 
     // How the program's downloads run (the browsers' pages, the animated pictures).
-    const HttpFetchOptions& DownloadOptions() const { return downloadOptions_; }
-    void SetDownloadOptions(HttpFetchOptions options) { downloadOptions_ = std::move(options); }
+    const HttpFetchOptions& DownloadOptions() const { return *downloadOptions_; }
+    void SetDownloadOptions(HttpFetchOptions options);
 
     // The program that opens a web address the desktop's way (ShellOpen); empty when the desktop
     // has none.
@@ -150,7 +154,7 @@ class App {
     GifDecoder gifDecoder_;
     Presenter* presenter_ = nullptr;
     std::unique_ptr<NameResolver> resolver_;
-    HttpFetchOptions downloadOptions_;
+    std::unique_ptr<HttpFetchOptions> downloadOptions_;
     std::string desktopOpener_ = "xdg-open";
     std::unique_ptr<Sound> sound_;
     int instanceLockFd_ = -1;

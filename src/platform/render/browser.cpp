@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "platform/core/app.h"
-#include "platform/ui/form.h"
 #include "platform/net/http_fetch.h"
 #include "platform/render/png.h"
 #include "platform/render/text_painter.h"
 #include "platform/render/web_page.h"
+#include "platform/ui/form.h"
 
 namespace plat {
 namespace {
@@ -136,7 +136,7 @@ void WebBrowser::ShowPage(const WebDocument& doc) {
 void WebBrowser::PictureArrived(const std::string& url, HttpResponse response) {
     Form* f = OwnerForm();
     if (page_ && f && response.ok) {
-        Picture p = f->GetApp().LoadPicture(response.body, url);
+        Picture p = LoadPicture(f->GetApp(), response.body, url);
         if (p.Get()) {
             page_->SetPicture(url, *p.Get());
         } else if (auto png = render::ReadPng(response.body)) {

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/text.h"
-#include "platform/render/color.h"
 #include "platform/render/browser.h"
+#include "platform/render/color.h"
 #include "platform/render/web_page.h"
-#include "platform/core/text.h"
 
 namespace plat::render {
 namespace {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/app.h"
+
 namespace plat {
 namespace {
 
@@ -161,6 +163,17 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
     if (!in) return std::nullopt;
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
+}
+
+Picture LoadPicture(const App& app, std::span<const uint8_t> bytes, std::string source) {
+    std::optional<Bitmap> bitmap;
+    if (bytes.size() >= 6 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
+        if (app.GetGifDecoder()) bitmap = app.GetGifDecoder()(bytes);
+    } else if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+        bitmap = DecodeBmp(bytes);
+    }
+    if (!bitmap) return {};
+    return Picture(std::make_shared<const Bitmap>(std::move(*bitmap)), std::move(source));
 }
 
 }  // namespace plat

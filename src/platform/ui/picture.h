@@ -12,6 +12,8 @@
 
 namespace plat {
 
+class App;
+
 // 0xAARRGGBB pixels, rows top to bottom. Alpha 0 marks a transparent pixel (the GIF transparent
 // colour); pictures have no partial transparency.
 struct Bitmap {
@@ -65,8 +67,10 @@ class Picture {
     std::string source_;
 };
 
-// Decodes the first frame of a GIF into a bitmap; nullopt when the bytes are not a usable GIF.
-using GifDecoder = std::function<std::optional<Bitmap>(std::span<const uint8_t>)>;
+// A picture from bytes in memory: GIF through the app's decoder (App::SetGifDecoder), BMP built
+// in, told apart by their content. Bytes that are neither give an empty picture. `source` labels
+// the picture (Picture::Source).
+Picture LoadPicture(const App& app, std::span<const uint8_t> bytes, std::string source);
 
 // Reads an uncompressed BMP (1, 4, 8, 24 or 32 bits per pixel); nullopt on anything else.
 std::optional<Bitmap> DecodeBmp(std::span<const uint8_t> bytes);

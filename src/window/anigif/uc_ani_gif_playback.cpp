@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "platform/core/app.h"
-#include "platform/core/timer.h"
 #include "platform/ui/form.h"
+#include "platform/ui/timer.h"
 #include "window/anigif/control_frames.h"
 #include "window/anigif/uc_ani_gif.h"
 

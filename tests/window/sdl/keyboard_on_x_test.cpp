@@ -14,10 +14,10 @@
 
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
+#include "commands/info_popup.h"
 #include "support/pointer.h"
 #include "support/seating.h"
 #include "table_on_x.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "commands/info_popup.h"
 #include "dispatch/state.h"
 #include "platform/render/hit_test.h"
 #include "support/pointer.h"
 #include "support/seating.h"
 #include "table_on_x.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"

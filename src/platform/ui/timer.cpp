@@ -1,4 +1,4 @@
-#include "platform/core/timer.h"
+#include "platform/ui/timer.h"
 
 #include <algorithm>
 

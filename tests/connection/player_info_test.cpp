@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/player_info.h"
-#include "dispatch/state.h"
+#include "connection/player_info.h"
 #include "support/packets.h"
 
 namespace {

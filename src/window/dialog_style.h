@@ -1,5 +1,5 @@
 #pragma once
-// What the leave and reconnect dialogs share: the translucency they take on when they load, and
+// What the table's dialogs share: the translucency they take on when they load, and
 // the look of their labels.
 #include "platform/core/app.h"
 #include "platform/ui/controls.h"

@@ -1,4 +1,4 @@
-#include "window/info_popup.h"
+#include "commands/info_popup.h"
 
 #include <array>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "platform/core/convert.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
-#include "session/dialog_style.h"
 #include "video/controls.h"
+#include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/resources.h"
 #include "window/state.h"

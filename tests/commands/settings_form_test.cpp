@@ -7,19 +7,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/settings_form.h"
 #include "dispatch/state.h"
-#include "form_state.h"
 #include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
 #include "props/state.h"
+#include "support/form_state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/settings_form.h"
 #include "window/sound.h"
 #include "window/state.h"
 

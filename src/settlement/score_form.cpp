@@ -1,7 +1,7 @@
-#include "window/score_form.h"
+#include "settlement/score_form.h"
 
 #include "client/client.h"
-#include "session/dialog_style.h"
+#include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"

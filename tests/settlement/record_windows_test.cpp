@@ -3,21 +3,21 @@
 // history file into the result board.
 #include <gtest/gtest.h>
 
-#include "form_state.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
 #include "platform/ui/presenter.h"
 #include "session/leave.h"
+#include "settlement/hero_form.h"
 #include "settlement/round_record.h"
+#include "settlement/score_form.h"
+#include "support/form_state.h"
 #include "support/moving_presenter.h"
 #include "support/recording_plugin.h"
 #include "support/table_client.h"
-#include "window/hero_form.h"
 #include "window/ini_file.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
-#include "window/score_form.h"
 #include "window/state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "session/tick_counts.h"
+#include "connection/tick_counts.h"
 
 #include "client/client.h"
 #include "connection/state.h"

@@ -1,4 +1,4 @@
-#include "window/settings_form.h"
+#include "commands/settings_form.h"
 
 #include <string>
 
@@ -7,9 +7,9 @@
 #include "dispatch/state.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
-#include "session/dialog_style.h"
 #include "session/startup.h"
 #include "video/peer_video.h"
+#include "window/dialog_style.h"
 #include "window/ini_file.h"
 #include "window/main_form.h"
 #include "window/pictures.h"

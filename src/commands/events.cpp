@@ -1,15 +1,15 @@
-#include "window/events.h"
+#include "commands/events.h"
 
+#include "commands/button_bar.h"
+#include "commands/chrome.h"
+#include "commands/hotkeys.h"
+#include "commands/info_popup.h"
+#include "commands/settings_form.h"
+#include "commands/table_mouse_over.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "table/claim_buttons.h"
 #include "window/browsers.h"
-#include "window/button_bar.h"
-#include "window/chrome.h"
-#include "window/hero_form.h"
-#include "window/hotkeys.h"
-#include "window/info_popup.h"
-#include "window/score_form.h"
-#include "window/settings_form.h"
-#include "window/table_mouse_over.h"
 
 void BindWindowEvents(Client& c) {
     BindChromeEvents(c);

@@ -1,13 +1,13 @@
-#include "window/hero_form.h"
+#include "settlement/hero_form.h"
 
 #include "client/client.h"
 #include "platform/core/errors.h"
-#include "session/dialog_style.h"
 #include "settlement/round_record.h"
+#include "settlement/score_form.h"
+#include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/resources.h"
-#include "window/score_form.h"
 
 namespace {
 

@@ -3,14 +3,15 @@
 
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
+#include "commands/chrome.h"
+#include "commands/settings_form.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "support/table_client.h"
-#include "window/chrome.h"
-#include "window/hero_form.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
-#include "window/settings_form.h"
+#include "window/skin_frame.h"
 #include "window/state.h"
 
 namespace tablewin {

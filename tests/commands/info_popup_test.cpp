@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "commands/info_popup.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
@@ -11,7 +12,6 @@
 #include "support/table_client.h"
 #include "table/state.h"
 #include "video/state.h"
-#include "window/info_popup.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"

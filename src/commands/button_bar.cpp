@@ -1,4 +1,4 @@
-#include "window/button_bar.h"
+#include "commands/button_bar.h"
 
 #include <array>
 #include <string>
@@ -8,6 +8,8 @@
 #include "chat/outgoing.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
+#include "commands/hotkeys.h"
+#include "commands/settings_form.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
@@ -17,23 +19,19 @@
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
 #include "session/leave.h"
+#include "settlement/hero_form.h"
 #include "settlement/round_record.h"
+#include "settlement/score_form.h"
 #include "table/table_reset.h"
 #include "window/browsers.h"
-#include "window/hero_form.h"
-#include "window/hotkeys.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
-#include "window/pictures.h"
 #include "window/rules_page.h"
-#include "window/score_form.h"
-#include "window/settings_form.h"
 #include "window/state.h"
 
 namespace {
 
 constexpr int kButtons = 9;
-// The start button's face while it waits for the next hand (a ButtonPictureIds entry).
-constexpr int kStartFaceWaiting = 6;
 
 const std::array<const char*, kButtons> kToolTips = {"发送信息，快捷键为回车键",
                                                      "点击打开聊天窗口",
@@ -44,19 +42,6 @@ const std::array<const char*, kButtons> kToolTips = {"发送信息，快捷键�
                                                      "可以查看本次游戏的所有牌局详细结果",
                                                      "点击这里了解游戏规则",
                                                      "退出游戏"};
-
-// ButtonPictureIds entry of a button's plain look; its highlighted look is the entry after it.
-int PlainEntry(const Client& c, int index) {
-    if (index < 2) return 2 * index;
-    if (index == 2) return c.dispatch.juNum < 1 && IsOn(c.dispatch.StartEnabled) ? 4 : 6;
-    return 2 * index + 2;
-}
-
-void ShowLook(Client& c, int index, int entry) {
-    if (!c.main.AnNiu.Exists(index)) return;
-    LoadGifResource(c, c.win.ButtonPictureIds[static_cast<size_t>(entry)], "GIF",
-                    c.main.AnNiu[index]);
-}
 
 // The props plug-in's bank view follows the windows of the bar.
 void TellBank(Client& c) {
@@ -207,26 +192,11 @@ void AnNiu_Click(Client& c, int16_t index) {
 
 void AnNiu_MouseMove(Client& c, int16_t index) {
     if (index < 0 || index >= kButtons) return;
-    std::array<int16_t, 9>& hover = c.win.ButtonHover;
     for (int16_t k = 0; k < kButtons; ++k) {
         if (k != index) UnlightButton(c, k);
     }
-    if (hover[static_cast<size_t>(index)] == 0) {
-        hover[static_cast<size_t>(index)] = On;
-        ShowLook(c, index, PlainEntry(c, index) + 1);
-    }
+    LightButton(c, index);
     c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
-}
-
-void ShowContinueLook(Client& c) {
-    ShowLook(c, 2, kStartFaceWaiting);
-}
-
-void UnlightButton(Client& c, int16_t index) {
-    int16_t& hover = c.win.ButtonHover[index];
-    if (hover == 0) return;
-    hover = 0;
-    ShowLook(c, index, PlainEntry(c, index));
 }
 
 void BindButtonBarEvents(Client& c) {

@@ -1,12 +1,11 @@
 #pragma once
-// The skinned frame and title bar of the table window: the frame painted from the skin picture,
-// the minimise and close buttons with their plain, highlighted and pressed looks, dragging the
-// window by its title strip, and the highlights of the bank button and the imgKoupai pictures.
+// The title bar of the table window under the mouse: the minimise and close buttons taking their
+// plain, highlighted and pressed looks, dragging the window by its title strip, and the
+// highlights of the bank button and the imgKoupai pictures. The frame itself is
+// window/skin_frame.h.
 #include <cstdint>
 
 struct Client;
-
-void DrawSkinFrame(Client& c);
 
 // Title-bar buttons; only member 0 of each array reacts.
 void ImgClose_Click(Client& c, int index);

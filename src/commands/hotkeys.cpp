@@ -1,4 +1,4 @@
-#include "window/hotkeys.h"
+#include "commands/hotkeys.h"
 
 #include <array>
 #include <initializer_list>
@@ -8,17 +8,17 @@
 #include "chat/state.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
+#include "commands/info_popup.h"
+#include "commands/settings_form.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
-#include "window/hero_form.h"
-#include "window/info_popup.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "window/main_form.h"
-#include "window/score_form.h"
-#include "window/settings_form.h"
 #include "window/state.h"
 
 namespace {

@@ -1,9 +1,8 @@
-#include "dispatch/player_info.h"
+#include "connection/player_info.h"
 
 #include <vector>
 
 #include "connection/codec.h"
-#include "dispatch/state.h"
 #include "platform/core/text.h"
 
 namespace {
