@@ -1,7 +1,5 @@
 #include "connection/packet.h"
 
-#include <string_view>
-
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
@@ -41,17 +39,15 @@ void ResetRings(Client& c) {
     c.net.SendOverflow.clear();
 }
 
-void RingOverflow(Client& c, const char* ring) {
+void RingOverflow(Client& c, Ring ring) {
     RestoreLobbyWindow(c);
-    // The proxy's ring takes only the handshake's bytes; every other ring is the game stream's.
-    const ExitStatus status = std::string_view(ring) == "proxy" ? ExitStatus::ProxyRingOverflow
-                                                                : ExitStatus::ReceiveRingOverflow;
-    EndProgram(c, std::string(ring) + " ring overflow", status);
+    if (ring == Ring::Proxy) EndProgram(c, "proxy ring overflow", ExitStatus::ProxyRingOverflow);
+    EndProgram(c, "receive ring overflow", ExitStatus::ReceiveRingOverflow);
 }
 
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
     NetState& n = c.net;
-    AppendToRing(c, data, n.ReceiveRing, n.ReceiveWriteIndex, n.ReceiveReadIndex, "receive");
+    AppendToRing(c, data, n.ReceiveRing, n.ReceiveWriteIndex, n.ReceiveReadIndex, Ring::Receive);
     n.TickFlag[SlotReceive] = On;
     n.TickCount[SlotReceive] = 0;
 }

@@ -10,18 +10,20 @@
 
 struct Client;
 
-// Ends the client after restoring the lobby window: a ring (named "receive" or "proxy") has
-// filled up; each ring ends with its own status.
-[[noreturn]] void RingOverflow(Client& c, const char* ring);
+// The rings the socket fills: the game stream's and the proxy handshake's.
+enum class Ring { Receive, Proxy };
+// Ends the client after restoring the lobby window: a ring has filled up; each ring ends with its
+// own status.
+[[noreturn]] void RingOverflow(Client& c, Ring ring);
 // Appends bytes at a ring's write index, which wraps around; a ring that fills up (the write
 // index reaching the read index) ends the client.
 template <std::size_t N>
 void AppendToRing(Client& c, std::span<const uint8_t> data, plat::CheckedArray<uint8_t, N>& ring,
-                  int32_t& writeIndex, int32_t readIndex, const char* name) {
+                  int32_t& writeIndex, int32_t readIndex, Ring which) {
     for (uint8_t b : data) {
         ring[writeIndex] = b;
         writeIndex = (writeIndex + 1) % static_cast<int32_t>(N);
-        if (writeIndex == readIndex) RingOverflow(c, name);
+        if (writeIndex == readIndex) RingOverflow(c, which);
     }
 }
 

@@ -163,7 +163,7 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
 
 void AppendToProxyRing(Client& c, std::span<const uint8_t> data) {
     NetState& n = c.net;
-    AppendToRing(c, data, n.ProxyRing, n.ProxyWriteIndex, n.ProxyReadIndex, "proxy");
+    AppendToRing(c, data, n.ProxyRing, n.ProxyWriteIndex, n.ProxyReadIndex, Ring::Proxy);
 }
 
 void ResetProxyRing(Client& c) {
