@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
-cmake --preset release >/dev/null
+bash tools/configure.sh release >/dev/null
 cmake --build --preset release -j"$jobs"
-cmake --preset dev >/dev/null
+bash tools/configure.sh dev >/dev/null
 cmake --build --preset dev -j"$jobs"
 # The GIF decoder against giflib (the ratio of their times) and the cost of playing an animation.
 if [ -x build/release/gif_bench ]; then build/release/gif_bench --benchmark_min_time=0.2; fi
