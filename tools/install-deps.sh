@@ -10,7 +10,7 @@ packages=(
     espeak-ng
     microsocks xvfb xauth twm xdotool openssl libssl-dev
     libgif-dev giflib-tools imagemagick
-    clang libclang-rt-dev
+    clang-19 libclang-rt-19-dev
     python3
 )
 
