@@ -25,6 +25,7 @@ build/release/practice_soak --hands 10000
 build/release/video_soak --seconds 30
 # Every fuzz target of the sanitizer build, under libFuzzer, for its share of a minute.
 bash tools/fuzz.sh 60
+# The real programs at a practice table (label release_only) run in the optimised build only.
 ctest --preset release -j"$jobs"
 ctest --preset dev -j"$jobs"
 # The presenter and table-window tests that need a real X display run under Xvfb with a window manager.
