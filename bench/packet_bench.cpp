@@ -27,8 +27,7 @@ void BM_PacketRoundTrip(benchmark::State& state) {
             n.ReceiveRing[n.ReceiveWriteIndex] = p[k];
             n.ReceiveWriteIndex = (n.ReceiveWriteIndex + 1) % RingSize;
         }
-        ReadPacket(*c);
-        benchmark::DoNotOptimize(n.info);
+        benchmark::DoNotOptimize(ReadPacket(*c).info);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["packets/s"] =

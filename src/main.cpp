@@ -5,17 +5,17 @@
 #include <string>
 
 #include "client/client.h"
+#include "client/exit_status.h"
 #include "platform/core/app.h"
 #include "platform/core/errors.h"
 #include "platform/core/loop.h"
+#include "platform/core/timer.h"
 #include "platform/core/window_registry.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
 #include "platform/sound/choice.h"
 #include "platform/ui/presenter.h"
-#include "platform/core/timer.h"
-#include "platform/core/window_registry.h"
 #include "window/anigif/first_frame.h"
 
 namespace {
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     // A run-time error that no handler frame guards ends the program.
     loop.SetFailureHook([&app](plat::EventLoop::Owner, const char* what) {
         try {
-            app.End(1, std::string("unhandled run-time error: ") + what);
+            app.End(static_cast<int>(ExitStatus::RuntimeError),
+                    std::string("unhandled run-time error: ") + what);
         } catch (const plat::ProgramEnded&) {
         }
     });

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Checks how the code of src/ includes itself and exits 1 on a fault: an include cycle between
-units, or an include from one folder into another that the table of allowed folder edges does not
-list.
+units, an include from one folder into another that the table of allowed folder edges does not
+list, or an include of a private header from another folder.
+
+Includes. Every form is read as the compiler reads it with src/ on the include path: a quoted
+include is looked for beside the including file first (`"state.h"`, `"../props/state.h"`), then
+in src/; an angle-bracket include (`<props/state.h>`) in src/ alone. An include that names no
+file of src/ (the standard library, SDL2, ...) is not the layout's concern.
 
 Units. A unit is a .cpp/.h pair (src/connection/packet.cpp and src/connection/packet.h are the
 unit connection/packet). Unit A depends on unit B when A's header or source includes B's header.
@@ -33,11 +38,13 @@ the hosts (props/prop_host.h, video/peer_video.h); tests are not checked.
 
 Usage: tools/include-cycles.py [src folder]
 """
+import posixpath
 import re
 import sys
 from pathlib import Path
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+# The quoted and the angle-bracket form.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 # The client object header; it and the headers it includes are units apart from their sources
 # (see "The client object" above).
 CLIENT_HEADER = "client/client.h"
@@ -93,6 +100,25 @@ ALLOWED: dict[str, set[str]] = {
 }
 
 
+def in_src(path: str) -> str | None:
+    """A path relative to src/, normalised; None when it leaves src/."""
+    path = posixpath.normpath(path)
+    return None if path == ".." or path.startswith("../") or path.startswith("/") else path
+
+
+def includes(rel: str, text: str, names: set[str]) -> list[str]:
+    """The files of src/ that the file rel of src/ includes, as src-relative paths."""
+    found = []
+    for quoted, angled in INCLUDE.findall(text):
+        candidates = [posixpath.join(posixpath.dirname(rel), quoted), quoted] if quoted else [angled]
+        for candidate in candidates:
+            target = in_src(candidate)
+            if target in names:
+                found.append(target)
+                break
+    return found
+
+
 def unit_of(rel: str, split: set[str]) -> str:
     stem = rel.rsplit(".", 1)[0]
     return rel if stem in split else stem
@@ -116,7 +142,7 @@ def read(src: Path):
     files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
     names = {p.relative_to(src).as_posix() for p in files}
     texts = {p.relative_to(src).as_posix(): p.read_text(encoding="utf-8") for p in files}
-    parts = [inc for inc in INCLUDE.findall(texts.get(CLIENT_HEADER, "")) if inc in names]
+    parts = includes(CLIENT_HEADER, texts.get(CLIENT_HEADER, ""), names)
     split = {name.rsplit(".", 1)[0] for name in [CLIENT_HEADER, *parts]}
     graph: dict[str, set[str]] = {}
     folder_edges: dict[tuple[str, str], list[str]] = {}
@@ -125,9 +151,7 @@ def read(src: Path):
         rel = path.relative_to(src).as_posix()
         unit = unit_of(rel, split)
         deps = graph.setdefault(unit, set())
-        for included in INCLUDE.findall(texts[rel]):
-            if included not in names:
-                continue
+        for included in includes(rel, texts[rel], names):
             target = unit_of(included, split)
             if target != unit:
                 deps.add(target)

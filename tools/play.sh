@@ -5,7 +5,8 @@
 # for the other commands). The table has props: the practice plug-in runs in the client.
 # Arguments go to the practice server, for example --seed 12, --turn-seconds 30 or --chest-seats 0.
 # With --watch first, a spectator's client watches a table of four bots instead (the lobby
-# stand-in under the lobby's fixed caption, the client with a program folder of its own).
+# stand-in under the lobby's fixed caption, the client with a program folder of its own that
+# finds the build's sounds; see watch_practice_table in practice.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 watch=0
@@ -19,11 +20,11 @@ bin=build/release
 build_log=$(mktemp)
 echo "building (the first time takes a few minutes)"
 bash tools/configure.sh release >"$build_log" 2>&1 || { cat "$build_log" >&2; exit 1; }
-# The build's progress as it goes; the whole log when it fails.
+# The build's progress as it goes (Ninja's counts, none when all is built); the whole log when it fails.
 set +o pipefail
 cmake --build --preset release -j"$(nproc)" \
     --target tableclient practice-server lobby-standin practice-plugin sounds 2>&1 |
-    tee -a "$build_log" | grep --line-buffered -E '^\[[0-9]+/[0-9]+\]'
+    tee -a "$build_log" | { grep --line-buffered -E '^\[[0-9]+/[0-9]+\]' || true; }
 status=${PIPESTATUS[0]}
 set -o pipefail
 if [ "$status" -ne 0 ]; then
@@ -34,16 +35,8 @@ fi
 rm -f "$build_log"
 
 if [ "$watch" = 1 ]; then
-    work=$(mktemp -d)
-    mkdir -p "$work/home" "$work/runtime"
-    export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
-    trap 'kill ${server:-} 2>/dev/null; rm -rf "$work"' EXIT
     source tools/practice.sh
-    start_practice_server "$bin" "$work/server.log" "$@"
-    # The spectator's line: account, ticket, server, port, table, then the watched player's
-    # number (the bot of seat 2).
-    line="watcher\$watch\$127.0.0.1\$$port\$练习桌\$2"
-    "$bin/lobby-standin" --caption "沃丘山庄" --client "$bin/tableclient" -- "$line"
+    watch_practice_table "$bin" "$@"
     exit 0
 fi
 

@@ -28,5 +28,6 @@ bash tools/fuzz.sh 60
 # The real programs at a practice table (label release_only) run in the optimised build only.
 ctest --preset release -j"$jobs"
 ctest --preset dev -j"$jobs"
-# The presenter and table-window tests that need a real X display run under Xvfb with a window manager.
+# The presenter and table-window tests that need a real X display run under Xvfb with a window manager
+# (the keyboard's tests also without one).
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -L 'platform_sdl|window_sdl'

@@ -4,6 +4,7 @@
 #include "chat/outgoing.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/spectating.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -52,7 +53,7 @@ void Chat_KeyPress(Client& c, int keyAscii) {
     c.Talk.Load();
     if (c.Talk.Text1.ListCount() > kHistoryLimit) c.Talk.Text1.Clear();
     if (keyAscii == kKeyEnter) {
-        if (c.net.SpectatorMode == 0) Enter(c);
+        if (!Spectating(c)) Enter(c);
         return;
     }
     if (keyAscii != kKeyBackspace || chat.WhisperPrefix.empty()) return;

@@ -4,11 +4,11 @@
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/phrases.h"
+#include "chat/talk_form.h"
 #include "chat/word_filter.h"
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
-#include "connection/text_columns.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "window/sound.h"
@@ -68,7 +68,7 @@ void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
 
 }  // namespace
 
-void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg) {
+void ReceiveChatPacket(Client& c, const MessageRecord& info, const Packet& msg) {
     if (IsPluginPacket(msg)) {
         c.props->Receive(msg);
     } else {
@@ -76,12 +76,14 @@ void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg) {
     }
 }
 
-void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
+void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
     std::string text = DecodeChatText(msg);
     uint8_t own = c.table.custom[0].SeatBit;
+    // The sender: its view side once the own seat is known, else the seat byte as it came.
+    uint8_t sender = info.seat;
     if (own != 0 && info.seat != 0) {
         int side = RelativeSide(own, info.seat);
-        info.seat = static_cast<uint8_t>(side);
+        sender = static_cast<uint8_t>(side);
         if (info.value[0] == kChatTextPhrase || info.value[0] == kChatVoicePhrase) {
             ShowQuickPhrase(c, info, side);
         }
@@ -98,9 +100,7 @@ void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
         text = FilterChat(text);
 
         c.Talk.Load();
-        plat::ListBox& history = c.Talk.Text1;
-        AddWrappedText(history, text, kHistoryColumns);
-        if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);
+        AddToHistory(c.Talk, text, kHistoryColumns);
 
         std::string line = UpToNul(plat::LeftChars(text, kPanelChars));
         plat::ListBox& first = c.main.Sysmsg[0];
@@ -118,7 +118,7 @@ void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg) {
             first.Clear();
             first.AddItem(line);
         }
-        if (info.seat > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
+        if (sender > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
     };
     // A failure abandons the rest of the display; the packet is still consumed.
     plat::SkipIfFails(display);

@@ -7,8 +7,9 @@ struct Client;
 
 // The plug-in's packets go whole to its Rec_MSG (nothing when it does not run); the rest are
 // shown as chat lines.
-void ReceiveChatPacket(Client& c, MessageRecord& info, Packet& msg);
+void ReceiveChatPacket(Client& c, const MessageRecord& info, const Packet& msg);
 
-// Decodes the chat text of msg, turns info.seat into the sender's relative side, shows a quick
-// phrase's bubble and plays its voice, and writes the line to the history and the panel.
-void ShowChatLine(Client& c, MessageRecord& info, const Packet& msg);
+// Decodes the chat text of msg, shows a quick phrase's bubble beside the sender's side (info.seat
+// seen from the own seat) and plays its voice, and writes the line to the history and the panel;
+// a line from another seat makes the chat button blink.
+void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg);

@@ -24,8 +24,7 @@ void LoadPhraseLists(Client& c) {
     const std::filesystem::path file = std::filesystem::path(c.app.ProgramPath()) / "chat.ini";
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
-    classIniFile ini;
-    ini.SetINIFileName(file.string());
+    const classIniFile ini = ProgramIniFile(c.app, "chat.ini");
     for (const std::string& phrase : PhraseList(ini.GetIniSection("Phrase1")))
         c.huifu.List1.AddItem(phrase);
     for (const std::string& phrase : PhraseList(ini.GetIniSection("Phrase2")))

@@ -2,6 +2,7 @@
 
 #include "chat/placement.h"
 #include "client/client.h"
+#include "connection/text_columns.h"
 #include "session/dialog_style.h"
 #include "window/resources.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr int kKeyAlt = 18;
 constexpr int kKeyC = 67;
+// The lines the history keeps, so that a flood of lines (the server's or the props plug-in's)
+// costs no more than these.
+constexpr int kHistoryLines = 500;
 
 void ToggleTalk(Client& c) {
     if (c.Talk.Visible()) {
@@ -32,6 +36,14 @@ TalkForm::TalkForm(plat::App& app) : Form(app, "Talk") {
     Label1.Move(8, 0, 305, 17);
     Label1.SetBackStyle(0);
     Label1.SetMousePointer(kPointerCustom);
+}
+
+void AddToHistory(TalkForm& talk, const std::string& text, int16_t columns) {
+    plat::ListBox& history = talk.Text1;
+    AddWrappedText(history, text, columns);
+    while (history.ListCount() > kHistoryLines)
+        history.RemoveItem(0);
+    if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);
 }
 
 void ShowTalkOverTable(Client& c) {

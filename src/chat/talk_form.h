@@ -2,6 +2,7 @@
 // The chat history window "聊天": the received chat lines and the system lines in Text1, a close
 // strip along the top. Created hidden on first use, then only shown and hidden.
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -17,6 +18,9 @@ struct Client;
 
 // Shows the chat history window topmost over the lower part of the table.
 void ShowTalkOverTable(Client& c);
+// Adds a text to the history in pieces of at most `columns` display columns, scrolled to its
+// end. The history keeps its latest 500 lines: the oldest go first.
+void AddToHistory(TalkForm& talk, const std::string& text, int16_t columns);
 
 namespace Talk {
 // Translucent where the system allows; first placed at 30% of the main window's width and 66%

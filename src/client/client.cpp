@@ -28,6 +28,6 @@ Client::Client(plat::App& app)
 
 Client::~Client() = default;
 
-void EndProgram(Client& c, const std::string& reason, int code) {
-    c.app.End(code, reason);
+void EndProgram(Client& c, const std::string& reason, ExitStatus status) {
+    c.app.End(static_cast<int>(status), reason);
 }

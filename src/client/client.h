@@ -7,6 +7,7 @@
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
+#include "client/exit_status.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/core/app.h"
@@ -56,5 +57,6 @@ struct Client {
     FrmReconnect frmReconnect;
 };
 
-// Ends the program at once (the lobby is not told; callers restore it first where they must).
-[[noreturn]] void EndProgram(Client& c, const std::string& reason, int code = 0);
+// Ends the program at once with the status of its kind of end (the lobby is not told; callers
+// restore it first where they must).
+[[noreturn]] void EndProgram(Client& c, const std::string& reason, ExitStatus status);

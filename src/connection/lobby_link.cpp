@@ -14,7 +14,7 @@ void SendSysCommand(Client& c, int32_t command, const char* what) {
     if (plat::Trim(c.net.LobbyCaption).empty()) return;
     int32_t h = FindLobby(c);
     if (h == 0 || !c.app.Registry().Send(h, plat::kWmSysCommand, command, 0)) {
-        EndProgram(c, std::string("the lobby window is gone (") + what + ")");
+        EndProgram(c, std::string("the lobby window is gone (") + what + ")", ExitStatus::Normal);
     }
 }
 
@@ -31,7 +31,7 @@ void RestoreLobbyWindow(Client& c) {
 
 void EndAfterRuntimeError(Client& c, const std::string& procedure, const plat::RuntimeError& e) {
     RestoreLobbyWindow(c);
-    EndProgram(c, "run-time error in " + procedure + ": " + e.what(), 1);
+    EndProgram(c, "run-time error in " + procedure + ": " + e.what(), ExitStatus::RuntimeError);
 }
 
 void MinimizeLobbyWindow(Client& c) {
@@ -44,7 +44,8 @@ void NotifyLobby(Client& c, int32_t msg) {
 }
 
 void GiveScreenToLobby(Client& c) {
-    if (FindLobbyWindow(c) == 0) EndProgram(c, "left the table and the lobby window is gone");
+    if (FindLobbyWindow(c) == 0)
+        EndProgram(c, "left the table and the lobby window is gone", ExitStatus::Normal);
     c.main.SetWindowState(plat::WindowState::Minimized);
     RestoreLobbyWindow(c);
 }

@@ -1,5 +1,7 @@
 #include "connection/packet.h"
 
+#include <string_view>
+
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
@@ -40,7 +42,10 @@ void ResetRings(Client& c) {
 
 void RingOverflow(Client& c, const char* ring) {
     RestoreLobbyWindow(c);
-    EndProgram(c, std::string(ring) + " ring overflow");
+    // The proxy's ring takes only the handshake's bytes; every other ring is the game stream's.
+    const ExitStatus status = std::string_view(ring) == "proxy" ? ExitStatus::ProxyRingOverflow
+                                                                : ExitStatus::ReceiveRingOverflow;
+    EndProgram(c, std::string(ring) + " ring overflow", status);
 }
 
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
@@ -52,13 +57,14 @@ void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {
 
 ReceivedPacket ReadPacket(Client& c) {
     NetState& n = c.net;
+    CurrentMessage& current = n.Current;
     int32_t start = n.ReceiveReadIndex;
     for (int i = 0; i < kPacketSize; ++i)
-        n.Msg[i] = n.ReceiveRing[(start + i) % RingSize];
+        current.Msg[i] = n.ReceiveRing[(start + i) % RingSize];
     // Whatever the bytes hold, exactly one packet is consumed.
     n.ReceiveReadIndex = (start + kPacketSize) % RingSize;
-    n.info = DecodeMessage(n.Msg);
-    return {n.info, n.Msg};
+    current.info = DecodeMessage(current.Msg);
+    return {current.info, current.Msg};
 }
 
 void SendCommand(Client& c, const MessageRecord& rec) {

@@ -10,7 +10,8 @@
 
 struct Client;
 
-// Ends the client after restoring the lobby window: a ring has filled up.
+// Ends the client after restoring the lobby window: a ring (named "receive" or "proxy") has
+// filled up; each ring ends with its own status.
 [[noreturn]] void RingOverflow(Client& c, const char* ring);
 // Appends bytes at a ring's write index, which wraps around; a ring that fills up (the write
 // index reaching the read index) ends the client.
@@ -33,15 +34,14 @@ void ResetRings(Client& c);
 // Bytes waiting between a ring's read and write index.
 int32_t WaitingBytes(int32_t writeIndex, int32_t readIndex);
 // The packet just read: the record decoded from it and its bytes, the client's current message
-// (info and Msg) until the next read. The receive slot hands them on to the read-time steps and
-// the dispatcher, which hand on what each procedure needs. A chat line's step writes the
-// sender's side into the record, and the props plug-in, which gets its packets whole, may write
-// into the bytes.
+// until the next read, which nothing but this view reaches. The receive slot hands them on to the
+// read-time steps and the dispatcher, which hand on what each procedure needs; none of them
+// writes into either.
 struct ReceivedPacket {
-    MessageRecord& info;
-    Packet& msg;
+    const MessageRecord& info;
+    const Packet& msg;
 };
-// Takes one packet out of the receive ring into Msg and decodes it into info; nothing else.
+// Takes one packet out of the receive ring into the current message and decodes it; nothing else.
 ReceivedPacket ReadPacket(Client& c);
 // Encodes a record into a packet and queues it. A sender whose command carries body bytes
 // encodes the record itself, fills the body and queues the packet with QueuePacket.

@@ -17,5 +17,6 @@ void Winsock1_DataArrival(Client& c, int32_t /*bytesTotal*/) {
 }
 
 void Winsock1_Close(Client& c) {
+    if (c.net.StreamMode == 0) ProxyClosed(c);
     c.main.Winsock1.Close();
 }

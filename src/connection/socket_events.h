@@ -8,5 +8,6 @@ struct Client;
 // Takes everything that has arrived: into the receive ring while StreamMode is set, into the
 // proxy ring (and on to the handshake) while it is clear.
 void Winsock1_DataArrival(Client& c, int32_t bytesTotal);
-// Only closes the socket; the connection watch notices the loss.
+// Closes the socket; the connection watch notices the loss. During the proxy's handshake the
+// close refuses the request that awaits its reply.
 void Winsock1_Close(Client& c);

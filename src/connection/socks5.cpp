@@ -80,10 +80,46 @@ std::optional<std::vector<uint8_t>> ConnectRequest(const NetState& n) {
     return r;
 }
 
+void StopReplyWait(Client& c) {
+    NetState& n = c.net;
+    if (n.proxyReplyWait == 0) return;
+    c.app.Loop().Cancel(n.proxyReplyWait);
+    n.proxyReplyWait = 0;
+}
+
 // The proxy failed: tell the player, then close the socket. Nothing is retried.
 void ProxyFailure(Client& c, const char* text) {
+    StopReplyWait(c);
     c.app.MessageBox(text, kAppTitle);
     c.main.Winsock1.Close();
+}
+
+// The message of a reply that fails to come (or refuses): that of the request it answers.
+const char* RequestFailure(uint8_t state) {
+    switch (state) {
+        case ProxyCredentialsSent:
+            return kCredentialsRefused;
+        case ProxyConnectSent:
+            return kConnectRefused;
+        default:
+            return kProxyRefused;
+    }
+}
+
+// The proxy has let the wait for its reply run out: it refused the request. A connection this
+// side closed meanwhile (the table was left) has been given up and is not reported.
+void ReplyOverdue(Client& c) {
+    c.net.proxyReplyWait = 0;
+    if (c.main.Winsock1.State() == plat::Winsock::kClosed) return;
+    ProxyFailure(c, RequestFailure(c.net.ProxyState));
+}
+
+// Each request gets ProxyWaitLimitMs for its whole reply, however the bytes come.
+void StartReplyWait(Client& c) {
+    StopReplyWait(c);
+    plat::EventLoop& loop = c.app.Loop();
+    c.net.proxyReplyWait = loop.ScheduleAt(
+        loop.Now() + ProxyWaitLimitMs, [&c] { ReplyOverdue(c); }, &c.app);
 }
 
 // Length of the CONNECT reply: 0 while too little of it has arrived to tell, -1 for an address
@@ -106,6 +142,7 @@ int32_t ConnectReplyLength(const NetState& n, int32_t waiting) {
 // the reply beyond its end are the first bytes of that stream.
 void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
     NetState& n = c.net;
+    StopReplyWait(c);
     std::vector<uint8_t> early;
     for (int32_t k = replyLength; k < waiting; ++k)
         early.push_back(ProxyByte(n, k));
@@ -135,6 +172,7 @@ void ProxyConnect(Client& c) {
     NetState& n = c.net;
     plat::Winsock& sock = c.main.Winsock1;
     plat::EventLoop& loop = c.app.Loop();
+    StopReplyWait(c);
     ResetRings(c);
     n.StreamMode = 0;
     // A connection still open is closed first, so that the proxy sees the handshake from its
@@ -147,7 +185,7 @@ void ProxyConnect(Client& c) {
 
     // Wait for the connection, letting other events run, but not for ever.
     uint32_t serial = ++n.proxyConnectSerial;
-    plat::Millis deadline = loop.Now() + ProxyConnectLimitMs;
+    plat::Millis deadline = loop.Now() + ProxyWaitLimitMs;
     while (sock.State() == plat::Winsock::kConnecting && loop.Now() < deadline) {
         loop.WaitYielding(std::min(kConnectPollMs, deadline - loop.Now()));
         if (c.app.Ended()) throw plat::ProgramEnded{c.app.ExitCode()};
@@ -195,8 +233,9 @@ void ProxySend(Client& c, uint8_t& state) {
     }
     ++state;
     ResetProxyRing(c);
-    // A socket that is no longer connected takes nothing; the connection watch sees it.
+    // A socket that is no longer connected takes nothing; the wait for the reply runs out.
     plat::SkipIfFails([&] { c.main.Winsock1.SendData(request); });
+    StartReplyWait(c);
 }
 
 void ProxyReceive(Client& c) {
@@ -240,4 +279,8 @@ void ProxyReceive(Client& c) {
         default:
             break;
     }
+}
+
+void ProxyClosed(Client& c) {
+    if (c.net.proxyReplyWait != 0) ProxyFailure(c, RequestFailure(c.net.ProxyState));
 }

@@ -15,8 +15,9 @@ constexpr uint8_t ProxyCredentialsSent = 4;
 constexpr uint8_t ProxyConnectDue = 5;
 constexpr uint8_t ProxyConnectSent = 6;
 
-// How long ProxyConnect waits for the TCP connection to the proxy.
-constexpr int32_t ProxyConnectLimitMs = 10000;
+// How long the client waits for the proxy: for its TCP connection, and for its reply to each
+// request of the handshake.
+constexpr int32_t ProxyWaitLimitMs = 10000;
 
 // Appends the bytes of a handshake reply to ProxyRing; an overflowing ring restores the lobby
 // window and ends the client.
@@ -31,3 +32,5 @@ void ProxySend(Client& c, uint8_t& state);
 // Judges the proxy's reply in ProxyRing once the bytes it needs have arrived, and takes the next
 // step; called after every arrival while StreamMode is clear.
 void ProxyReceive(Client& c);
+// The proxy closed the connection: while a reply is awaited that is a refusal of the request.
+void ProxyClosed(Client& c);

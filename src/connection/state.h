@@ -7,6 +7,7 @@
 
 #include "connection/packet_format.h"
 #include "platform/core/checked_array.h"
+#include "platform/core/loop.h"
 #include "platform/ui/form.h"
 
 constexpr int32_t RingSize = 34816;  // 128 packets
@@ -27,14 +28,26 @@ enum TickSlot : int {
 };
 constexpr int kTickSlots = 10;
 
+struct Client;
+struct ReceivedPacket;
+
+// The current received message: the packet the receive slot read last, decoded (info) and raw
+// (Msg). Only the wire reaches it: ReadPacket fills it and hands on a read-only view of both, and
+// every other procedure gets the record and the bytes it handles as arguments, so that it can be
+// called as well with bytes that are not the packet of the moment (a table snapshot, a kept
+// message).
+class CurrentMessage {
+    MessageRecord info;
+    Packet Msg{};
+    friend ReceivedPacket ReadPacket(Client& c);
+};
+
 // Connection modes of the command line.
 constexpr int16_t ConnectDirect = 0;
 constexpr int16_t ConnectThroughProxy = 5;
 
 struct NetState {
-    // Current received message and its raw bytes.
-    MessageRecord info;
-    Packet Msg{};
+    CurrentMessage Current;
     EchoBytes EchoToken{};
 
     // Rings between the socket and the scheduler.
@@ -88,6 +101,9 @@ struct NetState {
     // Counts the proxy connections started, so that a wait for the proxy's TCP connection
     // notices when a newer connection (a reconnect request arriving during the wait) took over.
     uint32_t proxyConnectSerial = 0;
+    // The bounded wait for the proxy's reply to the request last sent; 0 while no reply is
+    // awaited.
+    plat::EventLoop::TimerId proxyReplyWait = 0;
 
     // The lobby window as last looked up, and the window procedure replaced at start-up.
     int32_t LobbyWindow = 0;

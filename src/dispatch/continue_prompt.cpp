@@ -7,10 +7,10 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/seat_bits.h"
+#include "connection/spectating.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
 #include "video/peer_video.h"
-#include "dispatch/spectating.h"
 #include "window/browsers.h"
 
 namespace {

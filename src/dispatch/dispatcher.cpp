@@ -22,7 +22,7 @@
 
 namespace {
 
-void Select(Client& c, const MessageRecord& rec, Packet& msg) {
+void Select(Client& c, const MessageRecord& rec, const Packet& msg) {
     switch (rec.cmd) {
         case CmdDealTiles:
             HandleDealTiles(c, rec);
@@ -104,7 +104,7 @@ void Select(Client& c, const MessageRecord& rec, Packet& msg) {
 
 }  // namespace
 
-void DispatchCommand(Client& c, const MessageRecord& rec, Packet& msg) {
+void DispatchCommand(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     if (d.Dispatching) {
         c.app.Trace("nested dispatch of command " + std::to_string(rec.cmd) + " inside command " +

@@ -5,7 +5,7 @@
 struct Client;
 
 // Acts on a received packet: its decoded record and its bytes. Each handler gets the record and
-// the bytes it reads and changes neither; the props plug-in, which gets the commands that are its
-// own whole, may write into the bytes. A run-time error inside restores the lobby window and ends
-// the client.
-void DispatchCommand(Client& c, const MessageRecord& rec, Packet& msg);
+// the bytes it reads and changes neither; the props plug-in gets the commands that are its own
+// whole, as a copy of its own. A run-time error inside restores the lobby window and ends the
+// client.
+void DispatchCommand(Client& c, const MessageRecord& rec, const Packet& msg);

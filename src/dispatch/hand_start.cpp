@@ -7,7 +7,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
-#include "dispatch/spectating.h"
+#include "connection/spectating.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
@@ -140,4 +140,5 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     m.Zhuang.SetVisible(true);
     m.Zhuang.ZOrder(0);
     IdleClaimButtons(c, true);
+    c.props->HandStarted();
 }

@@ -51,7 +51,7 @@ void Refused(Client& c, const char* reason) {
     NotifyLobby(c, LobbyMsgReconnect);
     ShowStatus(c, reason);
     RestoreLobbyWindow(c);
-    EndProgram(c, reason);
+    EndProgram(c, reason, ExitStatus::LoginRefused);
 }
 
 }  // namespace
@@ -91,5 +91,5 @@ void HandleReconnectResult(Client& c, const Packet& msg) {
     c.props->Exit();
     c.app.MessageBox("重连服务器失败，退出后请重新入座！", kAppTitle);
     RestoreLobbyWindow(c);
-    EndProgram(c, "reconnect refused");
+    EndProgram(c, "reconnect refused", ExitStatus::ReconnectRefused);
 }

@@ -6,9 +6,9 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
+#include "connection/spectating.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
-#include "dispatch/spectating.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/tick_counts.h"
@@ -87,7 +87,8 @@ void HandlePlayerLeft(Client& c, const Packet& msg) {
     HideSeatChangeShow(c);
 
     const std::optional<std::string> account = LeftAccount(msg);
-    if (account && *account == c.table.custom[0].name) EndProgram(c, "the own account left");
+    if (account && *account == c.table.custom[0].name)
+        EndProgram(c, "the own account left", ExitStatus::Normal);
     if (account) {
         for (int side = 1; side <= 3; ++side) {
             const std::string& name = c.table.custom[side].name;

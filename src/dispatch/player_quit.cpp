@@ -27,7 +27,7 @@ void EndOwnTable(Client& c) {
     c.props->Exit();
     c.main.Winsock1.Close();
     c.main.Unload();
-    EndProgram(c, "the own player quit");
+    EndProgram(c, "the own player quit", ExitStatus::Normal);
 }
 
 // The wealth label's font once a seat is gone at the gold check; it keeps its place.

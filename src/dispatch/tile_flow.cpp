@@ -5,7 +5,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
-#include "dispatch/spectating.h"
+#include "connection/spectating.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "session/tick_counts.h"

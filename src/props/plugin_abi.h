@@ -14,7 +14,9 @@
  *   (not even `close`).
  * - Texts are UTF-8 and end with a zero byte. A text the client hands in lives for the call. A
  *   text or picture the plug-in hands back (a pointer in an output) must stay valid until the
- *   plug-in's next entry is called; the client copies it at once. NULL reads as empty.
+ *   plug-in's next entry is called; the client copies it at once. NULL reads as empty. Of a
+ *   text handed back the client copies no more than the place that shows it can hold (the
+ *   TROVEL_..._CHARS below, in characters) and leaves the rest unread.
  * - Pictures are the bytes of a GIF or a BMP file.
  * - Arrays are fixed fields with a count of the values used. A count above the field's capacity
  *   is a failed call.
@@ -53,6 +55,14 @@ extern "C" {
 /* Three groups of five chests. */
 #define TROVEL_CHESTS 15
 #define TROVEL_SIDES 4
+
+/* The longest texts the client takes, in characters, each what the place showing it can hold. */
+#define TROVEL_SYSTEM_LINE_CHARS 440  /* an item of kind 0: ten lines of the chat history */
+#define TROVEL_PROP_TEXT_CHARS 2000   /* an item of kind 1: the props label */
+#define TROVEL_NUMBER_CHARS 32        /* an item of any other kind: a number */
+#define TROVEL_RESULT_TEXT_CHARS 1000 /* a side's result lines: a column of the result board */
+#define TROVEL_CHEST_LABEL_CHARS 32   /* a side's chest label: a name before its gold */
+#define TROVEL_PRIZE_LINES_CHARS 440  /* a side's prize lines: ten lines of the chat history */
 
 #if defined(__GNUC__)
 #define TROVEL_EXPORT __attribute__((visibility("default")))

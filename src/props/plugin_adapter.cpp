@@ -1,12 +1,33 @@
 #include "props/plugin_adapter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
+
+#include "platform/core/text.h"
 
 namespace {
 
-std::string Text(const char* s) {
-    return s ? std::string(s) : std::string();
+// A text the plug-in handed back, copied up to maxChars characters: only the bytes that many
+// characters can take are read, so that a text of any length costs no more than that.
+std::string Text(const char* s, size_t maxChars) {
+    if (!s) return {};
+    constexpr size_t kLongestCharBytes = 4;
+    return plat::LeftChars(std::string_view(s, ::strnlen(s, maxChars * kLongestCharBytes)),
+                           maxChars);
+}
+
+// The characters an outgoing item's text may have: a system line, a prop text, or a number.
+size_t ItemTextChars(int32_t kind) {
+    switch (kind) {
+        case 0:
+            return TROVEL_SYSTEM_LINE_CHARS;
+        case 1:
+            return TROVEL_PROP_TEXT_CHARS;
+        default:
+            return TROVEL_NUMBER_CHARS;
+    }
 }
 
 // A text as the plug-in takes it: the caller's string, alive for the call.
@@ -113,7 +134,7 @@ class LibraryPlugin final : public PropPluginApi {
             return;
         }
         kind = item.kind;
-        text = Text(item.text);
+        text = Text(item.text, ItemTextChars(item.kind));
         std::vector<uint8_t> pictureBytes = Copy(item.picture);
         picture.assign(pictureBytes.begin(), pictureBytes.end());
         packet.assign(item.packet, item.packet + item.packetCount);
@@ -152,10 +173,10 @@ class LibraryPlugin final : public PropPluginApi {
         resultTexts.assign(TROVEL_SIDES, {});
         gold.assign(TROVEL_SIDES, 0.0);
         for (size_t side = 0; side < TROVEL_SIDES; ++side) {
-            resultTexts[side] = Text(info.resultTexts[side]);
+            resultTexts[side] = Text(info.resultTexts[side], TROVEL_RESULT_TEXT_CHARS);
             gold[side] = info.gold[side];
-            prizeTexts[0][side] = Text(info.chestLabels[side]);
-            prizeTexts[1][side] = Text(info.prizeLines[side]);
+            prizeTexts[0][side] = Text(info.chestLabels[side], TROVEL_CHEST_LABEL_CHARS);
+            prizeTexts[1][side] = Text(info.prizeLines[side], TROVEL_PRIZE_LINES_CHARS);
         }
         return ready;
     }

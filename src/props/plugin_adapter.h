@@ -2,8 +2,9 @@
 // The props plug-in of a shared library, as the client calls it: PropPluginApi over the
 // library's table of C entries (props/plugin_abi.h). A failed entry, or an answer that does not
 // fit the client, gives the plug-in up (PropPluginApi::Failed) and its code is not entered
-// again. Destroying the adapter ends the plug-in (its `close`) and unloads the library, unless
-// the plug-in was given up: then neither runs and the library stays loaded.
+// again. The texts it hands back are cut to the lengths plugin_abi.h gives for their places.
+// Destroying the adapter ends the plug-in (its `close`) and unloads the library, unless the plug-in
+// was given up: then neither runs and the library stays loaded.
 #include <memory>
 
 #include "platform/core/shared_library.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
-#include "connection/text_columns.h"
 #include "platform/core/text.h"
 #include "props/plugin_lifecycle.h"
 #include "props/state.h"
@@ -49,9 +49,7 @@ void ClearPropDisplay(Client& c) {
 }
 
 void AddChatHistory(Client& c, const std::string& text) {
-    plat::ListBox& history = c.Talk.Text1;
-    AddWrappedText(history, text, kHistoryColumns);
-    if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);
+    AddToHistory(c.Talk, text, kHistoryColumns);
 }
 
 void AddSystemMessage(Client& c, std::string& text) {

@@ -70,11 +70,15 @@ void PropHost::Connected(bool up) {
     state_->PropPlugin->rec_state(kConnectionState, flag, kNoSeat);
 }
 
-void PropHost::Receive(Packet& packet) {
-    if (PropPluginRuns(c_)) state_->PropPlugin->Rec_MSG(packet);
+// The plug-in may write into the packet it gets: it gets a copy, so that the received packet
+// stays as it came for the rest of its reading.
+void PropHost::Receive(const Packet& packet) {
+    if (!PropPluginRuns(c_)) return;
+    Packet copy = packet;
+    state_->PropPlugin->Rec_MSG(copy);
 }
 
-void PropHost::ScoreReady(Packet& packet) {
+void PropHost::ScoreReady(const Packet& packet) {
     if (state_->Prop_GameDllState <= 0) return;
     state_->PropScoreWait = On;
     Receive(packet);
@@ -134,11 +138,10 @@ void PropHost::PlayerGone(int side) {
     if (PropPluginRuns(c_)) state_->PropPlugin->ClearUser(static_cast<int16_t>(side));
 }
 
-// Once after each hand played the plug-in starts over for the players who stay.
-void PropHost::PlayerLeft(bool handPlayed) {
+// The other seats' heads stand again (the plug-in is told their panels are in use) and stay
+// disabled; the plug-in starts over from its configuration.
+void PropHost::HeadsBackAndStartOver() {
     PropsState& p = *state_;
-    if (!(PropPluginRuns(c_) && handPlayed && IsOn(p.PropReinitPending))) return;
-    p.PropReinitPending = 0;
     for (int16_t side = 1; side <= 3; ++side) {
         int16_t liveVideo = 0;
         p.PropPlugin->rec_state(kVideoState, liveVideo, side);
@@ -147,9 +150,26 @@ void PropHost::PlayerLeft(bool handPlayed) {
     p.PropPlugin->Ainit(std::string(kPluginConfiguration) + ".xml");
 }
 
+// Once after each hand played the plug-in starts over for the players who stay.
+void PropHost::PlayerLeft(bool handPlayed) {
+    PropsState& p = *state_;
+    if (!(PropPluginRuns(c_) && handPlayed && IsOn(p.PropReinitPending))) return;
+    p.PropReinitPending = 0;
+    HeadsBackAndStartOver();
+}
+
 void PropHost::HandStart() {
     ReleaseHeldPackets(c_);
     state_->PropReinitPending = On;
+}
+
+// The registration hid the heads; they stand for the hand, disabled, so that the whisper and
+// the card come from the plug-in. The own head stands too: the plug-in has no figure of its
+// own to show there, and a running camera lies over it.
+void PropHost::HandStarted() {
+    if (!PropPluginRuns(c_)) return;
+    c_.main.Tou[0].SetVisible(true);
+    HeadsBackAndStartOver();
 }
 
 // A new deal clears the prop display while the own hand is still empty.

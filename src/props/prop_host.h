@@ -45,8 +45,8 @@ class PropHost {
     // being ready (command 46).
     void LoggedIn();
     void Connected(bool up);
-    void Receive(Packet& packet);
-    void ScoreReady(Packet& packet);
+    void Receive(const Packet& packet);
+    void ScoreReady(const Packet& packet);
     // The send slot's packet: true when the plug-in's packet is kept back for the next hand.
     bool HoldForNextHand(const Packet& packet);
 
@@ -63,11 +63,12 @@ class PropHost {
     void PlayerGone(int side);
     void PlayerLeft(bool handPlayed);
 
-    // The hand: its start, the deal, its end, the fourth settlement message (true when the
-    // settlement waits for the plug-in's results, false when it is to be shown at once), the
-    // settlement's taking of one side's results (nothing when the side has none), and the
-    // settlement shown.
+    // The hand: its start, its start handled (the heads stand for the hand), the deal, its end,
+    // the fourth settlement message (true when the settlement waits for the plug-in's results,
+    // false when it is to be shown at once), the settlement's taking of one side's results
+    // (nothing when the side has none), and the settlement shown.
     void HandStart();
+    void HandStarted();
     void Deal();
     void HandEnd();
     bool SettlementComplete();
@@ -93,8 +94,9 @@ class PropHost {
     void ExitWhenSettled();
     void ShutDown();
 
-    // The scheduler's tick: the plug-in's outgoing items, the end of a hand waiting for its
-    // results, the chest countdown. False when the rest of the tick is to be skipped.
+    // The scheduler's tick: the plug-in's outgoing items (at most eight, up to the first empty
+    // one), the end of a hand waiting for its results, the chest countdown. False when the rest
+    // of the tick is to be skipped.
     bool Tick();
 
     // The state, for the props folder and the tests (PropsOf in props/state.h).
@@ -102,6 +104,9 @@ class PropHost {
     const PropsState& State() const { return *state_; }
 
   private:
+    // The heads of view sides 1-3 stand again and the plug-in starts over.
+    void HeadsBackAndStartOver();
+
     Client& c_;
     std::unique_ptr<PropsState> state_;
 };

@@ -27,6 +27,9 @@ constexpr int32_t kItemWhisper = 3;
 constexpr int32_t kItemKey = 4;
 constexpr int32_t kItemPlayerCard = 5;
 constexpr int32_t kNoItem = -1;
+// At most this many of the plug-in's items are carried out in one tick; the rest wait for the
+// next one, so that no count the plug-in answers holds the window thread.
+constexpr int32_t kItemsPerTick = 8;
 constexpr size_t kGeometryValues = 4;
 // The plug-in's results are ready.
 constexpr int32_t kScoresReady = 1;
@@ -109,12 +112,14 @@ bool PropHost::Tick() {
     }
     if (!IsOn(p.PropPluginReady)) return true;
     if (PropPluginRuns(c)) {
-        int32_t count = p.PropPlugin->CheckSendBuff();
+        const int32_t count = std::min(p.PropPlugin->CheckSendBuff(), kItemsPerTick);
         for (int32_t i = 1; i <= count; ++i) {
             p.PropSendKind = kNoItem;
             if (!PropPluginRuns(c)) return false;
             p.PropPlugin->GetSendBuff(p.PropSendPicture, p.PropSendText, p.PropSendPacket,
                                       p.PropSendKind, p.PropTextGeometry, p.PropTextStyle);
+            // An empty item: the plug-in has nothing more for now, whatever it counted.
+            if (p.PropSendKind == kNoItem) break;
             RelayItem(c);
         }
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/client.h"
-#include "table/draw_tiles.h"
+#include "table/discard_pool.h"
 #include "table/tile_model.h"
 
 namespace {
@@ -62,32 +62,14 @@ void RestoreDiscardPools(Client& c) {
     // Lays one discard of a side; false once the images reach the tiles drawn from the wall.
     auto lay = [&](int side) {
         if (r.RestoreWallCounter > r.SnapshotDrawnCount) return false;
-        SeatRecord& seat = t.custom[side];
-        const TileExtent size = StoredTileSize(c, side);
         const int16_t p = NextRestoreImage(c);
         t.PendingDiscardImage = p;
         ++r.RestoreWallCounter;
         plat::Image& tile = c.main.MJ_Image[p];
-        tile.Move(seat.NextDiscardX, seat.NextDiscardY, size.width, size.height);
         tile.SetVisible(true);
         tile.ZOrder(0);
         SetTilePicture(c, p, LyingBack(side));
-        tile.ZOrder(side == 0 || side == 3 ? 1 : 0);
-        if (side == 3) {
-            // The list holds a pool of 24; a later tile is laid all the same.
-            if (t.Side3PileCount < static_cast<int16_t>(t.Side3PileImages.size())) {
-                t.Side3PileImages[t.Side3PileCount] = p;
-                ++t.Side3PileCount;
-            }
-            LayerRightPool(c);
-        }
-        t.LastPileLeft = seat.NextDiscardX;
-        t.LastPileTop = seat.NextDiscardY;
-        const PoolPlace next =
-            NextPoolPlace(side, {seat.NextDiscardX, seat.NextDiscardY},
-                          {seat.DiscardRowX, seat.DiscardRowY}, size, ScaleOf(c));
-        seat.NextDiscardX = next.x;
-        seat.NextDiscardY = next.y;
+        LayInPool(t, c.main.MJ_Image, side, p, ScaleOf(c));
         lastSide = side;
         return true;
     };

@@ -20,6 +20,10 @@ constexpr int kSpecialPlaces = 4;
 // The last slot of a seat.
 constexpr int kLastSlot = kSeatSlots - 1;
 
+bool InSlots(int j) {
+    return j >= 0 && j <= kLastSlot;
+}
+
 struct Layer {
     Client& c;
     int side;
@@ -38,14 +42,15 @@ struct Layer {
     void Front(int index) { Image(index).ZOrder(0); }
     void Back(int index) { Image(index).ZOrder(1); }
 
-    // A 中 laid as a flower, in the place the live flowers take next.
+    // A 中 laid as a flower: a column at the hand origin (the right seat's 10 pixels left), each
+    // one 18 pixels over the one before. The live flowers keep their own count and area.
     void Flower() {
         SeatRecord& s = seat();
         if (s.FlowerAreaCount >= kFlowerPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
-        const int n = ++t().FlowerCount[side];
-        const TablePlace at = FlowerPlace(side, n, HandOriginOf(s), size, scale());
+        const float up = 18.0f * s.FlowerAreaCount;
+        const TablePlace at{side == 3 ? s.HandX - 10.0f : s.HandX, s.HandY - up};
         Image(p).Move(at.left, at.top, size.width, size.height);
         t().FlowerImageTable[side][s.FlowerAreaCount] = p;
         ++s.FlowerAreaCount;
@@ -95,52 +100,41 @@ struct Layer {
         Taken();
     }
 
-    // The slot a meld tile at cursor k takes: the three slots up to the cursor of a live meld
-    // start two below it, so the live claims find the restored melds where they keep theirs.
-    static int MeldSlot(int k) { return k - 2; }
-    // Where slot j of a meld lies, as the live melds place it.
-    TablePlace MeldAt(int j, TileExtent size) {
-        const int n = side == 0 ? j + 2 : j + 1;
-        return MeldPlace(side, n, HandOriginOf(seat()), size, scale());
-    }
-
+    // The melds from the seat's meld cursor upward, in sorted order, each run of three equal
+    // tiles a peng; a gang's fourth tile lies on the middle one of its three and gives its slot
+    // to the next tile. The live claims and a spectator's put the next meld in the three slots
+    // below the cursor, which here would be the last two restored ones: the cursor moves on two
+    // slots past them, and the concealed row starts where the claims expect it beside the
+    // cursor (at it, on the own seat one above).
     void Melds(SnapshotTiles& tiles) {
         SeatRecord& s = seat();
         const int count = tiles.open_count;
-        // Melds that would pass the last slot leave no room for concealed tiles, never a row
-        // that starts past the seat's slots.
-        s.FirstConcealed = static_cast<int16_t>(std::min(s.FirstConcealed + count, kSeatSlots));
         SortTileWords(tiles.open, count);
-        // Every run of three equal tiles is a peng.
         const int m = s.MeldCursor;
         for (int i = 0; i + 2 < count; ++i) {
             if (tiles.open[i] != tiles.open[i + 1] || tiles.open[i] != tiles.open[i + 2]) continue;
-            for (int d = 0; d < 3; ++d) {
-                const int j = MeldSlot(m + i + d);
-                if (j >= 0 && j <= kLastSlot) s.Slot[j].SlotState = SlotPeng;
-            }
+            for (int d = 0; d < 3; ++d)
+                if (InSlots(m + i + d)) s.Slot[m + i + d].SlotState = SlotPeng;
         }
         const TileExtent size = StoredTileSize(c, side);
         plat::CheckedArray<int16_t, 24> laid{};
         laid.fill(-1);
         for (int i = 0; i < count; ++i) {
             const int16_t code = tiles.open[i];
-            const int j = MeldSlot(s.MeldCursor);
+            const int k = s.MeldCursor;
             // A surplus tile has no slot: it is dropped.
-            if (j < 0 || j > kLastSlot) continue;
+            if (!InSlots(k)) continue;
             const int16_t p = Next();
             laid[i] = p;
-            s.Slot[j].ImageIndex = p;
-            s.Slot[j].Code = code;
-            const TablePlace at = MeldAt(j, size);
+            s.Slot[k].ImageIndex = p;
+            s.Slot[k].Code = code;
+            const TablePlace at = RestoredMeldPlace(side, k, HandOriginOf(s), size);
             Image(p).Move(at.left, at.top, size.width, size.height);
             SetTilePicture(c, p, TilePicture(side, code));
             if (side == 0 || side == 1) Front(p);
             if (side == 3) Back(p);
             Image(p).SetVisible(true);
             if (i >= 3 && code == tiles.open[i - 3]) {
-                // A gang's fourth tile lies on the middle one of its three; its slot is taken by
-                // the next tile.
                 const int16_t middle = laid[i - 2];
                 if (middle >= 0) {
                     Image(p).Move(Image(middle).Left(), Image(middle).Top() - 17);
@@ -151,6 +145,13 @@ struct Layer {
             }
             Taken();
         }
+        if (count == 0) return;
+        // A gang's fourth tile laid last keeps the slot at the cursor only until the next meld
+        // takes it, as the next restored tile would.
+        s.MeldCursor = static_cast<int16_t>(s.MeldCursor + 2);
+        // Melds that reach the last slot leave no room for concealed tiles.
+        s.FirstConcealed =
+            static_cast<int16_t>(std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
     }
 
     void Concealed(const SnapshotTiles& tiles) {
@@ -220,7 +221,7 @@ SnapshotTiles ReadSnapshotTiles(const Packet& msg) {
 
 void LaySnapshotSeat(Client& c, int side, SnapshotTiles tiles) {
     Layer layer{c, side};
-    StoreTileSizes(c, TileSize::Flower);
+    StoreTileSizes(c, TileSize::OpenRow);
     // The 中 tiles go to the flower area, the special tiles beside it; the rest are melds.
     const int16_t special = c.dispatch.SpecialTile;
     int i = 0;

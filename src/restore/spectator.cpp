@@ -12,7 +12,7 @@
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "restore/wall_break.h"
-#include "table/draw_tiles.h"
+#include "table/discard_pool.h"
 #include "table/new_hand.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kFullVolume = 3000;
 constexpr int kLastSlot = kSeatSlots - 1;
-constexpr int kPileList = 24;
 constexpr int kFlowerPlaces = 4;
 constexpr int16_t kRedDragon = 0x15;
 // The claim words by action, entries of ActionWordPictureIds.
@@ -60,6 +59,20 @@ void StoreHandSizeAfterDiscard(Client& c, int side) {
     if (side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
 }
 
+// The next tile of the wall's front or back, with the live draws' wall-end tests round it.
+int16_t TakeFront(TableState& t) {
+    BeforeFrontDraw(t);
+    const int16_t image = t.WallFront;
+    AfterFrontDraw(t);
+    return image;
+}
+int16_t TakeBack(TableState& t) {
+    BeforeBackDraw(t);
+    const int16_t image = t.WallBack;
+    AfterBackDraw(t);
+    return image;
+}
+
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
     SeatRecord& seat = c.table.custom[side];
     seat.Slot[k].ImageIndex = image;
@@ -91,23 +104,19 @@ struct Claim {
     int16_t TW() { return t().TileWidth[side]; }
     int16_t TH() { return t().TileHeight[side]; }
 
-    TablePlace MeldAt(int n) {
-        const SeatRecord& s = seat();
-        const float hx = s.HandX, hy = s.HandY;
-        switch (side) {
-            case 0:
-                return {hx + n * (TW() - 2 * sx()), hy};
-            case 1:
-                return {hx - 5 * sx() * n, hy + n * (TH() - 17 * sy())};
-            case 2:
-                return {hx - static_cast<float>(n * TW()), hy};
-            default:
-                return {hx - 5 * sx() * n - 10 * sx(), hy - n * (TH() - 17 * sy())};
-        }
+    // Slot j of the seat when it is one of its slots, else none.
+    TileSlot* SlotAt(int j) { return InSlots(j) ? &seat().Slot[j] : nullptr; }
+    // A copy of slot j, or an empty slot when j is not one of the seat's.
+    TileSlot Read(int j) { return InSlots(j) ? seat().Slot[j] : TileSlot{}; }
+    void Write(int j, const TileSlot& slot) {
+        if (TileSlot* at = SlotAt(j)) *at = slot;
     }
+
+    // Lays a meld tile at the place of slot n of the side's meld row.
     void LayMeld(int image, int n, int picture, bool sized, bool frontOnOwn) {
+        if (image < 0) return;
         plat::Image& tile = Tile(c, image);
-        const TablePlace at = MeldAt(n);
+        const TablePlace at = MeldPlace(side, n, HandOriginOf(seat()), {TW(), TH()}, ScaleOf(c));
         if (sized) {
             tile.Move(at.left, at.top, TW(), TH());
         } else {
@@ -118,13 +127,18 @@ struct Claim {
         if (side == 3) tile.ZOrder(1);
     }
 
-    // The claimed discard leaves its pool: the discarder's next discard goes where it lay.
+    // The claimed discard leaves its pool: the discarder's next discard goes where it lay, and
+    // the right pool's list gives up its last entry when that entry is the claimed tile.
     void TakeDiscard() {
         const int d = t().DiscarderSide;
         if (d > 3) return;
         t().custom[d].NextDiscardX = t().LastPileLeft;
         t().custom[d].NextDiscardY = t().LastPileTop;
-        if (d == 3 && t().Side3PileCount > 0) --t().Side3PileCount;
+        int16_t& count = t().Side3PileCount;
+        const int listed = static_cast<int>(t().Side3PileImages.size());
+        if (d == 3 && count > 0 && count <= listed &&
+            t().Side3PileImages[count - 1] == t().PendingDiscardImage)
+            --count;
     }
 
     void Word() {
@@ -193,28 +207,35 @@ struct Claim {
         m.Words.SetVisible(false);
     }
 
-    // Actions 4 and 8: the discard with the first two concealed tiles.
+    // Action 8: the discard with the first two concealed tiles. The meld's slots that lie
+    // outside the seat's take nothing; a discard with no slot stays in its pool.
     void Peng() {
         SeatRecord& s = seat();
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
-        TakeDiscard();
-        s.Slot[m - 2] = s.Slot[f];
-        s.Slot[m - 1] = s.Slot[f + 1];
-        s.Slot[m].ImageIndex = t().PendingDiscardImage;
-        if (action == ClaimPeng)
-            for (int i = 0; i < 3; ++i) {
-                s.Slot[m - 2 + i].SlotState = SlotPeng;
-                s.Slot[m - 2 + i].Code = tiles[i];
-            }
-        s.Slot[f + n] = s.Slot[f + 2];
+        const TileSlot first = n > 0 ? Read(f) : TileSlot{};
+        const TileSlot second = n > 1 ? Read(f + 1) : TileSlot{};
+        const TileSlot third = Read(f + 2);
+        if (InSlots(m)) TakeDiscard();
+        TileSlot discard = Read(m);
+        discard.ImageIndex = t().PendingDiscardImage;
+        const TileSlot meld[3] = {first, second, discard};
+        for (int i = 0; i < 3; ++i) {
+            TileSlot slot = meld[i];
+            slot.SlotState = SlotPeng;
+            slot.Code = tiles[i];
+            Write(m - 2 + i, slot);
+        }
+        // The third concealed tile, which the meld now covers, goes to the end of the row.
+        if (n > 2) Write(f + n, third);
         s.ConcealedCount = static_cast<int16_t>(std::max(n - 2, 0));
         s.FirstConcealed = static_cast<int16_t>(f + 3);
         for (int j = 2; j >= 0; --j)
-            if (s.Slot[m - j].ImageIndex >= 0)
+            if (InSlots(m - j))
                 LayMeld(s.Slot[m - j].ImageIndex, m - j, FacePicture(2 - j), true, true);
         s.MeldCursor = static_cast<int16_t>(m + 3);
         const int last = s.FirstConcealed + s.ConcealedCount - 1;
-        if (side == 0 || !InSlots(last) || s.Slot[last].ImageIndex < 0) return;
+        if (side == 0 || !InSlots(last) || s.ConcealedCount <= 0 || s.Slot[last].ImageIndex < 0)
+            return;
         plat::Image& moved = Tile(c, s.Slot[last].ImageIndex);
         const float step = static_cast<float>(last * TW());
         if (side == 1) moved.SetTop(s.HandY + step);
@@ -228,30 +249,31 @@ struct Claim {
         const bool concealed = action == ClaimConcealedGang;
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
         t().DrawFromFront = 0;
-        if (!concealed) TakeDiscard();
-        s.Slot[m] = s.Slot[f];
-        s.Slot[m - 1] = s.Slot[f + 1];
-        s.Slot[m - 2] = s.Slot[f + 2];
-        if (concealed) t().PendingDiscardImage = n > 0 ? s.Slot[f + n - 1].ImageIndex : int16_t{-1};
+        if (!concealed && InSlots(m - 1)) TakeDiscard();
+        const TileSlot hand[3] = {n > 0 ? Read(f) : TileSlot{}, n > 1 ? Read(f + 1) : TileSlot{},
+                                  n > 2 ? Read(f + 2) : TileSlot{}};
+        if (concealed) t().PendingDiscardImage = n > 3 ? Read(f + n - 1).ImageIndex : int16_t{-1};
+        for (int i = 0; i < 3; ++i)
+            Write(m - i, hand[i]);
         const int16_t fourth = t().PendingDiscardImage;
         if (fourth >= 0) Tile(c, fourth).ZOrder(0);
         s.ConcealedCount = static_cast<int16_t>(std::max(n - 3, 0));
         s.FirstConcealed = static_cast<int16_t>(f + 3);
-        const int back = 36 * side + 8;
+        const int back = LyingBack(side);
         for (int j = 2; j >= 0; --j) {
-            const int image = s.Slot[m - j].ImageIndex;
-            if (image < 0) continue;
+            if (!InSlots(m - j)) continue;
             const int picture =
                 side == 0 ? 36 * side + Face(2) : (concealed ? back : FacePicture(2 - j));
-            LayMeld(image, m - j, picture, true, false);
+            LayMeld(s.Slot[m - j].ImageIndex, m - j, picture, true, false);
         }
         if (fourth >= 0) {
             plat::Image& tile = Tile(c, fourth);
             tile.SetWidth(TW());
             tile.SetHeight(TH());
-            const int refImage = s.Slot[m - 1].ImageIndex;
-            const float refLeft = refImage >= 0 ? Tile(c, refImage).Left() : tile.Left();
-            const float refTop = refImage >= 0 ? Tile(c, refImage).Top() : tile.Top();
+            // On the middle tile of the three; without one, where it stands.
+            const int16_t middle = Read(m - 1).ImageIndex;
+            const plat::Image& ref = middle >= 0 ? Tile(c, middle) : tile;
+            const float refLeft = ref.Left(), refTop = ref.Top();
             switch (side) {
                 case 0:
                     tile.Move(refLeft, s.HandY - 18 * sy());
@@ -277,11 +299,13 @@ struct Claim {
         t().DrawFromFront = 0;
         // A row with no tile has none to set aside.
         if (n < 1) return;
-        s.Slot[m - 2] = s.Slot[f + n - 1];
-        const int16_t image = s.Slot[m - 2].ImageIndex;
+        // The last concealed tile is held in the first slot of the next meld.
+        const TileSlot last = Read(f + n - 1);
+        Write(m - 2, last);
+        const int16_t image = last.ImageIndex;
         s.ConcealedCount = static_cast<int16_t>(n - 1);
         const bool dragon = tiles[2] == kRedDragon;
-        if (dragon && s.FlowerAreaCount == 0) s.Slot[0] = s.Slot[m - 2];
+        if (dragon && s.FlowerAreaCount == 0) s.Slot[0] = last;
         if (image < 0) return;
         plat::Image& tile = Tile(c, image);
         tile.ZOrder(0);
@@ -317,27 +341,15 @@ struct Claim {
                 t().FlowerImageTable[side][kFlowerPlaces + sp] = image;
             ++s.ShownTileCount;
         } else {
-            for (int k = 2; k <= m - 5; k += 3) {
-                if (s.Slot[k].Code != tiles[2] || s.Slot[k].SlotState != SlotPeng) continue;
-                const float n1 = static_cast<float>(k + 1);
-                switch (side) {
-                    case 0:
-                        tile.Move(hx + n1 * (TW() - 2 * sx()), hy - 18 * sy());
-                        break;
-                    case 1:
-                        tile.Move(hx - 5 * sx() * n1, hy + n1 * (TH() - 17 * sy()) - 17 * sy());
-                        break;
-                    case 2:
-                        tile.Move(hx - n1 * TW(), hy - 18 * sy());
-                        break;
-                    default: {
-                        const int under = s.Slot[k + 1].ImageIndex;
-                        const float left = under >= 0 ? Tile(c, under).Left() : tile.Left();
-                        tile.Move(left, hy - n1 * (TH() - 17 * sy()) - 17 * sy());
-                        break;
-                    }
-                }
-                break;
+            // Over the middle tile of the seat's peng of that tile; where there is none the
+            // tile stays where it stood.
+            PengSlots peng;
+            if (FindPeng(s, tiles[2], side == 0 ? 1 : 2, peng) &&
+                s.Slot[peng.under].ImageIndex >= 0) {
+                const plat::Image& under = Tile(c, s.Slot[peng.under].ImageIndex);
+                const TablePlace at =
+                    AddedGangPlace(side, {under.Left(), under.Top()}, HandOriginOf(s), ScaleOf(c));
+                tile.Move(at.left, at.top);
             }
         }
         SetTilePicture(c, image, FacePicture(2));
@@ -409,8 +421,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
         if (side == 0 && count != 1) {
             for (int i = 0; i < 4; ++i) {
                 seat.Slot[k].Code = static_cast<int16_t>(tiles[i] & 0xFF);
-                LayRowTile(c, 0, k, t.WallFront, false);
-                StepWallFront(t);
+                LayRowTile(c, 0, k, TakeFront(t), false);
                 ++k;
             }
         } else if (side == 0) {
@@ -425,19 +436,15 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             }
             seat.Slot[k].Code = static_cast<int16_t>(tiles[3] & 0xFF);
             if (!fromBack) {
-                LayRowTile(c, 0, k, t.WallFront, special > 0);
-                StepWallFront(t);
+                LayRowTile(c, 0, k, TakeFront(t), special > 0);
             } else {
-                LayRowTile(c, 0, k, t.WallBack, true);
-                StepWallBack(t);
+                LayRowTile(c, 0, k, TakeBack(t), true);
             }
         } else if (fromBack) {
-            LayRowTile(c, side, k, t.WallBack, false);
-            StepWallBack(t);
+            LayRowTile(c, side, k, TakeBack(t), false);
         } else {
             for (int i = 0; i < count; ++i) {
-                LayRowTile(c, side, k, t.WallFront, false);
-                StepWallFront(t);
+                LayRowTile(c, side, k, TakeFront(t), false);
                 ++k;
             }
         }
@@ -463,40 +470,26 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
     StoreTileSize(c, TileSize::Wall, side);
     SeatRecord& seat = t.custom[side];
     const int last = seat.FirstConcealed + seat.ConcealedCount - 1;
+    // A row with no tile, or a last slot without an image, leaves nothing to show; the pool
+    // keeps its place and count all the same.
     const int16_t image =
-        seat.ConcealedCount > 0 && InSlots(last) ? seat.Slot[last].ImageIndex : -1;
+        seat.ConcealedCount > 0 && InSlots(last) ? seat.Slot[last].ImageIndex : int16_t{-1};
     t.PendingDiscardImage = image;
     if (seat.ConcealedCount > 0) --seat.ConcealedCount;
-    if (image < 0) {
-        // No tile of the row to show: nothing moves.
-        StoreHandSizeAfterDiscard(c, side);
-        return;
-    }
     RunGuarded(c, "SpectatorDiscard", [&] {
-        const int16_t w = t.TileWidth[side], h = t.TileHeight[side];
-        plat::Image& laid = Tile(c, image);
-        SetTilePicture(c, image, TilePicture(side, tile & 0xFF));
-        if (c.restore.TableLive) {
-            const float bw = w * 1.2f, bh = h * 1.2f;
-            const float pw = c.main.Pic1.Width() / 15.0f, ph = c.main.Pic1.Height() / 15.0f;
-            laid.Move((pw - bw) / 2, (ph - bh) / 2, bw, bh);
-            DiscardOrder(c, side, image);
-            SleepSeconds(c, 1.0f);
+        if (image >= 0) {
+            plat::Image& laid = Tile(c, image);
+            SetTilePicture(c, image, TilePicture(side, tile & 0xFF));
+            if (c.restore.TableLive) {
+                const int16_t w = t.TileWidth[side], h = t.TileHeight[side];
+                const float bw = w * 1.2f, bh = h * 1.2f;
+                const float pw = c.main.Pic1.Width() / 15.0f, ph = c.main.Pic1.Height() / 15.0f;
+                laid.Move((pw - bw) / 2, (ph - bh) / 2, bw, bh);
+                DiscardOrder(c, side, image);
+                SleepSeconds(c, 1.0f);
+            }
         }
-        laid.Move(seat.NextDiscardX, seat.NextDiscardY, w, h);
-        DiscardOrder(c, side, image);
-        if (side == 3) {
-            if (t.Side3PileCount < kPileList) t.Side3PileImages[t.Side3PileCount] = image;
-            ++t.Side3PileCount;
-            LayerRightPool(c);
-        }
-        t.LastPileLeft = seat.NextDiscardX;
-        t.LastPileTop = seat.NextDiscardY;
-        const PoolPlace next =
-            NextPoolPlace(side, {seat.NextDiscardX, seat.NextDiscardY},
-                          {seat.DiscardRowX, seat.DiscardRowY}, {w, h}, ScaleOf(c));
-        seat.NextDiscardX = next.x;
-        seat.NextDiscardY = next.y;
+        LayInPool(t, c.main.MJ_Image, side, image, ScaleOf(c));
         StoreHandSizeAfterDiscard(c, side);
         const int16_t shown = c.dispatch.LastRestoredWallImage;
         if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);
@@ -507,14 +500,13 @@ void SpectatorClaim(Client& c, int16_t action, uint8_t seatBit,
                     const plat::CheckedArray<int16_t, 3>& tiles) {
     const int side = ViewSide(c, seatBit & 0xF);
     if (side < 0) return;
-    StoreTileSizes(c, TileSize::Flower);
+    StoreTileSizes(c, TileSize::OpenRow);
     RunGuarded(c, "SpectatorClaim", [&] {
         Claim claim{c, side, action, {}};
         for (int i = 0; i < 3; ++i)
             claim.tiles[i] = static_cast<int16_t>(tiles[i] & 0xFF);
         if (side != 0 && c.restore.TableLive) claim.Word();
         switch (action) {
-            case ClaimTing:
             case ClaimPeng:
                 claim.Peng();
                 break;

@@ -5,9 +5,11 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
+#include "connection/spectating.h"
 #include "restore/restore_pools.h"
 #include "restore/snapshot_seat.h"
 #include "restore/wall_break.h"
+#include "table/sort_hand.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
@@ -77,13 +79,16 @@ void CompleteRestore(Client& c) {
     r.TableLive = true;
     c.dispatch.GameRunning = On;
 
-    // The player's own tiles show their faces where the restore laid them.
-    if (!IsOn(c.net.SpectatorMode)) {
+    // The player's own tiles show their faces, in the order of a live hand: the claims look for
+    // their pairs side by side. A hand at discard size keeps its last tile, the one drawn, last.
+    if (!Spectating(c)) {
         const SeatRecord& own = t.custom[0];
         for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j) {
             const TileSlot& slot = own.Slot[j];
             if (slot.ImageIndex >= 0) SetTilePicture(c, slot.ImageIndex, TilePicture(4, slot.Code));
         }
+        const int16_t count = own.ConcealedCount;
+        SortHand(c, 0, count > 0 && (count - 2) % 3 == 0 ? static_cast<int16_t>(count - 1) : count);
     }
 }
 
@@ -118,9 +123,10 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     r.RestoreDiscardCount.fill(0);
     c.dispatch.LastRestoredWallImage = -1;
     c.table.PendingDiscard = 0;
+    c.table.DiscardTaken = 0;
     c.table.WallFront = 0;
     c.table.WallBack = 0;
-    if (IsOn(c.net.SpectatorMode)) SetRestoredWallBreak(c, false);
+    if (Spectating(c)) SetRestoredWallBreak(c, false);
 }
 
 void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg) {

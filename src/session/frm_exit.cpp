@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/spectating.h"
 #include "props/prop_host.h"
 #include "session/dialog_style.h"
 #include "session/leave.h"
@@ -41,7 +42,7 @@ void ShowExitDialog(Client& c) {
     const MainForm& m = c.main;
     e.Load();
     e.Move((m.Width() - e.Width()) / 2 + m.Left(), (m.Height() - e.Height()) / 2 + m.Top());
-    e.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !IsOn(c.net.SpectatorMode));
+    e.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !Spectating(c));
     e.Show();
 }
 
@@ -52,7 +53,7 @@ void Form_Load(Client& c) {
     MakeDialogTranslucent(f);
     LoadGifResource(c, c.win.DialogButtonPictureIds[0], "GIF", f.pbCloseMe);
     LoadGifResource(c, c.win.DialogButtonPictureIds[2], "GIF", f.pbCancel);
-    f.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !IsOn(c.net.SpectatorMode));
+    f.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !Spectating(c));
     // Each load starts from the window's own face, as a freshly loaded window does.
     f.SetPicture(c.win.ShuffleShown != 0 ? plat::Picture() : StoredPicture("frmExit", "Picture"));
 }

@@ -70,5 +70,5 @@ void Form_Unload(Client& c) {
         f->Unload();
     }
     // The table window itself is being unloaded by the caller.
-    EndProgram(c, "window closed");
+    EndProgram(c, "window closed", ExitStatus::Normal);
 }

@@ -76,6 +76,11 @@ void ReconnectRequest(Client& c) {
         LoadGifResource(c, c.win.ButtonPictureIds[kStartFace], "GIF", m.AnNiu[2]);
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
+    // A hand in play is over for this client: the countdown whose clock goes makes no move for
+    // it on the new connection, and the table it leaves on screen is reset by whatever seats the
+    // player next (the ready round of a hand, or the restore of a running one).
+    n.TickFlag[SlotActionCountdown] = 0;
+    c.dispatch.HandResetDone = 0;
 }
 
 }  // namespace

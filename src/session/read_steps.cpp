@@ -5,7 +5,7 @@
 #include "connection/packet.h"
 #include "dispatch/roster_name.h"
 
-void RunReadTimeSteps(Client& c, MessageRecord& info, Packet& msg) {
+void RunReadTimeSteps(Client& c, const MessageRecord& info, const Packet& msg) {
     switch (info.cmd) {
         case CmdSeatName:
             AppendRosterName(c, info, msg);

@@ -6,9 +6,8 @@
 
 struct Client;
 
-// The read-time steps of the packet just read. A chat line turns the record's seat into the
-// sender's view side, which the dispatcher then gets.
-void RunReadTimeSteps(Client& c, MessageRecord& info, Packet& msg);
+// The read-time steps of the packet just read.
+void RunReadTimeSteps(Client& c, const MessageRecord& info, const Packet& msg);
 // Reads the next packet out of the receive ring and runs its read-time steps: the receive slot's
 // reading, without the dispatch.
 void ReadNextPacket(Client& c);

@@ -126,7 +126,8 @@ void SilenceWatchdog(Client& c) {
     if (!IsOn(c.dispatch.GameRunning)) return;
     ++n.SilentTicks;
     if (n.SilentTicks < kSilentRunsLimit) return;
-    if (FindLobbyWindow(c) == 0) EndProgram(c, "connection silent and the lobby window is gone");
+    if (FindLobbyWindow(c) == 0)
+        EndProgram(c, "connection silent and the lobby window is gone", ExitStatus::Normal);
     c.props->Exit();
     c.main.SetWindowState(plat::WindowState::Minimized);
     RestoreLobbyWindow(c);
@@ -270,7 +271,8 @@ void ConnectionWatchSlot(Client& c) {
     if (!SlotDue(n, SlotConnectionWatch, kConnectionWatchPeriod)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.props->Connected(false);
-        if (FindLobbyWindow(c) == 0) EndProgram(c, "connection lost and the lobby window is gone");
+        if (FindLobbyWindow(c) == 0)
+            EndProgram(c, "connection lost and the lobby window is gone", ExitStatus::Normal);
         if (IsOn(n.g_bCanRecon)) {
             c.dispatch.LoggedIn = 0;
             n.TickFlag[SlotConnectionWatch] = 0;

@@ -8,6 +8,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
+#include "connection/spectating.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
@@ -136,14 +137,20 @@ void InitialiseState(Client& c) {
     c.net.CaptionMode = 0;
 }
 
-// The video switch from vidiosetting.ini, created with "1" when it is missing.
+// The video switch from vidiosetting.ini, created with "1" when it is missing. A value that is
+// no number (an empty key, a damaged or foreign file) reads as video on and is written again,
+// so that the file cannot stop this start or the next.
 void ReadVideoSwitch(Client& c) {
     std::string path = c.app.ProgramPath() + "/vidiosetting.ini";
     bool on = true;
     c.win.SettingsIni.SetINIFileName(path);
-    if (Is_File_Exist(path, "vidiosetting.ini")) {
-        on = plat::ToDouble(c.win.SettingsIni.GetIniKey("vidiosetting", "vidiovalue")) != 0;
+    if (!Is_File_Exist(path, "vidiosetting.ini")) {
+        c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
+    } else if (auto value =
+                   plat::ParseNumber(c.win.SettingsIni.GetIniKey("vidiosetting", "vidiovalue"))) {
+        on = *value != 0;
     } else {
+        c.app.Trace("vidiosetting.ini: vidiovalue is no number; video on, written again");
         c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
     }
     c.video->ReadSwitch(on);
@@ -184,7 +191,7 @@ void RunStartup(Client& c) {
     std::string line = plat::Trim(c.app.CommandLine());
     if (line.empty()) {
         c.app.MessageBox("本游戏需从游戏大厅中启动！", kWarningTitle);
-        EndProgram(c, "no command line");
+        EndProgram(c, "no command line", ExitStatus::NoCommandLine);
     }
     // The ticket is kept only until the log-in packet is built.
     std::string ticket;
@@ -277,7 +284,7 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 if (plat::CharCount(field) > 10) loc.SetFontSize(loc.GetFont().size - 2);
                 n.TableLocation = field;
                 loc.SetCaption(field);
-                if (n.SpectatorMode != 0) c.dispatch.PlayerInfo[0].UserId = plat::ToDouble(rest);
+                if (Spectating(c)) c.dispatch.PlayerInfo[0].UserId = plat::ToDouble(rest);
                 break;
             }
             case 6:
@@ -346,13 +353,13 @@ void Form_Load(Client& c) {
     ResetRings(c);
     if (c.app.PreviousInstanceRunning()) {
         c.app.MessageBox("岱澜麻将游戏已经运行！", kWarningTitle);
-        EndProgram(c, "another copy is running");
+        EndProgram(c, "another copy is running", ExitStatus::AlreadyRunning);
     }
     try {
         RunStartup(c);
     } catch (const plat::RuntimeError& e) {
         // Every start-up failure ends on one path, without a message.
         RestoreLobbyWindow(c);
-        EndProgram(c, std::string("start-up failed: ") + e.what(), 1);
+        EndProgram(c, std::string("start-up failed: ") + e.what(), ExitStatus::RuntimeError);
     }
 }

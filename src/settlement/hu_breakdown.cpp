@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "table/tile_model.h"
+#include "window/record_window_style.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void ShowHuBreakdown(Client& c) {
         for (int i = 0; i < 8; ++i)
             score.State[i].SetForeColor(0);
         for (int i = 0; i < 4; ++i)
-            score.ID[i].SetForeColor(0);
+            score.ID[i].SetForeColor(records::kNotWinnerName);
         board.AddToAll(" 黄  庄");
     }
     if (heaven) board.Add(OneAndOthers(winner, " 天  胡        320花", ""));

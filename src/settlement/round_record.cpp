@@ -23,9 +23,7 @@ constexpr int kMostListRows = 2048;
 constexpr plat::OleColor kPlainListText = plat::Rgb(0, 0, 0);
 
 classIniFile History(const Client& c) {
-    classIniFile history;
-    history.SetINIFileName(c.app.ProgramPath() + "/info.wq");
-    return history;
+    return ProgramIniFile(c.app, "info.wq", kLargestHistoryFile);
 }
 
 std::string Section(int16_t n) {

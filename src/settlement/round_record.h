@@ -2,10 +2,15 @@
 // The result history file info.wq in the program folder: one section per settled hand
 // ("juNum:" and the hand number) holding the result board as it was shown, so that any hand
 // played at this table can be shown again.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 struct Client;
+
+// The most the history may hold: a thousand hands take about 6 MB. A larger file is no history
+// of this table and is taken as absent (the next hand stored starts it afresh).
+constexpr size_t kLargestHistoryFile = size_t{16} << 20;
 
 // The picture number of a seat's head from its index as text: the index's head among the
 // twenty, the first for an index that is no number or none of them.

@@ -9,6 +9,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/spectating.h"
 #include "connection/text_columns.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
@@ -264,7 +265,7 @@ void ArmNextHand(Client& c) {
     c.net.TickFlag[SlotActionCountdown] = 0;
     m.Sysmsg[1].Clear();
     m.Sysmsg[1].AddItem(kStartsSoonLine);
-    if (c.net.SpectatorMode != 0) return;
+    if (Spectating(c)) return;
     c.net.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);
     d.ActionCountdown = kReadySeconds;

@@ -51,18 +51,14 @@ struct Gang {
         if (s == 3) tile.ZOrder(1);
     }
 
-    // The first peng of the gang's tile among the seat's melds from slot `from`: its first slot
-    // and the slot the added tile lies on; false when there is none.
-    bool FindPeng(int from, int& first, int& under) {
-        const int16_t tile = claim.tiles[2];
-        for (int k = from; k <= seat.MeldCursor - 3; ++k) {
-            if (seat.Slot[k].Code != tile || seat.Slot[k].SlotState != SlotPeng) continue;
-            first = k;
-            const TileSlot& next = seat.Slot[k + 1];
-            under = next.Code == tile && next.SlotState == SlotPeng ? k + 1 : k;
-            return true;
-        }
-        return false;
+    // Whether the peng's tiles that an added tile is laid by have their images.
+    bool Laid(const PengSlots& peng) const {
+        return seat.Slot[peng.under].ImageIndex >= 0 && seat.Slot[peng.first + 1].ImageIndex >= 0;
+    }
+    // Where the added tile lies over the peng tile it joins.
+    TablePlace AddedPlace(int under) {
+        const plat::Image& tile = ImageOf(under);
+        return AddedGangPlace(s, {tile.Left(), tile.Top()}, HandOriginOf(seat), {sx, sy});
     }
 
     void ExposedOrConcealed();
@@ -213,15 +209,16 @@ void Gang::Added() {
     }
     ListGang(2, listed, discarder);
 
-    int first = 0, under = 0;
+    PengSlots peng;
     if (s == 0) {
         t.JustPenged = 0;
         LayoutOwnAddedGang(c, t.GangOptions[0]);
         --seat.ConcealedCount;
-        if (FindPeng(1, first, under)) {
+        if (FindPeng(seat, claim.tiles[2], 1, peng) && Laid(peng)) {
             plat::Image& added = ImageOf(m - 2);
-            added.Move(ImageOf(under).Left(), seat.HandY - 18 * sy);
-            added.SetPicture(ImageOf(first + 1).GetPicture());
+            const TablePlace at = AddedPlace(peng.under);
+            added.Move(at.left, at.top);
+            added.SetPicture(ImageOf(peng.first + 1).GetPicture());
         }
         return;
     }
@@ -235,21 +232,10 @@ void Gang::Added() {
         return;
     }
     plat::Image& added = ImageOf(m - 2);
-    if (FindPeng(2, first, under)) {
-        // Over the peng tile it joins, raised by 17 pixels on the columns and 18 on the top row.
-        const TablePlace at = Meld(under + 1);
-        switch (s) {
-            case 1:
-                added.Move(at.left, at.top - 17 * sy);
-                break;
-            case 2:
-                added.Move(at.left, seat.HandY - 18 * sy);
-                break;
-            default:
-                added.Move(ImageOf(under).Left(), at.top - 17 * sy);
-                break;
-        }
-        added.SetPicture(ImageOf(first + 1).GetPicture());
+    if (FindPeng(seat, claim.tiles[2], 2, peng) && Laid(peng)) {
+        const TablePlace at = AddedPlace(peng.under);
+        added.Move(at.left, at.top);
+        added.SetPicture(ImageOf(peng.first + 1).GetPicture());
     }
     added.SetVisible(true);
 }

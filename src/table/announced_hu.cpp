@@ -4,6 +4,7 @@
 #include "connection/waits.h"
 #include "platform/core/errors.h"
 #include "table/tile_model.h"
+#include "window/record_window_style.h"
 #include "window/resources.h"
 
 namespace {
@@ -53,11 +54,13 @@ void PlayWinAnimation(Client& c, const AnnouncedClaim& claim, int32_t id) {
     });
 }
 
-void ColourSide(Client& c, int side, plat::OleColor colour) {
+// A seat's name and lists on the result board: red for the winner; black lists and the light
+// name of a seat that did not win for the others.
+void ColourSide(Client& c, int side, bool winner) {
     ScoreForm& s = c.Score;
-    s.ID[side].SetForeColor(colour);
-    s.State[side].SetForeColor(colour);
-    s.State[side + 4].SetForeColor(colour);
+    s.ID[side].SetForeColor(winner ? kRed : records::kNotWinnerName);
+    s.State[side].SetForeColor(winner ? kRed : kBlack);
+    s.State[side + 4].SetForeColor(winner ? kRed : kBlack);
 }
 
 }  // namespace
@@ -105,9 +108,9 @@ void ApplyHu(Client& c, const AnnouncedClaim& claim) {
     TableState& t = c.table;
     if (t.WinnerSide >= 0) return;
     for (int side = 0; side < 4; ++side)
-        ColourSide(c, side, kBlack);
+        ColourSide(c, side, false);
     t.WinnerSide = static_cast<int16_t>(claim.side);
-    ColourSide(c, claim.side, kRed);
+    ColourSide(c, claim.side, true);
     if (claim.side != 0) return;
 
     StoreTileSize(c, TileSize::Hand, 0);

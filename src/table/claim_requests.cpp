@@ -117,7 +117,9 @@ void ChooseGang(Client& c) {
         };
 
         if (offered & ClaimAddedGang) {
-            for (int i = 1; i <= own.MeldCursor - 5; i += 3) {
+            // One slot of every three meets each peng, whether the melds start at slot 1 or, on
+            // a restored table, at slot 3; the last peng lies just below the next meld's slots.
+            for (int i = 1; i <= own.MeldCursor - 3 && i < kSeatSlots; i += 3) {
                 if (own.Slot[i].SlotState != SlotPeng) continue;
                 const int16_t code = own.Slot[i].Code;
                 for (int j = fc; j < fc + cc; ++j) {

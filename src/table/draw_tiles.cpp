@@ -6,6 +6,7 @@
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
 #include "platform/core/convert.h"
+#include "table/discard_pool.h"
 #include "table/hand_row.h"
 #include "table/sort_hand.h"
 #include "table/tile_model.h"
@@ -14,27 +15,6 @@ namespace {
 
 plat::Image& Tile(Client& c, int image) {
     return c.main.MJ_Image[image];
-}
-
-// The wall-end tests keep the two ends of the wall from naming the same tile.
-// Before a tile is taken from the front.
-void BeforeFront(TableState& t) {
-    if (t.WallBack == t.WallFront) StepWallBack(t);
-}
-// After a tile was taken from the front: the front skips to an odd back position whose even
-// partner is already gone.
-void AfterFront(TableState& t) {
-    StepWallFront(t);
-    if (t.WallFront + 1 == t.WallBack && t.WallBack % 2 == 1) t.WallFront = t.WallBack;
-}
-// Before a tile is taken from the back.
-void BeforeBack(TableState& t) {
-    if (t.WallBack == t.WallFront) StepWallFront(t);
-}
-// After a tile was taken from the back.
-void AfterBack(TableState& t) {
-    StepWallBack(t);
-    if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
 }
 
 // The discard standing in the middle of the table goes to its discarder's pool, unless a claim
@@ -46,29 +26,7 @@ void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
     const int d = t.DiscarderSide;
     if (d > 3 || (d == 0 && seatBit != t.custom[3].SeatBit)) return;
     StoreTileSize(c, TileSize::Wall, d);
-    const int16_t w = t.TileWidth[d], h = t.TileHeight[d];
-    SeatRecord& seat = t.custom[d];
-    plat::Image& tile = Tile(c, t.PendingDiscardImage);
-    tile.Move(seat.NextDiscardX, seat.NextDiscardY, w, h);
-    if (d == 1 || d == 2) {
-        tile.ZOrder(0);
-    } else {
-        tile.ZOrder(1);
-    }
-    if (d == 3) {
-        // A full list takes no more entries; the tile is laid all the same.
-        if (t.Side3PileCount < static_cast<int16_t>(t.Side3PileImages.size())) {
-            t.Side3PileImages[t.Side3PileCount] = t.PendingDiscardImage;
-            ++t.Side3PileCount;
-        }
-        LayerRightPool(c);
-    }
-    t.LastPileLeft = seat.NextDiscardX;
-    t.LastPileTop = seat.NextDiscardY;
-    const PoolPlace next = NextPoolPlace(d, {seat.NextDiscardX, seat.NextDiscardY},
-                                         {seat.DiscardRowX, seat.DiscardRowY}, {w, h}, ScaleOf(c));
-    seat.NextDiscardX = next.x;
-    seat.NextDiscardY = next.y;
+    LayInPool(t, c.main.MJ_Image, d, t.PendingDiscardImage, ScaleOf(c));
     t.DiscardBlinkCount = 3;
 }
 
@@ -108,23 +66,23 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
     own.Slot[k].SlotState = SlotConcealed;
     const int picture = TilePicture(4, code);
     if (t.DrawFromFront != 0) {
-        BeforeFront(t);
+        BeforeFrontDraw(t);
         own.Slot[k].ImageIndex = t.WallFront;
         SetTilePicture(c, t.WallFront, picture);
         plat::Image& tile = Tile(c, t.WallFront);
         const TablePlace at = HandRowPosition(c, 0, k);
         tile.Move(at.left, at.top, w, h);
         if ((own.ConcealedCount - 2) % 3 == 0) tile.SetLeft(tile.Left() + w / 2.0f);
-        AfterFront(t);
+        AfterFrontDraw(t);
     } else {
-        BeforeBack(t);
+        BeforeBackDraw(t);
         own.Slot[k].ImageIndex = t.WallBack;
         SetTilePicture(c, t.WallBack, picture);
         plat::Image& tile = Tile(c, t.WallBack);
         tile.ZOrder(0);
         const TablePlace at = DrawnTilePosition(c, 0, k);
         tile.Move(at.left, at.top, w, h);
-        AfterBack(t);
+        AfterBackDraw(t);
     }
 
     // The end of the own deal: the hand stands face down for a second, then sorted face up.
@@ -144,13 +102,13 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
 
     if (n == 1 && t.DrawFromFront == 0) {
-        BeforeBack(t);
+        BeforeBackDraw(t);
         LayHiddenTile(c, side, k, t.WallBack, DrawnTilePosition(c, side, k));
-        AfterBack(t);
+        AfterBackDraw(t);
     } else {
         const bool apart = n == 1 && (c.dispatch.SpecialTile > 0 || seat.ConcealedCount == 14);
         for (int i = 0; i < n; ++i) {
-            BeforeFront(t);
+            BeforeFrontDraw(t);
             TablePlace at = HandRowPosition(c, side, k);
             if (apart) {
                 if (side == 1) at.top += 10 * sy;
@@ -164,7 +122,7 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
                 }
             }
             LayHiddenTile(c, side, k, t.WallFront, at);
-            AfterFront(t);
+            AfterFrontDraw(t);
             ++k;
         }
     }
@@ -202,24 +160,4 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 
         }
         t.DrawFromFront = -1;
     });
-}
-
-// Brings the right seat's pool into its layers: within a row the earlier tile lies over the
-// later one, and each newer row over the row before it. Only the listed tiles are layered.
-void LayerRightPool(Client& c) {
-    TableState& t = c.table;
-    const int listed = static_cast<int>(t.Side3PileImages.size());
-    const int n = t.Side3PileCount;
-    auto front = [&](int from, int to) {
-        for (int e = std::min(from, listed - 1); e >= to; --e)
-            Tile(c, t.Side3PileImages[e]).ZOrder(0);
-    };
-    if (n <= 8) {
-        front(n - 1, 0);
-    } else if (n <= 16) {
-        front(n - 1, 8);
-    } else {
-        front(15, 8);
-        front(n - 1, 16);
-    }
 }

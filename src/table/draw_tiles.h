@@ -13,6 +13,3 @@ struct Client;
 // run-time error once the seat's row is being filled restores the lobby window and ends the
 // client.
 void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values);
-// Brings the right seat's pool into its layers after a tile was added to its list
-// (Side3PileImages, Side3PileCount): each newer tile and row lies over the ones before it.
-void LayerRightPool(Client& c);

@@ -25,17 +25,19 @@ int16_t CodeOf(int16_t flower) {
 }
 
 // The slot of the tile that is laid: for the own seat the first concealed slot holding the
-// flower, for another seat its last concealed slot; -1 none.
+// flower, for another seat its last concealed slot; -1 none. A watched seat whose tiles were not
+// told lays its last tile too, as the other seats do.
 int FlowerSlot(const Client& c, int side, int16_t flower) {
     const SeatRecord& seat = c.table.custom[side];
     const int first = seat.FirstConcealed, count = seat.ConcealedCount;
     if (count <= 0) return -1;
-    if (side != 0) return first + count - 1;
+    const int last = first + count - 1;
+    if (side != 0) return last;
     const int16_t code = CodeOf(flower);
     if (code == 0) return -1;
     for (int j = first; j < first + count; ++j)
         if (seat.Slot[j].Code == code) return j;
-    return -1;
+    return seat.Slot[last].Code == 0 ? last : -1;
 }
 
 // Lays the image at a place of the side's flower area, at the flower size.

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "connection/spectating.h"
 #include "platform/core/errors.h"
 #include "session/tick_counts.h"
 #include "table/claim_requests.h"
@@ -211,7 +212,7 @@ void MJ_Image_MouseMove(Client& c, int index) {
         if (index < 0 || index >= kTileImages) return;
         const SeatRecord& own = c.table.custom[0];
         plat::Image& tile = c.main.MJ_Image[index];
-        const bool qualifies = tile.Top() >= own.HandY - kLift && c.net.SpectatorMode == 0 &&
+        const bool qualifies = tile.Top() >= own.HandY - kLift && !Spectating(c) &&
                                c.win.ButtonDisabled[2] != 0 && IsOwnTileImage(c, index);
         if (qualifies) {
             if (tile.MousePointer() != kPointerCustom) tile.SetMousePointer(kPointerCustom);

@@ -5,11 +5,12 @@
 namespace {
 
 // Design sizes (width, height) of the size sets by view side.
-constexpr int16_t kSizes[4][4][2] = {
+constexpr int16_t kSizes[5][4][2] = {
     {{36, 50}, {48, 35}, {30, 36}, {48, 35}},  // the wall, also the discard pools
     {{48, 78}, {35, 66}, {36, 50}, {35, 66}},  // the concealed rows
     {{48, 60}, {45, 35}, {36, 39}, {45, 35}},  // the hand-end reveal
     {{45, 60}, {45, 35}, {34, 40}, {45, 35}},  // the flower areas and the melds
+    {{45, 56}, {45, 35}, {34, 40}, {45, 35}},  // a restored or watched table's melds
 };
 
 // The wall: the upper tile of each side's first stack (design pixels; the own wall's also moves
@@ -104,6 +105,27 @@ TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, Screen
         default:
             return {hx - 5 * sx * fn - 10 * sx, hy - fn * (h - 17 * sy)};
     }
+}
+
+TablePlace RestoredMeldPlace(int side, int k, TablePlace origin, TileExtent tile) {
+    const float x = origin.left, y = origin.top;
+    const float n = static_cast<float>(k - 2);
+    const int16_t w = tile.width, h = tile.height;
+    switch (side) {
+        case 0:
+            return {x + (w - 2) * n, y};
+        case 1:
+            return {x - 5 * n, y + (h - 17) * n};
+        case 2:
+            return {x - w * n, y};
+        default:
+            return {x - 5.0f * static_cast<float>(k), y - (h - 17) * n};
+    }
+}
+
+TablePlace AddedGangPlace(int side, TablePlace under, TablePlace origin, ScreenScale s) {
+    if (side == 0 || side == 2) return {under.left, origin.top - 18 * s.y};
+    return {under.left, under.top - 17 * s.y};
 }
 
 TablePlace FlowerPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s) {

@@ -23,8 +23,9 @@ struct TileExtent {
 // the even neighbour (48 x 0.78125 = 37.5 gives 38); an overflow is a run-time error.
 int16_t ScaledInt(double design, float scale);
 // The size sets of the tiles, per view side: the wall (also the discard pools), the concealed
-// rows, the hand-end reveal, the flower areas and the melds.
-enum class TileSize { Wall, Hand, Reveal, Flower };
+// rows, the hand-end reveal, the flower areas and the melds of live play, and the melds and
+// set-aside tiles of a restored or a watched table (the own seat's 4 pixels shorter).
+enum class TileSize { Wall, Hand, Reveal, Flower, OpenRow };
 // A side's tile size of a set at a scale.
 TileExtent ScaledTileSize(TileSize set, int side, ScreenScale s);
 
@@ -46,6 +47,15 @@ TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, Scre
 // tile at a time. The live melds put slot k of the own seat at n = k + 2 and of another seat at
 // n = k + 1.
 TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s);
+
+// Slot k of a side's meld row as a restored table lays it, at the meld tile size: the row of
+// MeldPlace with k − 2 for n (the first restored meld takes slot 3 of the own seat and slot 4 of
+// the others), its small offsets plain pixels at any scale, the right column 5 pixels left a slot.
+TablePlace RestoredMeldPlace(int side, int k, TablePlace origin, TileExtent tile);
+
+// The fourth tile of an added gang over the peng tile it joins, which lies at `under`: the own
+// and the top row's 18 pixels above the row, the side columns' 17 above that tile.
+TablePlace AddedGangPlace(int side, TablePlace under, TablePlace origin, ScreenScale s);
 
 // Flower n (from 1) of a side's flower area at the flower tile size: three places side by side,
 // each layer of three over the one before. Beyond the eighteenth a flower may share an earlier

@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/spectating.h"
 #include "props/prop_host.h"
 #include "table/tile_model.h"
 #include "table/wall_layout.h"
@@ -129,7 +130,7 @@ void ResetHand(Client& c) {
         player.VoiceSet = "27";
     c.win.SoundFolder = VoiceFolderPath(c);
     m.WQ_Image.SetVisible(false);
-    if (c.net.SpectatorMode == 0) m.Zhuang.SetCaption("");
+    if (!Spectating(c)) m.Zhuang.SetCaption("");
 }
 
 void ResetSeats(Client& c) {

@@ -1,5 +1,7 @@
 #include "table/tile_model.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "connection/seat_bits.h"
 #include "window/pictures.h"
@@ -73,6 +75,24 @@ void StepWallBack(TableState& t) {
     t.WallBack = static_cast<int16_t>((t.WallBack + step) % kTileImages);
 }
 
+void BeforeFrontDraw(TableState& t) {
+    if (t.WallBack == t.WallFront) StepWallBack(t);
+}
+
+void AfterFrontDraw(TableState& t) {
+    StepWallFront(t);
+    if (t.WallFront + 1 == t.WallBack && t.WallBack % 2 == 1) t.WallFront = t.WallBack;
+}
+
+void BeforeBackDraw(TableState& t) {
+    if (t.WallBack == t.WallFront) StepWallFront(t);
+}
+
+void AfterBackDraw(TableState& t) {
+    StepWallBack(t);
+    if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
+}
+
 void SetTilePicture(Client& c, int imageIndex, int pictureIndex) {
     if (imageIndex < 0 || imageIndex >= kTileImages || pictureIndex < 0 || pictureIndex >= 224) {
         return;
@@ -97,6 +117,20 @@ std::string TileName(int16_t rank, int16_t suit) {
         default:
             return "";
     }
+}
+
+bool FindPeng(const SeatRecord& seat, int16_t tile, int from, PengSlots& found) {
+    // A peng's three slots lie below the next meld's, inside the seat's slots.
+    const int last = std::min<int>(seat.MeldCursor - 3, kSeatSlots - 3);
+    auto peng = [&](int k) {
+        return seat.Slot[k].Code == tile && seat.Slot[k].SlotState == SlotPeng;
+    };
+    for (int k = std::max(from, 0); k <= last; ++k) {
+        if (!peng(k)) continue;
+        found = {k, peng(k + 1) ? k + 1 : k};
+        return true;
+    }
+    return false;
 }
 
 int16_t FindOwnHandSlot(const Client& c, int16_t imageIndex) {

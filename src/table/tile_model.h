@@ -45,12 +45,27 @@ TileExtent StoredTileSize(const Client& c, int side);
 // of its stack and from an odd one to the upper tile of the stack before, both round the ring.
 void StepWallFront(TableState& t);
 void StepWallBack(TableState& t);
+// The wall-end tests of a draw, which keep the two ends of the wall from naming the same tile:
+// before a tile is taken from the front the back end moves on when it names it, and after it the
+// front skips to an odd back position whose even partner is gone; the same for the back end.
+void BeforeFrontDraw(TableState& t);
+void AfterFrontDraw(TableState& t);
+void BeforeBackDraw(TableState& t);
+void AfterBackDraw(TableState& t);
 
 // Shows a tile picture on a tile image, which is visible afterwards; nothing for an image
 // outside 0-143 or a picture outside 0-223.
 void SetTilePicture(Client& c, int imageIndex, int pictureIndex);
 // The name of a tile: "红中", "3 万"; empty for a flower or an unknown code.
 std::string TileName(int16_t rank, int16_t suit);
+// The first peng of a tile among a seat's melds, searched from slot `from` up to the last slot
+// below the next meld's: its first slot, and the slot of the tile an added gang lies on (the
+// peng's second tile when the slot above the first holds it too). False when there is none.
+struct PengSlots {
+    int first = 0, under = 0;
+};
+bool FindPeng(const SeatRecord& seat, int16_t tile, int from, PengSlots& found);
+
 // Whether an image is one of the own concealed tiles, and the first own concealed slot holding
 // it (-1 none).
 bool IsOwnHandImage(const Client& c, int16_t imageIndex);

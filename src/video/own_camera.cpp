@@ -15,7 +15,8 @@ constexpr int16_t kCameraSwitchTicks = 4;
 }  // namespace
 
 void ShowOwnCameraOrAvatar(Client& c, int16_t& hasCamera, int16_t) {
-    if (hasCamera == 0) return;
+    // Switched off, the camera stands still: its last frame would cover the head.
+    if (hasCamera == 0 || !IsOn(VideoOf(c).VideoEnabled)) return;
     MainForm& m = c.main;
     plat::SkipIfFails([&] { m.Tou[0].SetVisible(true); });
     plat::SkipIfFails([&] { c.props->SeatVideo(0, false); });

@@ -6,7 +6,7 @@ struct Client;
 
 // With a camera (hasCamera non-zero): the head picture, the camera picture and its strip shown,
 // the picture and then the strip in front, and the plug-in told the own seat shows live video.
-// Without one nothing changes.
+// Without one, or with video switched off (the camera kept but stopped), nothing changes.
 void ShowOwnCameraOrAvatar(Client& c, int16_t& hasCamera, int16_t second);
 // The transparent label Proponeself frames the camera picture, 10 pixels beyond its left and top
 // edges, and takes the mouse over it.

@@ -28,7 +28,9 @@ void ResetRemotePanels(Client& c) {
         v.PanelBlocked[side - 1] = 0;
         v.PeerPanelShown[side - 1] = 0;
         HidePeerPanel(c.main, side);
+        // Closed, not only hidden: it opens again at its normal size for the new seats.
         HideVideoWindow(c, side);
+        CloseVideoWindow(c, side);
     }
 }
 

@@ -10,7 +10,8 @@
 
 struct Client;
 
-// Every seat-bit message: the three remote panels hidden and their flags cleared.
+// Every seat-bit message: the three remote panels hidden and their flags cleared, their enlarged
+// windows closed.
 void ResetRemotePanels(Client& c);
 // The first seat that holds another player than at the previous table: every remote panel put
 // away, the previous players' channels dropped, and the own log-out.

@@ -77,6 +77,8 @@ void AskForPluginPopup(Client& c, int16_t side) {
 
 InformationForm::InformationForm(plat::App& app) : Form(app, "Information") {
     SetBorderless(true);
+    // Shown under the pointer as it passes: the keyboard stays with the table's chat box.
+    SetNoActivate(true);
     SetScaleMode(plat::ScaleMode::Pixels);
     Move(0, 0, kCardWidth * plat::kTwipsPerPixel, 330 * plat::kTwipsPerPixel);
     SetPicture(StoredPicture("Information", "Picture"));

@@ -1,5 +1,6 @@
 #include "window/ini_file.h"
 
+#include "platform/core/app.h"
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
 
@@ -23,25 +24,43 @@ std::string IniSection::Get(const std::string& strKey) const {
     return at == values_.end() ? std::string() : at->second;
 }
 
+void classIniFile::NoteTooLarge() const {
+    if (trace_ && plat::ProfileTooLarge({path_, largest_}))
+        trace_("ini file larger than " + std::to_string(largest_) +
+               " bytes, taken as absent: " + path_);
+}
+
 void classIniFile::WriteIniKey(const std::string& strSection, const std::string& strKey,
                                const std::string& strValue) const {
-    plat::WritePrivateProfileString(strSection, strKey, strValue, path_);
+    NoteTooLarge();
+    plat::WritePrivateProfileString(strSection, strKey, strValue, {path_, largest_});
 }
 
 std::string classIniFile::GetIniKey(const std::string& strSection,
                                     const std::string& strKey) const {
-    return Cleaned(plat::GetPrivateProfileString(strSection, strKey, "", path_, kValueBuffer));
+    NoteTooLarge();
+    return Cleaned(
+        plat::GetPrivateProfileString(strSection, strKey, "", {path_, largest_}, kValueBuffer));
 }
 
 void classIniFile::WriteIniSection(
     const std::string& strSection,
     const std::vector<std::pair<std::string, std::string>>& keys) const {
-    plat::WritePrivateProfileKeys(strSection, keys, path_);
+    NoteTooLarge();
+    plat::WritePrivateProfileKeys(strSection, keys, {path_, largest_});
 }
 
 IniSection classIniFile::GetIniSection(const std::string& strSection) const {
+    NoteTooLarge();
     IniSection section;
-    for (const auto& [key, value] : plat::GetPrivateProfileSection(strSection, path_, kValueBuffer))
+    for (const auto& [key, value] :
+         plat::GetPrivateProfileSection(strSection, {path_, largest_}, kValueBuffer))
         section.values_.emplace(plat::FoldCase(key), Cleaned(value));
     return section;
+}
+
+classIniFile ProgramIniFile(plat::App& app, const std::string& fileName, size_t largestFile) {
+    classIniFile ini([&app](const std::string& line) { app.Trace(line); }, largestFile);
+    ini.SetINIFileName(app.ProgramPath() + "/" + fileName);
+    return ini;
 }

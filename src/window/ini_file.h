@@ -1,10 +1,18 @@
 #pragma once
 // One private-profile file per instance: the video switch, the quick phrases and the result
 // history are read and written through it. Nothing is cached; every call touches the file.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/profile.h"
+
+namespace plat {
+class App;
+}
 
 // The keys of one section as read at one moment.
 class IniSection {
@@ -19,6 +27,15 @@ class IniSection {
 
 class classIniFile {
   public:
+    // Receives a line for the program's trace.
+    using TraceLine = std::function<void(const std::string&)>;
+
+    classIniFile() = default;
+    // A file larger than largestFile bytes is taken as absent: it reads as "", and a write
+    // replaces it with what is written. Each call that meets one sends a line to trace.
+    explicit classIniFile(TraceLine trace, size_t largestFile = plat::kLargestProfileFile)
+        : trace_(std::move(trace)), largest_(largestFile) {}
+
     // The full path of the file; set before the other members are used.
     const std::string& INIFileName() const { return path_; }
     void SetINIFileName(const std::string& New_IniPath) { path_ = New_IniPath; }
@@ -39,5 +56,14 @@ class classIniFile {
     IniSection GetIniSection(const std::string& strSection) const;
 
   private:
+    // Sends the trace line when the file is too large to be read.
+    void NoteTooLarge() const;
+
     std::string path_;
+    TraceLine trace_;
+    size_t largest_ = plat::kLargestProfileFile;
 };
+
+// An instance on a file of the program folder, whose trace lines go to the program's trace.
+classIniFile ProgramIniFile(plat::App& app, const std::string& fileName,
+                            size_t largestFile = plat::kLargestProfileFile);

@@ -10,6 +10,9 @@ namespace records {
 
 constexpr plat::OleColor kListBack = plat::Rgb(255, 192, 128);
 constexpr plat::OleColor kNameText = plat::Rgb(255, 255, 128);
+// The name of a seat that did not win the hand on the result board, where the seat's lists
+// turn black: the names stand on the board's dark header, where black would not read.
+constexpr plat::OleColor kNotWinnerName = kNameText;
 constexpr plat::OleColor kTotalText = plat::Rgb(255, 0, 0);
 
 plat::Font SimSun(float size, bool bold);

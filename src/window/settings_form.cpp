@@ -218,6 +218,7 @@ void Command1_Click(Client& c, int index) {
 }  // namespace VosSet
 
 void BindSettingsEvents(Client& c) {
+    c.win.SettingsIni = ProgramIniFile(c.app, "vidiosetting.ini");
     VosSetForm& f = c.VosSet;
     f.OnLoad = [&c] { VosSet::Form_Load(c); };
     f.Command2.Events().Click = [&c](int i) { VosSet::Command2_Click(c, i); };

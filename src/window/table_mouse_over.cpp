@@ -1,7 +1,7 @@
 #include "window/table_mouse_over.h"
 
 #include "client/client.h"
-#include "connection/flags.h"
+#include "connection/spectating.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "video/peer_video.h"
@@ -19,7 +19,7 @@ constexpr float kRaisedBy = 10;
 // A raised own tile goes back down once the pointer has left it and the strip it uncovered
 // below it. A slot without a tile ends the scan.
 void LowerRaisedTile(Client& c, float x, float y) {
-    if (c.win.ButtonDisabled[2] == 0 || IsOn(c.net.SpectatorMode)) return;
+    if (c.win.ButtonDisabled[2] == 0 || Spectating(c)) return;
     SeatRecord& own = c.table.custom[0];
     if (own.FirstConcealed + own.ConcealedCount - 1 > kLastSlot) {
         own.ConcealedCount = static_cast<int16_t>(kLastSlot + 1 - own.FirstConcealed);

@@ -227,12 +227,12 @@ TEST_F(Bubbles, MinimiseHidesRestoreQuietsThemOnceAHandHasStarted) {
     m().SetWindowState(plat::WindowState::Minimized);
     EXPECT_FALSE(box->Visible());
     // Before the first hand the restore leaves them hidden.
-    c().dispatch.juNum = 0;
+    test::SetHandNumber(c(), 0);
     m().SetWindowState(plat::WindowState::Normal);
     EXPECT_FALSE(box->Visible());
     // After it, every bubble's fade stops, transparent and topmost.
     m().SetWindowState(plat::WindowState::Minimized);
-    c().dispatch.juNum = 1;
+    test::SetHandNumber(c(), 1);
     m().SetWindowState(plat::WindowState::Normal);
     EXPECT_FALSE(box->Visible());
     EXPECT_FALSE(box->tmrFadeIn.Enabled());
@@ -271,7 +271,7 @@ TEST_F(Bubbles, LeavingAndTheResetUnloadAndFreeEveryBubble) {
 TEST_F(Bubbles, ARefusedVoiceNameShowsTheBubbleAndPlaysNothing) {
     auto& sound = dynamic_cast<plat::RecordingSound&>(c().app.GetSound());
     if (!sound.DeviceOpen()) sound.OpenDevice();
-    c().win.ActionSoundOn = -1;
+    test::SetActionSound(c(), true);
     struct Case {
         const char* set;
         const char* part;
@@ -282,8 +282,7 @@ TEST_F(Bubbles, ARefusedVoiceNameShowsTheBubbleAndPlaysNothing) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.set) + " " + k.part);
         PlayerRecord& left = c().dispatch.PlayerInfo[1];
-        left.VoiceSet = k.set;
-        left.VoicePart = k.part;
+        test::GiveVoice(left, k.set, k.part, left.Sex);
         const size_t before = sound.Events().size();
         Phrase(1, 1, 2);
         ASSERT_NE(Box(1), nullptr);

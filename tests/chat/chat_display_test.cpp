@@ -7,11 +7,13 @@
 #include <iterator>
 
 #include "chat/bubbles.h"
+#include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "connection/packet.h"
 #include "platform/core/text.h"
 #include "platform/sound/recording_sound.h"
 #include "session/read_steps.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -68,26 +70,30 @@ TEST_F(Chat, LeadByteInTheLastTextByteTakesTheNextByte) {
 
 struct SideCase {
     uint8_t own, sender;
-    uint8_t side;
+    int side;  // the side whose bubble shows a quick phrase; -1: none, the own seat is not known
     bool blinks;
 };
 
-TEST_F(Chat, SenderSeatBecomesItsSideAndOthersMakeTheButtonBlink) {
+TEST_F(Chat, APhraseShowsBesideTheSendersSideAndOthersMakeTheButtonBlink) {
     const SideCase cases[] = {
-        {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, 2, true}, {0, 0, 0, false}};
+        {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, -1, true}, {0, 0, -1, false}};
+    c().dispatch.RosterComplete = -1;
+    c().huifu.List1.AddItem("快点吧");
     for (const auto& sc : cases) {
-        c().table.custom[0].SeatBit = sc.own;
-        c().net.ChatBlinkCount = 0;
-        Receive("hi", sc.sender);
-        EXPECT_EQ(c().net.info.seat, sc.side) << int(sc.own) << "/" << int(sc.sender);
-        EXPECT_EQ(c().net.ChatBlinkCount, sc.blinks ? 8 : 0)
-            << int(sc.own) << "/" << int(sc.sender);
+        SCOPED_TRACE(std::to_string(sc.own) + "/" + std::to_string(sc.sender));
+        test::SetOwnSeat(c(), sc.own);
+        test::BlinkChatButton(c(), 0);
+        UnloadSpeechBubbles(c());
+        Receive("hi", sc.sender, kChatTextPhrase, 1);
+        for (int side = 0; side < 4; ++side)
+            EXPECT_EQ(FindSpeakBox(c(), side) != nullptr, side == sc.side) << side;
+        EXPECT_EQ(c().net.ChatBlinkCount, sc.blinks ? 8 : 0);
     }
 }
 
 TEST_F(Chat, OwnNameBecomesYou) {
-    c().dispatch.PlayerInfo[0].NickName = "张三";
-    c().table.custom[0].SeatBit = 1;
+    test::SetNickName(c(), 0, "张三");
+    test::SetOwnSeat(c(), 1);
     const std::pair<std::string, std::string> cases[] = {
         {"张三&说道: 你好张三", "你说道: 你好张三"},
         {"李四&说道: 张三在吗", "李四说道: 你在吗"},
@@ -102,7 +108,7 @@ TEST_F(Chat, OwnNameBecomesYou) {
     }
     // An own name that itself begins with 系统提示: the name part before "&" still becomes 你,
     // the name elsewhere in the line stays.
-    c().dispatch.PlayerInfo[0].NickName = "系统提示员";
+    test::SetNickName(c(), 0, "系统提示员");
     c().Talk.Text1.Clear();
     Receive("系统提示员&说道: 系统提示员在吗", 2);
     ASSERT_EQ(c().Talk.Text1.ListCount(), 1);
@@ -129,8 +135,8 @@ TEST_F(Chat, LongLineIsWrappedInTheHistoryAndCutInThePanel) {
 }
 
 TEST_F(Chat, PhraseNumberOutsideTheListStillShowsTheLine) {
-    c().table.custom[0].SeatBit = 1;
-    c().dispatch.RosterComplete = -1;
+    test::SetOwnSeat(c(), 1);
+    test::SetRosterComplete(c());
     c().huifu.List1.AddItem("快点吧");
     c().Talk.Text1.Clear();
     Receive("李四&说道: 快点吧", 2, 1, 9);
@@ -175,18 +181,14 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
         std::filesystem::remove(fresh.Home() / "chat.ini");
         Client& c = fresh.c();
         if (!c.app.GetSound().DeviceOpen()) c.app.GetSound().OpenDevice();
-        c.win.ActionSoundOn = -1;
+        test::SetActionSound(c, true);
         for (int i = 1; i <= 12; ++i) {
             c.huifu.List1.AddItem("text " + std::to_string(i));
             c.huifu.List2.AddItem("voice " + std::to_string(i));
         }
-        c.table.custom[0].SeatBit = k.own;
-        c.dispatch.RosterComplete = k.rosterComplete ? -1 : 0;
-        PlayerRecord& sender = c.dispatch.PlayerInfo[1];
-        sender.VoiceSet = "27";
-        sender.VoicePart = "10";
-        sender.Sex = 1;
-        sender.VoiceVariant = 3;
+        test::SetOwnSeat(c, k.own);
+        test::SetRosterComplete(c, k.rosterComplete);
+        test::GiveVoice(c.dispatch.PlayerInfo[1], "27", "10", 1);
         if (k.minimised) c.main.SetWindowState(plat::WindowState::Minimized);
         c.Talk.Text1.Clear();
         c.main.Sysmsg[0].Clear();

@@ -174,7 +174,7 @@ TEST_F(ChatInput, PhrasesAndTheSendButtonKnowNoWaitAndStartNone) {
 TEST(ChatSpectator, EnterInSpectatorModeDoesNothingAndTheTextStays) {
     test::TableClient t({.stage = test::Stage::Welcomed});
     ASSERT_TRUE(t.connected);
-    t.c().net.SpectatorMode = -1;
+    test::SetSpectating(t.c());
     t.m().Chat.TypeText("hello\r");
     EXPECT_EQ(t.m().Chat.Text(), "hello");
     EXPECT_EQ(t.c().chat.ChatMaySend, -1);
@@ -220,8 +220,8 @@ TEST_F(ChatInput, AClickOnTheOwnHeadANamelessSeatOrWhileLoggedOutDoesNothing) {
     };
     const Case cases[] = {
         {"the own head", 0, [] {}},
-        {"a seat without a player", 3, [this] { c().dispatch.PlayerInfo[3].NickName.clear(); }},
-        {"logged out", 1, [this] { c().dispatch.LoggedIn = 0; }},
+        {"a seat without a player", 3, [this] { test::SetNickName(c(), 3, ""); }},
+        {"logged out", 1, [this] { test::SetLoggedIn(c(), false); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -11,6 +11,7 @@
 #include "connection/codec.h"
 #include "platform/core/text.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace chat_test {

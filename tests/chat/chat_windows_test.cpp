@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "chat_table.h"
+#include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/sound.h"
 #include "window/sound.h"
@@ -63,6 +64,22 @@ TEST(QuickPhrases, TheListsAreAsLongAsNumSays) {
     }
 }
 
+// A chat.ini larger than any list of phrases is not read: the lists stay empty and the trace
+// says why. One at the limit is read.
+TEST(QuickPhrases, AFileTooLargeToReadLeavesTheListsEmpty) {
+    for (bool over : {false, true}) {
+        SCOPED_TRACE(over ? "one byte over" : "at the limit");
+        test::TableClient t({.stage = test::Stage::Welcomed});
+        const std::filesystem::path ini = t.Home() / "chat.ini";
+        test::WriteSparseFile(ini, plat::kLargestProfileFile + (over ? 1 : 0),
+                              "\n[Phrase1]\r\nnum=1\r\n1=hello\r\n");
+        t.c().huifu.Load();
+        EXPECT_EQ(t.c().huifu.List1.Items(),
+                  over ? std::vector<std::string>{} : std::vector<std::string>{"hello"});
+        EXPECT_EQ(t.tc->TraceHas("taken as absent: " + ini.string()), over);
+    }
+}
+
 TEST_F(ChatWindow, TheGapInTheListGoesOutAsAnEmptyPhraseOfItsNumber) {
     ASSERT_FALSE(c().huifu.Loaded());
     WriteGbk(Home() / "chat.ini", "[Phrase1]\nnum=3\n1=甲\n3=丙\n");
@@ -90,9 +107,9 @@ TEST_F(ChatWindow, ADoubleClickWithoutASelectionOrPhraseSendsNothing) {
 TEST_F(ChatWindow, AVoicePhrasePlaysTheOwnRecordingWhateverTheSoundSwitchSays) {
     auto& sound = dynamic_cast<plat::RecordingSound&>(c().app.GetSound());
     if (!sound.DeviceOpen()) sound.OpenDevice();
-    c().win.ActionSoundOn = 0;
+    test::SetActionSound(c(), false);
     // The clips the build made, and a sound on the shared buffer before the phrase.
-    c().win.SoundFolder = std::string(TC_BINARY_DIR) + "/../common/dailan/";
+    test::SetSoundFolder(c(), std::string(TC_BINARY_DIR) + "/../common/dailan/");
     PlaySound(c(), c().win.SoundFolder + "v271013a1.wav", true);
     const std::string file = VoicePrefix(c(), 0) + "a3.wav";
     Type("typed");
@@ -175,7 +192,7 @@ TEST_F(ChatWindow, AltThenCInTheHistoryClosesIt) {
     const std::vector<std::vector<int>> notClosing = {{18, 88, 67}, {67}, {18}};
     for (bool closes : {true, false}) {
         for (const auto& keys : closes ? closing : notClosing) {
-            c().chat.AltCKeyState = {0, 0};
+            test::ReleaseAltC(c());
             m().Lbchat.FireClick();
             ASSERT_TRUE(c().Talk.Visible());
             for (int key : keys) {

@@ -4,6 +4,7 @@
 
 #include "connection/lobby_link.h"
 #include "session/leave.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(LobbyLink, StatusQueryAnswersWhetherAHandRuns) {
     for (int16_t running : {0, -1}) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
-        wc.c().dispatch.GameRunning = running;
+        test::SetHandRunning(wc.c(), running != 0);
         wc.LobbySays(LobbyMsgInGame);
         wc.world.Loop().DoEvents();
         EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgInGame), running ? 1 : 0);
@@ -53,13 +54,13 @@ TEST(LobbyLink, CloseRequestInEachState) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.table.custom[0].SeatBit = 4;
+        test::SetOwnSeat(c, 4);
         if (!k.connected) {
             c.main.Winsock1.Close();
-            c.net.TickFlag[SlotConnectionWatch] = 0;
+            test::SwitchSlot(c, SlotConnectionWatch, false);
         }
-        c.net.LoginPending = k.loginPending;
-        c.dispatch.GameRunning = k.gameRunning;
+        test::SetLoginPending(c, k.loginPending != 0);
+        test::SetHandRunning(c, k.gameRunning != 0);
         int restores = wc.lobby.Restores();
         wc.LobbySays(LobbyMsgEntered);
         wc.AdvanceTicks(2);
@@ -101,7 +102,7 @@ TEST(LobbyLink, RequestsAreIgnoredWhileTheLobbyCannotBeFound) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.net.LobbyCaption = "Somebody Else";
+    test::SetLobbyCaption(c, "Somebody Else");
     wc.LobbySays(LobbyMsgInGame);
     wc.LobbySays(LobbyMsgEntered);
     wc.AdvanceSeconds(1);
@@ -115,8 +116,8 @@ TEST(LobbyLink, ForcedCloseLeavesWhateverTheStateAndAnswersNothing) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.net.LoginPending = pending;
-        c.dispatch.GameRunning = -1;
+        test::SetLoginPending(c, pending != 0);
+        test::SetHandRunning(c);
         size_t before = wc.lobby.Messages().size();
         wc.LobbySays(LobbyMsgIdle);
         wc.AdvanceTicks(2);
@@ -147,6 +148,31 @@ TEST(LobbyLink, ReconnectRequestStartsTheNextTableWithALogIn) {
         [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
     EXPECT_EQ(wc.Sent()[0].rec.cmd, 18);
     EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], -1);  // watching the new connection
+}
+
+// In the last second of the player's clock: the hand is over for this client, and its countdown
+// neither counts a missed turn nor moves for it on the new connection.
+TEST(LobbyLink, ReconnectRequestInAHandStopsThePlayersCountdown) {
+    TableClient wc({.stage = Stage::Welcomed});
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    c.dispatch.GameRunning = -1;
+    c.dispatch.HandResetDone = -1;
+    c.dispatch.ActionCountdown = 1;
+    c.dispatch.OwnTurnCountdown = -1;
+    c.dispatch.ActionState = 1;
+    c.net.TickFlag[SlotActionCountdown] = -1;
+    wc.LobbySays(LobbyMsgReconnect);
+    ASSERT_TRUE(wc.world.RunUntil(
+        [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
+    wc.Dispatch(Cmd(CmdLogin).Values({3, 8, 0, 1}));
+    wc.world.Advance(3000);
+    EXPECT_EQ(c.dispatch.TimeoutCount, 0);
+    EXPECT_EQ(c.dispatch.ActionState, 1);
+    ASSERT_EQ(wc.Sent().size(), 1u);
+    EXPECT_EQ(wc.Sent()[0].rec.cmd, CmdLogin);
+    // The table on screen waits for the next seating to reset it.
+    EXPECT_EQ(c.dispatch.HandResetDone, 0);
 }
 
 TEST(LobbyLink, ReconnectRequestWhileConnectedReopensTheSocket) {
@@ -191,7 +217,7 @@ TEST(LobbyLink, RestoreMinimiseAndNotifyByCaption) {
             TableClient wc({.stage = Stage::Welcomed});
             ASSERT_TRUE(wc.connected);
             Client& c = wc.c();
-            c.net.LobbyCaption = k.caption;
+            test::SetLobbyCaption(c, k.caption);
             if (!k.lobbyThere) wc.lobby.Close();
             int restores = wc.lobby.Restores(), minimizes = wc.lobby.Minimizes();
             int notes = wc.lobby.CountPosted(LobbyMsgHandStarted);

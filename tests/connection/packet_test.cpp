@@ -8,6 +8,7 @@
 #include "props/state.h"
 #include "session/read_steps.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/claim_count.h"
 
@@ -41,10 +42,10 @@ TEST(Packets, ArrivalsSplitAnywhereAreReassembledByCount) {
             at += n;
         }
         ASSERT_EQ(ReceiveWaiting(cc.c()), 272);
-        ReadPacket(cc.c());
-        EXPECT_EQ(cc.c().net.info.cmd, 15);
-        EXPECT_EQ(cc.c().net.info.value[0], -200);
-        EXPECT_EQ(cc.c().net.info.value[1], 300);
+        const MessageRecord& info = ReadPacket(cc.c()).info;
+        EXPECT_EQ(info.cmd, 15);
+        EXPECT_EQ(info.value[0], -200);
+        EXPECT_EQ(info.value[1], 300);
         EXPECT_EQ(ReceiveWaiting(cc.c()), 0);
     }
 }
@@ -60,10 +61,8 @@ TEST(Packets, MergedArrivalLeavesTheTailWaiting) {
     bytes.resize(2 * 272 + 13);
     cc.SendBytes(bytes);
     EXPECT_EQ(ReceiveWaiting(cc.c()), 2 * 272 + 13);
-    ReadPacket(cc.c());
-    EXPECT_EQ(cc.c().net.info.cmd, 4);
-    ReadPacket(cc.c());
-    EXPECT_EQ(cc.c().net.info.cmd, 5);
+    EXPECT_EQ(ReadPacket(cc.c()).info.cmd, 4);
+    EXPECT_EQ(ReadPacket(cc.c()).info.cmd, 5);
     EXPECT_EQ(ReceiveWaiting(cc.c()), 13);
 }
 
@@ -79,9 +78,9 @@ TEST(Packets, ValueWordsAreSignedOnlyForCommands15And17) {
         ASSERT_TRUE(cc.connected);
         // Only the low four bits of the seat count.
         cc.Send(Cmd(vc.cmd).Byte(8, 0xFF).Byte(9, 0x38).Byte(6, 0x21));
-        ReadPacket(cc.c());
-        EXPECT_EQ(cc.c().net.info.value[0], vc.expected) << int(vc.cmd);
-        EXPECT_EQ(cc.c().net.info.seat, 1);
+        const MessageRecord& info = ReadPacket(cc.c()).info;
+        EXPECT_EQ(info.value[0], vc.expected) << int(vc.cmd);
+        EXPECT_EQ(info.seat, 1);
     }
 }
 
@@ -139,7 +138,7 @@ TEST(Packets, SendCommandEncodesTheRecordAndTheEchoToken) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.EchoToken = {0xAB, 0xCD};
+    test::SetEchoToken(c, {0xAB, 0xCD});
     MessageRecord rec;
     rec.cmd = 300;
     rec.param1 = 5;
@@ -171,7 +170,7 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     MessageRecord rec;
     rec.cmd = 19;
     // An empty text queues nothing and leaves the send slot alone.
-    c.net.TickFlag[SlotSend] = 0;
+    test::SwitchSlot(c, SlotSend, false);
     SendChatText(c, rec);
     EXPECT_EQ(WaitingBytes(c.net.SendWriteIndex, c.net.SendReadIndex), 0);
     EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
@@ -179,7 +178,7 @@ TEST(Packets, ChatTextIsCutToOneHundredCharactersOfGbk) {
     std::string text;
     for (int i = 0; i < 75; ++i)
         text += "啊b";  // 150 characters
-    c.chat.ChatSendText = text;
+    test::SetChatSendText(c, text);
     SendChatText(c, rec);
     EXPECT_EQ(c.chat.ChatSendText, "");
     Packet p;
@@ -197,7 +196,7 @@ TEST(Packets, ClaimCommandCarriesAndConsumesTheFlaggedCount) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.table.ClaimFlaggedCount = 3;
+    test::SetClaimFlaggedCount(c, 3);
     MessageRecord rec;
     rec.cmd = 7;
     SendClaimCommand(c, rec);
@@ -213,7 +212,7 @@ TEST(Packets, QueuePacketStampsTheCallersArray) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.EchoToken = {1, 2};
+    test::SetEchoToken(c, {1, 2});
     Packet p = Cmd(45).Byte(100, 77);
     QueuePacket(c, p);
     EXPECT_EQ(p[260], 1);
@@ -254,6 +253,7 @@ TEST(Packets, ReceiveRingOverflowRestoresTheLobbyAndEnds) {
     // The next byte ends the client after restoring the lobby.
     cc.SendBytes(std::vector<uint8_t>(1, 0));
     EXPECT_TRUE(cc.Ended());
+    EXPECT_EQ(cc.Status(), ExitStatus::ReceiveRingOverflow);
     EXPECT_EQ(cc.lobby.Restores(), restoresBefore + 1);
 }
 
@@ -261,7 +261,7 @@ TEST(Packets, ArrivalRestartsTheReceiveSlotsWait) {
     ConnectedClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.TickCount[SlotReceive] = 7;
+    c.net.TickCount[SlotReceive] = 7;  // the slot part-way through its wait
     cc.SendBytes({1, 2, 3});
     EXPECT_EQ(c.net.TickFlag[SlotReceive], -1);
     EXPECT_EQ(c.net.TickCount[SlotReceive], 0);

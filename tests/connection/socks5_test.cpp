@@ -1,6 +1,7 @@
 // Connecting through a SOCKS5 proxy: the bytes of each request, the replies the client accepts
-// and refuses, replies split across arrivals, the hand-over to the game stream, the wait for the
-// proxy's TCP connection, and the whole path through a real SOCKS5 server (microsocks).
+// and refuses, replies split across arrivals, the hand-over to the game stream, the waits for the
+// proxy's TCP connection and for each reply, a proxy that closes mid-handshake, and the whole
+// path through a real SOCKS5 server (microsocks).
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "connection/packet.h"
 #include "support/microsocks.h"
 #include "support/raw_listener.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -195,6 +197,22 @@ TEST(Socks5, AServerNameNoRequestCanCarryFailsTheConnect) {
     }
 }
 
+// After a refusal the socket is closed, nothing more goes to the proxy, the scheduler stays off
+// and the client waits for the lobby, whose reconnect request starts over on a new connection.
+void ExpectLeftToTheLobby(ScriptedProxy& sp, size_t sent) {
+    EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
+    sp.table.AdvanceSeconds(5);
+    EXPECT_TRUE(sp.conn().Closed());
+    EXPECT_EQ(sp.Sent(), sent);  // no log-in
+    EXPECT_FALSE(sp.c().main.TimerBong.Enabled());
+    EXPECT_FALSE(sp.tc->Ended());
+    const size_t connections = sp.proxy.ConnectionCount();
+    sp.c().main.Deliver(LobbyMsgReconnect, 0, 0);
+    ASSERT_TRUE(sp.world.RunUntil(
+        [&] { return sp.proxy.ConnectionCount() == connections + 1 && sp.Sent() == 4; }));
+    EXPECT_EQ(sp.SentFrom(0), kGreeting);
+}
+
 TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
     struct Case {
         std::vector<Raw> replies;  // one per request, the last one refused
@@ -220,19 +238,72 @@ TEST(Socks5, RefusalsShowTheirMessageCloseTheSocketAndWaitForTheLobby) {
             sp.Answer(reply);
         }
         EXPECT_TRUE(sp.BoxShown(k.box));
-        EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
-        sp.table.AdvanceSeconds(5);
-        EXPECT_TRUE(sp.conn().Closed());
-        EXPECT_EQ(sp.Sent(), sent);  // no log-in
-        EXPECT_FALSE(sp.c().main.TimerBong.Enabled());
-        EXPECT_FALSE(sp.tc->Ended());
-
-        // The lobby's reconnect request starts over on a new connection.
-        sp.c().main.Deliver(LobbyMsgReconnect, 0, 0);
-        ASSERT_TRUE(
-            sp.world.RunUntil([&] { return sp.proxy.ConnectionCount() == 2 && sp.Sent() == 4; }));
-        EXPECT_EQ(sp.SentFrom(0), kGreeting);
+        ExpectLeftToTheLobby(sp, sent);
     }
+}
+
+// A proxy that stops answering, or closes the connection, while a reply is due has refused the
+// request: its message comes ten seconds after the request at the latest, or at the close.
+TEST(Socks5, AProxyThatStallsOrClosesMidHandshakeRefusesTheRequest) {
+    struct Case {
+        const char* what;
+        std::vector<Raw> replies;  // whole replies, each followed by the next request
+        Raw partial;               // then the first bytes of the awaited reply, and no more
+        const char* box;
+    };
+    const Case cases[] = {
+        {"nothing after the greeting", {}, {}, "请求代理失败！"},
+        {"one byte of the method choice", {}, {0x05}, "请求代理失败！"},
+        {"nothing after the user/password request", {{0x05, 0x02}}, {}, "代理服务器用户验证失败！"},
+        {"one byte of the status", {{0x05, 0x02}}, {0x01}, "代理服务器用户验证失败！"},
+        {"nothing after the CONNECT", {{0x05, 0x00}}, {}, "通过代理连接主站失败！"},
+        {"one byte of the CONNECT reply", {{0x05, 0x00}}, {0x05}, "通过代理连接主站失败！"},
+        {"part of the bound address",
+         {{0x05, 0x00}},
+         {0x05, 0x00, 0x00, 0x01, 127, 0},
+         "通过代理连接主站失败！"},
+    };
+    for (bool closes : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (closes ? ", then a close" : ", then silence"));
+            ScriptedProxy sp;
+            ASSERT_TRUE(sp.WaitSent(4));
+            for (const Raw& reply : k.replies) {
+                const size_t before = sp.Sent();
+                sp.Answer(reply);
+                ASSERT_TRUE(sp.WaitSent(before + 1));
+            }
+            const plat::Millis requested = sp.world.Loop().Now();
+            const size_t sent = sp.Sent();
+            if (!k.partial.empty()) sp.Answer(k.partial);
+            if (closes) {
+                sp.conn().Close();
+                ASSERT_TRUE(sp.world.RunUntil([&] { return sp.BoxShown(k.box); }, 100, 1));
+            } else {
+                sp.world.Advance(requested + 9900 - sp.world.Loop().Now());
+                EXPECT_FALSE(sp.BoxShown(k.box)) << "too soon";
+                sp.world.Advance(200);
+                EXPECT_TRUE(sp.BoxShown(k.box));
+            }
+            EXPECT_EQ(sp.tc->TraceCount("msgbox 岱澜麻将: " + std::string(k.box)), 1);
+            ExpectLeftToTheLobby(sp, sent);
+        }
+    }
+}
+
+// The wait belongs to one connection: the lobby's reconnect request during a wait starts a new
+// one with a wait of its own.
+TEST(Socks5, ANewConnectionWaitsAfresh) {
+    ScriptedProxy sp;
+    ASSERT_TRUE(sp.WaitSent(4));
+    sp.table.AdvanceSeconds(8);
+    sp.c().main.Deliver(LobbyMsgReconnect, 0, 0);
+    ASSERT_TRUE(
+        sp.world.RunUntil([&] { return sp.proxy.ConnectionCount() == 2 && sp.Sent() == 4; }));
+    sp.table.AdvanceSeconds(9);
+    EXPECT_FALSE(sp.BoxShown("请求代理失败！"));
+    sp.table.AdvanceSeconds(1.1);
+    EXPECT_TRUE(sp.BoxShown("请求代理失败！"));
 }
 
 TEST(Socks5, AReplyTheProxyRingCannotHoldEndsTheClient) {
@@ -249,6 +320,9 @@ TEST(Socks5, AReplyTheProxyRingCannotHoldEndsTheClient) {
         }
         bool overflows = length > 1023;
         EXPECT_EQ(sp.tc->Ended(), overflows);
+        if (overflows) {
+            EXPECT_EQ(sp.tc->Status(), ExitStatus::ProxyRingOverflow);
+        }
         EXPECT_EQ(sp.lobby.Restores(), restores + (overflows ? 1 : 0));
     }
 }
@@ -349,11 +423,12 @@ TEST(Socks5, AProxyThatNeverAcceptsIsGivenTenSeconds) {
     EXPECT_FALSE(tc.Ended());
 }
 
-TEST(Socks5, AProxyThatNeverAnswersLeavesTheClientToTheLobby) {
+TEST(Socks5, AfterAProxyThatNeverAnswersTheClientAnswersTheLobby) {
     ScriptedProxy sp;
     ASSERT_TRUE(sp.WaitSent(4));
     sp.table.AdvanceSeconds(60);
     EXPECT_EQ(sp.Sent(), 4u);
+    EXPECT_TRUE(sp.BoxShown("请求代理失败！"));
     EXPECT_FALSE(sp.tc->Ended());
     // A status query is still answered.
     sp.c().main.Deliver(LobbyMsgInGame, 0, 0);
@@ -367,7 +442,7 @@ TEST(Socks5, NoGamePacketEntersTheHandshakeOfAReconnect) {
     ASSERT_TRUE(sp.HandOver());
     sp.Answer(kWelcome);
     ASSERT_TRUE(sp.world.RunUntil([&] { return c.net.g_bCanRecon == -1; }));
-    c.net.ReconnectId = 384;
+    test::SetReconnectId(c, 384);
 
     sp.conn().Close();  // the proxy drops the connection
     ASSERT_TRUE(sp.world.RunUntil([&] { return c.frmReconnect.Loaded(); }));
@@ -400,13 +475,16 @@ TEST(Socks5, ALeaveDuringTheHandshakeSendsTheProxyNoGamePacket) {
     ScriptedProxy sp;
     Client& c = sp.c();
     ASSERT_TRUE(sp.WaitSent(4));
-    c.table.custom[0].SeatBit = 4;
+    test::SetOwnSeat(c, 4);
     c.main.Deliver(LobbyMsgIdle, 0, 0);  // the lobby's forced close
     sp.table.AdvanceSeconds(1);
     EXPECT_EQ(sp.Sent(), 4u);  // the greeting only
     EXPECT_TRUE(sp.conn().Closed());
     EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
     EXPECT_FALSE(sp.tc->Ended());
+    // The greeting's reply is no longer awaited: no message when its time has run out.
+    sp.table.AdvanceSeconds(15);
+    EXPECT_FALSE(sp.BoxShown("请求代理失败！"));
 }
 
 TEST(Socks5, TheLobbysRequestAfterAnAttemptLogsInAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -37,8 +38,8 @@ TEST(TwoClients, ShareOneWorldEachWithItsOwnConnection) {
     EXPECT_EQ(bob.c().Talk.Text1.ListCount(), 0);
 
     // Both keep their connections alive, each with its own seat.
-    alice.c().table.custom[0].SeatBit = 1;
-    bob.c().table.custom[0].SeatBit = 2;
+    test::SetOwnSeat(alice.c(), 1);
+    test::SetOwnSeat(bob.c(), 2);
     // Five seconds after the later welcome, and the send slot's tick.
     alice.world.Advance(test::Seconds(5) + test::Ticks(2));
     ASSERT_EQ(alice.Sent(CmdKeepAlive).size(), 1u);

@@ -4,12 +4,14 @@
 // the end of a hand and of the break; the local time of day fixed for the lines that carry it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <string>
 
 #include "connection/codec.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace between {
@@ -23,7 +25,7 @@ constexpr uint8_t kBobSeat = 2;
 constexpr uint8_t kAliceSeat = 1;
 constexpr uint8_t kCarolSeat = 8;
 // Seat bits by view side.
-constexpr uint8_t kSeatBits[4] = {kOwnSeat, kBobSeat, kAliceSeat, kCarolSeat};
+constexpr std::array<uint8_t, 4> kSeatBits = {kOwnSeat, kBobSeat, kAliceSeat, kCarolSeat};
 
 const Player kMe{.account = "player1", .nickName = "我自己", .figure = "m3", .coins = 3000};
 const Player kBob{.account = "bob",
@@ -92,25 +94,14 @@ class BetweenHands : public ::testing::Test, public test::TableClient {
             std::chrono::system_clock::from_time_t(std::mktime(&tm)));
     }
 
-    void SeatTable() {
-        Dispatch(test::PlayerInfo(15, kMe));
-        Dispatch(test::RosterName(kAliceSeat, kAlice.account));
-        Dispatch(test::RosterName(kBobSeat, kBob.account));
-        Dispatch(test::RosterName(kOwnSeat, kMe.account));
-        Dispatch(test::RosterName(kCarolSeat, kCarol.account));
-        Dispatch(test::PlayerInfo(kAliceSeat, kAlice));
-        Dispatch(test::PlayerInfo(kBobSeat, kBob));
-        Dispatch(test::PlayerInfo(kOwnSeat, kMe));
-        Dispatch(test::PlayerInfo(kCarolSeat, kCarol));
-        AdvanceSeconds(3);
-    }
+    void SeatTable() { test::seated::SeatPlayers(*this, {kMe, kBob, kAlice, kCarol}); }
 
     // The end of a hand as the server sends it to the seats as they are: each seat's coins by
     // view side, then the four settlement messages, the fourth of which shows the result board
     // and starts the ready countdown.
     void EndHand(const int64_t (&amounts)[4] = {0, 0, 0, 0}) {
-        c().dispatch.GameRunning = -1;
-        c().dispatch.HandPlaying = -1;
+        test::SetHandRunning(c());
+        test::SetHandPlaying(c());
         uint8_t bits[4];
         for (int side = 0; side < 4; ++side)
             bits[side] = c().table.custom[side].SeatBit;

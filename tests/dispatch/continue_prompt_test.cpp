@@ -119,8 +119,7 @@ TEST_F(BetweenHands, AnAnnouncedSeatChangeShowsWhenThePlayerIsReadyAndOneStartin
 
     // The next break's show starts with the question itself; the seats stay and the wealth
     // label is left alone.
-    for (int side = 0; side < 4; ++side)
-        c().table.custom[side].SeatBit = kSeatBits[side];
+    test::SetSeatBits(c(), kSeatBits);
     EndHand();
     Dispatch(Continue(0).Values({0, 0, 1, 0}).Little32(kContinueWealthAt, 70));
     EXPECT_TRUE(m.ImgShuffle.Visible());
@@ -164,7 +163,7 @@ TEST(ContinueQuestion, TheWealthLabelByFactorAndScreen) {
         const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
         for (const Case& k : cases) {
             SCOPED_TRACE(std::to_string(s.width) + " " + std::to_string(k.factor));
-            c.dispatch.WealthMultiplier = k.before;
+            test::SetWealthMultiplier(c, k.before);
             m.lbwealth.SetCaption("old");
             m.lbwealth.SetVisible(true);
             m.Imgwealth.SetVisible(true);
@@ -187,8 +186,8 @@ TEST(ContinueQuestion, TheWealthLabelByFactorAndScreen) {
 
 TEST_F(BetweenHands, InSpectatorModeTheQuestionMovesNoControlButTheWealthLabel) {
     MainForm& m = c().main;
-    c().net.SpectatorMode = -1;
-    c().dispatch.GameRunning = -1;
+    test::SetSpectating(c());
+    test::SetHandRunning(c());
     const float clockLeft = m.Time_Img.Left();
     Dispatch(Continue(0)
                  .Values({0, 0, 0, 0})
@@ -212,9 +211,8 @@ TEST_F(BetweenHands, TheNextDealerByItsSeatBit) {
                           {kCarolSeat, "东", 3}, {0, "南", -1},       {6, "北", -1}};
     for (const Case& k : cases) {
         SCOPED_TRACE(int{k.seat});
-        for (SeatRecord& seat : c().table.custom)
-            seat.DealerFlag = 0;
-        c().dispatch.ContinuePromptArmed = 0;
+        test::MarkDealer(c(), -1);
+        test::ArmContinuePrompt(c(), false);
         Dispatch(Continue(2, k.seat));
         EXPECT_EQ(c().main.Zhuang.Caption(), k.wind);
         for (int side = 0; side < 4; ++side)
@@ -229,9 +227,9 @@ TEST_F(BetweenHands, TheNextDealerByItsSeatBit) {
 TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
     for (int16_t video : {0, -1}) {
         SCOPED_TRACE(video);
-        VideoOf(c()).VideoEnabled = video;
+        test::SetVideoOn(c(), video != 0);
         VideoOf(c()).VideoServerOk = -1;
-        c().dispatch.ChangedSeatCount = 2;
+        test::SetChangedSeatCount(c(), 2);
         const bool before = tc->TraceHas("video login");
         Dispatch(Continue(2, kOwnSeat));
         EXPECT_EQ(c().dispatch.ChangedSeatCount, 0);
@@ -246,7 +244,7 @@ TEST_F(BetweenHands, TheDealerBringsAMinimisedTableForwardUnlessTheBossKeyHidIt)
     for (int16_t boss : {0, -1}) {
         SCOPED_TRACE(boss);
         m.SetWindowState(plat::WindowState::Minimized);
-        c().win.BossKeyUsed = boss;
+        test::SetBossKeyUsed(c(), boss != 0);
         const int minimizes = lobby.Minimizes();
         Dispatch(Continue(2, kOwnSeat));
         EXPECT_EQ(m.GetWindowState(),

@@ -10,6 +10,7 @@
 #include "connection/lobby_link.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/tile_model.h"
 #include "video/state.h"
@@ -114,8 +115,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdPropScoreReady, {nullptr, [](Client& c) { return PropsOf(c).PropScoreWait == -1; }}},
     };
     PropsOf(c()).Prop_swicth = 1;
-    c().dispatch.KoupaiShown = -1;
-    c().table.custom[0].SeatBit = 1;  // the own seat, so that seat 8 is another one
+    test::SetKoupaiShown(c());
+    test::SetOwnSeat(c(), 1);  // the own seat, so that seat 8 is another one
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     for (int cmd = 0; cmd < 256; ++cmd) {
         SCOPED_TRACE(cmd);
@@ -158,6 +159,16 @@ TEST_F(Dispatcher, AChatPacketOfThePluginReachesItOnceWhenReadNotFromTheDispatch
     EXPECT_EQ(plugin.received.size(), 1u);
 }
 
+// The plug-in writes into a copy: the packet read stays as it came for the dispatcher, which takes
+// its echo token.
+TEST_F(Dispatcher, WhatThePluginWritesIntoItsChatPacketLeavesTheEchoTokenAsItCame) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    plugin.writes = {{kEchoTokenAt, 7}, {kEchoTokenAt + 1, 8}};
+    Dispatch(Cmd(CmdChat).Bytes(kChatLengthAt, {0, 0, 1, 16}).Echo(1, 2));
+    ASSERT_EQ(plugin.received.size(), 1u);
+    EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
+}
+
 TEST_F(Dispatcher, TheEchoTokenIsThatOfTheLatestPacketButAReconnectResult) {
     Dispatch(Cmd(CmdPlayerReady).Echo(1, 2));
     EXPECT_EQ(c().net.EchoToken, (EchoBytes{1, 2}));
@@ -180,9 +191,10 @@ TEST(DispatcherFailure, ARunTimeErrorInAHandlerRestoresTheLobbyAndEndsTheClient)
         ASSERT_TRUE(t.connected);
         int restores = t.lobby.Restores();
         // One more player at the table than a 16-bit count holds.
-        t.c().dispatch.SeatedCount = 32767;
+        test::SetSeatedCount(t.c(), 32767);
         t.Dispatch(Cmd(CmdPlayerInfo));
         EXPECT_TRUE(t.Ended()) << k.lobby;
+        EXPECT_EQ(t.Status(), ExitStatus::RuntimeError) << k.lobby;
         EXPECT_EQ(t.lobby.Restores() - restores, k.restores) << k.lobby;
         EXPECT_NE(t.tc->app->EndReason().find("run-time error in the dispatcher"),
                   std::string::npos);

@@ -21,7 +21,7 @@ TEST_F(BetweenHands, EachSeatsAmountGoesToItsSideAndEmptiesItsResultLists) {
     k.Score.Load();
     for (int list = 0; list < 8; ++list)
         k.Score.State[list].AddItem("old");
-    k.dispatch.HandPlaying = -1;
+    test::SetHandPlaying(k);
     PropsOf(k).HeldPropPacketA[3] = 45;
     VideoOf(k).VideoGuards = {-1, -1, -1, 0};
 
@@ -78,7 +78,7 @@ TEST(HandEnd, TheAmountIsASixtyFourBitNumberThatMustFitThirtyTwoBits) {
         SCOPED_TRACE(testing::PrintToString(k.bytes));
         TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
-        t.c().table.custom[0].SeatBit = 1;
+        test::SetOwnSeat(t.c(), 1);
         const int restores = t.lobby.Restores();
         t.Dispatch(Cmd(CmdHandEnd)
                        .Seat(2)

@@ -16,6 +16,7 @@
 #include "props/state.h"
 #include "support/scene.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/tile_model.h"
 #include "window/pictures.h"
@@ -130,7 +131,7 @@ class HandFlow : public ::testing::Test, public test::TableClient {
     // the reveal size on a watched table (the reveal's branch in the dispatcher decides).
     void ExpectOwnRowRevealed(bool watching) {
         StartAndDeal();
-        c().net.SpectatorMode = watching ? -1 : 0;
+        test::SetSpectating(c(), watching);
         for (int side = 1; side <= 3; ++side)
             while (c().table.custom[side].ConcealedCount > 0)
                 Dispatch(Srv(CmdRevealTiles).Seat(kSide[side]).Values({0x21, 0x22, 0x23, 0x24}));
@@ -257,15 +258,15 @@ TEST_F(HandFlow, TheCountdownMoveAnswersOncePerCountdown) {
         if (!k.discardTurn && own().ConcealedCount == 14) {
             // The player's own discard as the server announces it.
             --own().ConcealedCount;
-            c().table.ClaimOffered = 0;
+            test::SetDiscardAwaited(c(), false);
         }
         if (k.discardTurn && own().ConcealedCount == 13) Draw(0, 0x46);
-        c().table.FlaggedTileCount = k.flagged;
+        test::SetFlaggedTileCount(c(), k.flagged);
         // Repeated expiries would press the boss key; each case starts without one.
-        c().dispatch.TimeoutCount = 0;
+        test::SetTimeoutCount(c(), 0);
         const size_t before = Answers().size();
         Dispatch(Turn(kOwnSeat, k.offer, 3));
-        if (k.passAlreadySent) c().dispatch.ClaimSent = -1;
+        if (k.passAlreadySent) test::SetClaimSent(c());
         const TileSlot last = own().Slot[own().FirstConcealed + own().ConcealedCount - 1];
         AdvanceSeconds(2.7);
         EXPECT_EQ(Answers().size(), before);
@@ -290,7 +291,7 @@ TEST_F(HandFlow, TheCountdownMoveAnswersOncePerCountdown) {
             // The server announces the discard.
             OwnDiscardAnnounced(last.Code);
         }
-        c().table.FlaggedTileCount = 0;
+        test::SetFlaggedTileCount(c(), 0);
     }
     EXPECT_FALSE(Ended());
 }
@@ -393,7 +394,7 @@ TEST_F(HandFlow, ATurnWithoutAChoiceIsAnsweredAtOnce) {
         SCOPED_TRACE(k.offer);
         const size_t before = Answers().size();
         const int16_t flaggedUsed = c().table.FlaggedTilesUsed[0];
-        c().net.TickFlag[SlotActionCountdown] = 0;
+        test::SwitchSlot(c(), SlotActionCountdown, false);
         Dispatch(Turn(kOwnSeat, k.offer, 9));
         AdvanceTicks(2);
         std::vector<Packet> answers = Answers();
@@ -437,15 +438,15 @@ TEST_F(HandFlow, AnOwnTurnOffersItsActionsAndStartsTheCountdown) {
     Dispatch(Turn(kOwnSeat, 0x01, 2));
     EXPECT_EQ(c().dispatch.AllowedActions, 0x30);
     EXPECT_EQ(c().dispatch.ActionCountdown, 2);
-    c().win.BossKeyUsed = -1;
+    test::SetBossKeyUsed(c());
     Dispatch(Turn(kOwnSeat, 0x01, 20));
     EXPECT_EQ(c().dispatch.ActionCountdown, 1);
-    c().win.BossKeyUsed = 0;
-    c().dispatch.OwnTing = -1;
+    test::SetBossKeyUsed(c(), false);
+    test::SetOwnTing(c());
     Dispatch(Turn(kOwnSeat, 0x04, 20));
     EXPECT_EQ(c().dispatch.ActionCountdown, 0);
     EXPECT_TRUE(m().Operation[0].Visible());
-    c().dispatch.OwnTing = 0;
+    test::SetOwnTing(c(), false);
 
     // Another seat's turn: the left seat's clock goes below the dealer plaque, in green.
     Dispatch(Turn(kSide[1], 0, 12));
@@ -470,8 +471,7 @@ TEST_F(HandFlow, TheDealerAndTheDiceBreakTheWall) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.dealer);
-        for (int side = 0; side < 4; ++side)
-            c().table.custom[side].DealerFlag = 0;
+        test::MarkDealer(c(), -1);
         Dispatch(Srv(CmdHandStart).Seat(kSide[k.dealer]).Values(k.dice).Byte(18, 1));
         ASSERT_FALSE(Ended());
         EXPECT_EQ(c().table.WallFront, k.front);
@@ -490,9 +490,8 @@ TEST_F(HandFlow, TheDealerAndTheDiceBreakTheWall) {
 }
 
 TEST_F(HandFlow, AHandStartWithoutItsDealerOrDoublingStillStartsTheHand) {
-    c().table.WallFront = 17;
-    c().table.WallBack = 15;
-    c().dispatch.juNum = 32767;
+    test::SetWallEnds(c(), 17, 15);
+    test::SetHandNumber(c(), 32767);
     // Seat byte 3 names no seat: no dealer, no dice, the wall pointers stay.
     Dispatch(Srv(CmdHandStart).Seat(3).Values({1, 1, 1, 1}));
     EXPECT_FALSE(Ended());
@@ -514,9 +513,9 @@ TEST_F(HandFlow, AHandStartWithoutItsDealerOrDoublingStillStartsTheHand) {
 }
 
 TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
-    c().net.SpectatorMode = -1;
-    c().dispatch.HandResetDone = 0;
-    c().dispatch.SpecialTile = 0x15;
+    test::SetSpectating(c());
+    test::SetHandResetDone(c(), false);
+    test::SetSpecialTile(c(), 0x15);
     StartHand();
     EXPECT_EQ(c().dispatch.HandResetDone, -1);
     EXPECT_EQ(c().dispatch.SpecialTile, -1);
@@ -528,7 +527,7 @@ TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
 // procedure in place of the player's.
 TEST_F(HandFlow, AWatchedTableHandsTheTileCommandsToTheSpectatorsProcedures) {
     StartHand();
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     Dispatch(Srv(CmdDealTiles).Seat(kSide[1]));
     Dispatch(Srv(CmdDrawTile).Seat(kSide[1]));
     Dispatch(Srv(CmdDiscard).Seat(kSide[1]).Values({0, 0, 0, 0x23}));
@@ -629,8 +628,7 @@ TEST_F(HandFlow, TheFirstTilesMadeKnownSetTheWallPeek) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.back);
         StartHand();
-        c().table.WallFront = k.front;
-        c().table.WallBack = k.back;
+        test::SetWallEnds(c(), k.front, k.back);
         Dispatch(Srv(CmdRevealTiles).Seat(kSide[1]).Values({1, -1, 3, 4}).Bytes(16, k.tiles));
         EXPECT_EQ(c().dispatch.WallPeekCount, k.count);
         EXPECT_EQ(c().dispatch.WallPeekImages, (plat::CheckedArray<int16_t, 5>{k.images}));

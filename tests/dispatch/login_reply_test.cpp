@@ -3,6 +3,7 @@
 
 #include "connection/lobby_link.h"
 #include "props/state.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -49,6 +50,7 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
             EXPECT_GT(cc.lobby.CountPosted(LobbyMsgReconnect), 0);
             EXPECT_EQ(cc.lobby.Restores(), restores + 1);
             EXPECT_TRUE(cc.Ended());
+            EXPECT_EQ(cc.Status(), ExitStatus::LoginRefused);
         }
     }
 }
@@ -76,7 +78,7 @@ TEST(LoginReply, AdvertisementAddress) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.win.GameAdUrl = "before";
+        test::SetAdUrl(c, "before");
         test::PacketBuilder p = LoginReply(0, 1);
         p.Bytes(16, std::vector<uint8_t>(k.url.begin(), k.url.end()));
         p.Byte(116, 'Z');                    // never read
@@ -98,9 +100,9 @@ TEST(LoginReply, ASecondWelcomeResetsTheCountersAgain) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     cc.Dispatch(LoginReply(0, 1));
-    c.dispatch.juNum = 4;
-    c.dispatch.FirstHandStarted = 1;
-    c.settle.SessionScore[2] = 12.5;
+    test::SetHandNumber(c, 4);
+    test::SetFirstHandStarted(c);
+    test::SetSessionScore(c, 2, 12.5);
     PropsOf(c).HoldPropPacketA = -1;
     PropsOf(c).HeldPropPacketB[3] = 45;
     int entered = cc.lobby.CountPosted(LobbyMsgEntered);
@@ -118,7 +120,7 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.net.EchoToken = {1, 2};
+        test::SetEchoToken(c, {1, 2});
         Packet accepted = Cmd(29).Values({0, 0, 0, 1}).Echo(9, 9);
         cc.Dispatch(accepted);
         EXPECT_EQ(c.dispatch.LoggedIn, -1);
@@ -136,6 +138,7 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         EXPECT_TRUE(cc.tc->TraceHas("msgbox 岱澜麻将: 重连服务器失败，退出后请重新入座！"));
         EXPECT_EQ(cc.lobby.Restores(), restores + 1);
         EXPECT_TRUE(cc.Ended());
+        EXPECT_EQ(cc.Status(), ExitStatus::ReconnectRefused);
     }
 }
 

@@ -11,7 +11,6 @@
 
 #include "between_hands.h"
 #include "props/state.h"
-#include "session/tick_counts.h"
 #include "support/recording_plugin.h"
 
 namespace between {
@@ -122,17 +121,15 @@ TEST_F(BetweenHands, TheLeavingAccountByItsBytes) {
         test::TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
         Client& cl = t.c();
-        cl.table.custom[0].name = "player1";
-        cl.table.custom[1].name = "bob";
-        cl.table.custom[2].name = "";
-        cl.table.custom[3].name = "abcdefghijklmnop";
-        cl.table.custom[0].SeatBit = kOwnSeat;
+        test::NameSeats(cl, {"player1", "bob", "", "abcdefghijklmnop"});
+        test::SetOwnSeat(cl, kOwnSeat);
         cl.main.Sysmsg[0].Clear();
-        cl.win.ShufflePending = -1;
+        test::SetSeatChangePending(cl);
         t.Dispatch(
             Cmd(CmdPlayerLeft).Bytes(kLeftNameAt, k.name).Byte(kLeftNameShiftedAt, k.shifted));
         EXPECT_EQ(t.Ended(), k.side == 0);
         if (k.side == 0) {
+            EXPECT_EQ(t.Status(), ExitStatus::Normal);
             // The prologue ran; nothing after it.
             EXPECT_EQ(cl.win.ShufflePending, 0);
             EXPECT_EQ(cl.table.custom[1].name, "bob");
@@ -157,15 +154,11 @@ TEST_F(BetweenHands, TheActionCountdownStopsForTheReadyCountdown) {
         SCOPED_TRACE(k.seconds);
         Client& cl = c();
         // The own turn is counting down in a hand.
-        cl.dispatch.ContinuePromptArmed = -1;
-        cl.dispatch.GameRunning = -1;
-        cl.net.TickFlag[SlotActionCountdown] = -1;
-        ResetTickCount(cl, SlotActionCountdown);
-        cl.net.TickFlag[SlotReadyCountdown] = 0;
-        cl.dispatch.OwnTurnCountdown = -1;
-        cl.dispatch.ActionState = 0;
-        cl.dispatch.ActionCountdown = 12;
-        cl.win.BossKeyUsed = k.boss;
+        test::ArmContinuePrompt(cl);
+        test::SetHandRunning(cl);
+        test::GiveOwnTurn(cl, 12);
+        test::SwitchSlot(cl, SlotReadyCountdown, false);
+        test::SetBossKeyUsed(cl, k.boss != 0);
         AdvanceSeconds(1.5);
         const size_t sent = Sent(CmdContinue).size();
         Dispatch(PlayerLeft("nobody", k.shortFlag));
@@ -218,7 +211,7 @@ TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftA
 
 TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
-    c().dispatch.FirstHandStarted = 1;
+    test::SetFirstHandStarted(c());
     PropsOf(c()).PropReinitPending = -1;
     c().main.P2PSocket1.ConnectPeer(2, "bob");
     Dispatch(PlayerLeft("bob"));
@@ -241,9 +234,10 @@ TEST_F(BetweenHands, ThePluginForgetsThePlayerAndStartsOverOnceAHand) {
 }
 
 TEST_F(BetweenHands, InSpectatorModeAPlayerWhoLeftEndsTheWatchingAfterAMessage) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     Dispatch(PlayerLeft("bob"));
     EXPECT_TRUE(Ended());
+    EXPECT_EQ(Status(), ExitStatus::Normal);
     EXPECT_TRUE(tc->TraceHas("msgbox 岱澜麻将: 有用户退出，旁观结束！"));
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], 0);
     EXPECT_TRUE(c().table.custom[1].name.empty());

@@ -21,8 +21,7 @@ uint8_t Staying(uint8_t gone) {
 
 TEST_F(BetweenHands, AnotherPlayersQuitClosesTheTableWithTheWindowAndLeavesIt) {
     MainForm& m = c().main;
-    c().net.TickFlag[SlotReadyCountdown] = -1;
-    c().dispatch.ActionCountdown = 10;
+    test::StartReadyCountdown(c(), 10);
     const int16_t seated = c().dispatch.SeatedCount;
     const size_t sentBefore = Sent().size();
     SetClock(21, 5, 9);
@@ -82,17 +81,14 @@ TEST_F(BetweenHands, QuitsByTheSeatsNamed) {
         test::TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
         Client& cl = t.c();
-        cl.table.custom[0].SeatBit = kOwnSeat;
-        for (int side = 0; side < 4; ++side) {
-            cl.table.custom[side].SeatBit = kSeatBits[side];
-            cl.dispatch.PlayerInfo[side].NickName = std::vector<std::string>{
-                "我自己", "鲍勃", "爱丽丝", "卡萝"}[static_cast<size_t>(side)];
-        }
-        cl.dispatch.SeatedCount = 4;
+        test::SetSeatBits(cl, kSeatBits);
+        test::SetNickNames(cl, {"我自己", "鲍勃", "爱丽丝", "卡萝"});
+        test::SetSeatedCount(cl, 4);
         const int restores = t.lobby.Restores();
         t.Dispatch(Continue(1, Staying(k.gone)));
         EXPECT_EQ(t.Ended(), k.ownQuit);
         if (k.ownQuit) {
+            EXPECT_EQ(t.Status(), ExitStatus::Normal);
             EXPECT_EQ(t.tc->app->EndReason(), "window closed");
             EXPECT_EQ(t.lobby.Restores(), restores);
             continue;
@@ -138,18 +134,15 @@ TEST_F(BetweenHands, TheGoldCheckNamesThePlayersShortOfGold) {
         ASSERT_TRUE(t.connected);
         Client& cl = t.c();
         MainForm& m = cl.main;
-        const std::vector<std::string> nicks = {"我自己", "鲍勃", "爱丽丝", "卡萝"};
-        for (int side = 0; side < 4; ++side) {
-            cl.table.custom[side].SeatBit = kSeatBits[side];
-            cl.table.custom[side].name = side == 0 ? "player1" : "p" + std::to_string(side);
-            cl.dispatch.PlayerInfo[side].NickName = nicks[static_cast<size_t>(side)];
-            cl.dispatch.SeatWealth[side] = 100 * (side + 1);
-        }
-        cl.dispatch.WealthMultiplier = 100;
-        cl.dispatch.SeatedCount = 4;
-        cl.net.TickFlag[SlotReadyCountdown] = -1;
-        cl.dispatch.ActionCountdown = 10;
-        cl.win.ShufflePending = -1;
+        test::SetSeatBits(cl, kSeatBits);
+        test::NameSeats(cl, {"player1", "p1", "p2", "p3"});
+        test::SetNickNames(cl, {"我自己", "鲍勃", "爱丽丝", "卡萝"});
+        for (int side = 0; side < 4; ++side)
+            test::SetSeatWealth(cl, side, 100 * (side + 1));
+        test::SetWealthMultiplier(cl, 100);
+        test::SetSeatedCount(cl, 4);
+        test::StartReadyCountdown(cl, 10);
+        test::SetSeatChangePending(cl);
         m.Sysmsg[0].AddItem("earlier");
         const size_t sentBefore = t.Sent().size();
         t.Dispatch(Continue(3, Staying(k.gone)).Byte(kContinueSeatChangeAt, k.roomChange));
@@ -198,8 +191,7 @@ TEST_F(BetweenHands, TheGoldCheckClosesThePluginNowOrAfterTheBoard) {
         test::TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
         Client& cl = t.c();
-        for (int side = 0; side < 4; ++side)
-            cl.table.custom[side].SeatBit = kSeatBits[side];
+        test::SetSeatBits(cl, kSeatBits);
         test::RecordingPlugin& plugin = test::InstallPlugin(cl);
         PropsOf(cl).PropSettlementPhase = phase;
         t.Dispatch(Continue(4, Staying(kOwnSeat)));
@@ -227,10 +219,11 @@ TEST_F(BetweenHands, InSpectatorModeAQuitOrAGoldCheckEndsTheClientAfterAMessage)
         SCOPED_TRACE(kind);
         test::TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
-        t.c().net.SpectatorMode = -1;
-        t.c().table.custom[0].SeatBit = kOwnSeat;
+        test::SetSpectating(t.c());
+        test::SetOwnSeat(t.c(), kOwnSeat);
         t.Dispatch(Continue(kind, kind == 1 ? Staying(kBobSeat) : 15));
         EXPECT_TRUE(t.Ended());
+        EXPECT_EQ(t.Status(), ExitStatus::Normal);
         EXPECT_TRUE(t.tc->TraceHas("msgbox 岱澜麻将: 有用户退出，旁观结束！"));
     }
 }

@@ -8,6 +8,7 @@
 #include "connection/seat_bits.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -39,8 +40,8 @@ TEST(RosterTables, TheFourthMessageSeatsEverySideRelativeToTheOwnSeat) {
 }
 
 TEST_F(Roster, WithoutTheOwnNameTheSeatsOfThePreviousTableStay) {
-    c().table.custom[2].SeatBit = 8;
-    c().table.custom[2].name = "earlier";
+    test::SetSeatBit(c(), 2, 8);
+    test::NameSeat(c(), 2, "earlier");
     for (int seat = 0; seat < 4; ++seat)
         Dispatch(RosterName(static_cast<uint8_t>(1 << seat), "x" + std::to_string(seat)));
     EXPECT_EQ(c().table.custom[2].SeatBit, 8);
@@ -52,11 +53,11 @@ TEST_F(Roster, EveryMessageStartsAFreshHistoryButOnlyTheFourthAssignsSeats) {
     const std::filesystem::path history = Home() / "info.wq";
     for (int seat = 0; seat < 3; ++seat) {
         std::ofstream(history) << "[juNum:1]\n";
-        c().settle.SessionScore[1] = 7;
+        test::SetSessionScore(c(), 1, 7);
         c().Hero.Num.AddItem("1");
         c().Hero.Grade[2].AddItem("+5");
         m().OK[seat].SetVisible(true);
-        c().dispatch.juNum = 3;
+        test::SetHandNumber(c(), 3);
         Dispatch(RosterName(static_cast<uint8_t>(1 << seat), seat == 2 ? "player1" : "x"));
         EXPECT_FALSE(std::filesystem::exists(history)) << seat;
         EXPECT_EQ(c().settle.SessionScore[1], 0) << seat;
@@ -97,7 +98,7 @@ TEST(RosterTables, StopsTheKeepAliveExceptForASpectator) {
     for (int16_t spectator : {0, -1}) {
         TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
-        t.c().net.SpectatorMode = spectator;
+        test::SetSpectating(t.c(), spectator != 0);
         ASSERT_TRUE(t.m().TimerKeepAlive.Enabled());
         t.Dispatch(RosterName(1, "p"));
         EXPECT_EQ(t.m().TimerKeepAlive.Enabled(), spectator != 0);
@@ -105,8 +106,8 @@ TEST(RosterTables, StopsTheKeepAliveExceptForASpectator) {
 }
 
 TEST_F(Roster, ARosterAfterAClosedSeriesCountsOnFromFive) {
-    c().table.TablePrepared = true;  // no reset is due, which would count from 0
-    c().dispatch.SeatPacketCount = 5;
+    test::MarkTablePrepared(c());  // no reset is due, which would count from 0
+    test::SetSeatPacketCount(c(), 5);
     Dispatch(RosterName(1, "p"));
     EXPECT_EQ(c().dispatch.SeatPacketCount, 6);
     EXPECT_EQ(c().dispatch.RosterSeriesOpen, -1);

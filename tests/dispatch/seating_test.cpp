@@ -10,6 +10,7 @@
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
 
@@ -213,6 +214,35 @@ TEST_F(SeatingTest, ThePlayersAreRegisteredWithThePlugin) {
     EXPECT_EQ(std::count(plugin.calls.begin(), plugin.calls.end(), "rec_state 2 -1 0"), 1);
 }
 
+// The heads the registration hid stand again at every hand start, still disabled (the plug-in
+// gives their whisper and card); the plug-in is told the other seats' panels are in use and
+// starts over. Nothing of it comes between hands.
+TEST_F(SeatingTest, EveryHandStartShowsTheHeadsThePluginTookStillDisabled) {
+    PropsOf(c()).Prop_swicth = 1;
+    test::RecordingPlugin& plugin = test::InstallPlugin(c());
+    SeatTable(*this);
+    for (int hand = 1; hand <= 2; ++hand) {
+        SCOPED_TRACE(hand);
+        for (int side : {0, 2, 3})
+            m().Tou[side].SetVisible(false);
+        const size_t before = plugin.calls.size();
+        Dispatch(test::Cmd(CmdHandStart).Seat(kOwnSeat).Values({1, 2, 3, 4}));
+        for (int side = 0; side < 4; ++side)
+            EXPECT_TRUE(m().Tou[side].Visible()) << side;
+        // Bob has no coins and was not registered: his head alone takes the pointer.
+        EXPECT_FALSE(m().Tou[0].Enabled());
+        EXPECT_TRUE(m().Tou[1].Enabled());
+        EXPECT_FALSE(m().Tou[2].Enabled());
+        EXPECT_FALSE(m().Tou[3].Enabled());
+        const std::vector<std::string> told(plugin.calls.begin() + static_cast<long>(before),
+                                            plugin.calls.end());
+        EXPECT_EQ(told, (std::vector<std::string>{"rec_state 2 0 1", "rec_state 2 0 2",
+                                                  "rec_state 2 0 3", "Ainit newwqp.xml"}));
+        Dispatch(test::Cmd(CmdHandEnd).Seat(kOwnSeat));
+        EXPECT_TRUE(m().Tou[2].Visible()) << "between hands";
+    }
+}
+
 TEST_F(SeatingTest, APluginThatRefusesAPlayerIsUnloadedForTheConnection) {
     PropsOf(c()).Prop_swicth = 1;
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
@@ -276,7 +306,7 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
 
 TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     // The dealer of an earlier table.
-    c().table.custom[2].DealerFlag = -1;
+    test::MarkDealer(c(), 2);
     m().Host.SetVisible(true);
     m().Zhuang.SetVisible(true);
     int minimizes = lobby.Minimizes();
@@ -313,8 +343,8 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
 
 TEST_F(SeatingTest, WhenEverybodyElseIsReadyAfterAHandTheTableIsReset) {
     SeatTable(*this);
-    c().dispatch.FirstHandStarted = 1;
-    c().dispatch.HandResetDone = 0;
+    test::SetFirstHandStarted(c());
+    test::SetHandResetDone(c(), false);
     for (uint8_t seat : {1, 2}) {
         Player p = seat == 1 ? kAlice : kBob;
         p.ready = true;
@@ -365,7 +395,7 @@ TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
 }
 
 TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     // The fill puts the watched player's name on the result board: the first kept packet's,
     // whose number (none) is the watched one.
     auto fills = [&] { return c().Score.ID[0].Caption() == kMe.nickName ? 1 : 0; };

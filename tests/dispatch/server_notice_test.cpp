@@ -15,10 +15,9 @@ using test::Seconds;
 
 TEST_F(BetweenHands, ANoticeClosesTheTableAndLeavesItTwoSecondsLater) {
     MainForm& m = c().main;
-    c().net.TickFlag[SlotReadyCountdown] = -1;
-    c().dispatch.ActionCountdown = 10;
-    c().dispatch.GameRunning = -1;
-    c().dispatch.HandResetDone = -1;
+    test::StartReadyCountdown(c(), 10);
+    test::SetHandRunning(c());
+    test::SetHandResetDone(c());
     const size_t sentBefore = Sent().size();
     const plat::Millis sentAt = world.Loop().Now();
     Send(Cmd(CmdServerNotice).Gbk(kNoticeTextAt, "本桌已解散"));

@@ -8,6 +8,7 @@
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/message_lines.h"
@@ -27,7 +28,7 @@ class VideoSetup : public TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        VideoOf(c()).VideoEnabled = -1;
+        test::SetVideoOn(c(), true);
         m().P2PSocket1.UserCount = 3;
     }
     // The video calls traced since the mark.
@@ -90,9 +91,9 @@ TEST_F(VideoSetup, WithoutACameraTheSystemLinesSayIt) {
 }
 
 TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
-    VideoOf(c()).VideoEnabled = 0;
+    test::SetVideoOn(c(), false);
     VideoOf(c()).VideoServerOk = -1;
-    c().dispatch.PreviousTableNames[0] = "old";
+    test::SetPreviousTable(c(), {"old", "", ""});
     size_t mark = Mark();
     Dispatch(PlayerInfo(15, kMe));
     Dispatch(PlayerInfo(0, kAlice));
@@ -102,8 +103,8 @@ TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
 }
 
 TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
-    DispatchState& d = c().dispatch;
-    d.PreviousTableNames = {"old1", "old2", "carol"};
+    const DispatchState& d = c().dispatch;
+    test::SetPreviousTable(c(), {"old1", "old2", "carol"});
     m().P2PSocket1.ConnectPeer(2, "old1");
     m().vshow1[1].SetVisible(true);
     m().Tou[1].SetVisible(false);
@@ -174,7 +175,7 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
         TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        VideoOf(c).VideoEnabled = -1;
+        test::SetVideoOn(c, true);
         c.main.P2PSocket1.UserCount = k.peerCount;
         std::vector<test::PeerSetup> peers;
         for (const Peer& p : k.peers)
@@ -197,7 +198,7 @@ TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {
 TEST_F(VideoSetup, ASeatBitMessageResetsTheThreeRemotePanels) {
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     PropsOf(c()).Prop_swicth = 1;
-    c().table.custom[0].SeatBit = 4;
+    test::SetOwnSeat(c(), 4);
     for (int side = 1; side <= 3; ++side) {
         VideoOf(c()).PanelBlocked[side - 1] = -1;
         VideoOf(c()).PeerPanelShown[side - 1] = -1;

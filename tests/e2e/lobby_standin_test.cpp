@@ -64,7 +64,7 @@ TEST_F(EndToEnd, TheClientEndsWhenTheLobbyIsGoneAtStartUp) {
 TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
     ASSERT_TRUE(
         lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", ""}, env));
-    EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
+    EXPECT_TRUE(lobby.WaitFor("client exited 2", 10000));
     lobby.WriteLine("quit");
     lobby.Wait(5000);
     std::ifstream trace(home.Path() / "trace.txt");

@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
+#include "support/staging.h"
 #include "video/video_connection.h"
 #include "video/video_windows.h"
 #include "window/message_lines.h"
@@ -117,8 +118,54 @@ TEST_F(Connection, WithVideoOffTheStepsOnlyKeepTheirGuards) {
     EXPECT_EQ(v().VideoGuards, (plat::CheckedArray<int16_t, 4>{0, 0, 0, -1}));
 }
 
+// Video switched off in the settings dialog during a hand: the camera stops and its picture goes
+// at once, and no later hand brings a panel back (a frozen camera over the head); the heads
+// stand until video is switched on again.
+TEST_F(Connection, VideoSwitchedOffDuringAHandShowsNoPanelAtTheNextHand) {
+    m().vcap1.SetCamera("pattern");
+    Dispatch(Cmd(CmdHandStart));
+    ASSERT_TRUE(world.RunUntil([&] { return v().VideoServerOk == -1; }));
+    Link(15, 15, 15);
+    FrameFrom("alice", {1});
+    ASSERT_TRUE(m().vcap1.Visible());
+    ASSERT_TRUE(m().vshow1[2].Visible());
+
+    m().AnNiu[3].FireClick();            // 设置
+    c().VosSet.Command2[4].FireClick();  // 视频功能 off
+    c().VosSet.Command1[0].FireClick();  // OK
+    auto expectNoPanel = [&](const char* when) {
+        EXPECT_FALSE(m().vcap1.Visible()) << when;
+        EXPECT_FALSE(m().PicLocal[0].Visible()) << when;
+        EXPECT_TRUE(m().Tou[0].Visible()) << when;
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_FALSE(m().vshow1[k].Visible()) << when << " " << k;
+            EXPECT_TRUE(m().Tou[k].Visible()) << when << " " << k;
+        }
+    };
+    expectNoPanel("switched off");
+    AdvanceTicks(5);
+    expectNoPanel("a moment later");
+    const size_t mark = Mark();
+    for (int hand = 0; hand < 2; ++hand) {
+        Dispatch(Cmd(CmdDiscard).Seat(2));
+        Dispatch(Cmd(CmdHandEnd));
+        expectNoPanel("the hand's end");
+        Dispatch(Cmd(CmdHandStart));
+        Dispatch(Cmd(CmdDealTiles).Seat(1));
+        AdvanceTicks(5);
+        expectNoPanel("the next hand");
+    }
+    EXPECT_TRUE(Calls(mark).empty()) << testing::PrintToString(Calls(mark));
+
+    // Switched on again, the camera runs and shows once more.
+    m().AnNiu[3].FireClick();
+    c().VosSet.Command2[4].FireClick();
+    c().VosSet.Command1[0].FireClick();
+    EXPECT_TRUE(m().vcap1.Visible());
+}
+
 TEST_F(Connection, AWatchingClientOpensNoCameraLogsInAndBindsNobody) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     m().vcap1.SetCamera("pattern");
     size_t mark = Mark();
     Dispatch(Cmd(CmdHandStart));
@@ -177,10 +224,10 @@ TEST(PeerVideoChannels, EachPlayerGetsTheChannelThatCarriesItOrTheFirstFreeOne) 
         test::TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        VideoOf(c).VideoEnabled = -1;
+        test::SetVideoOn(c, true);
         c.main.P2PSocket1.UserCount = 3;
         for (int s = 1; s <= 3; ++s)
-            c.table.custom[s].name = kPeers[static_cast<size_t>(s - 1)];
+            test::NameSeat(c, s, kPeers[static_cast<size_t>(s - 1)]);
         std::vector<test::PeerSetup> before = k.before;
         before.resize(3);
         ASSERT_TRUE(test::LinkVideoPeers(t.world, c.main.P2PSocket1, kOwn, before));

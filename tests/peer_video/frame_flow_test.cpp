@@ -8,6 +8,7 @@
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
+#include "support/staging.h"
 #include "video/frame_flow.h"
 #include "video/panel_commands.h"
 #include "video/video_windows.h"
@@ -109,7 +110,7 @@ TEST_F(FrameFlow, ABlockedOrUnconnectedSeatDrawsNothingButTheTopAndRightSeatsKee
 TEST_F(FrameFlow, AFrameOfNoSeatIsDropped) {
     Link(15, 15, 15);
     // The channel's user sits at no seat any more; a channel beyond the count; a free channel.
-    c().table.custom[2].name = "dave";
+    test::NameSeat(c(), 2, "dave");
     FrameFrom("alice", {1});
     OnPeerFrame(c(), 4, {2});
     OnPeerFrame(c(), 0, {2});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/scripted_relay.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "video/vcapshow/protocol.h"
@@ -22,11 +23,9 @@ class PeerVideoTest : public test::TableTest {
   protected:
     void SetUp() override {
         TableTest::SetUp();
-        VideoOf(c()).VideoEnabled = -1;
+        test::SetVideoOn(c(), true);
         m().P2PSocket1.UserCount = 3;
-        c().table.custom[0].name = kOwn;
-        for (int k = 1; k <= 3; ++k)
-            c().table.custom[k].name = kPeers[static_cast<size_t>(k - 1)];
+        test::NameSeats(c(), {kOwn, kPeers[0], kPeers[1], kPeers[2]});
     }
     VideoState& v() { return VideoOf(c()); }
 

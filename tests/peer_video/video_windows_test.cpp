@@ -13,6 +13,7 @@
 #include "session/leave.h"
 #include "support/moving_presenter.h"
 #include "support/screenshots.h"
+#include "support/seating.h"
 #include "video/peer_video.h"
 #include "video/vcapshow/frame.h"
 #include "video/vcapshow/pattern.h"
@@ -248,6 +249,29 @@ TEST_F(VideoWindowsTest, MinimisingTheTableClosesTheOpenWindowsAndVideoOffHidesT
     m().SetWindowState(plat::WindowState::Minimized);
     EXPECT_FALSE(ws().frm_Remote2.Loaded());
     EXPECT_TRUE(ws().frm_Remote1.Loaded());
+}
+
+// A seat-bit player information closes the three remote windows, open or hidden, whatever their
+// step; each opens again at the normal step. The own window stays as it was.
+TEST_F(VideoWindowsTest, TheSeatsAnnouncedCloseTheRemoteWindowsSoTheyReopenAtTheNormalStep) {
+    for (int k = 0; k < 4; ++k)
+        ToggleVideoWindow(c(), k);
+    for (int k = 0; k < 4; ++k)
+        ZoomIn(c(), ws().Window(k));
+    HideVideoWindow(c(), 3);  // hidden at the large step, still loaded
+    ASSERT_TRUE(ws().frm_Remote3.Loaded());
+    c().table.custom[0].SeatBit = 4;
+    Dispatch(test::PlayerInfo(8, test::seated::kCarol));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_FALSE(ws().Window(k).Loaded()) << k;
+    EXPECT_TRUE(ws().frm_Local.Visible());
+    ExpectStep(c(), ws().frm_Local, kLarge, false);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        m().ImCmd[4 * k + 1].FireClick();
+        ASSERT_TRUE(ws().Window(k).Visible());
+        ExpectStep(c(), ws().Window(k), kNormal, false);
+    }
 }
 
 TEST_F(VideoWindowsTest, LeavingTheTableClosesTheRemoteWindowsAndClosingTheTableAllFour) {

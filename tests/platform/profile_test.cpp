@@ -50,6 +50,8 @@ TEST(Profile, ReadingFollowsTheProfileRules) {
         {"missing key", "[s]\nj=1\n", "s", "k", "dflt"},
         {"empty value", "[s]\nk=\n", "s", "k", ""},
         {"spaces inside a header", "[ s ]\nk=1\n", "s", "k", "1"},
+        {"lines ended by a bare CR", "[s]\rk=v\r", "s", "k", "v"},
+        {"CR, LF and CR LF in one file", "[t]\rk=1\n[s]\r\nj=0\rk=v", "s", "k", "v"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -116,6 +118,12 @@ TEST(Profile, WritesKeepWhatIsThere) {
          "[s]\r\na=2\r\n"},
         {"other lines keep their bytes", "[s]\na=1\n\n[t]\nb=\xb0\xa1\n", "s", "a", "2",
          "[s]\na=2\r\n\n[t]\nb=\xb0\xa1\n"},
+        {"a new section after a last line ended by a bare CR", "[s]\r\n1=abc\r", "t", "b", "2",
+         "[s]\r\n1=abc\r[t]\r\nb=2\r\n"},
+        {"a new key among lines ended by a bare CR", "[s]\r1=abc\r[t]\rb=2\r", "s", "c", "3",
+         "[s]\r1=abc\rc=3\r\n[t]\rb=2\r"},
+        {"a replaced line ended by a bare CR", "[s]\ra=1\rb=2\r", "s", "a", "9",
+         "[s]\ra=9\r\nb=2\r"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -125,6 +133,18 @@ TEST(Profile, WritesKeepWhatIsThere) {
         ASSERT_TRUE(plat::WritePrivateProfileString(c.section, c.key, c.value, path)) << c.why;
         EXPECT_EQ(ReadAll(path), c.after) << c.why;
     }
+}
+
+// A write elsewhere in the file leaves a key on a line ended by a bare CR as it reads.
+TEST(Profile, AWriteKeepsTheValueOfALineEndedByABareCarriageReturn) {
+    test::TempDir dir;
+    auto path = dir.Path() / "w.ini";
+    WriteAll(path, "[s]\r\n1=abc\r");
+    ASSERT_TRUE(plat::WritePrivateProfileString("t", "b", "2", path));
+    ASSERT_TRUE(plat::WritePrivateProfileString("s", "2", "x", path));
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "1", "", path), "abc");
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "2", "", path), "x");
+    EXPECT_EQ(plat::GetPrivateProfileString("t", "b", "", path), "2");
 }
 
 TEST(Profile, KeysWrittenTogetherEndAsWrittenOneByOne) {
@@ -182,6 +202,32 @@ TEST(Profile, AFailedWriteOfSeveralKeysWritesNoneOfThem) {
     std::filesystem::create_directory(dir.Path() / "a.ini.tmp");
     EXPECT_FALSE(plat::WritePrivateProfileKeys("s", {{"a", "2"}, {"b", "3"}}, path));
     EXPECT_EQ(ReadAll(path), "[s]\r\na=1\r\n");
+}
+
+// A file larger than it may hold is not read: it counts as missing, and a write replaces it.
+TEST(Profile, AFileLargerThanItMayHoldCountsAsMissing) {
+    test::TempDir dir;
+    const std::string tail = "\n[s]\r\nk=v\r\n";
+    for (size_t largest : {size_t{64}, plat::kLargestProfileFile}) {
+        for (bool over : {false, true}) {
+            SCOPED_TRACE(std::to_string(largest) + (over ? " and one byte more" : ""));
+            const plat::ProfileFile file(dir.Path() / "big.ini", largest);
+            test::WriteSparseFile(file.path, largest + (over ? 1 : 0), tail);
+            EXPECT_EQ(plat::ProfileTooLarge(file), over);
+            EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", file), over ? "d" : "v");
+            EXPECT_EQ(plat::GetPrivateProfileSection("s", file).size(), over ? 0u : 1u);
+            ASSERT_TRUE(plat::WritePrivateProfileString("s", "j", "w", file));
+            if (over) {
+                EXPECT_EQ(ReadAll(file.path), "[s]\r\nj=w\r\n");
+            } else {
+                EXPECT_EQ(std::filesystem::file_size(file.path), largest + 5);
+            }
+        }
+    }
+    // The limit of a file no one named is the settings' few megabytes.
+    test::WriteSparseFile(dir.Path() / "a.ini", plat::kLargestProfileFile + 1, tail);
+    EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", dir.Path() / "a.ini"), "d");
+    EXPECT_FALSE(plat::ProfileTooLarge(dir.Path() / "none.ini"));
 }
 
 TEST(Profile, UnwritableFileReportsFailure) {

@@ -93,5 +93,81 @@ TEST(PracticePropsWithTheClient, TheOwnChestOpensAndItsGoldIsBookedAndReported) 
     EXPECT_FALSE(client.Ended());
 }
 
+// Whether the four heads are seen on the table window: each shown, and drawn where it stands.
+void ExpectHeadsSeen(test::TestClient& client, const std::string& when) {
+    plat::render::HeadlessPresenter presenter(*client.app);
+    for (int side = 0; side < 4; ++side) {
+        plat::Image& head = client->main.Tou[side];
+        EXPECT_TRUE(head.Visible()) << when << ", side " << side;
+        EXPECT_TRUE(test::DrawsOnlyInside(presenter.GetCompositor(), client->main, head))
+            << when << ", side " << side;
+    }
+}
+
+// At the practice table with video off, the plug-in's players' heads stand in a hand and between
+// hands. Another seat's chest brings neither a whisper prefix nor a card: the plug-in gives
+// them on its keys, F3 a whisper to the player on the left that goes to that bot, F6 the cards.
+TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys) {
+    practice::ServerOptions options = Fast(3);
+    options.props = true;
+    options.chestSeats = {2};
+    options.botChat = practice::BotChatMode::Never;
+    ServerWorld w(options);
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    std::string line = test::CommandLine(w.server->Port(), "alice");
+    line.replace(line.size() - 4, 4, "1$0$");  // the props switch on
+    test::TestClient& client = w.world.Start({.commandLine = line, .load = false});
+    const fs::path home = client.home->Path();
+    fs::create_directories(home / "plugin" / "tools");
+    fs::create_symlink(fs::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so",
+                       home / "plugin" / "tools" / "Trovel.so");
+    std::ofstream(home / "vidiosetting.ini") << "[vidiosetting]\r\nvidiovalue=0\r\n";
+    client->main.Load();
+    MainForm& m = client->main;
+
+    ASSERT_TRUE(w.RunUntil([&] { return PropsOf(*client).Prop_GameDllState == 2; }));
+    ASSERT_TRUE(w.RunUntil([&] { return client->dispatch.juNum == 1; }));
+    ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount > 0; }));
+    ExpectHeadsSeen(client, "in the hand");
+    EXPECT_FALSE(m.vcap1.Visible());
+
+    // The other seat's chest opens and its result ends; the settlement follows.
+    ASSERT_TRUE(w.RunUntil([&] { return client->Score.Visible(); }));
+    w.Run(3000);
+    EXPECT_EQ(m.Chat.Text(), "");
+    EXPECT_EQ(client->chat.WhisperPrefix, "");
+    client->Information.Load();
+    EXPECT_FALSE(client->Information.Visible());
+    ExpectHeadsSeen(client, "between hands");
+    {
+        plat::render::HeadlessPresenter presenter(*client.app);
+        plat::Bitmap frame;
+        presenter.GetCompositor().ComposeForm(m, frame);
+        EXPECT_TRUE(plat::render::WritePng(frame, test::ScreenshotFile("props-heads.png")));
+    }
+
+    // F3 on the table: a whisper to the left player, which the bot of that seat receives.
+    const std::string left = client->dispatch.PlayerInfo[1].NickName;
+    m.Pic1.SetFocus();
+    m.DispatchKeyDown(114, 0);
+    w.Run(200);
+    EXPECT_EQ(m.Chat.Text(), "你对" + left + "说 ：");
+    m.Chat.TypeText("你好\r");
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("对" + left + "说 ：你好"), 5000));
+    // F5 in the chat box: a whisper to the right player.
+    m.Chat.SetFocus();
+    m.DispatchKeyDown(116, 0);
+    w.Run(200);
+    EXPECT_EQ(m.Chat.Text(), "你对" + client->dispatch.PlayerInfo[3].NickName + "说 ：");
+    // F6: the left player's card.
+    m.Pic1.SetFocus();
+    m.DispatchKeyDown(117, 0);
+    w.Run(200);
+    EXPECT_TRUE(client->Information.Visible());
+    EXPECT_EQ(client->Information.Inf[0].Caption(), left);
+    EXPECT_FALSE(client.Ended());
+}
+
 }  // namespace
 }  // namespace practice_test

@@ -74,16 +74,33 @@ TEST(PracticeWithTheClient, AWholeHandWithEveryClaimToTheNextStartPlayedByTheCou
     EXPECT_FALSE(client.Ended());
 }
 
-// The lobby asks the client for a reconnect in the middle of the first hand: it logs in again,
-// is back at its table, and plays the next hand there.
-TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTable) {
+// The lobby asks the client for a reconnect in the middle of the first hand, in the last second of
+// the player's clock: it logs in again and is back at its table. The interrupted hand is over for
+// it: its countdown makes no move on the new connection, the bots finish the hand, and the table
+// is clean as soon as the next hand's ready round seats the player again; it plays the next hand
+// there.
+TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToAClearTable) {
     ServerWorld w(Fast(3));
     ASSERT_TRUE(w.listening);
     test::FakeLobby lobby(w.world.Registry(), "Lobby");
     test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
-    ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount >= 13; }));
+    const Client& c = *client;
+    // The last second of the player's clock.
+    ASSERT_TRUE(w.RunUntil([&] {
+        return IsOn(c.dispatch.OwnTurnCountdown) && IsOn(c.net.TickFlag[SlotActionCountdown]) &&
+               c.dispatch.ActionCountdown == 1;
+    }));
     lobby.PostTo(client->main.Handle(), 0x16);
+    const plat::Millis asked = w.loop.Now();
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player logs in again")));
+    auto tilesShown = [&] {
+        int shown = 0;
+        for (int v = 0; v < kTileImages; ++v)
+            shown += c.main.MJ_Image[v].Visible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return tilesShown() == 0; }, 3000)) << tilesShown();
+    EXPECT_LT(w.loop.Now() - asked, 3000);
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("received 2 2 ")));
     w.Run(20000);
@@ -101,6 +118,16 @@ TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToItsTab
 
 namespace practice_test {
 namespace {
+
+// The own concealed tiles hold the game's, in whatever order.
+void ExpectOwnTiles(const SeatRecord& row, const practice::SeatState& s) {
+    std::multiset<int> own, held;
+    for (int i = 0; i < row.ConcealedCount; ++i)
+        own.insert(row.Slot[row.FirstConcealed + i].Code);
+    for (Tile tile : s.concealed)
+        held.insert(tile);
+    EXPECT_EQ(own, held);
+}
 
 // The connection drops in the middle of the first hand and the client wins it back: the server
 // restores its table from the game at the next turn, and the restored table is the game's; the
@@ -123,17 +150,20 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
     const int remaining = game.TheWall().Remaining();
     ASSERT_TRUE(w.Logged("restored, " + std::to_string(remaining) + " tiles in the wall"))
         << "the game moved on before the check";
+    std::array<bool, practice::kSeats> restoredMelds{};
     for (int seat = 0; seat < practice::kSeats; ++seat) {
         SCOPED_TRACE("seat " + std::to_string(seat));
         const practice::SeatState& s = game.Seat(seat);
         const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
         const SeatRecord& row = c.table.custom[side];
         EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size()));
-        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()));
+        // A seat's next meld takes the three slots after its restored ones.
+        restoredMelds[seat] = !s.melds.empty();
+        EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()) +
+                                      (restoredMelds[seat] ? 2 : 0));
         EXPECT_EQ(row.FlowerAreaCount, std::count(s.flowers.begin(), s.flowers.end(), 0x15));
-        if (side != 0) continue;
-        for (size_t i = 0; i < s.concealed.size(); ++i)
-            EXPECT_EQ(row.Slot[row.FirstConcealed + static_cast<int>(i)].Code, s.concealed[i]);
+        // The own tiles, sorted as a live hand is.
+        if (side == 0) ExpectOwnTiles(row, s);
     }
     // The standing wall holds the tiles left.
     int standing = 0;
@@ -165,16 +195,11 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
             const int side = RelativeSide(c.table.custom[0].SeatBit, practice::SeatBit(seat));
             const SeatRecord& row = c.table.custom[side];
             EXPECT_EQ(row.ConcealedCount, static_cast<int>(s.concealed.size())) << seat;
-            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()))
+            EXPECT_EQ(row.MeldCursor, (side == 0 ? 3 : 4) + 3 * static_cast<int>(s.melds.size()) +
+                                          (restoredMelds[seat] ? 2 : 0))
                 << seat;
-            if (side != 0) continue;
             // The own tiles are the game's: each countdown move let go of the tile it named.
-            std::multiset<int> own, held;
-            for (int i = 0; i < row.ConcealedCount; ++i)
-                own.insert(row.Slot[row.FirstConcealed + i].Code);
-            for (Tile tile : s.concealed)
-                held.insert(tile);
-            EXPECT_EQ(own, held);
+            if (side == 0) ExpectOwnTiles(row, s);
         }
         // The standing wall: the images lying face down in their places of the wall.
         const auto tiles = test::TileScene(c);

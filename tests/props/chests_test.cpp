@@ -13,6 +13,7 @@
 #include "props/prop_host.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -379,7 +380,7 @@ TEST_F(Chests, ThePluginGoingAwayShowsTheWaitingSettlementOnce) {
         if (member == "ShowGif") m().ImgProp[0].FireClick();
         if (member == "SetUserinfo") {
             plugin->acceptUsers = false;
-            c().dispatch.PlayerInfo[1].Coins = 100;
+            test::SetCoins(c(), 1, 100);
             c().props->SeatPlayer(1);
         }
         EXPECT_EQ(PropsOf(c()).Prop_GameDllState, -1) << how;

@@ -1,6 +1,6 @@
-// The scripted fake plug-in at work in the client's relay: code run inside a member, a member
-// that fails, the seat items reaching their handlers, and its packets held back from a hand's
-// end until the next hand starts.
+// The scripted fake plug-in at work in the client's relay: code run inside a member, many items
+// at once, a member that fails, the seat items reaching their handlers, and its packets held back
+// from a hand's end until the next hand starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "support/packets.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -40,6 +41,28 @@ TEST(FakePlugin, APluginUnloadedInsideItsItemIsAskedForNoMore) {
     EXPECT_EQ(plugin.items.size(), 2u);
     EXPECT_EQ(PropsOf(c).Prop_GameDllState, 0);
     EXPECT_FALSE(cc.Ended());
+}
+
+// Twenty items waiting at once are taken eight a tick; the rest wait for the next ticks, and
+// every one arrives, in order.
+TEST(FakePlugin, ManyItemsAreTakenEightATickAndNoneIsLost) {
+    TableClient cc;
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    RecordingPlugin& plugin = test::InstallPlugin(c);
+    for (int i = 1; i <= 20; ++i)
+        plugin.items.push_back({0, std::to_string(i)});
+    ASSERT_TRUE(cc.world.RunUntil([&] { return plugin.items.size() < 20; }, test::Ticks(2), 1));
+    std::vector<size_t> left = {plugin.items.size()};
+    for (int tick = 0; tick < 3; ++tick) {
+        cc.AdvanceTicks(1);
+        left.push_back(plugin.items.size());
+    }
+    EXPECT_EQ(left, (std::vector<size_t>{12, 4, 0, 0}));
+    std::vector<std::string> lines = c.Talk.Text1.Items();
+    ASSERT_EQ(lines.size(), 20u);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(lines[static_cast<size_t>(i - 1)], " " + std::to_string(i));
 }
 
 // A failing member gives the fake up as a library's failed call does: the host hears of it once
@@ -119,8 +142,8 @@ TEST(FakePlugin, ItsPacketsAfterAHandsEndLeaveWhenTheNextHandStarts) {
 
     // The hand ends: the amounts, the plug-in's word that its results are ready, the four
     // settlement messages.
-    c.dispatch.GameRunning = -1;
-    c.dispatch.HandPlaying = -1;
+    test::SetHandRunning(c);
+    test::SetHandPlaying(c);
     uint8_t bits[4];
     for (int side = 0; side < 4; ++side)
         bits[side] = c.table.custom[side].SeatBit;

@@ -1,6 +1,7 @@
 // Starting the props plug-in for a table: with its object already there (the fake), every step
 // and the states it leaves at both layouts; from real libraries in the program folder, every
-// reason it is unavailable (in the trace) and a start; a member failing later.
+// reason it is unavailable (in the trace) and a start; a member failing later; a library that
+// counts the largest number of items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/render/headless_presenter.h"
+#include "platform/render/screenshots.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -44,14 +48,14 @@ TEST(InitProp, EachStepLeavesItsStateWithThePluginObjectThere) {
         TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        c.win.ScreenScaleY = k.scale;
+        test::SetScreenScaleY(c, k.scale);
         c.props->SetInitParam(7);
         RecordingPlugin& plugin = test::InstallPlugin(c, 0);
         plugin.startAnswer = k.startAnswer;
         plugin.offersChests = k.offersChests;
         if (*k.failing) plugin.failing = {k.failing};
         PropsOf(c).PropPluginReady = 0;
-        c.dispatch.LoggedIn = k.loggedIn ? -1 : 0;
+        test::SetLoggedIn(c, k.loggedIn);
         const std::vector<std::string> calls = plugin.calls;  // gone with a released object
         const bool started = InitProp(c);
         EXPECT_EQ(started, k.state > 0);
@@ -87,7 +91,7 @@ TEST(InitProp, TheObjectIsKeptByExitPropAndStartedAgain) {
     RecordingPlugin& plugin = test::InstallPlugin(c, 0);
     plugin.offersChests = true;
     c.props->SetSwitch(1);
-    c.dispatch.LoggedIn = -1;
+    test::SetLoggedIn(c);
     c.props->PlayerInfo(true);
     c.props->PlayerInfo(true);
     EXPECT_EQ(PropsOf(c).Prop_GameDllState, 2);
@@ -156,7 +160,7 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
         }
         c.props->SetSwitch(1);
         c.props->SetInitParam(k.initParam);
-        c.dispatch.LoggedIn = -1;
+        test::SetLoggedIn(c);
         c.props->PlayerInfo(true);
         EXPECT_EQ(PropsOf(c).Prop_GameDllState, k.state);
         EXPECT_EQ(PropsOf(c).PropPlugin != nullptr, k.state > 0);
@@ -183,7 +187,7 @@ TEST(InitProp, AMemberFailingLaterMakesThePluginUnavailableForTheRun) {
     Install(t, TestLibrary("c-plugin"));
     c.props->SetSwitch(1);
     c.props->SetInitParam(3);  // CheckSendBuff fails
-    c.dispatch.LoggedIn = -1;
+    test::SetLoggedIn(c);
     c.props->PlayerInfo(true);
     ASSERT_GT(PropsOf(c).Prop_GameDllState, 0);
     ASSERT_EQ(t.m().ImgProp.UBound(), 14);
@@ -205,6 +209,60 @@ TEST(InitProp, AMemberFailingLaterMakesThePluginUnavailableForTheRun) {
     c.props->Exit();
     EXPECT_EQ(PropsOf(c).Prop_GameDllState, -1);
     EXPECT_FALSE(t.tc->Ended());
+}
+
+// A library that counts the largest number of items (2,147,483,647) holds no tick: the relay
+// takes at most eight items a tick and stops at an empty one, and the table answers a screenshot
+// request within a second. Items that keep coming leave the chat history at its latest 500
+// lines. (The library gives up after 1000 calls without a count: a relay that loops on the count
+// loses the plug-in here instead of hanging the test.)
+TEST(InitProp, ALibraryCountingTheLargestNumberOfItemsHoldsNoTick) {
+    struct Case {
+        const char* name;
+        int16_t initParam;
+        int linesATick;
+    };
+    const Case cases[] = {
+        {"no items behind the count", 5, 0},
+        {"a system line at every call", 6, 8},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TableClient t({.stage = test::Stage::Welcomed});
+        ASSERT_TRUE(t.connected);
+        Client& c = t.c();
+        Install(t, TestLibrary("c-plugin"));
+        c.props->SetSwitch(1);
+        c.props->SetInitParam(k.initParam);
+        c.dispatch.LoggedIn = -1;
+        c.props->PlayerInfo(true);
+        ASSERT_EQ(PropsOf(c).Prop_GameDllState, 2);
+        plat::render::HeadlessPresenter presenter(*t.tc->app);
+        presenter.Install();
+
+        const plat::ListBox& history = c.Talk.Text1;
+        t.AdvanceTicks(2);
+        const int before = history.ListCount();
+        t.AdvanceTicks(1);
+        EXPECT_EQ(history.ListCount() - before, k.linesATick);
+
+        // A second at the table as the loop spends it: the ticks, and the presenter's pump
+        // whenever they let the loop have its turn.
+        const fs::path shot = t.Home() / "table.png";
+        std::ofstream(t.Home() / plat::render::kScreenshotRequestFile) << shot.string() << "\n";
+        for (int tick = 0; tick < 20 && !fs::exists(shot); ++tick) {
+            t.AdvanceTicks(1);
+            t.world.Loop().DoEvents();
+        }
+        EXPECT_TRUE(fs::exists(shot));
+        EXPECT_TRUE(t.tc->TraceHas("screenshot " + shot.string()));
+
+        t.AdvanceSeconds(4);
+        EXPECT_EQ(history.ListCount(), k.linesATick == 0 ? 0 : 500);
+        EXPECT_FALSE(PropsOf(c).PropPlugin->Failed()) << PropsOf(c).PropPlugin->FailureReason();
+        EXPECT_EQ(PropsOf(c).Prop_GameDllState, 2);
+        EXPECT_FALSE(t.Ended());
+    }
 }
 
 }  // namespace

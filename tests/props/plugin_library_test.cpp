@@ -1,11 +1,13 @@
 // Loading the props plug-in from real shared libraries: every reason a library is refused, the
 // calls carried across the C table and back, a plug-in given up after a failed call, and the
-// C++ helper that turns a plug-in class into the table.
+// C++ helper that turns a plug-in class into the table; texts cut to their places as they are
+// copied.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/core/shared_library.h"
+#include "props/plugin_abi.h"
 #include "props/plugin_library.h"
 #include "support/world.h"
 
@@ -221,6 +223,43 @@ TEST(PluginLibrary, AFailedCallGivesThePluginUpForGood) {
         }
         EXPECT_FALSE(counters.Closed());
     }
+}
+
+// A text longer than its place on the table is cut as it is copied, to the characters that
+// place can show: the plug-in's texts are one "字" longer than each.
+TEST(PluginLibrary, TextsAreCutToWhatTheirPlaceShows) {
+    Loaded p(TestPlugin("c-plugin"));
+    ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
+    ASSERT_TRUE(p->Initdll(1, 7, "/home/table", "newwqp"));
+    const auto chars = [](size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += "字";
+        return s;
+    };
+    struct Item {
+        int32_t kind;
+        size_t chars;
+    };
+    ASSERT_EQ(p->CheckSendBuff(), 3);
+    for (const Item& want : {Item{0, TROVEL_SYSTEM_LINE_CHARS}, Item{1, TROVEL_PROP_TEXT_CHARS},
+                             Item{3, TROVEL_NUMBER_CHARS}}) {
+        std::string picture, text;
+        std::vector<uint8_t> packet;
+        int32_t kind = -1;
+        std::vector<int32_t> geometry, style;
+        p->GetSendBuff(picture, text, packet, kind, geometry, style);
+        EXPECT_EQ(kind, want.kind);
+        EXPECT_EQ(text, chars(want.chars)) << "kind " << kind;
+    }
+    std::vector<std::string> texts;
+    PrizeTexts prizes;
+    std::vector<double> gold;
+    ASSERT_EQ(p->GetScoreInfo(texts, gold, prizes), 1);
+    EXPECT_EQ(texts[0], chars(TROVEL_RESULT_TEXT_CHARS));
+    EXPECT_EQ(prizes[0][1], chars(TROVEL_CHEST_LABEL_CHARS));
+    EXPECT_EQ(prizes[1][2], chars(TROVEL_PRIZE_LINES_CHARS));
+    EXPECT_FALSE(p->Failed());
 }
 
 TEST(PluginLibrary, APluginClassIsCarriedByTheHelperWithItsBoundsIntact) {

@@ -109,18 +109,17 @@ TEST_F(PracticePlugin, ItStartsWithChestsDrawnForEachLayout) {
             EXPECT_EQ(picture->At(w / 2, h * 3 / 4) >> 24, 255u) << "the chest itself";
         }
         const std::vector<Item> items = Items();
-        ASSERT_EQ(items.size(), 1u);
+        ASSERT_EQ(items.size(), 2u);
         EXPECT_EQ(items[0].kind, 0);
-        EXPECT_NE(items[0].text.find("道具已就绪"), std::string::npos);
+        EXPECT_EQ(items[1].kind, 0);
         load_ = {};
     }
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "Initdll 1 0 newwqp", "GetBaoInfo 1", "CheckSendBuff 1",
-                              "GetSendBuff 0 " + std::string("道具已就绪：点击仓库查看道具，"
-                                                             "F2 打开聊天记录"),
-                              "Initdll 2 0 newwqp", "GetBaoInfo 1", "CheckSendBuff 1",
-                              "GetSendBuff 0 道具已就绪：点击仓库查看道具，"
-                              "F2 打开聊天记录"}));
+    const std::string bank = "GetSendBuff 0 道具已就绪：点击仓库查看道具，F2 打开聊天记录";
+    const std::string keys = "GetSendBuff 0 F3/F4/F5 对上家/对家/下家说悄悄话，F6 依次看玩家资料";
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"Initdll 1 0 newwqp", "GetBaoInfo 1", "CheckSendBuff 2",
+                                        bank, keys, "Initdll 2 0 newwqp", "GetBaoInfo 1",
+                                        "CheckSendBuff 2", bank, keys}));
 }
 
 // The practice server's player sits at seat index 0; seats 0 and 2 win chests, seat 2 is view
@@ -169,12 +168,9 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     EXPECT_EQ(items[0].packet[3], 45);
     EXPECT_EQ(items[0].packet[6], 1) << "the own seat bit";
     EXPECT_FALSE(plugin().ShowWqVideo(2, true, 0)) << "no pop-up over the chests";
-    // Their result ends: a whisper to the other winner.
+    // Their result ends: no whisper to the other winner unless the player asks for one.
     plugin().ShowGif(1, false);
-    items = Items();
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].kind, 3);
-    EXPECT_EQ(items[0].text, "2");
+    EXPECT_TRUE(Items().empty());
     // The settlement was shown: a lucky charm used between hands.
     plugin().InitShowNext(false);
     items = Items();
@@ -218,17 +214,6 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     EXPECT_GE(items[0].style[0], 1) << "a timed text";
     EXPECT_GE(items[0].style[1], 1);
 
-    // F2 asks for Alt, then C; other keys ask nothing and stay as they are.
-    int16_t f2 = 113, f3 = 114;
-    plugin().SetKeyDown(f2);
-    plugin().SetKeyDown(f3);
-    EXPECT_EQ(f2, 113);
-    items = Items();
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].kind, 4);
-    EXPECT_EQ(items[0].text, "18");
-    EXPECT_EQ(items[1].text, "67");
-
     // A new hand: the pop-up over a player opens again.
     plugin().InitShowNext(true);
     EXPECT_TRUE(plugin().ShowWqVideo(2, true, 0));
@@ -239,10 +224,10 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
 
     const std::vector<std::string> members = LoggedMembers();
     const std::vector<std::string> order = {
-        "Initdll",      "SetUserinfo",  "Rec_MSG",      "GetScoreInfo", "Rec_MSG",
-        "InitShowEnd",  "GetScoreInfo", "ShowGif",      "ShowWqVideo",  "ShowGif",
-        "InitShowNext", "Rec_MSG",      "Rec_MSG",      "setbankstate", "Rec_MSG",
-        "SetKeyDown",   "SetKeyDown",   "InitShowNext", "ShowWqVideo"};
+        "Initdll",      "SetUserinfo",  "Rec_MSG", "GetScoreInfo", "Rec_MSG",
+        "InitShowEnd",  "GetScoreInfo", "ShowGif", "ShowWqVideo",  "ShowGif",
+        "InitShowNext", "Rec_MSG",      "Rec_MSG", "setbankstate", "Rec_MSG",
+        "InitShowNext", "ShowWqVideo"};
     std::vector<std::string> calls;
     for (const std::string& m : members)
         if (m != "CheckSendBuff" && m != "GetSendBuff" &&
@@ -251,8 +236,9 @@ TEST_F(PracticePlugin, AHandOfThePracticeServersChestsGoesThroughIt) {
     EXPECT_EQ(calls, order);
 }
 
-// Here the own seat is seat index 1: seat index 3 sits across, at view side 2.
-TEST_F(PracticePlugin, WithoutAnOwnChestTheOpeningShowsTheWinnersCard) {
+// Here the own seat is seat index 1: seat index 3 sits across, at view side 2. Another
+// player's chest asks nothing of the client: no card, no whisper.
+TEST_F(PracticePlugin, AnotherPlayersChestAsksForNoCardAndNoWhisper) {
     Start(2);
     Items();
     for (int16_t side = 0; side < 4; ++side)
@@ -269,10 +255,45 @@ TEST_F(PracticePlugin, WithoutAnOwnChestTheOpeningShowsTheWinnersCard) {
     EXPECT_GT(gold[2], 0);
     EXPECT_EQ(gold[0] + gold[1] + gold[3], 0);
     plugin().ShowGif(1, true);
+    plugin().ShowGif(1, false);
+    EXPECT_TRUE(Items().empty());
+}
+
+// The keys the client passes on: F2 asks for Alt, then C; F3-F5 a whisper to view side 1-3; F6
+// the cards in turn, left, across, right, the own and round again, from the left after the
+// table is left. No key code is changed; F1 asks nothing.
+TEST_F(PracticePlugin, ItsKeysAskForTheChatHistoryAWhisperOrACard) {
+    Start(1);
+    Items();
+    struct Case {
+        std::vector<int16_t> keys;
+        std::vector<std::pair<int32_t, std::string>> items;  // kind, text
+    };
+    const Case cases[] = {
+        {{113}, {{4, "18"}, {4, "67"}}},
+        {{114, 115, 116}, {{3, "1"}, {3, "2"}, {3, "3"}}},
+        {{117, 117, 117, 117, 117}, {{5, "1"}, {5, "2"}, {5, "3"}, {5, "0"}, {5, "1"}}},
+        {{112}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(k.keys));
+        for (int16_t key : k.keys) {
+            int16_t code = key;
+            plugin().SetKeyDown(code);
+            EXPECT_EQ(code, key);
+        }
+        std::vector<std::pair<int32_t, std::string>> asked;
+        for (const Item& i : Items())
+            asked.emplace_back(i.kind, i.text);
+        EXPECT_EQ(asked, k.items);
+    }
+    int16_t exitFlag = 0;
+    plugin().InitExit(exitFlag);
+    int16_t f6 = 117;
+    plugin().SetKeyDown(f6);
     const std::vector<Item> items = Items();
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].kind, 5);
-    EXPECT_EQ(items[0].text, "2");
+    EXPECT_EQ(items[0].text, "1");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -52,6 +53,7 @@ const std::vector<Hook>& Hooks() {
              c.props->PlayerLeft(true);
          },
          "Ainit"},
+        {"HandStarted", [](Client& c) { c.props->HandStarted(); }, "Ainit"},
         {"SettlementComplete", [](Client& c) { c.props->SettlementComplete(); }, "InitShowEnd"},
         {"KeyDown",
          [](Client& c) {
@@ -84,7 +86,7 @@ TEST(PropHost, EveryHookReachesARunningPluginAndNoneAnotherOne) {
         TableClient t;
         ASSERT_TRUE(t.connected);
         Client& c = t.c();
-        c.dispatch.PlayerInfo[0].Coins = 100;
+        test::SetCoins(c, 0, 100);
         for (const Hook& hook : Hooks()) {
             RecordingPlugin& plugin = test::InstallPlugin(c, state);
             hook.call(c);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "client/client.h"
@@ -13,6 +15,7 @@
 #include "support/scene.h"
 #include "support/seating.h"
 #include "support/table_client.h"
+#include "table/places.h"
 #include "table/tile_model.h"
 
 namespace restoretest {
@@ -21,6 +24,41 @@ namespace restoretest {
 // carol right.
 constexpr uint8_t kSide[4] = {4, 2, 1, 8};
 constexpr int kWallImages = 144;
+
+// The two screen scales: a screen with room for the table, and one smaller than 1024 x 768.
+struct Scale {
+    int width, height;
+};
+constexpr Scale kScales[] = {{1280, 1024}, {800, 600}};
+inline std::string ScaleName(const ::testing::TestParamInfo<Scale>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// A spectator's table: the four players by seat bit 1, 2, 4, 8, each numbered 100 + its bit
+// but the watched one, whose number the spectator's command line names.
+constexpr uint64_t kWatchedNumber = 77;
+inline const test::Player* const kWatchedPlayers[4] = {&test::seated::kAlice, &test::seated::kBob,
+                                                       &test::seated::kMe, &test::seated::kCarol};
+inline uint64_t PlayerNumber(uint8_t bit, uint8_t watched) {
+    return bit == watched ? kWatchedNumber : 100 + bit;
+}
+inline test::TableOptions WatcherOptions(Scale screen) {
+    return {.stage = test::Stage::Welcomed,
+            .account = "watcher",
+            .screenWidth = screen.width,
+            .screenHeight = screen.height,
+            .commandLine = [](int port) {
+                return "watcher$tk$127.0.0.1$" + std::to_string(port) + "$二号桌$" +
+                       std::to_string(kWatchedNumber);
+            }};
+}
+// The player information of a seat bit that seats a spectator watching the seat `watched`.
+inline test::PacketBuilder WatchedPlayerInfo(uint8_t bit, uint8_t watched) {
+    const int index = bit == 1 ? 0 : bit == 2 ? 1 : bit == 4 ? 2 : 3;
+    return test::PlayerInfo(bit, *kWatchedPlayers[index])
+        .Gbk(kInfoVoiceSetAt, "27")
+        .Little64(kInfoUserIdAt, PlayerNumber(bit, watched));
+}
 
 // One seat of a snapshot: the open tiles (中 flowers, special tiles, melds), the concealed
 // tiles, the discards.
@@ -81,6 +119,88 @@ inline std::vector<int16_t> SeatImages(const Client& c, int side) {
     for (int k = 0; k < seat.ShownTileCount; ++k)
         images.push_back(c.table.FlowerImageTable[side][4 + k]);
     return images;
+}
+
+// Where the Parts' tables put the tiles of a meld row, written out here as the Parts give them
+// (so that the code's own place functions are checked against them, not with them). Sizes are
+// design pixels times the scale, rounded to the nearest pixel, halves to even.
+struct RowScale {
+    float sx, sy;
+    int16_t Width(int design) const { return static_cast<int16_t>(std::nearbyint(design * sx)); }
+    int16_t Height(int design) const { return static_cast<int16_t>(std::nearbyint(design * sy)); }
+};
+// The meld sizes of a restored or watched table (the own seat's 45 x 56) and of live play (the
+// own seat's 45 x 60).
+constexpr int kOpenRowSize[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
+constexpr int kLiveMeldSize[4][2] = {{45, 60}, {45, 35}, {34, 40}, {45, 35}};
+
+// A restored meld tile in slot k: x + (TW − 2)(k − 2), x − 5(k − 2), x − TW(k − 2), x − 5k
+// along the four rows, the side columns' tops (TH − 17)(k − 2) down or up; 2, 5 and 17 plain
+// pixels.
+inline TablePlace RestoredMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    const float x = seat.HandX, y = seat.HandY, n = static_cast<float>(k - 2);
+    const float w = s.Width(kOpenRowSize[side][0]), h = s.Height(kOpenRowSize[side][1]);
+    switch (side) {
+        case 0:
+            return {x + (w - 2) * n, y};
+        case 1:
+            return {x - 5 * n, y + (h - 17) * n};
+        case 2:
+            return {x - w * n, y};
+        default:
+            return {x - 5.0f * static_cast<float>(k), y - (h - 17) * n};
+    }
+}
+// The meld row of live play and of a watched table at meld position n: the own row n(W − 2sx)
+// to the right, the left column 5sx·n left and n(H − 17sy) down, the top row nW left, the right
+// column 5sx·n + 10sx left and n(H − 17sy) up. Live play puts slot k at n = k + 1 (the own seat's
+// at k + 2) with the live sizes; a watched table puts slot k at n = k with its own.
+inline TablePlace MeldRowAt(int side, int n, const SeatRecord& seat, RowScale s, bool watched) {
+    const auto& size = watched ? kOpenRowSize : kLiveMeldSize;
+    const float x = seat.HandX, y = seat.HandY, fn = static_cast<float>(n);
+    const float w = s.Width(size[side][0]), h = s.Height(size[side][1]);
+    switch (side) {
+        case 0:
+            return {x + fn * (w - 2 * s.sx), y};
+        case 1:
+            return {x - 5 * s.sx * fn, y + fn * (h - 17 * s.sy)};
+        case 2:
+            return {x - fn * w, y};
+        default:
+            return {x - 5 * s.sx * fn - 10 * s.sx, y - fn * (h - 17 * s.sy)};
+    }
+}
+inline TablePlace LiveMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    return MeldRowAt(side, side == 0 ? k + 2 : k + 1, seat, s, false);
+}
+inline TablePlace WatchedMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    return MeldRowAt(side, k, seat, s, true);
+}
+
+// The tiles of a side's melds, in the slots below its next meld's, lie apart along its row: two
+// of them overlap no more than neighbours of one meld do (2 pixels on the own row, none on the
+// top row, 17 on the side columns), so that no meld lies over another. A gang's fourth tile,
+// laid over its meld, keeps no such slot.
+inline void ExpectMeldsApart(const Client& c, int side) {
+    const SeatRecord& row = c.table.custom[side];
+    std::vector<std::pair<int, const plat::Image*>> tiles;
+    for (int j = 0; j <= std::min<int>(row.MeldCursor - 3, kSeatSlots - 1); ++j)
+        if (row.Slot[j].ImageIndex >= 0)
+            tiles.push_back({j, &c.main.MJ_Image[row.Slot[j].ImageIndex]});
+    const float allowed = side == 0 ? 3 : side == 2 ? 1 : 18;
+    const bool across = side == 0 || side == 2;
+    for (size_t a = 0; a < tiles.size(); ++a)
+        for (size_t b = a + 1; b < tiles.size(); ++b) {
+            const plat::Image& p = *tiles[a].second;
+            const plat::Image& q = *tiles[b].second;
+            const float lo = across ? std::max(p.Left(), q.Left()) : std::max(p.Top(), q.Top());
+            const float hi = across ? std::min(p.Left() + p.Width(), q.Left() + q.Width())
+                                    : std::min(p.Top() + p.Height(), q.Top() + q.Height());
+            EXPECT_LE(hi - lo, allowed)
+                << "side " << side << ": the meld tiles of slots " << tiles[a].first << " and "
+                << tiles[b].first << " at " << p.Left() << "," << p.Top() << " and " << q.Left()
+                << "," << q.Top();
+        }
 }
 
 // The images of the standing wall: from the wall front to the wall back, and its partner.

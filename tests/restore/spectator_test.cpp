@@ -16,24 +16,14 @@
 namespace restoretest {
 namespace {
 
-constexpr uint64_t kWatchedNumber = 77;
-// The four players by seat bit 1, 2, 4, 8, and their numbers.
-const test::Player* const kPlayers[4] = {&test::seated::kAlice, &test::seated::kBob,
-                                         &test::seated::kMe, &test::seated::kCarol};
 constexpr uint8_t kSpecial = 0x23;
 
 class Watching : public ::testing::TestWithParam<uint8_t>, public test::TableClient {
   protected:
-    Watching()
-        : TableClient(
-              {.stage = test::Stage::Welcomed, .account = "watcher", .commandLine = [](int port) {
-                   return "watcher$tk$127.0.0.1$" + std::to_string(port) + "$二号桌$" +
-                          std::to_string(kWatchedNumber);
-               }}) {}
+    Watching() : TableClient(WatcherOptions({1280, 1024})) {}
     void SetUp() override { ASSERT_TRUE(connected); }
 
     uint8_t watched() const { return GetParam(); }
-    uint64_t NumberOf(uint8_t bit) const { return bit == watched() ? kWatchedNumber : 100 + bit; }
     const SeatRecord& seat(int side) { return c().table.custom[side]; }
     // The seat bit of a view side as the watched seat sees it.
     uint8_t BitOf(int side) const {
@@ -46,12 +36,8 @@ class Watching : public ::testing::TestWithParam<uint8_t>, public test::TableCli
     void Seat(int dealerBit, std::array<int16_t, 2> dice, const Series& series = {.back = 143},
               const std::array<SeatTiles, 4>& seats = {}) {
         Dispatch(TableReset(static_cast<uint8_t>(dealerBit), {dice[0], dice[1], kSpecial, 0}));
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t bit = static_cast<uint8_t>(1 << i);
-            Dispatch(test::PlayerInfo(bit, *kPlayers[i])
-                         .Gbk(kInfoVoiceSetAt, "27")
-                         .Little64(kInfoUserIdAt, NumberOf(bit)));
-        }
+        for (int i = 0; i < 4; ++i)
+            Dispatch(WatchedPlayerInfo(static_cast<uint8_t>(1 << i), watched()));
         for (int i = 0; i < 4; ++i)
             Dispatch(Snapshot(static_cast<uint8_t>(1 << i), series, seats[static_cast<size_t>(i)]));
     }
@@ -78,7 +64,7 @@ TEST_P(Watching, TheWatchedTableIsSeatedRoundTheWatchedPlayer) {
     for (int side = 0; side < 4; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         const uint8_t bit = BitOf(side);
-        const test::Player& p = *kPlayers[BitIndexOf(bit)];
+        const test::Player& p = *kWatchedPlayers[BitIndexOf(bit)];
         EXPECT_EQ(seat(side).SeatBit, bit);
         EXPECT_EQ(seat(side).name, p.account);
         EXPECT_EQ(cl.dispatch.PlayerInfo[side].NickName, p.nickName);
@@ -178,18 +164,27 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     EXPECT_GT(place(9), place(15));
     EXPECT_GT(place(16), place(8));
 
-    // A seat with no tile in its row discards nothing that can be shown.
+    // A seat with no tile in its row discards nothing that can be shown; its pool keeps the
+    // discard's place all the same.
+    auto next = [&](int side) {
+        return PoolPlace{seat(side).NextDiscardX, seat(side).NextDiscardY};
+    };
+    const PoolPlace left = next(1);
     c().table.custom[1].ConcealedCount = 0;
     Discard(1, 0x43);
     EXPECT_FALSE(Ended());
     EXPECT_EQ(c().table.PendingDiscardImage, -1);
     EXPECT_EQ(seat(1).ConcealedCount, 0);
-    // A claim of that discard lays no image.
+    const TileExtent pool1 = ScaledTileSize(TileSize::Wall, 1, scale);
+    EXPECT_EQ(next(1),
+              NextPoolPlace(1, left, {seat(1).DiscardRowX, seat(1).DiscardRowY}, pool1, scale));
+    // A claim of that discard lays no image, and the discarder's pool gives the place back.
     const int cursor = seat(2).MeldCursor;
     Claim(2, ClaimPeng, 0x43);
     EXPECT_FALSE(Ended());
     EXPECT_EQ(seat(2).MeldCursor, cursor + 3);
     EXPECT_EQ(seat(2).Slot[cursor].ImageIndex, -1);
+    EXPECT_EQ(next(1), left);
 
     // A last slot without an image: no tile moves or changes its picture.
     SeatRecord& row = c().table.custom[3];
@@ -197,10 +192,13 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     ASSERT_GT(count, 0);
     row.Slot[row.FirstConcealed + count - 1].ImageIndex = -1;
     const auto before = test::TileScene(c());
+    const int16_t listed = c().table.Side3PileCount;
     Discard(3, 0x44);
     EXPECT_FALSE(Ended());
     EXPECT_EQ(c().table.PendingDiscardImage, -1);
     EXPECT_EQ(seat(3).ConcealedCount, count - 1);
+    EXPECT_EQ(next(3), PoolPlaceAt(3, 18, start, size, scale)) << "the eighteenth place passed";
+    EXPECT_EQ(c().table.Side3PileCount, listed + 1);
     const auto after = test::TileScene(c());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].picture, before[i].picture) << after[i];
@@ -219,9 +217,10 @@ TEST_P(Watching, AFigureCodeWithoutAHeadAndDiceOfAnySign) {
         const std::string figures[4] = {"m", "w0", "", "x"};
         for (int i = 0; i < 4; ++i) {
             const uint8_t bit = static_cast<uint8_t>(1 << i);
-            test::Player p = *kPlayers[i];
+            test::Player p = *kWatchedPlayers[i];
             p.figure = figures[i];
-            Dispatch(test::PlayerInfo(bit, p).Little64(kInfoUserIdAt, NumberOf(bit)));
+            Dispatch(
+                test::PlayerInfo(bit, p).Little64(kInfoUserIdAt, PlayerNumber(bit, watched())));
         }
         for (int i = 0; i < 4; ++i)
             Dispatch(Snapshot(static_cast<uint8_t>(1 << i), {.back = 143}, {}));
@@ -279,7 +278,15 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         Discard(side, 0x13);
         Draw(before);
         Discard(before, 0x14);
+        // A ting takes no tile: the row, the melds and the discarder's pool stay as they were.
+        const SeatRecord ting = seat(side);
+        const PoolPlace pool{seat(before).NextDiscardX, seat(before).NextDiscardY};
         Claim(side, ClaimTing, 0x14);
+        EXPECT_EQ(seat(side).MeldCursor, ting.MeldCursor);
+        EXPECT_EQ(seat(side).FirstConcealed, ting.FirstConcealed);
+        EXPECT_EQ(seat(side).ConcealedCount, ting.ConcealedCount);
+        EXPECT_EQ(seat(side).Slot, ting.Slot);
+        EXPECT_EQ((PoolPlace{seat(before).NextDiscardX, seat(before).NextDiscardY}), pool);
         Discard(side, 0x16);
         Draw(before);
         Discard(before, 0x17);
@@ -298,7 +305,7 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         Discard(side, 0x25);
         EXPECT_EQ(seat(side).FlowerAreaCount, 1);
         EXPECT_EQ(seat(side).ShownTileCount, 1);
-        EXPECT_EQ(seat(side).MeldCursor, (side == 0 ? 3 : 4) + 12);
+        EXPECT_EQ(seat(side).MeldCursor, (side == 0 ? 3 : 4) + 9) << "a peng and two gangs";
         EXPECT_GE(seat(side).ConcealedCount, 1);
         ASSERT_FALSE(Ended());
     }
@@ -334,6 +341,55 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
     EXPECT_GT(voices, 0);
     for (size_t i = sentBefore; i < Sent().size(); ++i)
         EXPECT_EQ(Sent()[i].rec.cmd, CmdKeepAlive) << "a spectator sends nothing else";
+}
+
+// A seat whose meld cursor has run to the end of its slots (the server sent more claims than a
+// hand holds): a claim lays what fits, touches no slot outside the seat's, and a discard with no
+// slot to go to stays in its discarder's pool; the client goes on.
+TEST_P(Watching, AClaimWithNoRoomLaysWhatFitsAndLeavesTheOtherSeatsAlone) {
+    Seat(1, {3, 4});
+    Dispatch(test::Cmd(CmdHandStart).Seat(1).Values({3, 4, 2, 5}));
+    for (int round = 0; round < 3; ++round)
+        for (int side = 0; side < 4; ++side)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(side)));
+    struct NoRoom {
+        int16_t action;
+        int cursor;
+        bool discardTaken;  // the discard has a slot (a peng) or a tile to lie on (a gang)
+    };
+    const NoRoom cases[] = {
+        {ClaimPeng, 21, true},           {ClaimPeng, 22, false},
+        {ClaimExposedGang, 22, true},    {ClaimExposedGang, 23, false},
+        {ClaimConcealedGang, 24, false}, {ClaimAddedGang, 25, false},
+    };
+    for (const NoRoom& e : cases) {
+        SCOPED_TRACE(std::to_string(e.action) + " at cursor " + std::to_string(e.cursor));
+        Draw(3);
+        const PoolPlace before{seat(3).NextDiscardX, seat(3).NextDiscardY};
+        Discard(3, 0x31);
+        SeatRecord& row = c().table.custom[1];
+        row.MeldCursor = static_cast<int16_t>(e.cursor);
+        const int count = row.ConcealedCount;
+        const auto others = std::array{seat(0).Slot, seat(2).Slot, seat(3).Slot};
+        Claim(1, e.action, 0x31);
+        ASSERT_FALSE(Ended()) << tc->app->EndReason();
+        EXPECT_EQ(seat(1).MeldCursor, e.cursor + (e.action == ClaimAddedGang ? 0 : 3));
+        const int taken = e.action == ClaimPeng            ? 2
+                          : e.action == ClaimExposedGang   ? 3
+                          : e.action == ClaimConcealedGang ? 4
+                                                           : 1;
+        EXPECT_EQ(seat(1).ConcealedCount, count - taken);
+        EXPECT_EQ((std::array{seat(0).Slot, seat(2).Slot, seat(3).Slot}), others);
+        const PoolPlace pool{seat(3).NextDiscardX, seat(3).NextDiscardY};
+        if (e.action == ClaimPeng || e.action == ClaimExposedGang) {
+            EXPECT_EQ(pool == before, e.discardTaken) << "the discard goes back from the pool";
+        }
+        // The row is dealt again for the next case.
+        row.FirstConcealed = 4;
+        row.ConcealedCount = 0;
+        for (int round = 0; round < 3; ++round)
+            Dispatch(test::Cmd(CmdDealTiles).Seat(BitOf(1)));
+    }
 }
 
 std::string WatchedName(const ::testing::TestParamInfo<uint8_t>& info) {

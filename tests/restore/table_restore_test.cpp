@@ -9,6 +9,7 @@
 #include "connection/lobby_link.h"
 #include "restore/restore_fixture.h"
 #include "restore/restore_pools.h"
+#include "support/staging.h"
 #include "table/places.h"
 #include "window/pictures.h"
 
@@ -16,14 +17,6 @@ namespace restoretest {
 namespace {
 
 using test::SceneItem;
-
-struct Scale {
-    int width, height;
-};
-constexpr Scale kScales[] = {{1280, 1024}, {800, 600}};
-std::string ScaleName(const ::testing::TestParamInfo<Scale>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
 
 // The own dealt hand of fourteen.
 const std::vector<int16_t> kOwnHand = {0x11, 0x83, 0x49, 0x16, 0x21, 0x82, 0x45,
@@ -98,8 +91,14 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
     }
 
     const auto tiles = scene();
-    // The own hand shows its faces in the order dealt; the others stand with their backs.
+    // The own hand shows its faces sorted as a live hand (筒 万 条, then the honours, by rank), the
+    // fourteenth tile, the one drawn, last; the others stand with their backs.
     ASSERT_EQ(seat(0).ConcealedCount, 14);
+    std::vector<int16_t> ownOrder(kOwnHand.begin(), kOwnHand.end() - 1);
+    std::stable_sort(ownOrder.begin(), ownOrder.end(), [](int16_t a, int16_t b) {
+        return (a >> 4) != (b >> 4) ? (a >> 4) > (b >> 4) : (a & 15) < (b & 15);
+    });
+    ownOrder.push_back(kOwnHand.back());
     for (int side = 0; side < 4; ++side) {
         const SeatRecord& row = seat(side);
         const TileExtent size = ScaledTileSize(TileSize::Hand, side, scale());
@@ -107,7 +106,7 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
             const int j = row.FirstConcealed + i;
             const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
             const std::string expected =
-                side == 0 ? face(4, kOwnHand[static_cast<size_t>(i)]) : picture(StandingBack(side));
+                side == 0 ? face(4, ownOrder[static_cast<size_t>(i)]) : picture(StandingBack(side));
             EXPECT_EQ(tile.picture, expected) << tile;
             const TablePlace at = HandRowPlace(side, j, HandOriginOf(row), size.width, 0, scale());
             EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
@@ -136,23 +135,27 @@ const std::array<SeatTiles, 4> kMelds = {{
      17},
 }};
 
-// What each seat holds after the series.
+// What each seat holds after the series: the melds from the first meld slot (3 own, 4 the
+// others) in sorted order, a gang's fourth tile giving its slot to the next tile unless it comes
+// last; the next meld's three slots follow the restored ones, the concealed row beside them.
 struct SeatCase {
     int side;
     int meldCursor, firstConcealed, concealed, flowers, specials;
     std::vector<int16_t> meldSlots;  // the codes of slots 0..n of the melds (0 empty)
+    int fourth;                      // the slot of a gang's fourth tile laid last (-1 none)
 };
 const SeatCase kSeatCases[] = {
-    {0, 9, 11, 5, 1, 1, {0, 0x81, 0x81, 0x81, 0x45, 0x45, 0x45, 0x45}},
-    {1, 10, 11, 4, 2, 0, {0, 0, 0x29, 0x29, 0x29, 0x16, 0x16, 0x16}},
-    {2, 7, 7, 10, 0, 1, {0, 0, 0x86, 0x86, 0x86}},
+    {0, 11, 12, 5, 1, 1, {0, 0, 0, 0x81, 0x81, 0x81, 0x45, 0x45, 0x45, 0x45}, 9},
+    {1, 12, 12, 4, 2, 0, {0, 0, 0, 0, 0x29, 0x29, 0x29, 0x16, 0x16, 0x16}, -1},
+    {2, 9, 9, 10, 0, 1, {0, 0, 0, 0, 0x86, 0x86, 0x86}, -1},
     {3,
-     16,
-     20,
+     18,
+     18,
      2,
      1,
      1,
-     {0, 0, 0x41, 0x41, 0x41, 0x42, 0x42, 0x42, 0x43, 0x43, 0x43, 0x44, 0x44, 0x44, 0x44}},
+     {0, 0, 0, 0, 0x41, 0x41, 0x41, 0x42, 0x42, 0x42, 0x43, 0x43, 0x43, 0x44, 0x44, 0x44, 0x44},
+     16},
 };
 
 TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
@@ -166,6 +169,7 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
     EXPECT_TRUE(m().WQ_Image.Visible());
     EXPECT_EQ(m().WQ_Image.GetPicture().Source(), face(4, 0x23));
 
+    const RowScale rs{scale().x, scale().y};
     const auto tiles = scene();
     for (const SeatCase& e : kSeatCases) {
         SCOPED_TRACE("side " + std::to_string(e.side));
@@ -175,7 +179,7 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
         EXPECT_EQ(row.ConcealedCount, e.concealed);
         EXPECT_EQ(row.FlowerAreaCount, e.flowers);
         EXPECT_EQ(row.ShownTileCount, e.specials);
-        const TileExtent meld = ScaledTileSize(TileSize::Flower, e.side, scale());
+        const int16_t w = rs.Width(kOpenRowSize[e.side][0]), h = rs.Height(kOpenRowSize[e.side][1]);
         for (size_t j = 0; j < e.meldSlots.size(); ++j) {
             const TileSlot& slot = row.Slot[static_cast<int>(j)];
             EXPECT_EQ(slot.Code, e.meldSlots[j]) << "slot " << j;
@@ -183,28 +187,51 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
             EXPECT_EQ(slot.SlotState, SlotPeng) << "slot " << j;
             const SceneItem& tile = tiles[static_cast<size_t>(slot.ImageIndex)];
             EXPECT_EQ(tile.picture, face(e.side, slot.Code)) << tile;
-            const int n = e.side == 0 ? static_cast<int>(j) + 2 : static_cast<int>(j) + 1;
-            const TablePlace at = MeldPlace(e.side, n, HandOriginOf(row), meld, scale());
-            if (static_cast<int>(j) + 2 < row.MeldCursor) {
-                EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
-                EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
-            }
+            EXPECT_EQ(tile.width, w) << tile;
+            EXPECT_EQ(tile.height, h) << tile;
+            if (static_cast<int>(j) == e.fourth) continue;
+            const TablePlace at = RestoredMeldAt(e.side, static_cast<int>(j), row, rs);
+            EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+            EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
         }
-        for (int k = 0; k < row.FlowerAreaCount; ++k)
-            EXPECT_EQ(tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][k])].picture,
-                      face(e.side, 0x15));
-        for (int k = 0; k < row.ShownTileCount; ++k)
-            EXPECT_EQ(tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][4 + k])].picture,
-                      face(e.side, 0x23));
+        // The 中 column at the hand origin (the right seat's 10 pixels left), 18 pixels a tile
+        // higher; the special tiles beside it. Neither is a live flower.
+        EXPECT_EQ(cl.table.FlowerCount[e.side], 0);
+        for (int k = 0; k < row.FlowerAreaCount; ++k) {
+            const SceneItem& tile =
+                tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][k])];
+            EXPECT_EQ(tile.picture, face(e.side, 0x15));
+            EXPECT_FLOAT_EQ(tile.left, row.HandX - (e.side == 3 ? 10 : 0)) << tile;
+            EXPECT_FLOAT_EQ(tile.top, row.HandY - 18.0f * k) << tile;
+            EXPECT_EQ(tile.width, w) << tile;
+            EXPECT_EQ(tile.height, h) << tile;
+        }
+        const float x = row.HandX, y = row.HandY;
+        const TablePlace special[4] = {{x + w - 2.0f, y},
+                                       {x - 5.0f, y + h - 17.0f},
+                                       {x - static_cast<float>(w), y},
+                                       {x - 15.0f, y - (h - 17.0f)}};
+        for (int k = 0; k < row.ShownTileCount; ++k) {
+            const SceneItem& tile =
+                tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][4 + k])];
+            EXPECT_EQ(tile.picture, face(e.side, 0x23));
+            EXPECT_FLOAT_EQ(tile.left, special[e.side].left) << tile;
+            EXPECT_FLOAT_EQ(tile.top, special[e.side].top - 18.0f * k) << tile;
+        }
     }
-    // The own gang's fourth tile lies on the middle tile of its three, 17 pixels higher.
-    const SceneItem& fourth = tiles[static_cast<size_t>(seat(0).Slot[7].ImageIndex)];
-    const SceneItem& middle = tiles[static_cast<size_t>(seat(0).Slot[5].ImageIndex)];
-    EXPECT_FLOAT_EQ(fourth.left, middle.left);
-    EXPECT_FLOAT_EQ(fourth.top, middle.top - 17);
-    EXPECT_GT(fourth.place, middle.place);
-    // The right seat's two concealed tiles in the last two slots.
-    EXPECT_GE(seat(3).Slot[21].ImageIndex, 0);
+    // The gangs' fourth tiles laid last, in a slot of their own, lie on the middle tile of their
+    // three, 17 pixels higher: the own seat's 5 万 and the right seat's 4 万.
+    auto expectOver = [&](const TileSlot& fourth, const TileSlot& middle) {
+        const SceneItem& top = tiles[static_cast<size_t>(fourth.ImageIndex)];
+        const SceneItem& under = tiles[static_cast<size_t>(middle.ImageIndex)];
+        EXPECT_FLOAT_EQ(top.left, under.left) << top;
+        EXPECT_FLOAT_EQ(top.top, under.top - 17) << top;
+        EXPECT_GT(top.place, under.place) << top;
+    };
+    expectOver(seat(0).Slot[9], seat(0).Slot[7]);
+    expectOver(seat(3).Slot[16], seat(3).Slot[14]);
+    // The right seat's two concealed tiles beside its melds.
+    EXPECT_GE(seat(3).Slot[19].ImageIndex, 0);
 
     // The pools, face down; the right seat's 17 in its list, the latest discard its.
     EXPECT_EQ(cl.table.Side3PileCount, 17);
@@ -246,7 +273,7 @@ TEST_P(Restore, ThePoolsKeepTheDiscarderAndLayTheRightSeatsTwentyFifthTile) {
             drawn += e.discards[static_cast<size_t>(side)];
         }
         Dispatch(TableReset(kSide[0], {3, 4, 0, 0}));
-        c().table.DiscarderSide = 2;
+        test::SetDiscarderSide(c(), 2);
         for (int side = 0; side < 4; ++side)
             Dispatch(Snapshot(kSide[side], {.drawn = drawn}, seats[static_cast<size_t>(side)]));
         const Client& cl = c();
@@ -391,14 +418,15 @@ TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
     auto claim = [&](int side, int16_t action, int16_t code) {
         Dispatch(test::Cmd(CmdClaim).Seat(kSide[side]).Values({action, code, code, code}));
     };
-    int left = 52;
+    // The last standing tile is left in the wall.
+    int left = 51;
     // The left seat draws the first standing tile and lets it go; the top seat pengs it.
     draw(1);
     --left;
     EXPECT_EQ(seat(1).Slot[seat(1).FirstConcealed + 4].ImageIndex, 92);
     discard(1, 0x19);
     claim(2, ClaimPeng, 0x19);
-    EXPECT_EQ(seat(2).MeldCursor, 10);
+    EXPECT_EQ(seat(2).MeldCursor, 12) << "the peng in the three slots after the restored one";
     discard(2, 0x29);
     // The left seat's gang on that discard, and its replacement from the back of the wall.
     claim(1, ClaimExposedGang, 0x29);
@@ -411,6 +439,15 @@ TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
     draw(2);
     --left;
     claim(2, ClaimAddedGang, 0x86);
+    {
+        // Over the middle tile of the restored peng, 18 pixels above the row.
+        const auto tiles = scene();
+        const SceneItem& added = tiles[static_cast<size_t>(c().table.PendingDiscardImage)];
+        const SceneItem& middle = tiles[static_cast<size_t>(seat(2).Slot[5].ImageIndex)];
+        EXPECT_FLOAT_EQ(added.left, middle.left);
+        EXPECT_FLOAT_EQ(added.top, seat(2).HandY - 18 * scale().y);
+        EXPECT_TRUE(added.visible);
+    }
     draw(2);
     --left;
     discard(2, 0x17);
@@ -422,6 +459,7 @@ TEST_P(Restore, TheRestoredHandPlaysOnToTheWallsEndAndTheSettlement) {
     }
     ASSERT_FALSE(Ended());
     ExpectImagesOnce();
+    EXPECT_EQ(StandingWall(c()).size(), 1u);
     EXPECT_EQ(VisibleTiles(), 144) << "every tile out of the wall once";
 
     // The settlement: each seat's coins, then the four records.
@@ -463,7 +501,7 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
             EXPECT_EQ(seat(0).ShownTileCount, 4) << "a fifth special tile is left out";
         }
         if (seats[1].open == pengs) {
-            EXPECT_EQ(seat(1).Slot[kSeatSlots - 1].Code, 0x37) << "the melds fill the last slot";
+            EXPECT_EQ(seat(1).Slot[kSeatSlots - 1].Code, 0x36) << "the melds fill the last slot";
             EXPECT_EQ(seat(1).ConcealedCount, 0);
             Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[1]));
             EXPECT_FALSE(Ended()) << "a draw into a full row lays nothing";
@@ -471,7 +509,7 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
     }
     EXPECT_EQ(seat(0).FlowerAreaCount, 4) << "a fifth 中 is left out";
     // Five messages, and a seat twice: the count passes four without completing.
-    c().restore.TableLive = false;
+    test::SetTableLive(c(), false);
     Restore4({3, 4, 0, 0}, {.drawn = 53, .back = 141},
              {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}},
              {0, 1, 1, 2});
@@ -484,7 +522,7 @@ TEST_P(Restore, MalformedSeriesEndNothing) {
 // The same series on a watched table: seated from the players' information, the wall broken by
 // the dealer and the dice, every row face down.
 TEST_P(Restore, AWatchedSeriesLaysTheSameSeatsFromTheWallBreak) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     Dispatch(TableReset(1, {1, 4, 0x23, 0}));
     const test::Player* players[4] = {&test::seated::kAlice, &test::seated::kBob,
                                       &test::seated::kMe, &test::seated::kCarol};
@@ -509,11 +547,10 @@ TEST_P(Restore, AWatchedSeriesLaysTheSameSeatsFromTheWallBreak) {
         const SeatRecord& row = seat(e.side);
         EXPECT_EQ(row.MeldCursor, e.meldCursor) << e.side;
         EXPECT_EQ(row.ConcealedCount, e.concealed) << e.side;
-        const TileExtent meld = ScaledTileSize(TileSize::Flower, e.side, scale());
-        const int j = e.side == 0 ? 1 : 2;
+        // The first restored meld tile, in the first meld slot.
+        const int j = e.side == 0 ? 3 : 4;
         const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
-        const TablePlace at =
-            MeldPlace(e.side, e.side == 0 ? j + 2 : j + 1, HandOriginOf(row), meld, scale());
+        const TablePlace at = RestoredMeldAt(e.side, j, row, {scale().x, scale().y});
         EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
         EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
         for (int k = row.FirstConcealed; k < row.FirstConcealed + row.ConcealedCount; ++k)

@@ -9,6 +9,8 @@
 #include "props/state.h"
 #include "session/leave.h"
 #include "support/recording_plugin.h"
+#include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 
@@ -40,9 +42,9 @@ TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.table.custom[0].SeatBit = 8;
-        c.dispatch.Reconnecting = reconnected;
-        c.dispatch.juNum = 3;
+        test::SetOwnSeat(c, 8);
+        test::SetReconnected(c, reconnected != 0);
+        test::SetHandNumber(c, 3);
         c.Talk.Text1.AddItem(" hello");
         WriteHistory(c);
         Bubble bubble(c.app);
@@ -84,7 +86,7 @@ TEST(Leave, WithoutAConnectionNothingIsSentButTheTableIsReset) {
     cc.conn().Close();
     ASSERT_TRUE(
         cc.world.RunUntil([&] { return c.main.Winsock1.State() != plat::Winsock::kConnected; }));
-    c.table.custom[2].name = "carol";
+    test::NameSeat(c, 2, "carol");
     int restores = cc.lobby.Restores();
     c.frmExit.Show();
     c.frmExit.pbCloseMe.FireClick();
@@ -104,8 +106,8 @@ TEST(Leave, TheWarningShowsOnlyDuringAHandAndNotToASpectator) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.dispatch.GameRunning = k.running;
-        c.net.SpectatorMode = k.spectator;
+        test::SetHandRunning(c, k.running != 0);
+        test::SetSpectating(c, k.spectator != 0);
         c.frmExit.Show();
         EXPECT_EQ(c.frmExit.Label2.Visible(), k.warned);
         EXPECT_EQ(c.frmExit.Label2.Caption(), "游戏正在进行，逃跑会扣分！");
@@ -126,11 +128,11 @@ TEST(Leave, TheDialogsShowTheirFacesAndButtons) {
     EXPECT_EQ(size(c.frmExit.pbCancel.GetPicture()), button);
     c.frmExit.Unload();
     // During the seat-change show the face goes; the next load has it again.
-    c.win.ShuffleShown = -1;
+    test::SetSeatChangeShown(c);
     c.frmExit.Show();
     EXPECT_TRUE(c.frmExit.GetPicture().Empty());
     c.frmExit.Unload();
-    c.win.ShuffleShown = 0;
+    test::SetSeatChangeShown(c, false);
     c.frmExit.Show();
     EXPECT_EQ(size(c.frmExit.GetPicture()), std::pair(320, 180));
 
@@ -181,6 +183,7 @@ TEST(Leave, WithTheLobbyGoneTheClientEnds) {
     } catch (const plat::ProgramEnded&) {
     }
     EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::Normal);
     EXPECT_EQ(wc.Sent(16).size(), 1u);
 }
 
@@ -204,8 +207,8 @@ TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.dispatch.GameRunning = -1;
-        c.dispatch.MeatBunChoice = 2;
+        test::SetHandRunning(c);
+        test::SetMeatBunChoice(c, 2);
         c.main.SetWindowState(plat::WindowState::Minimized);
         c.frmOtherExit.Show();
         c.frmOtherExit.imgCancel.FireClick();
@@ -223,20 +226,12 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    for (int side = 0; side < 4; ++side) {
-        c.table.custom[side].name = std::string("p").append(std::to_string(side));
-        c.table.custom[side].SeatBit = static_cast<uint8_t>(1 << side);
-        c.dispatch.PlayerInfo[side].NickName = "p";
-        c.dispatch.PlayerInfo[side].Sex = 1;
-        c.dispatch.PlayerInfo[side].VoiceSet = "27";
-        c.dispatch.SeatWealth[side] = 100 * side;
-    }
+    // Four men seated, each with a voice drawn and the table's wealth.
+    test::seated::SeatTable(wc, {1, 1, 1, 1});
     c.main.lbwealth.SetCaption("300");
     c.main.lbwealth.SetVisible(true);
     c.main.Words.SetVisible(true);
     c.Score.Show();
-    c.dispatch.RosterComplete = -1;
-    c.dispatch.SeatedCount = 4;
     ResetSession(c);
     for (int side = 0; side < 4; ++side) {
         EXPECT_EQ(c.table.custom[side].name, "");
@@ -265,10 +260,9 @@ TEST(Leave, TheVideoPanelsAndTheOthersNamesGoWithTheVideoConnections) {
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
         MainForm& m = c.main;
-        VideoOf(c).VideoEnabled = video;
-        VideoOf(c).CameraPresent = -1;
-        for (int side = 0; side < 4; ++side)
-            c.table.custom[side].name = std::string("p").append(std::to_string(side));
+        test::SetVideoOn(c, video != 0);
+        test::SetCameraPresent(c, true);
+        test::NameSeats(c, {"p0", "p1", "p2", "p3"});
         m.PicLocal[0].SetVisible(true);
         m.Tiplbl.SetVisible(true);
         for (int seat = 1; seat <= 3; ++seat) {

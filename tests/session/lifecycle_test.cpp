@@ -5,6 +5,7 @@
 #include "props/state.h"
 #include "session/reconnect.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 
@@ -25,7 +26,7 @@ TEST(Lifecycle, TheActionSoundIsMutedOnlyWhileMinimised) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.win.ActionSoundOn = on;
+        test::SetActionSound(c, on != 0);
         Minimise(c);
         EXPECT_EQ(c.win.ActionSoundOn, 0);
         Restore(c);
@@ -57,9 +58,9 @@ TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
     test::RecordingPlugin& p = *plugin;
     PropsOf(c).PropPlugin = std::move(plugin);
     PropsOf(c).Prop_GameDllState = 1;
-    c.dispatch.TimeoutCount = 2;
-    c.win.BossKeyUsed = -1;
-    c.dispatch.CountdownDefault = 0;  // as the boss key leaves it
+    test::SetTimeoutCount(c, 2);
+    test::SetBossKeyUsed(c);
+    test::SetCountdownDefault(c, 0);  // as the boss key leaves it
     Minimise(c);
     plat::Form other(c.app, "other");
     other.Show();
@@ -80,7 +81,7 @@ TEST(Lifecycle, BubblesAreResetOnRestoreOnlyOnceAHandHasStarted) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.dispatch.juNum = hands;
+        test::SetHandNumber(c, hands);
         Minimise(c);
         plat::Form bubble(c.app, "frmSpeakBox");
         bubble.SetCaption("speakbox");
@@ -104,6 +105,7 @@ TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
     } catch (const plat::ProgramEnded&) {
     }
     EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::Normal);
 }
 
 TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
@@ -111,12 +113,13 @@ TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        VideoOf(c).CameraPresent = camera;
+        test::SetCameraPresent(c, camera != 0);
         try {
             c.main.Deliver(plat::kWmClose, 0, 0);
         } catch (const plat::ProgramEnded&) {
         }
         EXPECT_TRUE(wc.Ended());
+        EXPECT_EQ(wc.Status(), ExitStatus::Normal);
         EXPECT_TRUE(wc.tc->TraceHas("video logout"));
         EXPECT_EQ(wc.tc->TraceHas("camera stop"), camera != 0);
     }

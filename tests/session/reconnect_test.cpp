@@ -6,6 +6,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "session/reconnect.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.net.ReconnectId = 384;
+    test::SetReconnectId(c, 384);
     wc.Send(Cmd(40).Echo(7, 8));
     wc.AdvanceTicks(4);
     ASSERT_EQ(c.net.EchoToken[0], 7);
@@ -112,6 +113,7 @@ TEST(Reconnect, AttemptsEveryThreeSecondsThenGivesUp) {
     EXPECT_FALSE(wc.Ended());
     at(52100);
     EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::ReconnectFailed);
     EXPECT_TRUE(wc.tc->TraceHas("msgbox 岱澜麻将: 重连失败，请检查您的网络！"));
     EXPECT_EQ(wc.lobby.Restores(), restores + 1);
 }
@@ -126,8 +128,8 @@ TEST(Reconnect, RequestCarriesTheReconnectNumberLeastSignificantByteFirst) {
         TableClient wc({.stage = Stage::Welcomed});
         ASSERT_TRUE(wc.connected);
         Client& c = wc.c();
-        c.net.ReconnectId = id;
-        c.net.EchoToken = {0xA1, 0xB2};
+        test::SetReconnectId(c, id);
+        test::SetEchoToken(c, {0xA1, 0xB2});
         Packet before = c.net.LoginPacket;
         ReconnectServer(c, c.net.LoginPacket);
         const Packet& p = c.net.LoginPacket;
@@ -145,8 +147,8 @@ TEST(Reconnect, TheLobbysRequestAfterAFailedAttemptSendsALogIn) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.net.ReconnectId = 384;
-    c.net.EchoToken = {3, 4};
+    test::SetReconnectId(c, 384);
+    test::SetEchoToken(c, {3, 4});
     ASSERT_TRUE(LoseTheServer(wc));
     wc.AdvanceSeconds(4.5);  // the first attempt finds nobody
     ASSERT_EQ(c.frmReconnect.ReconnectAttempts, 1);

@@ -7,6 +7,7 @@
 #include "connection/packet.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/resources.h"
@@ -83,8 +84,8 @@ TEST(Scheduler, PartialPacketInTheSendRingSendsNothing) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.net.SendWriteIndex = (c.net.SendReadIndex + 271) % RingSize;
-    c.net.TickFlag[SlotSend] = -1;
+    c.net.SendWriteIndex = (c.net.SendReadIndex + 271) % RingSize;  // a packet but one byte
+    test::SwitchSlot(c, SlotSend, true);
     cc.AdvanceTicks(2);
     EXPECT_EQ(SentCount(cc), 0u);
     EXPECT_EQ(c.net.TickFlag[SlotSend], 0);
@@ -143,7 +144,7 @@ TEST(Scheduler, KeepAliveEveryFiveSeconds) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.table.custom[0].SeatBit = 4;
+    test::SetOwnSeat(c, 4);
     c.main.TimerKeepAlive.SetEnabled(true);
     cc.world.Advance(Seconds(5) - Ticks(1));
     EXPECT_EQ(cc.Sent(CmdKeepAlive).size(), 0u);
@@ -158,9 +159,8 @@ TEST(Scheduler, SilenceDuringAHandLeavesTheTableAfter5000Runs) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.dispatch.GameRunning = -1;
-    c.net.TickFlag[SlotReceive] = -1;
-    c.net.SilentTicks = 0;
+    test::SetHandRunning(c);
+    test::SwitchSlot(c, SlotReceive, true);
     int restores = cc.lobby.Restores();
     // The slot runs every second tick: 4999 runs take about 500 s.
     plat::Millis start = cc.world.Loop().Now();
@@ -180,8 +180,8 @@ TEST(Scheduler, SilenceWithoutAHandIsNoLoss) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.dispatch.GameRunning = 0;
-    c.net.TickFlag[SlotReceive] = -1;
+    test::SetHandRunning(c, false);
+    test::SwitchSlot(c, SlotReceive, true);
     cc.AdvanceSeconds(600);
     EXPECT_EQ(c.net.SilentTicks, 0);
     EXPECT_NE(c.main.GetWindowState(), plat::WindowState::Minimized);
@@ -191,21 +191,21 @@ TEST(Scheduler, SilenceWithTheLobbyGoneEndsTheClient) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.dispatch.GameRunning = -1;
-    c.net.TickFlag[SlotReceive] = -1;
-    c.net.SilentTicks = 4998;
+    test::SetHandRunning(c);
+    test::SwitchSlot(c, SlotReceive, true);
+    test::SetSilentRuns(c, 4998);
     cc.lobby.Close();
     cc.AdvanceTicks(6);
     EXPECT_TRUE(cc.Ended());
+    EXPECT_EQ(cc.Status(), ExitStatus::Normal);
 }
 
 TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
     {
-        TableClient cc;
+        // The welcome makes a lost connection one to win back.
+        TableClient cc({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.net.g_bCanRecon = -1;
-        c.dispatch.LoggedIn = -1;
         cc.conn().Close();
         cc.AdvanceTicks(4);
         EXPECT_EQ(c.dispatch.LoggedIn, 0);
@@ -224,6 +224,7 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
         cc.lobby.Close();
         cc.AdvanceTicks(2);
         EXPECT_TRUE(cc.Ended());
+        EXPECT_EQ(cc.Status(), ExitStatus::Normal);
     }
 }
 
@@ -234,14 +235,11 @@ TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c);
-    c.dispatch.LoggedIn = -1;
-    c.dispatch.TimeoutLimit = 2;
-    c.dispatch.CountdownDefault = 8;
+    test::SetLoggedIn(c);
+    test::SetTimeoutLimit(c, 2);
+    test::SetCountdownDefault(c, 8);
     for (int round = 1; round <= 2; ++round) {
-        c.dispatch.ActionCountdown = 3;
-        c.dispatch.OwnTurnCountdown = -1;
-        c.dispatch.ActionState = 0;
-        c.net.TickFlag[SlotActionCountdown] = -1;
+        test::GiveOwnTurn(c, 3);
         cc.AdvanceSeconds(5);
         EXPECT_EQ(c.net.TickFlag[SlotActionCountdown], 0);
         EXPECT_EQ(c.dispatch.ActionState, 3);
@@ -260,13 +258,12 @@ TEST(Scheduler, TimeoutLimitZeroNeverPressesTheBossKey) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c);
-    c.dispatch.LoggedIn = -1;
-    c.dispatch.TimeoutLimit = 0;
+    test::SetLoggedIn(c);
+    test::SetTimeoutLimit(c, 0);
     for (int round = 0; round < 4; ++round) {
-        c.dispatch.ActionCountdown = 0;
-        c.dispatch.OwnTurnCountdown = -1;
-        c.dispatch.ActionState = 1;
-        c.net.TickFlag[SlotActionCountdown] = -1;
+        // A turn the player answered with a click, its countdown run out.
+        test::GiveOwnTurn(c, 0);
+        test::SetTurnAnswer(c, test::TurnAnswer::Clicked);
         cc.world.Advance(Seconds(1) + Ticks(2));
     }
     EXPECT_EQ(c.dispatch.TimeoutCount, 4);
@@ -277,11 +274,9 @@ TEST(Scheduler, AnotherSeatsCountdownHidesTheClockAtZero) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.dispatch.LoggedIn = -1;
-    c.dispatch.CountdownDefault = 8;
-    c.dispatch.ActionCountdown = 7;
-    c.dispatch.OwnTurnCountdown = 0;
-    c.net.TickFlag[SlotActionCountdown] = -1;
+    test::SetLoggedIn(c);
+    test::SetCountdownDefault(c, 8);
+    test::GiveOtherSeatsTurn(c, 7);
     c.main.Number.SetVisible(true);
     c.main.Time_Img.SetVisible(true);
     cc.world.Advance(Seconds(1) + Ticks(1));
@@ -311,10 +306,8 @@ TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
     tm.tm_sec = 58;
     tm.tm_isdst = -1;
     cc.world.Loop().SetSimulatedWallClock(std::chrono::system_clock::from_time_t(std::mktime(&tm)));
-    c.dispatch.LoggedIn = -1;
-    c.dispatch.ActionCountdown = 10;
-    c.dispatch.OwnTurnCountdown = 0;
-    c.net.TickFlag[SlotActionCountdown] = -1;
+    test::SetLoggedIn(c);
+    test::GiveOtherSeatsTurn(c, 10);
     cc.world.Advance(Seconds(5) + Ticks(1));
     EXPECT_EQ(c.dispatch.ActionCountdown, 5);
 }
@@ -323,13 +316,12 @@ TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.dispatch.LoggedIn = -1;
-    c.table.custom[0].SeatBit = 2;
+    test::SetLoggedIn(c);
+    test::SetOwnSeat(c, 2);
     for (int16_t resetDone : {0, -1}) {
-        c.dispatch.HandResetDone = resetDone;
-        c.win.ButtonDisabled[2] = 0;
-        c.dispatch.ActionCountdown = 1;
-        c.net.TickFlag[SlotReadyCountdown] = -1;
+        test::SetHandResetDone(c, resetDone != 0);
+        test::EnableStartButton(c);
+        test::StartReadyCountdown(c, 1);
         cc.world.Advance(Seconds(2) + Ticks(2));
         EXPECT_EQ(c.net.TickFlag[SlotReadyCountdown], 0);
         EXPECT_EQ(c.dispatch.HandResetDone, -1);
@@ -344,14 +336,12 @@ TEST(Scheduler, ReadyCountdownStartsTheSeatChangeShowWhenArmed) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.dispatch.LoggedIn = -1;
-    c.win.ShufflePending = -1;
-    c.dispatch.SeatChangeArmed = -1;
-    c.win.GameAdUrl = "http://127.0.0.1/ad.gamead";
-    c.win.ShuffleCaptions[0] = "正在随机换座中..";
-    c.table.custom[1].SeatBit = 4;
-    c.dispatch.ActionCountdown = 0;
-    c.net.TickFlag[SlotReadyCountdown] = -1;
+    test::SetLoggedIn(c);
+    test::SetSeatChangePending(c);
+    test::ArmSeatChange(c);
+    test::SetAdUrl(c, "http://127.0.0.1/ad.gamead");
+    test::SetSeatBit(c, 1, 4);
+    test::StartReadyCountdown(c, 0);
     cc.world.Advance(Seconds(1) + Ticks(2));
     EXPECT_EQ(c.table.custom[1].SeatBit, 0);
     EXPECT_TRUE(c.main.LblShuffle.Visible());
@@ -386,7 +376,7 @@ TEST(Scheduler, PropsPacketsAreHeldBackAsTheHandRequires) {
         Client& c = cc.c();
         PropsOf(c).HoldPropPacketA = hc.holdA;
         PropsOf(c).HoldPropPacketB = hc.holdB;
-        c.dispatch.GameRunning = hc.gameRunning;
+        test::SetHandRunning(c, hc.gameRunning != 0);
         MessageRecord r = Record(45, hc.value0);
         SendCommand(c, r);
         SendCommand(c, r);  // only the first matching packet is held
@@ -405,7 +395,7 @@ TEST(Scheduler, PluginItemsAreRelayedByKind) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     RecordingPlugin& plugin = InstallPlugin(c);
-    c.net.EchoToken = {5, 6};
+    test::SetEchoToken(c, {5, 6});
     Packet out = Cmd(45).Seat(1).Values({3, 0, 0, 0});
     plugin.items = {
         {2, "", std::vector<uint8_t>(out.begin(), out.end()), {}},
@@ -524,9 +514,7 @@ TEST(Scheduler, ClaimWordHidesEveryTwoSecondsUntilSwitchedOff) {
     TableClient cc;
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
-    c.table.BubbleSide = 2;
-    c.net.TickFlag[SlotClaimWord] = -1;
-    c.net.TickCount[SlotClaimWord] = 0;
+    test::StartClaimWordSlot(c, 2);
     c.main.Words.SetVisible(true);
     c.main.Speak[2].SetVisible(true);
     cc.AdvanceTicks(39);
@@ -545,9 +533,7 @@ TEST(Scheduler, LatestDiscardBlinksThenStaysVisible) {
     ASSERT_TRUE(cc.connected);
     Client& c = cc.c();
     c.main.MJ_Image[5].SetVisible(true);  // the layout loads all 144 tiles
-    c.table.PendingDiscardImage = 5;
-    c.table.DiscardBlinkCount = 3;
-    c.net.TickFlag[SlotBlink] = -1;
+    test::BlinkDiscard(c, 5, 3);
     std::vector<bool> seen;
     for (int i = 0; i < 4; ++i) {
         cc.AdvanceTicks(8);
@@ -573,7 +559,7 @@ TEST(Scheduler, ResultWindowWaitsForTheWinAnimationToStop) {
         animation.SetLoops(1);
         animation.SetVisible(true);
         c.main.Img_bg.SetVisible(true);
-        c.settle.ScoreAfterAnimation = -1;
+        test::HoldResultForAnimation(c);
         cc.AdvanceTicks(4);
         EXPECT_EQ(animation.Action(), 1);
         EXPECT_TRUE(c.main.Img_bg.Visible());

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "platform/core/profile.h"
 #include "props/state.h"
@@ -238,6 +239,7 @@ TEST(Startup, EmptyCommandLineShowsItsMessageAndEnds) {
         World w;
         auto& tc = w.Start({line});
         EXPECT_TRUE(tc.Ended());
+        EXPECT_EQ(tc.Status(), ExitStatus::NoCommandLine);
         EXPECT_TRUE(tc.TraceHas("msgbox 警告: 本游戏需从游戏大厅中启动！"));
     }
 }
@@ -250,6 +252,7 @@ TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
     ASSERT_FALSE(first.Ended());
     auto& second = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
     EXPECT_TRUE(second.Ended());
+    EXPECT_EQ(second.Status(), ExitStatus::AlreadyRunning);
     EXPECT_TRUE(second.TraceHas("msgbox 警告: 岱澜麻将游戏已经运行！"));
     EXPECT_EQ(lobby.Restores(), 1);  // only the first copy restored the lobby
 }
@@ -276,6 +279,7 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
         FakeLobby lobby(w.Registry(), "Lobby");
         auto& tc = w.Start({line});
         EXPECT_TRUE(tc.Ended()) << line;
+        EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
         EXPECT_EQ(lobby.Restores(), restores) << line;
         EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
     }
@@ -305,18 +309,48 @@ TEST(Startup, SpectatorNumberThatIsNoNumberFails) {
     EXPECT_TRUE(tc.Ended());
 }
 
-TEST(Startup, VideoValueThatIsNoNumberFails) {
-    World w;
-    FakeLobby lobby(w.Registry(), "Lobby");
-    auto& tc = w.Start({test::CommandLine(1), 1280, 1024, false});
-    plat::WritePrivateProfileString("vidiosetting", "vidiovalue", "on",
-                                    tc.home->Path() / "vidiosetting.ini");
-    try {
-        tc->main.Load();
-    } catch (const plat::ProgramEnded&) {
+// A damaged vidiosetting.ini, whose video value is no number, reads as video on, says so in the
+// trace and gets the key written again: the client starts, and so does the next start, without
+// a word.
+TEST(Startup, ADamagedVideoSwitchFileReadsAsVideoOnAndIsWrittenAgain) {
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : std::string("[vidiosetting]\r\nvidiovalue=0\r\n"))
+        utf16 += std::string{ch, '\0'};
+    const std::pair<const char*, std::string> files[] = {
+        {"a word", "[vidiosetting]\r\nvidiovalue=on\r\n"},
+        {"an empty value", "[vidiosetting]\r\nvidiovalue=\r\n"},
+        {"cut short", "[vidiosetting]\r\nvidioval"},
+        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\x01", 18)},
+        {"UTF-16", utf16},
+    };
+    for (const auto& [kind, bytes] : files) {
+        SCOPED_TRACE(kind);
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        // A client started on a program folder whose vidiosetting.ini holds the bytes given.
+        const auto startOn = [&w](const std::string& file) -> test::TestClient& {
+            auto& tc = w.Start({test::CommandLine(1), 1280, 1024, false});
+            std::ofstream(tc.home->Path() / "vidiosetting.ini", std::ios::binary) << file;
+            try {
+                tc->main.Load();
+            } catch (const plat::ProgramEnded&) {
+            }
+            return tc;
+        };
+        auto& tc = startOn(bytes);
+        ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+        EXPECT_EQ(VideoOf(*tc).VideoEnabled, -1);
+        EXPECT_TRUE(tc.TraceHas("vidiosetting.ini: vidiovalue is no number; video on"));
+        const auto ini = tc.home->Path() / "vidiosetting.ini";
+        EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
+
+        std::ostringstream written;
+        written << std::ifstream(ini, std::ios::binary).rdbuf();
+        auto& next = startOn(written.str());
+        ASSERT_FALSE(next.Ended()) << next.app->EndReason();
+        EXPECT_EQ(VideoOf(*next).VideoEnabled, -1);
+        EXPECT_FALSE(next.TraceHas("vidiosetting.ini"));
     }
-    EXPECT_TRUE(tc.Ended());
-    EXPECT_EQ(lobby.Restores(), 1);
 }
 
 TEST(Startup, LongAccountRunsIntoTheTicket) {
@@ -334,6 +368,7 @@ TEST(Startup, WithoutALobbyWindowTheFirstRestoreEndsTheClient) {
     World w;
     auto& tc = w.Start({test::CommandLine(1)});
     EXPECT_TRUE(tc.Ended());
+    EXPECT_EQ(tc.Status(), ExitStatus::Normal);
 }
 
 TEST(Startup, IsFileExistComparesTheExactName) {

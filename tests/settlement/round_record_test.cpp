@@ -76,8 +76,8 @@ class History : public SettlementTest {
     }
     // A hand: the number, its sides and its plug-in results.
     void Hand(int16_t n, const std::array<Side, 4>& sides, int16_t winner = -1) {
-        c().dispatch.juNum = n;
-        c().table.WinnerSide = winner;
+        test::SetHandNumber(c(), n);
+        test::SetWinner(c(), winner);
         Settle(sides, 1, plat::Utf8ToGbk("恭喜"));
     }
 };
@@ -105,7 +105,7 @@ TEST_F(History, HandsAreShownAgainAsTheyWereStored) {
     Hand(2, {Side{}, Side{}, Side{}, Side{}});
     boards.push_back(Shown());
     for (int side = 0; side < 4; ++side)
-        c().dispatch.RoundSeats[side] = {"新" + std::to_string(side), std::to_string(19 - side)};
+        test::SetRoundSeat(c(), side, "新" + std::to_string(side), std::to_string(19 - side));
     Hand(3,
          {Side{{{HuPattern, 3}, {WinWay, 2}, {FlowerGangs, 2}, {TotalFlowersLow, 9}}, 900, 900},
           Side{{}, -300, -300}, Side{{}, -300, -300}, Side{{}, -300, -300}},
@@ -163,6 +163,27 @@ TEST_F(History, AHandTheHistoryDoesNotHoldLeavesTheListsAndHeads) {
     EXPECT_EQ(Shown(), expected);
 }
 
+// A history larger than any table's is not read: a hand shows as one the history does not
+// hold, and the trace says why. The next hand stored starts the file afresh.
+TEST_F(History, AFileTooLargeToReadHoldsNoHand) {
+    Hand(1, {Side{}, Side{}, Side{}, Side{}});
+    const Board stored = AsReadBack(Shown());
+    const std::string hand = "\n" + HistoryBytes();
+    for (bool over : {false, true}) {
+        SCOPED_TRACE(over ? "one byte over" : "at the limit");
+        test::WriteSparseFile(HistoryPath(), kLargestHistoryFile + (over ? 1 : 0), hand);
+        Scribble();
+        Board expected = Shown();
+        expected.names = {"", "", "", ""};
+        LoadRoundRecord(c(), 1);
+        EXPECT_EQ(Shown(), over ? expected : stored);
+        EXPECT_EQ(tc->TraceHas("taken as absent: " + HistoryPath()), over);
+    }
+    Hand(2, {Side{}, Side{}, Side{}, Side{}});
+    EXPECT_LT(HistoryBytes().size(), hand.size() + 10);
+    EXPECT_EQ(HistoryBytes().find("[juNum:1]"), std::string::npos);
+}
+
 TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
     struct DamageCase {
         const char* what;
@@ -214,12 +235,13 @@ TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
 }
 
 TEST_F(History, LineBreaksInANameOrALineStayInsideTheirValue) {
-    c().dispatch.RoundSeats[1].name = "甲\r\n[juNum:2]\r\nname( 1 )=乙";
+    const std::string head1 = c().dispatch.RoundSeats[1].PicIndex;
+    test::SetRoundSeat(c(), 1, "甲\r\n[juNum:2]\r\nname( 1 )=乙", head1);
     Hand(1, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
     c().Score.State[4].AddItem("a\nb");
     SaveRoundRecord(c(), 1);
     const Board first = Shown();
-    c().dispatch.RoundSeats[1].name = "玩家2";
+    test::SetRoundSeat(c(), 1, RoundSeatName(1), head1);
     Hand(2, {Side{}, Side{}, Side{}, Side{}});
     Scribble();
     LoadRoundRecord(c(), 1);

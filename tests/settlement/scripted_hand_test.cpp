@@ -22,7 +22,7 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     ScoreForm& score = c().Score;
 
     // Hand 1: the own seat draws its own winning tile.
-    c().table.WinnerSide = 0;
+    test::SetWinner(c(), 0);
     serverEndsHand({Side{{{HuPattern, 2}, {WinWay, 2}}, 1200, 1200}, Side{{}, -400, -400},
                     Side{{}, -400, -400}, Side{{}, -400, -400}});
     ASSERT_TRUE(score.Visible());
@@ -36,9 +36,9 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     EXPECT_EQ(Sent(CmdContinue).size(), 1u);
 
     // Hand 2: the seat on the top wins on the own seat's discard.
-    c().dispatch.juNum = 2;
-    c().dispatch.GameRunning = -1;
-    c().table.WinnerSide = 2;
+    test::SetHandNumber(c(), 2);
+    test::SetHandRunning(c());
+    test::SetWinner(c(), 2);
     score.Hide();
     serverEndsHand({Side{{{WinWay, 3}}, -1000, -1000}, Side{},
                     Side{{{HuPattern, 3}, {WinWay, 1}}, 1000, 1000}, Side{}});

@@ -15,14 +15,20 @@
 #include "connection/packet.h"
 #include "dispatch/hand_end.h"
 #include "settlement/settlement_table.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 
 namespace settle {
 
 // Seat bits by view side, the own seat being bit 1.
-constexpr uint8_t kSeatBits[4] = {1, 8, 4, 2};
+constexpr std::array<uint8_t, 4> kSeatBits = {1, 8, 4, 2};
 constexpr double kCoinsBefore = 1000;
 constexpr double kPointsBefore = 100;
+
+// The name of a side on the result board.
+inline std::string RoundSeatName(int side) {
+    return "玩家" + std::to_string(side + 1);
+}
 
 // One line of each of the four lists of the result board, by side.
 using Lines = std::array<std::string, 4>;
@@ -83,8 +89,7 @@ inline Packet HandEndPacket(int side, const Side& s) {
 // The packet arrives in the receive ring and is decoded into the current message; then the
 // handler of command 17 takes it, as the dispatcher's branch for the command does.
 inline void Deliver(Client& c, const Packet& p) {
-    AppendToReceiveRing(c, p);
-    const ReceivedPacket read = ReadPacket(c);
+    const ReceivedPacket read = test::Receive(c, p);
     OnSettlementRow(c, read.info, read.msg);
 }
 
@@ -102,18 +107,17 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
     void SetUp() override {
         ASSERT_TRUE(connected);
         Client& k = c();
+        test::SetSeatBits(k, kSeatBits);
         for (int side = 0; side < 4; ++side) {
-            k.table.custom[side].SeatBit = kSeatBits[side];
-            k.table.custom[side].name = "player" + std::to_string(side + 1);
-            k.dispatch.PlayerInfo[side].Coins = kCoinsBefore;
-            k.dispatch.PlayerInfo[side].Points = kPointsBefore;
-            k.dispatch.RoundSeats[side] = {"玩家" + std::to_string(side + 1),
-                                           std::to_string(3 * side)};
+            test::NameSeat(k, side, "player" + std::to_string(side + 1));
+            test::SetCoins(k, side, kCoinsBefore);
+            test::SetPoints(k, side, kPointsBefore);
+            test::SetRoundSeat(k, side, RoundSeatName(side), std::to_string(3 * side));
         }
         // A hand is being played.
-        k.dispatch.juNum = 1;
-        k.dispatch.GameRunning = On;
-        k.net.TickFlag[SlotActionCountdown] = On;
+        test::SetHandNumber(k, 1);
+        test::SetHandRunning(k);
+        test::SwitchSlot(k, SlotActionCountdown, true);
     }
 
     void Deliver(const Packet& p) { settle::Deliver(c(), p); }
@@ -123,21 +127,11 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
     void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
                 const std::vector<uint8_t>& note = {}) {
         for (int side = 0; side < 4; ++side) {
-            AppendToReceiveRing(c(), HandEndPacket(side, sides[side]));
-            const ReceivedPacket read = ReadPacket(c());
+            const ReceivedPacket read = test::Receive(c(), HandEndPacket(side, sides[side]));
             HandleHandEnd(c(), read.info, read.msg);
         }
         for (int side = 0; side < 4; ++side)
             Deliver(SettlementPacket(side, sides[side], noteFlag, note));
-    }
-
-    // Adds a gang of the hand as the claims leave it.
-    void Gang(int tile, int side, int kind, int discarder = 0) {
-        GangListRecord& g = c().table.GangList;
-        GangRecord& e = g.Entry[g.Count++];
-        e.Tile = static_cast<int16_t>(tile);
-        e.Kind[side] = static_cast<int16_t>(kind);
-        e.DiscarderSide = static_cast<int16_t>(discarder);
     }
 
     std::vector<std::string> Items(int list) { return c().Score.State[list].Items(); }

@@ -6,11 +6,14 @@
 #include <climits>
 
 #include "platform/core/text.h"
+#include "platform/render/headless_presenter.h"
 #include "props/state.h"
 #include "settlement/settlement.h"
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
+#include "support/screenshots.h"
 #include "window/pictures.h"
+#include "window/record_window_style.h"
 #include "window/resources.h"
 
 namespace settle {
@@ -316,14 +319,15 @@ class SettlementPanel : public SettlementTest,
 TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
     const SettlementCase& k = GetParam();
     for (const GangMade& g : k.gangs)
-        Gang(g.tile, g.side, g.kind, g.discarder);
-    DispatchState& d = c().dispatch;
-    d.DiceMultiplier = k.doubling.dice;
+        test::AddGang(c(), static_cast<int16_t>(g.tile), g.side, static_cast<int16_t>(g.kind),
+                      static_cast<int16_t>(g.discarder));
+    test::SetDiceDoubling(c(), k.doubling.dice != 0);
     c().main.lblDifen.SetCaption(k.doubling.diceText);
-    d.WealthMultiplier = k.doubling.wealth;
-    d.WealthFactorText = k.doubling.wealthText;
-    c().table.WinnerSide = k.winnerSide;
+    test::SetWealthMultiplier(c(), k.doubling.wealth);
+    test::SetWealthFactorText(c(), k.doubling.wealthText);
+    test::SetWinner(c(), k.winnerSide);
     Settle(k.sides);
+    const DispatchState& d = c().dispatch;
 
     ScoreForm& score = c().Score;
     HeroForm& hero = c().Hero;
@@ -375,16 +379,23 @@ size_t StackPosition(const plat::Control& ctl) {
                                children.begin());
 }
 
-TEST_F(SettlementTest, AHandNobodyWonTurnsEveryListAndNameBlack) {
+// The names stand on the board's dark header: they take the light colour of a seat that did not
+// win, which reads there, where the lists turn black.
+TEST_F(SettlementTest, AHandNobodyWonTurnsEveryListBlackAndEveryNameReadable) {
     ScoreForm& score = c().Score;
     score.Load();
     for (int i = 0; i < 8; ++i)
         score.State[i].SetForeColor(plat::Rgb(255, 0, 0));
+    for (int i = 0; i < 4; ++i)
+        score.ID[i].SetForeColor(plat::Rgb(255, 0, 0));
     Settle({Side{}, Side{}, Side{}, Side{}});
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(score.State[i].ForeColor(), 0u) << i;
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(score.ID[i].ForeColor(), 0u) << i;
+    plat::render::HeadlessPresenter presenter(*tc->app);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(score.ID[i].ForeColor(), records::kNotWinnerName) << i;
+        EXPECT_GT(test::LabelContrast(presenter.GetCompositor(), score, score.ID[i]), 4.5) << i;
+    }
 }
 
 TEST_F(SettlementTest, BlocksOfDifferentLengthsAreAlignedOnTheLongest) {
@@ -399,7 +410,7 @@ TEST_F(SettlementTest, BlocksOfDifferentLengthsAreAlignedOnTheLongest) {
     score.State[1].AddItem("a");
     score.State[1].AddItem("b");
     score.State[2].AddItem("c");
-    c().dispatch.juNum = 2;
+    test::SetHandNumber(c(), 2);
     for (int side = 0; side < 4; ++side)
         Deliver(SettlementPacket(side, Side{}));
     const int blocks[] = {13, 15, 14, 13};
@@ -440,7 +451,7 @@ TEST_F(SettlementTest, TheBoardWaitsForTheWinAnimationAndStaysHiddenBehindTheBos
             ASSERT_EQ(m.bombPlayer.Action(), 1);
         }
         m.Img_bg.SetVisible(k.animation != 0);
-        f.win.BossKeyUsed = k.bossKey;
+        test::SetBossKeyUsed(f, k.bossKey != 0);
         SettleNothing(f);
         ScoreForm& score = f.Score;
         EXPECT_EQ(score.Visible(), k.shown);
@@ -490,7 +501,7 @@ TEST_F(SettlementTest, TheNextHandIsPromptedAndCountedDown) {
 }
 
 TEST_F(SettlementTest, AWatcherSeesThePromptButNoCountdown) {
-    c().net.SpectatorMode = -1;
+    test::SetSpectating(c());
     MainForm& m = c().main;
     m.Number.SetCaption("7");
     Settle({Side{}, Side{}, Side{}, Side{}});
@@ -507,7 +518,7 @@ TEST_F(SettlementTest, ThePluginsResultsFollowTheFinalScoreInTheirColours) {
     p.PropResultTexts = {"", "", "宝箱金币00000000|再来一局00000255", "短|xyz不是一个颜色数字"};
     p.PropSeatGold = {0, 0, 40, 5};
     p.PropPrizeTexts[0][2] = "奖";
-    c().table.WinnerSide = 2;
+    test::SetWinner(c(), 2);
     Settle({Side{{}, -100, -100}, Side{{}, -100, -100}, Side{{{HuPattern, 1}}, 300, 300},
             Side{{}, -100, -100}});
     const std::vector<std::string> two = Items(2);
@@ -552,13 +563,13 @@ TEST_F(SettlementTest, AnUnloadOfThePluginWaitsForTheEndOfTheSettlement) {
 }
 
 TEST_F(SettlementTest, HeadsLevelsAndCountsOfTheSeats) {
-    DispatchState& d = c().dispatch;
+    const DispatchState& d = c().dispatch;
     // A head index that is none of the twenty heads shows the first.
     const char* heads[] = {"4", "", "25", "x"};
     for (int side = 0; side < 4; ++side)
-        d.RoundSeats[side].PicIndex = heads[side];
-    d.PlayerInfo[1].WinCount = INT32_MAX;
-    d.PlayerInfo[2].LossCount = INT32_MAX;
+        test::SetRoundSeat(c(), side, RoundSeatName(side), heads[side]);
+    test::SetWinLoss(c(), 1, INT32_MAX, 0);
+    test::SetWinLoss(c(), 2, 0, INT32_MAX);
     std::vector<uint8_t> title = plat::Utf8ToGbk("雀圣");
     Side own{{{LevelTitle, title[0]},
               {LevelTitle + 1, title[1]},
@@ -587,7 +598,7 @@ TEST_F(SettlementTest, CountsBeyondWhatAHandHoldsAreHeldToTheLimits) {
     // Twenty gangs counted for a list of sixteen; 25 penalties for twenty slots; a flower total
     // beyond 16 bits.
     for (int n = 0; n < 16; ++n)
-        Gang(0x11, 2, 3);
+        test::AddGang(c(), 0x11, 2, 3);
     Side many{{{ConcealedGangs, 20},
                {FollowCount, 25},
                {FourthCount, 21},

@@ -57,7 +57,7 @@ TEST_F(SettlementTest, TheStakeOfTheTwoWordsIsKeptWhole) {
     };
     for (const StakeCase& k : cases) {
         // Each the first message of a hand.
-        c().settle.SettlementCount = 0;
+        test::SetSettlementCount(c(), 0);
         Packet p = SettlementPacket(2, Side{});
         Packet words = test::Cmd(CmdSettlement).Seat(kSeatBits[2]).Values({k.high, k.low, 0, 258});
         std::copy(words.begin() + 8, words.begin() + 16, p.begin() + 8);
@@ -73,7 +73,7 @@ TEST_F(SettlementTest, TheStakeOfTheTwoWordsIsKeptWhole) {
 
 TEST_F(SettlementTest, MessagesAreCountedNotMatchedToSeats) {
     // A row from an earlier hand.
-    c().settle.SettlementTable[3][HuPattern] = 6;
+    test::SetSettlementField(c(), 3, HuPattern, 6);
     Deliver(SettlementPacket(0, Side{{{WinWay, 2}}}));
     Deliver(SettlementPacket(1, Side{{{WinWay, 1}}}));
     Deliver(SettlementPacket(1, Side{{{WinWay, 3}}}));
@@ -111,7 +111,7 @@ TEST_F(SettlementTest, TheNoteIsReadInCharactersOfOneOrTwoBytes) {
 }
 
 TEST_F(SettlementTest, TheNoteShowsForTheWinnersWithoutItsPadding) {
-    c().table.WinnerSide = 1;
+    test::SetWinner(c(), 1);
     Settle({Side{{}, -100}, Side{{{HuPattern, 1}}, 100}, Side{}, Side{}}, 1, Gbk("恭喜发财"));
     const std::vector<std::string> winner = Items(1);
     EXPECT_NE(std::find(winner.begin(), winner.end(), "恭喜发财"), winner.end());
@@ -154,12 +154,11 @@ TEST_F(SettlementTest, WithThePluginRunningTheFourthMessageHandsTheHandToIt) {
 
 TEST_F(SettlementTest, ASettlementShownLaterKeepsTheNoteFlagOfTheFourthMessage) {
     test::InstallPlugin(c(), 1);
-    c().table.WinnerSide = 1;
+    test::SetWinner(c(), 1);
     Settle({Side{{}, -100}, Side{{{HuPattern, 1}}, 100}, Side{}, Side{}}, 1, Gbk("恭喜"));
     EXPECT_FALSE(c().Score.Visible());
     // Another packet is the current message by the time the plug-in lets the board show.
-    AppendToReceiveRing(c(), test::Cmd(CmdKeepAlive).Seat(kSeatBits[2]).Build());
-    ReadPacket(c());
+    test::Receive(c(), test::Cmd(CmdKeepAlive).Seat(kSeatBits[2]).Build());
     AdvanceTicks(2);
     ASSERT_TRUE(c().Score.Visible());
     const std::vector<std::string> winner = Items(1);

@@ -21,11 +21,15 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Start(const std::vector<std::string>& argv,
                          const std::vector<std::pair<std::string, std::string>>& env) {
+    // A child that has ended closes its input: a line written to it then fails with EPIPE rather
+    // than ending the test program. The child gets the default back before it runs.
+    ::signal(SIGPIPE, SIG_IGN);
     int inPipe[2], outPipe[2];
     if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) return false;
     pid_ = ::fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
         ::dup2(inPipe[0], STDIN_FILENO);
         ::dup2(outPipe[1], STDOUT_FILENO);
         for (const auto& [k, v] : env)

@@ -7,12 +7,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/client.h"
 #include "props/plugin.h"
 #include "props/plugin_lifecycle.h"
 #include "props/state.h"
+#include "support/staging.h"
 
 namespace test {
 
@@ -53,6 +55,8 @@ class RecordingPlugin : public PropPluginApi {
     void Rec_MSG(Packet& packet) override {
         if (Enter("Rec_MSG")) return;
         received.push_back(packet);
+        for (const auto& [at, value] : writes)
+            packet[at] = value;
     }
     int32_t CheckSendBuff() override {
         if (Enter("CheckSendBuff")) return 0;
@@ -154,6 +158,8 @@ class RecordingPlugin : public PropPluginApi {
     std::optional<int16_t> replaceKey;
     std::vector<Item> items;
     std::vector<Packet> received;
+    // Bytes Rec_MSG writes into the packet it is handed (position, value), as a plug-in may.
+    std::vector<std::pair<int, uint8_t>> writes;
     int16_t connectionState = 99;
     // What Initdll answers; what GetBaoInfo answers and hands over.
     bool startAnswer = true;
@@ -215,7 +221,7 @@ inline RecordingPlugin& InstallPlugin(Client& c, int16_t state = 1) {
 inline bool StartInstalledPlugin(Client& c) {
     PropsOf(c).Prop_GameDllState = 0;
     PropsOf(c).PropPluginReady = 0;
-    c.dispatch.LoggedIn = -1;
+    SetLoggedIn(c);
     return InitProp(c);
 }
 

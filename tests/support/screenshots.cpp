@@ -1,6 +1,9 @@
 #include "support/screenshots.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/render/color.h"
 
 namespace test {
 
@@ -50,6 +53,46 @@ plat::render::Rect DrawnArea(plat::render::Compositor& compositor, const plat::F
                << "," << bounds.y1;
     }
     return ::testing::AssertionSuccess();
+}
+
+double Luminance(uint32_t argb) {
+    auto channel = [](uint32_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((argb >> 16) & 255) + 0.7152 * channel((argb >> 8) & 255) +
+           0.0722 * channel(argb & 255);
+}
+
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double MeanLuminance(const plat::Bitmap& b) {
+    return MeanLuminance(b, {0, 0, b.width, b.height});
+}
+
+double MeanLuminance(const plat::Bitmap& b, const plat::render::Rect& r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, b.height); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, b.width); ++x) {
+            const uint32_t p = b.At(x, y);
+            if ((p >> 24) == 0) continue;
+            sum += Luminance(p);
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+double LabelContrast(plat::render::Compositor& compositor, const plat::Form& form,
+                     plat::Label& label) {
+    const bool shown = label.Visible();
+    label.SetVisible(false);
+    const plat::Bitmap behind = compositor.ComposeForm(form);
+    label.SetVisible(shown);
+    const double back = MeanLuminance(behind, plat::render::Locate(label).bounds);
+    return Contrast(Luminance(plat::render::ToArgb(label.ForeColor())), back);
 }
 
 }  // namespace test

@@ -28,4 +28,15 @@ plat::render::Rect DrawnArea(plat::render::Compositor& compositor, const plat::F
 ::testing::AssertionResult DrawsOnlyInside(plat::render::Compositor& compositor,
                                            const plat::Form& form, plat::Control& control);
 
+// Relative luminance of a colour (0 black, 1 white), and the contrast ratio of two luminances
+// (1 to 21; 4.5 reads as text, 3 for large or bold text).
+double Luminance(uint32_t argb);
+double Contrast(double a, double b);
+// The mean luminance of the opaque pixels of a picture, or of the part inside a rectangle.
+double MeanLuminance(const plat::Bitmap& b);
+double MeanLuminance(const plat::Bitmap& b, const plat::render::Rect& r);
+// The contrast of a label's text colour against what its window draws behind the label.
+double LabelContrast(plat::render::Compositor& compositor, const plat::Form& form,
+                     plat::Label& label);
+
 }  // namespace test

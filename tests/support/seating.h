@@ -104,24 +104,28 @@ inline const Player kDave{.account = "dave",
 // is 4, bob sits left (side 1), alice across (side 2), carol right (side 3).
 inline constexpr uint8_t kOwnSeat = 4;
 
-// The own information, the roster and the four players' information, as a table is seated; the
-// players' sexes by view side may be given.
-inline void SeatTable(TableClient& t, std::array<uint8_t, 4> sexBySide = {1, 1, 0, 0}) {
-    Player me = kMe, bob = kBob, alice = kAlice, carol = kCarol;
-    me.sex = sexBySide[0];
-    bob.sex = sexBySide[1];
-    alice.sex = sexBySide[2];
-    carol.sex = sexBySide[3];
+// The own information, the roster and the four players' information, as a table is seated: the
+// players by view side, the own player on seat bit 4, the left on 2, across on 1, the right on 8.
+inline void SeatPlayers(TableClient& t, const std::array<Player, 4>& bySide) {
+    const auto& [me, left, across, right] = bySide;
     t.Dispatch(PlayerInfo(15, me));
-    t.Dispatch(RosterName(1, "alice"));
-    t.Dispatch(RosterName(2, "bob"));
-    t.Dispatch(RosterName(4, "player1"));
-    t.Dispatch(RosterName(8, "carol"));
-    t.Dispatch(PlayerInfo(1, alice));
-    t.Dispatch(PlayerInfo(2, bob));
+    t.Dispatch(RosterName(1, across.account));
+    t.Dispatch(RosterName(2, left.account));
+    t.Dispatch(RosterName(kOwnSeat, me.account));
+    t.Dispatch(RosterName(8, right.account));
+    t.Dispatch(PlayerInfo(1, across));
+    t.Dispatch(PlayerInfo(2, left));
     t.Dispatch(PlayerInfo(kOwnSeat, me));
-    t.Dispatch(PlayerInfo(8, carol));
+    t.Dispatch(PlayerInfo(8, right));
     t.AdvanceSeconds(3);
+}
+
+// Alice, bob, the own player and carol seated; the players' sexes by view side may be given.
+inline void SeatTable(TableClient& t, std::array<uint8_t, 4> sexBySide = {1, 1, 0, 0}) {
+    std::array<Player, 4> bySide = {kMe, kBob, kAlice, kCarol};
+    for (size_t side = 0; side < 4; ++side)
+        bySide[side].sex = sexBySide[side];
+    SeatPlayers(t, bySide);
 }
 
 }  // namespace seated

@@ -54,6 +54,7 @@ class TableClient {
     MainForm& m() { return tc->client->main; }
     const std::filesystem::path& Home() const { return tc->home->Path(); }
     bool Ended() const { return tc->Ended(); }
+    ExitStatus Status() const { return tc->Status(); }
 
     // This client's latest connection to the server.
     ServerConnection& conn();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
 #include "platform/core/errors.h"
@@ -28,6 +29,12 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc);
+    std::filesystem::resize_file(file, size - tail.size());
+    std::ofstream(file, std::ios::binary | std::ios::app) << tail;
 }
 
 // ---------------------------------------------------------------- server
@@ -150,7 +157,8 @@ World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {
         for (auto& tc : clients_) {
             if (tc->app.get() == owner) {
                 try {
-                    tc->app->End(1, std::string("unhandled run-time error: ") + what);
+                    tc->app->End(static_cast<int>(ExitStatus::RuntimeError),
+                                 std::string("unhandled run-time error: ") + what);
                 } catch (const plat::ProgramEnded&) {
                 }
                 return;

@@ -7,16 +7,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "client/client.h"
+#include "client/exit_status.h"
 #include "connection/packet_format.h"
 #include "platform/core/app.h"
 #include "platform/core/loop.h"
 #include "platform/core/window_registry.h"
 #include "platform/net/tcp.h"
 #include "support/packets.h"
+
+// An exit status in a test's message: its number.
+inline void PrintTo(ExitStatus status, std::ostream* os) {
+    *os << "exit status " << static_cast<int>(status);
+}
 
 namespace test {
 
@@ -34,6 +41,10 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// Makes a file of exactly `size` bytes that ends with `tail`, with zeros before it left as a hole
+// of the file system, so that a large file costs neither disk nor time.
+void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail);
 
 // One side of a scripted conversation: the server's end of a client's connection.
 class ServerConnection {
@@ -127,6 +138,8 @@ struct TestClient {
     Client& operator*() { return *client; }
     Client* operator->() { return client.get(); }
     bool Ended() const { return app->Ended(); }
+    // The status the program ended with.
+    ExitStatus Status() const { return static_cast<ExitStatus>(app->ExitCode()); }
     bool TraceHas(const std::string& fragment) const;
     // How many trace lines are exactly the given line.
     long TraceCount(const std::string& line) const;

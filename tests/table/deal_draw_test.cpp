@@ -116,7 +116,7 @@ TEST_P(DealFlow, RoundsOfDiscardsReachTheirPoolsAtTheNextDraw) {
     const float s = S();
     h.StartHand(3);
     h.DealAll(3, kOwnHand);
-    h.c().dispatch.SpecialTile = 0x35;  // announced after the deal: play is under way
+    test::SetSpecialTile(h.c(), 0x35);  // announced after the deal: play is under way
     const plat::Millis start = h.now();
     // The dealer on the right discards; the top seat draws and discards, then the left one.
     h.Discard(3, 0x45);
@@ -198,7 +198,7 @@ TEST_P(DealFlow, EachPoolStartsANewRowAtItsNinthDiscard) {
     };
     h.StartHand(2);
     h.DealAll(2, kOwnHand);
-    h.c().dispatch.SpecialTile = 0x35;
+    test::SetSpecialTile(h.c(), 0x35);
     const auto pools = h.PlayRounds(2, 9);
     const auto tiles = h.scene();
     for (int side = 0; side < 4; ++side) {
@@ -263,7 +263,7 @@ TEST(Draw, AClaimedDiscardStaysWhereTheClaimLeftItAndADealNeverPauses) {
     Hand h;
     h.StartHand(1);
     h.DealAll(1, kOwnHand);
-    h.c().dispatch.SpecialTile = 0x35;
+    test::SetSpecialTile(h.c(), 0x35);
     h.Discard(1, 0x33);
     const int16_t claimed = h.table().PendingDiscardImage;
     const float left = h.tile(claimed).Left();
@@ -318,8 +318,7 @@ TEST(Draw, TheWallEndsNeverNameOneTile) {
     for (const Case& k : cases) {
         Hand h;
         h.StartHand(0);
-        h.table().WallFront = k.front;
-        h.table().WallBack = k.back;
+        test::SetWallEnds(h.c(), k.front, k.back);
         for (int n = 0; n < k.draws; ++n) {
             h.table().DrawFromFront = k.drawFromFront;
             h.Draw(2);
@@ -398,7 +397,7 @@ TEST(DealEnd, TheOwnHandTurnsOverForASecondOnceItIsComplete) {
         for (int round = 0; round < 3; ++round)
             h.Deal(0, {0x49, 0x21, 0x11, 0x82});
         h.table().FlaggedTilesUsed[0] = k.flagged;
-        h.c().dispatch.SpecialTile = k.special;
+        test::SetSpecialTile(h.c(), k.special);
         for (int n = 12; n < k.tiles - 1; ++n)
             h.Draw(0, 0x45);
         const plat::Millis start = h.now();
@@ -420,7 +419,7 @@ TEST(DealEnd, WithTheSpecialTileKnownTheRowClosesUpAndABackDrawIsSorted) {
     SeatRecord& own = h.seat(0);
     // Leave a gap in the row as a meld would, then draw with the special tile known.
     h.tile(own.Slot[6].ImageIndex).SetLeft(5);
-    h.c().dispatch.SpecialTile = 0x35;
+    test::SetSpecialTile(h.c(), 0x35);
     h.table().DrawFromFront = 0;
     h.Draw(0, 0x12);
     const float w = h.table().TileWidth[0];
@@ -492,7 +491,7 @@ TEST(Draw, BytesThatAreNoSeatOrNoTileChangeNothingTheyCannotName) {
         EXPECT_EQ(h.seat(side).ConcealedCount, kept.custom[side].ConcealedCount);
 
     // An own tile code that is no tile goes into the row with the picture it had.
-    h.c().dispatch.SpecialTile = 0;
+    test::SetSpecialTile(h.c(), 0);
     h.OwnDiscard(0x11);
     const int16_t image = h.table().WallFront;
     const std::string wallPicture = h.scene()[static_cast<size_t>(image)].picture;

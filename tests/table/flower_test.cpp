@@ -243,7 +243,7 @@ TEST_P(Flowers, AFlowerGangShowsItsOwnBubbleAndTheLatestBubbleAloneShows) {
 
     // With the voices off a flower is laid in silence.
     h.forgetSounds();
-    h.c().win.ActionSoundOn = 0;
+    test::SetActionSound(h.c(), false);
     h.FlowerReplaced(3, 0x04);
     EXPECT_TRUE(h.sounds().empty());
     EXPECT_TRUE(m.tsSpeak[2].Visible());
@@ -260,8 +260,7 @@ TEST(ReplacementDraw, TheBackEndTakesTheNextTileAndMeetsTheFront) {
     h.StartHand(0);
     h.DealAll(0, kFlowerHand);
     for (const auto& k : cases) {
-        h.table().WallBack = k.back;
-        h.table().WallFront = k.front;
+        test::SetWallEnds(h.c(), k.front, k.back);
         const int16_t count = h.seat(2).ConcealedCount;
         h.FlowerReplaced(2, 0x01);
         EXPECT_EQ(h.seat(2).Slot[h.seat(2).FirstConcealed + count - 1].ImageIndex, k.back);
@@ -316,7 +315,7 @@ TEST_P(Flowers, AFlowerThatIsNotThereLaysNothingAndTheReplacementIsDrawn) {
 TEST_P(Flowers, AWatchedTableLaysFlowersTheSameWay) {
     auto hp = Dealt();
     Hand& h = *hp;
-    h.c().net.SpectatorMode = -1;
+    test::SetSpectating(h.c());
     const int16_t image = FlowerImage(h, 1, 0);
     h.FlowerReplaced(1, 0x04);
     const Place at = FlowerPlace(h, 1, 1, S());
@@ -333,6 +332,7 @@ TEST(Flower, ARowBeyondTheSeatsSlotsEndsTheClientAfterRestoringTheLobby) {
     top.ConcealedCount = static_cast<int16_t>(kSeatSlots + 1 - top.FirstConcealed);
     EXPECT_THROW(h.FlowerReplaced(2, 0x01), plat::ProgramEnded);
     EXPECT_TRUE(h.t.tc->Ended());
+    EXPECT_EQ(h.t.Status(), ExitStatus::RuntimeError);
     EXPECT_GE(h.t.lobby.Restores(), 1);
 }
 

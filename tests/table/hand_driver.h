@@ -3,7 +3,7 @@
 // commands: the resets of a new table, the hand start (through its handler), the deal, the draws
 // and the discards, the claims, the flowers replaced and the tiles revealed at the end. The
 // commands that carry a packet make it the current message first, as the scheduler does before
-// it dispatches. Seats are given by view side.
+// it dispatches, and hand the procedure what the dispatcher hands it. Seats are given by view side.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,11 +11,13 @@
 
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
+#include "connection/spectating.h"
 #include "dispatch/hand_start.h"
 #include "platform/sound/recording_sound.h"
 #include "session/tick_counts.h"
 #include "support/packets.h"
 #include "support/scene.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/announced_hu.h"
 #include "table/apply_claim.h"
@@ -54,7 +56,7 @@ class HandDriver {
     // Seats the own seat at seat bit ownSeat and the others round it, at an empty table.
     explicit HandDriver(Client& c, uint8_t ownSeat = 1) : client_(&c) {
         for (int side = 0; side < 4; ++side)
-            c.table.custom[side].SeatBit = SeatOf(side, ownSeat);
+            test::SetSeatBit(c, side, SeatOf(side, ownSeat));
         NewTable();
     }
     Client& c() { return *client_; }
@@ -75,10 +77,8 @@ class HandDriver {
     }
     // Command 4, the hand start: the wall, the dealer, the dice and the wall break they give.
     void StartHand(int dealer, std::array<int16_t, 4> dice = {3, 4, 2, 5}) {
-        const Packet p = test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice);
-        c().net.Msg = p;
-        c().net.info = DecodeMessage(p);
-        HandleHandStart(c(), c().net.info, c().net.Msg);
+        const ReceivedPacket read = Receive(test::Cmd(CmdHandStart).Seat(bit(dealer)).Values(dice));
+        HandleHandStart(c(), read.info, read.msg);
     }
     // Command 1: four tiles for a seat (codes only matter for the own seat).
     void Deal(int side, std::array<int16_t, 4> codes = {}) {
@@ -92,7 +92,7 @@ class HandDriver {
     }
     // Command 2: a discard announced for a seat.
     void Discard(int side, int16_t code) {
-        c().dispatch.LastDiscarderSeat = bit(side);
+        test::SetLastDiscarder(c(), bit(side));
         ShowDiscard(c(), bit(side), code, table().PendingDiscardImage);
     }
     // What the own tile click does before the server announces the discard, as far as the
@@ -116,11 +116,9 @@ class HandDriver {
     // bits): the answer open, the offered buttons shown with their offered pictures, the own
     // discard awaited at discard size, and the countdown running.
     void OfferTurn(int16_t actions) {
-        TableState& t = table();
         DispatchState& d = c().dispatch;
         MainForm& m = c().main;
-        d.ClaimSent = 0;
-        d.ActionState = 0;
+        test::SetClaimSent(c(), false);
         d.OperationState.fill(0);
         const struct {
             int16_t bits;
@@ -140,11 +138,8 @@ class HandDriver {
         }
         if (actions & (ClaimExposedGang | ClaimConcealedGang | ClaimAddedGang))
             d.AllowedActions = actions;
-        if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) t.ClaimOffered = -1;
-        d.ActionCountdown = d.CountdownDefault;
-        d.OwnTurnCountdown = -1;
-        c().net.TickFlag[SlotActionCountdown] = -1;
-        ResetTickCount(c(), SlotActionCountdown);
+        if ((seat(0).ConcealedCount - 2) % 3 == 0 && d.OwnTing == 0) test::SetDiscardAwaited(c());
+        test::GiveOwnTurn(c(), d.CountdownDefault);
         m.Time_Img.SetVisible(true);
         m.Number.SetVisible(true);
     }
@@ -152,11 +147,8 @@ class HandDriver {
     // with sex byte 1 and voice byte 3, the others with 0 and 2.
     void GiveVoices() {
         for (int side = 0; side < 4; ++side) {
-            PlayerRecord& p = c().dispatch.PlayerInfo[side];
-            p.VoiceSet = "27";
-            p.VoicePart = std::to_string(10 * (side + 1));
-            p.Sex = side % 2 ? 1 : 0;
-            p.VoiceVariant = side % 2 ? 3 : 2;
+            test::GiveVoice(c().dispatch.PlayerInfo[side], "27", std::to_string(10 * (side + 1)),
+                            side % 2 ? 1 : 0);
         }
     }
     // The voice file of a side with that voice, ending in `code` (as "02.wav").
@@ -165,24 +157,21 @@ class HandDriver {
                (side % 2 ? "13" : "02") + code;
     }
     // A server packet becomes the current message.
-    void Receive(const Packet& p) {
-        c().net.Msg = p;
-        c().net.info = DecodeMessage(p);
-    }
+    ReceivedPacket Receive(const Packet& p) { return test::Receive(c(), p); }
     // Command 7: a claim announced for a seat, the action in value 0 and the three tiles in values
     // 1-3. The scheduler's timer is off while the dispatcher runs, as in its tick.
     void Claim(int side, int16_t action, std::array<int16_t, 3> tiles = {}, uint8_t flagged = 0) {
-        Receive(test::Cmd(CmdClaim)
-                    .Seat(bit(side))
-                    .Values({action, tiles[0], tiles[1], tiles[2]})
-                    .Byte(kClaimFlaggedAt, flagged));
-        const MessageRecord& info = c().net.info;
+        const ReceivedPacket read = Receive(test::Cmd(CmdClaim)
+                                                .Seat(bit(side))
+                                                .Values({action, tiles[0], tiles[1], tiles[2]})
+                                                .Byte(kClaimFlaggedAt, flagged));
+        const MessageRecord& info = read.info;
         std::array<int16_t, 3> values{info.value[1], info.value[2], info.value[3]};
         plat::Timer& tick = c().main.TimerBong;
         const bool ticking = tick.Enabled();
         tick.SetEnabled(false);
-        ApplyClaim(c(), info.value[0], info.seat, values, c().net.Msg[kClaimFlaggedAt],
-                   AnnouncedHuOf(c().net.Msg));
+        ApplyClaim(c(), info.value[0], info.seat, values, read.msg[kClaimFlaggedAt],
+                   AnnouncedHuOf(read.msg));
         tick.SetEnabled(ticking);
     }
     // A hu announced for a seat, its kind in packet bytes 13 (value 2), 14 and 15 (value 3).
@@ -208,20 +197,22 @@ class HandDriver {
     // Command 8: a seat replaced a flower (byte 8 the seat, 13 the flower, 15 the replacement
     // tile, 16 1 for a flower gang); the procedure gets a copy of the packet.
     void FlowerReplaced(int side, uint8_t flower, uint8_t replacement = 0, bool gang = false) {
-        Receive(test::Cmd(CmdFlowerReplaced)
-                    .Seat(bit(side))
-                    .Values({static_cast<int16_t>(bit(side) << 8), 0, flower, replacement})
-                    .Byte(16, gang ? 1 : 0));
-        const Packet copy = c().net.Msg;
+        const Packet copy =
+            Receive(test::Cmd(CmdFlowerReplaced)
+                        .Seat(bit(side))
+                        .Values({static_cast<int16_t>(bit(side) << 8), 0, flower, replacement})
+                        .Byte(16, gang ? 1 : 0))
+                .msg;
         OnFlowerReplaced(c(), copy);
     }
     // Command 15: up to four tiles of a seat made known, taken from value 3 down; a watched
     // table reveals the own row sorted, as the dispatcher's branch for the command chooses.
     void Reveal(int side, std::array<int16_t, 4> values) {
-        Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
-        std::array<int16_t, 4> v = c().net.info.value;
+        const ReceivedPacket read =
+            Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
+        std::array<int16_t, 4> v = read.info.value;
         const bool watching = c().net.SpectatorMode != 0;
-        RevealSeatTiles(c(), c().net.info.seat & 15, v,
+        RevealSeatTiles(c(), read.info.seat & 15, v,
                         watching ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
     }
     // The whole deal from the dealer round the table (0, 3, 2, 1 is the order of play): three
@@ -267,6 +258,10 @@ class HandDriver {
         Draw(side, 0x24);
         return pools;
     }
+
+    // The received message of the latest command that carries a packet.
+    MessageRecord info;
+    Packet msg{};
 
   private:
     Client* client_;

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "hand_driver.h"
+#include "platform/render/headless_presenter.h"
+#include "support/screenshots.h"
 #include "table/announced_hu.h"
 #include "window/anigif/gif_scan.h"
 #include "window/pictures.h"
+#include "window/record_window_style.h"
 #include "window/resources.h"
 
 namespace tabletest {
@@ -46,6 +49,11 @@ std::vector<plat::OleColor> BoardColours(Client& c, int side) {
 }
 std::vector<plat::OleColor> All(plat::OleColor colour) {
     return {colour, colour, colour};
+}
+// A seat that did not win: black lists, and its name in the light colour that reads on the
+// board's dark header.
+std::vector<plat::OleColor> NotWinner() {
+    return {records::kNotWinnerName, kBlack, kBlack};
 }
 
 // Whether two rectangles of the table overlap.
@@ -113,8 +121,14 @@ TEST_P(Hu, AnotherSeatsHuSpeaksItsKindAndMarksTheFirstWinnerRed) {
     EXPECT_EQ(h.table().WinnerSide, 1);
     EXPECT_EQ(h.table().HuCount, 1);
     EXPECT_EQ(h.table().MultiWinCount, 0);
-    for (int side = 0; side < 4; ++side)
-        EXPECT_EQ(BoardColours(h.c(), side), All(side == 1 ? kRed : kBlack)) << side;
+    plat::render::HeadlessPresenter presenter(*h.t.tc->app);
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_EQ(BoardColours(h.c(), side), side == 1 ? All(kRed) : NotWinner()) << side;
+        // Every name reads on the board, the winner's bold red too.
+        EXPECT_GT(test::LabelContrast(presenter.GetCompositor(), h.c().Score, h.c().Score.ID[side]),
+                  side == 1 ? 3.0 : 4.5)
+            << side;
+    }
     EXPECT_FALSE(h.c().Score.Visible()) << "the board is shown by the settlement";
 
     // A later winner of the hand changes neither the winner nor the board.
@@ -123,7 +137,7 @@ TEST_P(Hu, AnotherSeatsHuSpeaksItsKindAndMarksTheFirstWinnerRed) {
     EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(2, "09.wav")});
     EXPECT_EQ(h.table().WinnerSide, 1);
     EXPECT_EQ(h.table().HuCount, 2);
-    EXPECT_EQ(BoardColours(h.c(), 2), All(kBlack));
+    EXPECT_EQ(BoardColours(h.c(), 2), NotWinner());
     EXPECT_EQ(BoardColours(h.c(), 1), All(kRed));
 }
 
@@ -142,7 +156,7 @@ TEST_P(Hu, EachWinAnimationIsChosenByItsKindAndPlaysOnceOverTheTable) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("side " + std::to_string(k.side) + " byte " + std::to_string(k.b15));
-        h.c().dispatch.MeatBunChoice = k.meatBun;
+        test::SetMeatBunChoice(h.c(), k.meatBun);
         const plat::Millis start = h.now();
         h.Hu(k.side, 0, 0, k.b15);
         EXPECT_EQ(h.now() - start, 100) << "the wait before the animation shows";
@@ -194,7 +208,7 @@ TEST_P(Hu, TwoWinnersOfOneDiscardFireTheCannonAtTheSecondAndAtEveryLaterClaim) {
     EXPECT_EQ(HeldAnimation(m.bombPlayer), kCannonTwoShots);
     EXPECT_EQ(m.bombPlayer.Action(), 1);
     EXPECT_EQ(h.table().WinnerSide, 1);
-    EXPECT_EQ(BoardColours(h.c(), 3), All(kBlack));
+    EXPECT_EQ(BoardColours(h.c(), 3), NotWinner());
     RunOut();
 
     // Any later announcement of the hand fires it again.
@@ -282,7 +296,7 @@ TEST_P(Hu, TheResultBoardShowsOnceTheAnimationHasEnded) {
     MainForm& m = h.m();
     h.Hu(3, 0, 0, 0x80);
     ASSERT_EQ(m.bombPlayer.Action(), 1);
-    h.c().settle.ScoreAfterAnimation = -1;
+    test::HoldResultForAnimation(h.c());
     while (m.bombPlayer.Action() != 0) {
         EXPECT_FALSE(h.c().Score.Visible());
         EXPECT_TRUE(m.Img_bg.Visible());

@@ -266,7 +266,7 @@ TEST(Compass, TurnedToTheOwnSeatAndPlacedInTheTopLeftCornerAtBothScales) {
     for (const Case& k : cases) {
         Hand h(k.width, k.height);
         MainForm& m = h.m();
-        h.seat(0).SeatBit = k.seat;
+        test::SetOwnSeat(h.c(), k.seat);
         ShowCompass(h.c());
         EXPECT_EQ(h.seat(0).SeatBit, k.seatAfter);
         EXPECT_TRUE(m.ZhiNan.Visible());
@@ -287,10 +287,10 @@ TEST(Compass, TurnedToTheOwnSeatAndPlacedInTheTopLeftCornerAtBothScales) {
 
 TEST(Compass, ASeatBitBeyondTheFourSeatsKeepsThePicture) {
     Hand h;
-    h.seat(0).SeatBit = 4;
+    test::SetOwnSeat(h.c(), 4);
     ShowCompass(h.c());
     const plat::Picture before = h.m().ZhiNan.GetPicture();
-    h.seat(0).SeatBit = 64;
+    test::SetOwnSeat(h.c(), 64);
     ShowCompass(h.c());
     EXPECT_TRUE(h.m().ZhiNan.GetPicture() == before);
     EXPECT_TRUE(h.m().ZhiNan.Visible());

@@ -31,8 +31,8 @@ std::string ButtonPicture(const Client& c, int button, bool offered) {
 class OwnMoves : public ::testing::TestWithParam<Scale> {
   protected:
     OwnMoves() : h(GetParam().width, GetParam().height, 1, test::Stage::LoggedIn) {
-        h.c().dispatch.CountdownDefault = 8;
-        h.c().dispatch.LoggedIn = On;
+        test::SetCountdownDefault(h.c(), 8);
+        test::SetLoggedIn(h.c());
     }
     float S() const { return GetParam().s; }
     // The own seat deals itself `own` and has its fourteen tiles.
@@ -95,7 +95,7 @@ TEST_P(OwnMoves, AClickOnAHandTileDiscardsItAfterThePassUnlessTheAnswerWasSent) 
         h.NewTable();
         DealOwn();
         h.OfferTurn(0);
-        if (answered) h.c().dispatch.ClaimSent = On;
+        if (answered) test::SetClaimSent(h.c());
         SeatRecord& own = h.seat(0);
         const int fc = own.FirstConcealed;
         const int slot = fc + 2;
@@ -156,9 +156,10 @@ TEST_P(OwnMoves, AClickThatCannotDiscardChangesNothing) {
         const char* what;
         std::function<void(Hand&)> set;
     } cases[] = {
-        {"no discard awaited", [](Hand& h) { h.table().ClaimOffered = 0; }},
-        {"the countdown ran out", [](Hand& h) { h.c().dispatch.ActionState = 3; }},
-        {"logged out", [](Hand& h) { h.c().dispatch.LoggedIn = 0; }},
+        {"no discard awaited", [](Hand& h) { test::SetDiscardAwaited(h.c(), false); }},
+        {"the countdown ran out",
+         [](Hand& h) { test::SetTurnAnswer(h.c(), test::TurnAnswer::TimedOut); }},
+        {"logged out", [](Hand& h) { test::SetLoggedIn(h.c(), false); }},
         // The flagged tiles put the row off its discard size: the click is refused whole, so
         // that no tile leaves the row without its discard.
         {"hand not at discard size", [](Hand& h) { h.table().FlaggedTilesUsed[0] = 1; }},
@@ -166,7 +167,7 @@ TEST_P(OwnMoves, AClickThatCannotDiscardChangesNothing) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         h.OfferTurn(ClaimPass);
-        h.c().dispatch.LoggedIn = On;
+        test::SetLoggedIn(h.c());
         h.table().FlaggedTilesUsed[0] = 0;
         k.set(h);
         const SeatRecord own = h.seat(0);
@@ -220,11 +221,11 @@ TEST_P(OwnMoves, TheWaysToPass) {
                      (k.ting ? " ting" : ""));
         h.NewTable();
         DealOwn();
-        h.c().dispatch.OwnTing = k.ting ? On : 0;
+        test::SetOwnTing(h.c(), k.ting);
         if (!k.discardSize) LeftDiscards(0x33);
         const size_t before = Answers().size();
         h.OfferTurn(ClaimPeng | ClaimPass);
-        h.table().ClaimOffered = 0;
+        test::SetDiscardAwaited(h.c(), false);
         // The turn's countdown takes its first second; the player answers within the next.
         ASSERT_TRUE(h.t.world.RunUntil(
             [&] { return h.c().dispatch.ActionCountdown < h.c().dispatch.CountdownDefault; },
@@ -269,21 +270,21 @@ TEST_P(OwnMoves, ThePassButtonAfterTheAnswerWasSentOnlyResetsTheButtons) {
     DealOwn();
     LeftDiscards(0x33);
     h.OfferTurn(ClaimPeng | ClaimPass);
-    h.c().dispatch.ClaimSent = On;
+    test::SetClaimSent(h.c());
     const size_t before = Answers().size();
     h.m().Operation[4].FireClick();
     EXPECT_EQ(Answers().size(), before);
     EXPECT_FALSE(h.m().Operation[1].Visible());
     EXPECT_EQ(h.c().dispatch.OperationState[1], 0);
     // A button that is no longer offered does nothing.
-    h.c().dispatch.ActionState = 0;
+    test::SetTurnAnswer(h.c(), test::TurnAnswer::Open);
     h.m().Operation[1].FireClick();
     EXPECT_EQ(Answers().size(), before);
 }
 
 TEST_P(OwnMoves, HoverLiftsOneOwnTileAtATime) {
     DealOwn();
-    h.c().win.ButtonDisabled[2] = On;
+    test::EnableStartButton(h.c(), false);
     const SeatRecord& own = h.seat(0);
     const int16_t a = own.Slot[own.FirstConcealed].ImageIndex;
     const int16_t b = own.Slot[own.FirstConcealed + 1].ImageIndex;
@@ -308,8 +309,8 @@ TEST_P(OwnMoves, HoverLiftsOneOwnTileAtATime) {
 
     // No lift while the start button is enabled, nor for a spectator.
     for (int spectator : {0, 1}) {
-        h.c().win.ButtonDisabled[2] = spectator ? On : 0;
-        h.c().net.SpectatorMode = spectator ? On : 0;
+        test::EnableStartButton(h.c(), spectator == 0);
+        test::SetSpectating(h.c(), spectator != 0);
         const int16_t c = own.Slot[own.FirstConcealed + 2 + spectator].ImageIndex;
         h.tile(c).SetMousePointer(kPointerCustom);
         hover(c);
@@ -518,7 +519,7 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
 TEST_P(OwnMoves, BeyondFiveGangOptionsOnlyTheFirstFiveAreOffered) {
     // Nine 東 from the server make six runs of four: there are five choice pictures.
     DealOwn({0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x14, 0x16, 0x27, 0x33, 0x45});
-    h.c().dispatch.SpecialTile = 0x82;
+    test::SetSpecialTile(h.c(), 0x82);
     h.table().GangOptions[5] = -7;
     h.OfferTurn(ClaimConcealedGang | ClaimPass);
     const size_t before = Answers().size();
@@ -538,8 +539,8 @@ TEST_P(OwnMoves, BeyondFiveGangOptionsOnlyTheFirstFiveAreOffered) {
 TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
     DealOwn(kGangHand);
     // The only concealed runs are of the special tile, or of a tile the flags keep out.
-    h.c().dispatch.SpecialTile = 0x27;
-    h.c().dispatch.CountdownDefault = 10;
+    test::SetSpecialTile(h.c(), 0x27);
+    test::SetCountdownDefault(h.c(), 10);
     h.OfferTurn(ClaimAddedGang | ClaimPass);
     const size_t before = Answers().size();
     const plat::Millis click = h.t.world.Loop().Now();
@@ -614,14 +615,13 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
     EXPECT_EQ(h.table().HiddenGangImages[0], fourth);
 
     // Before the win a click turns nothing.
-    h.c().dispatch.WallPeekCount = 3;
     const int front = h.table().WallFront;
-    h.c().dispatch.WallPeekImages = {h.table().WallBack, 0, static_cast<int16_t>(front), 0, 0};
-    h.c().dispatch.WallPeekTiles = {0x11, 0x12, 0x83, 0, 0};
+    test::PeekWall(h.c(), {h.table().WallBack, 0, static_cast<int16_t>(front), 0, 0},
+                   {0x11, 0x12, 0x83, 0, 0}, 3);
     Click(front);
     EXPECT_EQ(h.c().dispatch.WallPeekImages[2], front);
 
-    h.table().WinnerSide = 2;
+    test::SetWinner(h.c(), 2);
     SetTilePicture(h.c(), fourth, LyingBack(1));
     Click(fourth);
     EXPECT_EQ(h.tile(fourth).GetPicture().Source(), h.picture(TilePicture(1, 0x22)));
@@ -647,8 +647,8 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
 
 TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
     DealOwn();
-    h.table().WinnerSide = 1;
-    DispatchState& d = h.c().dispatch;
+    test::SetWinner(h.c(), 1);
+    const DispatchState& d = h.c().dispatch;
     constexpr int kShown = 20;  // the image a restore showed the special tile on
     struct Put {
         int moved, onto;
@@ -673,13 +673,9 @@ TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
         SCOPED_TRACE("back " + std::to_string(k.back) + " entry " + std::to_string(k.k));
         for (int i = 0; i < kTileImages; ++i)
             h.tile(i).Move(static_cast<float>(i), static_cast<float>(2 * i));
-        h.table().WallBack = k.back;
-        h.table().WallFront = 100;
-        d.LastRestoredWallImage = kShown;
-        d.WallPeekCount = 4;
-        for (int i = 0; i < 5; ++i)
-            d.WallPeekImages[i] = k.images[static_cast<size_t>(i)];
-        d.WallPeekTiles = {0x11, 0x12, 0x13, 0x14, 0};
+        test::SetWallEnds(h.c(), 100, k.back);
+        test::SetRestoredWallImage(h.c(), kShown);
+        test::PeekWall(h.c(), k.images, {0x11, 0x12, 0x13, 0x14, 0}, 4);
         const int index = k.images[static_cast<size_t>(k.k)];
 
         Click(index);

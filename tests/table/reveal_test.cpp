@@ -194,7 +194,7 @@ TEST_P(Reveal, AWinnerOnADiscardWithoutItsImageShowsHisRowOnly) {
 TEST_P(Reveal, AWatchedTableSortsTheOwnRowWithItsLargeFaces) {
     auto hp = Dealt(1);
     Hand& h = *hp;
-    h.c().net.SpectatorMode = -1;
+    test::SetSpectating(h.c());
     for (int side = 1; side <= 3; ++side)
         RevealSide(h, side);
     const SeatRecord& own = h.seat(0);

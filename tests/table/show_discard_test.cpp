@@ -13,13 +13,7 @@ class ShowDiscardTest : public ::testing::Test {
     void SetUp() override {
         h.StartHand(0);
         h.DealAll(0, kOwnHand);
-        for (int side = 0; side < 4; ++side) {
-            PlayerRecord& p = h.c().dispatch.PlayerInfo[side];
-            p.VoiceSet = "27";
-            p.VoicePart = std::to_string(10 * (side + 1));
-            p.Sex = side % 2 ? 1 : 0;
-            p.VoiceVariant = side % 2 ? 3 : 2;
-        }
+        h.GiveVoices();
         h.forgetSounds();
     }
     std::string Voice(const std::string& tail) { return h.c().win.SoundFolder + "v27" + tail; }
@@ -62,7 +56,7 @@ TEST_F(ShowDiscardTest, SpeaksTheTileWithCharactersAndDotsExchangedButShowsItsRe
 }
 
 TEST_F(ShowDiscardTest, WithVoicesOffNothingIsHeardAndTheTileStillShows) {
-    h.c().win.ActionSoundOn = 0;
+    test::SetActionSound(h.c(), false);
     h.Discard(2, 0x45);
     EXPECT_TRUE(h.sounds().empty());
     EXPECT_EQ(h.scene()[static_cast<size_t>(h.table().PendingDiscardImage)].picture,

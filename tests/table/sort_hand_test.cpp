@@ -81,7 +81,7 @@ TEST(SortHand, WhileTheSpecialTileIsKnownOnlyOwnTilesThatMovedAreDrawnAgain) {
         Hand h;
         // Slots 4 and 7 hold what they will hold after sorting; 5 and 6 change places.
         FillRow(h, k.side, 4, {0x81, 0x45, 0x82, 0x11});
-        h.c().dispatch.SpecialTile = k.special;
+        test::SetSpecialTile(h.c(), k.special);
         SortHand(h.c(), k.side, 4);
         const int set = k.side == 0 ? 4 : k.side;
         const auto tiles = h.scene();

@@ -248,8 +248,8 @@ TEST(TableReset, TheHangingSignFollowsTheBunChoiceAndTheWealthMarkStaysWhileDoub
         m.lbwealth.SetCaption("8");
         m.lbwealth.SetVisible(true);
         m.Imgwealth.SetVisible(true);
-        h.c().dispatch.MeatBunChoice = k.bun;
-        h.c().dispatch.WealthMultiplier = k.wealth;
+        test::SetMeatBunChoice(h.c(), k.bun);
+        test::SetWealthMultiplier(h.c(), k.wealth);
         ClearTable(h.c());
         EXPECT_EQ(m.WoQiu.Visible(), k.signShown) << k.bun;
         EXPECT_EQ(m.lbwealth.Caption(), k.wealthCleared ? "1" : "8") << k.wealth;
@@ -381,7 +381,7 @@ TEST(HandReset, ReadyMarksArePlacedForTheScaleAndHidden) {
 
 TEST(HandReset, AWatcherKeepsTheDealersWind) {
     Hand h;
-    h.c().net.SpectatorMode = -1;
+    test::SetSpectating(h.c());
     h.m().Zhuang.SetCaption("南");
     ResetHand(h.c());
     EXPECT_EQ(h.m().Zhuang.Caption(), "南");

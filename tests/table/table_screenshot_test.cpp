@@ -74,7 +74,7 @@ TEST_P(DealtTable, TheWallsTheHandsThePoolsAndTheCompassDrawWhereTheModelPutsThe
     h.StartHand(0, {5, 2, 6, 1});
     h.DealAll(0, kOwnHand);
     // Two rounds of play put tiles of every suit into the four pools.
-    h.c().dispatch.SpecialTile = 0x35;
+    test::SetSpecialTile(h.c(), 0x35);
     h.PlayRounds(0, 2, {0x13, 0x28, 0x47, 0x89, 0x15, 0x86, 0x29, 0x44});
     ShowCompass(h.c());
     ASSERT_TRUE(presenter.Screenshot(Shot("hands")));
@@ -128,15 +128,16 @@ TEST_P(DealtTable, AWinAnimationOverTheTableAndTheFlowerAreasFilled) {
 // other seat's clock beside the seat, none over a head picture.
 TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
     SeatThePlayers();
-    h.Receive(test::Cmd(CmdContinue).Seat(h.bit(3)).Values({0, 0, 0, 2}));
-    HandleContinue(h.c(), h.c().net.info, h.c().net.Msg);
+    const ReceivedPacket dealer =
+        h.Receive(test::Cmd(CmdContinue).Seat(h.bit(3)).Values({0, 0, 0, 2}));
+    HandleContinue(h.c(), dealer.info, dealer.msg);
     h.StartHand(3, {5, 2, 6, 1});
     h.DealAll(3, kOwnHand);
     ShowCompass(h.c());
     h.Discard(3, 0x45);
-    h.Receive(
+    const ReceivedPacket offer = h.Receive(
         test::Cmd(CmdTurn).Seat(h.bit(0)).Values({ClaimPeng | ClaimPass, 0, 0, 0}).Byte(100, 12));
-    HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
+    HandleTurn(h.c(), offer.info, offer.msg);
     ASSERT_TRUE(presenter.Screenshot(Shot("offer")));
     plat::render::Compositor& compositor = presenter.GetCompositor();
     MainForm& m = h.m();
@@ -171,8 +172,8 @@ TEST_P(DealtTable, TheDiscardOnOfferTheDealerAndEveryClockCanBeSeen) {
     for (int side = 0; side < 4; ++side)
         heads[side] = test::DrawnArea(compositor, m, m.Tou[side]);
     for (int side = 1; side < 4; ++side) {
-        h.Receive(test::Cmd(CmdTurn).Seat(h.bit(side)).Byte(100, 12));
-        HandleTurn(h.c(), h.c().net.info, h.c().net.Msg);
+        const ReceivedPacket turn = h.Receive(test::Cmd(CmdTurn).Seat(h.bit(side)).Byte(100, 12));
+        HandleTurn(h.c(), turn.info, turn.msg);
         ASSERT_TRUE(m.Time_Img.Visible());
         ASSERT_TRUE(presenter.Screenshot(Shot("clock" + std::to_string(side))));
         const plat::render::Rect clock = test::DrawnArea(compositor, m, m.Time_Img);

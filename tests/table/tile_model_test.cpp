@@ -19,7 +19,7 @@ TEST(TileModel, ViewSidesFollowTheSeatOrderAndRefuseBytesThatAreNoSeat) {
         {1, 3, -1}, {1, 6, -1}, {1, 12, -1}, {1, 16, -1}, {2, 15, -1},
     };
     for (const Case& k : cases) {
-        h.seat(0).SeatBit = k.own;
+        test::SetOwnSeat(h.c(), k.own);
         EXPECT_EQ(ViewSide(h.c(), k.seat), k.side) << int(k.own) << " sees " << int(k.seat);
     }
 }

@@ -117,6 +117,23 @@ TEST(VideoLogin, EveryFailureAnswers0) {
     }
 }
 
+// A program told that there is no relay (its video port set to 0) fails each log-in at once and
+// connects to no relay, the one at the port the program sets included.
+TEST(VideoLogin, WithoutARelayEachLogInFailsAtOnceAndConnectsNowhere) {
+    World w;
+    VideoHost h(w, "none", 0);
+    h.socket.ServerPort = w.Relay().Port();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        h.Call([&] { h.socket.Login("p"); });
+        h.Settle();
+        EXPECT_EQ(h.loginStates, std::vector<int16_t>(static_cast<size_t>(attempt), 0));
+    }
+    w.Advance(11000);
+    EXPECT_EQ(h.loginStates.size(), 2u);
+    EXPECT_EQ(w.Relay().ConnectionCount(), 0u);
+    EXPECT_FALSE(h.socket.LoggedIn());
+}
+
 TEST(VideoLogin, ALostOrBrokenConnectionAnswers0AndTheChannelsWaitAgain) {
     struct Case {
         const char* why;

@@ -8,6 +8,7 @@
 #include "platform/render/text_painter.h"
 #include "platform/render/web_page.h"
 #include "support/screenshots.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/anigif/gif_encoder.h"
 #include "window/anigif/test_http_server.h"
@@ -93,7 +94,7 @@ TEST_F(Browsers, SeatChangePageFailureHidesItButTheCaptionRuns) {
     m.LblShuffle.SetVisible(true);
     m.TimerShuffle.SetInterval(300);
     m.TimerShuffle.SetEnabled(true);
-    c.win.ShuffleStep = 0;
+    test::SetSeatChangeStep(c, 0);
     m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
     web.SetResponse(Page("", "500 Internal Server Error"));
     m.WebBrowser2.SetVisible(true);
@@ -109,7 +110,7 @@ TEST_F(Browsers, CaptionCyclesEveryThreeHundredMilliseconds) {
     MainForm& m = t.m();
     m.TimerShuffle.SetInterval(300);
     m.TimerShuffle.SetEnabled(true);
-    c.win.ShuffleStep = 0;
+    test::SetSeatChangeStep(c, 0);
     m.LblShuffle.SetCaption(c.win.ShuffleCaptions[0]);
     std::vector<std::string> seen = {m.LblShuffle.Caption()};
     for (int tick = 0; tick < 6; ++tick) {

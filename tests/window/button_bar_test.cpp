@@ -6,6 +6,7 @@
 #include "form_state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/button_bar.h"
 #include "window/pictures.h"
@@ -63,12 +64,11 @@ TEST_F(ButtonBar, SendButtonSendsTheChatLineOrNothing) {
         {"long lines are cut to 100 characters", std::string(120, 'a'), "", true,
          "张三&说道: " + std::string(93, 'a'), 0, ""},
     };
-    c().dispatch.PlayerInfo[0].NickName = "张三";
-    c().table.custom[0].SeatBit = 4;
+    test::SetNickName(c(), 0, "张三");
+    test::SetOwnSeat(c(), 4);
     for (const SendCase& k : cases) {
         size_t before = Flushed(19).size();
-        c().chat.WhisperPrefix = k.whisperPrefix;
-        c().chat.WhisperSeat = 1;
+        test::SetWhisper(c(), k.whisperPrefix, 1);
         Type(k.box);
         Click(0);
         std::vector<test::SentPacket> sent = Flushed(19);
@@ -88,8 +88,8 @@ TEST_F(ButtonBar, SendButtonSendsTheChatLineOrNothing) {
 }
 
 TEST_F(ButtonBar, SendButtonIgnoresTheFloodGuardAndSpectatorMode) {
-    c().chat.ChatMaySend = 0;
-    c().net.SpectatorMode = -1;
+    test::CloseChatFloodGuard(c());
+    test::SetSpectating(c());
     Type("hi");
     Click(0);
     ASSERT_EQ(Flushed(19).size(), 1u);
@@ -122,10 +122,10 @@ TEST(ButtonBarSmall, ChatButtonPlacesTheHistoryByTheWindowOnASmallScreen) {
 // ---------------------------------------------------------------- start
 
 TEST_F(ButtonBar, StartSendsReadyOnceAndShowsTheContinueFace) {
-    c().table.custom[0].SeatBit = 2;
-    c().win.ButtonDisabled[2] = 0;
-    c().dispatch.StartEnabled = -1;
-    c().net.TickFlag[SlotReadyCountdown] = -1;
+    test::SetOwnSeat(c(), 2);
+    test::EnableStartButton(c());
+    test::SetStartEnabled(c());
+    test::SwitchSlot(c(), SlotReadyCountdown, true);
     for (plat::Control* shown :
          {static_cast<plat::Control*>(&m().Time_Img), static_cast<plat::Control*>(&m().Number)})
         shown->SetVisible(true);
@@ -154,7 +154,7 @@ TEST_F(ButtonBar, StartSendsReadyOnceAndShowsTheContinueFace) {
 }
 
 TEST_F(ButtonBar, StartWhileDisabledOnlyHidesTheResultWindows) {
-    c().win.ButtonDisabled[2] = -1;
+    test::EnableStartButton(c(), false);
     c().Score.Show();
     c().Hero.Show();
     Click(2);
@@ -165,17 +165,17 @@ TEST_F(ButtonBar, StartWhileDisabledOnlyHidesTheResultWindows) {
 }
 
 TEST_F(ButtonBar, StartAfterTheTableWasResetForTheHandSendsWithoutResettingAgain) {
-    c().win.ButtonDisabled[2] = 0;
-    c().dispatch.HandResetDone = -1;
+    test::EnableStartButton(c());
+    test::SetHandResetDone(c());
     Click(2);
     EXPECT_EQ(Flushed(16).size(), 1u);
     EXPECT_EQ(c().dispatch.HandResetDone, -1);
 }
 
 TEST_F(ButtonBar, StartOnAClosedTableLeavesItEvenWhenDisabled) {
-    c().dispatch.TableClosed = -1;
-    c().win.ButtonDisabled[2] = -1;
-    c().dispatch.HandResetDone = -1;
+    test::CloseTable(c());
+    test::EnableStartButton(c(), false);
+    test::SetHandResetDone(c());
     int restores = lobby.Restores();
     Click(2);
     EXPECT_TRUE(Flushed(16).empty());
@@ -187,7 +187,7 @@ TEST_F(ButtonBar, StartOnAClosedTableLeavesItEvenWhenDisabled) {
 }
 
 TEST_F(ButtonBar, StartOnAClosedTableEndsTheProgramWhenTheLobbyIsGone) {
-    c().dispatch.TableClosed = -1;
+    test::CloseTable(c());
     lobby.Close();
     try {
         Click(2);
@@ -202,13 +202,12 @@ TEST_F(ButtonBar, StartBeginsTheSeatChangeShowOnlyWhenBothFlagsAreSet) {
             test::TableClient other;
             ASSERT_TRUE(other.connected);
             Client& k = other.c();
-            for (int side = 0; side < 4; ++side)
-                k.table.custom[side].SeatBit = static_cast<uint8_t>(1 << side);
-            k.win.ButtonDisabled[2] = 0;
-            k.win.ShufflePending = static_cast<int16_t>(pending);
-            k.dispatch.SeatChangeArmed = static_cast<int16_t>(armed);
-            k.win.GameAdUrl = "http://127.0.0.1:9/ad.gamead";
-            k.win.ShuffleStep = 3;
+            test::SetSeatBits(k, {1, 2, 4, 8});
+            test::EnableStartButton(k);
+            test::SetSeatChangePending(k, pending != 0);
+            test::ArmSeatChange(k, armed != 0);
+            test::SetAdUrl(k, "http://127.0.0.1:9/ad.gamead");
+            test::SetSeatChangeStep(k, 3);
             k.main.AnNiu[2].FireClick();
             bool show = pending && armed;
             std::string why = std::to_string(pending) + "/" + std::to_string(armed);
@@ -256,7 +255,7 @@ TEST(ButtonBarSmall, SettingsButtonUsesTheSmallFactorOnASmallScreen) {
 
 TEST_F(ButtonBar, HideButtonMinimisesAndCarriesOutTheBossKey) {
     RecordingPlugin& plugin = test::InstallPlugin(c());
-    c().dispatch.CountdownDefault = 8;
+    test::SetCountdownDefault(c(), 8);
     for (plat::Form* f :
          std::initializer_list<plat::Form*>{&c().Hero, &c().Score, &c().Talk, &c().VosSet,
                                             &c().frmExit, &c().huifu, &c().Information})
@@ -290,8 +289,8 @@ TEST_F(ButtonBar, RecordButtonLoadsTheLatestFinishedHand) {
     for (const Case& k : cases) {
         s.Load();
         s.ID[0].SetCaption("held");
-        c().dispatch.juNum = k.juNum;
-        c().dispatch.HandPlaying = k.handPlaying;
+        test::SetHandNumber(c(), k.juNum);
+        test::SetHandPlaying(c(), k.handPlaying != 0);
         Click(5);
         ASSERT_TRUE(s.Visible());
         EXPECT_EQ(s.ID[0].Caption(), k.shown) << k.juNum << "/" << k.handPlaying;
@@ -336,8 +335,8 @@ TEST_F(ButtonBar, ExitButtonShowsTheDialogTopmostWithTheWarningOnlyDuringAHand) 
     const Case cases[] = {{-1, 0, true}, {0, 0, false}, {-1, -1, false}};
     m().Move(1500, 600);
     for (const Case& k : cases) {
-        c().dispatch.GameRunning = k.gameRunning;
-        c().net.SpectatorMode = k.spectator;
+        test::SetHandRunning(c(), k.gameRunning != 0);
+        test::SetSpectating(c(), k.spectator != 0);
         Click(8);
         FrmExit& e = c().frmExit;
         ASSERT_TRUE(e.Visible());
@@ -418,8 +417,8 @@ TEST_F(ButtonBar, TheStartButtonLightsWithTheFaceOfTheCurrentHand) {
     };
     const Case cases[] = {{0, -1, 5, 4}, {0, 0, 7, 6}, {1, -1, 7, 6}, {3, 0, 7, 6}};
     for (const Case& k : cases) {
-        c().dispatch.juNum = k.juNum;
-        c().dispatch.StartEnabled = k.startEnabled;
+        test::SetHandNumber(c(), k.juNum);
+        test::SetStartEnabled(c(), k.startEnabled != 0);
         m().AnNiu[2].FireMouseMove(0, 0, 1, 1);
         EXPECT_EQ(LookOf(2), Entry(k.lit)) << k.juNum << "/" << k.startEnabled;
         m().AnNiu[0].FireMouseMove(0, 0, 1, 1);

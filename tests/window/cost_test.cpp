@@ -17,6 +17,7 @@
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "support/screenshots.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "table/hand_driver.h"
 #include "window/pictures.h"
@@ -88,7 +89,7 @@ void FillTheTable(Client& c) {
     tabletest::HandDriver hand(c);
     hand.StartHand(0);
     hand.DealAll(0, tabletest::kOwnHand);
-    c.dispatch.SpecialTile = 0x35;
+    test::SetSpecialTile(c, 0x35);
     hand.PlayRounds(0, 3);
     const char* names[] = {"player1", "东邻", "对家", "西邻"};
     for (int side = 0; side < 4; ++side) {

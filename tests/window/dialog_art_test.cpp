@@ -1,11 +1,14 @@
 // The faces of the leave, other-exit and reconnect dialogs are dark, so that their pale yellow
 // labels can be read; the countdown board carries its word in its left part, clear of the
-// seconds drawn over its right part.
+// seconds drawn over its right part; the settings' switches look clickable in both states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <map>
 
+#include "platform/render/headless_presenter.h"
+#include "platform/render/png.h"
+#include "support/screenshots.h"
 #include "support/table_client.h"
 
 namespace tablewin {
@@ -14,31 +17,9 @@ namespace {
 using test::Stage;
 using test::TableClient;
 
-// Relative luminance of a colour (0 black, 1 white).
-double Luminance(uint32_t argb) {
-    auto channel = [](uint32_t v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel((argb >> 16) & 255) + 0.7152 * channel((argb >> 8) & 255) +
-           0.0722 * channel(argb & 255);
-}
-
-double Contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The mean luminance of a picture's opaque pixels.
-double MeanLuminance(const plat::Bitmap& b) {
-    double sum = 0;
-    int n = 0;
-    for (uint32_t p : b.pixels) {
-        if ((p >> 24) == 0) continue;
-        sum += Luminance(p);
-        ++n;
-    }
-    return n ? sum / n : 0;
-}
+using test::Contrast;
+using test::Luminance;
+using test::MeanLuminance;
 
 TEST(DialogArt, TheLeaveDialogsAreDarkBehindTheirPaleLabels) {
     TableClient t({.stage = Stage::Started});
@@ -80,6 +61,35 @@ TEST(DialogArt, TheClockBoardsWordLeavesTheSecondsTheirPart) {
     }
     EXPECT_GT(wordPixels, 20);
     EXPECT_EQ(face >> 24, 0xFFu);
+}
+
+// The colour most pixels of a rectangle of a frame have: a button's face.
+uint32_t FaceColour(const plat::Bitmap& frame, const plat::render::Rect& r) {
+    std::map<uint32_t, int> counts;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x)
+            ++counts[frame.At(x, y) & 0xFFFFFF];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// A switch that is on shows 关闭 (a click turns the option off), one that is off 开启: both can
+// be clicked, and neither wears a greyed-out face.
+TEST(DialogArt, TheSettingsSwitchesLookClickableOnAndOff) {
+    TableClient t({.stage = Stage::Started});
+    Client& c = t.c();
+    t.m().AnNiu[3].FireClick();
+    ASSERT_TRUE(c.VosSet.Visible());
+    c.VosSet.Command2[1].FireClick();  // the system sound off: its switch shows 开启
+    plat::render::HeadlessPresenter presenter(*t.tc->app);
+    const plat::Bitmap frame = presenter.GetCompositor().ComposeForm(c.VosSet);
+    EXPECT_TRUE(plat::render::WritePng(frame, test::ScreenshotFile("settings-switches.png")));
+    const uint32_t on = FaceColour(frame, plat::render::Locate(c.VosSet.Command2[0]).bounds);
+    const uint32_t off = FaceColour(frame, plat::render::Locate(c.VosSet.Command2[1]).bounds);
+    EXPECT_EQ(on, off) << std::hex << on << " " << off;
+    const int r = (on >> 16) & 255, g = (on >> 8) & 255, b = on & 255;
+    EXPECT_GT(std::max({r, g, b}) - std::min({r, g, b}), 60) << "a grey face reads as disabled";
 }
 
 }  // namespace

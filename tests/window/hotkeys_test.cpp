@@ -9,6 +9,7 @@
 #include "props/prop_host.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/hotkeys.h"
 
@@ -106,7 +107,7 @@ TEST(HotkeysBossKey, EachHandlerCarriesOutTheBossKeyItsOwnWay) {
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
         RecordingPlugin& plugin = test::InstallPlugin(c);
-        c.dispatch.CountdownDefault = 8;
+        test::SetCountdownDefault(c, 8);
         for (plat::Form* f : PopUpsOf(c))
             f->Show();
         int minimizes = cc.lobby.Minimizes();
@@ -215,8 +216,8 @@ TEST_F(Hotkeys, EscOnTheTableTogglesTheExitDialog) {
     Press(Esc);
     EXPECT_EQ(StateOf(c().frmExit), "hidden");
     for (const Case& k : cases) {
-        c().dispatch.GameRunning = k.gameRunning;
-        c().net.SpectatorMode = k.spectator;
+        test::SetHandRunning(c(), k.gameRunning != 0);
+        test::SetSpectating(c(), k.spectator != 0);
         Press(Esc);
         FrmExit& e = c().frmExit;
         ASSERT_TRUE(e.Visible());
@@ -262,7 +263,7 @@ TEST_F(Hotkeys, AltThenCInEitherOrderOpensTheChatHistory) {
     m().Move(3000, 1500);
     for (const Case& k : cases) {
         c().Talk.Hide();
-        c().chat.AltCKeyState = {0, 0};
+        test::ReleaseAltC(c());
         c().frmExit.Hide();
         for (int key : k.keys)
             Press(key);

@@ -7,6 +7,7 @@
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/pictures.h"
@@ -144,8 +145,8 @@ TEST_F(Card, DoublingTooltipsShowTheFactorsWhileTheyApply) {
     m().lbwealth.FireMouseMove(0, 0, 1, 1);
     EXPECT_EQ(m().imgBeishu.ToolTipText(), "before");
     EXPECT_EQ(m().Imgwealth.ToolTipText(), "before");
-    c().dispatch.DiceMultiplier = 1;
-    c().dispatch.WealthMultiplier = 50;
+    test::SetDiceDoubling(c());
+    test::SetWealthMultiplier(c(), 50);
     m().lblDifen.FireMouseMove(0, 0, 1, 1);
     m().Imgwealth.FireMouseMove(0, 0, 1, 1);
     EXPECT_EQ(m().imgBeishu.ToolTipText(), "骰子加倍 ×8");
@@ -170,8 +171,8 @@ TEST_F(MouseOver, TheTablePutsBackTheLitButtons) {
     // is switched on, else the continue picture.
     const Case cases[] = {{0, -1, 4}, {1, -1, 6}, {0, 0, 6}};
     for (const Case& k : cases) {
-        c().dispatch.juNum = k.juNum;
-        c().dispatch.StartEnabled = k.startEnabled;
+        test::SetHandNumber(c(), k.juNum);
+        test::SetStartEnabled(c(), k.startEnabled != 0);
         m().AnNiu[2].FireMouseMove(0, 0, 1, 1);
         m().AnNiu[7].FireMouseMove(0, 0, 1, 1);
         ASSERT_EQ(c().win.ButtonHover[7], -1);
@@ -192,14 +193,14 @@ TEST_F(MouseOver, TheTablePutsBackTheHighlightsAndTheVideoTip) {
     m().imgKoupai[0].SetVisible(true);
     m().imgKoupai[1].FireMouseMove(0, 0, 1, 1);
     ASSERT_EQ(c().win.KoupaiHover[1], -1);
-    VideoOf(c()).CameraPresent = -1;
+    test::SetCameraPresent(c(), true);
     m().Tiplbl.SetVisible(true);
     OverTable();
     EXPECT_EQ(c().win.BankHover, 0);
     EXPECT_EQ(c().win.KoupaiHover[1], 0);
     EXPECT_FALSE(m().Tiplbl.Visible());
     // Without a camera the tip is none of the table's business.
-    VideoOf(c()).CameraPresent = 0;
+    test::SetCameraPresent(c(), false);
     m().Tiplbl.SetVisible(true);
     OverTable();
     EXPECT_TRUE(m().Tiplbl.Visible());
@@ -207,7 +208,7 @@ TEST_F(MouseOver, TheTablePutsBackTheHighlightsAndTheVideoTip) {
 
 TEST_F(MouseOver, ARaisedTileGoesDownOnceThePointerLeavesItAndTheStripBelow) {
     SeatRecord& own = c().table.custom[0];
-    c().win.ButtonDisabled[2] = -1;
+    test::EnableStartButton(c(), false);
     own.FirstConcealed = 4;
     own.ConcealedCount = 1;
     own.Slot[4].ImageIndex = 10;
@@ -228,11 +229,11 @@ TEST_F(MouseOver, ARaisedTileGoesDownOnceThePointerLeavesItAndTheStripBelow) {
     }
     // Between hands tiles are left as they are.
     tile.Move(500, y0 - 10, 50, 77);
-    c().win.ButtonDisabled[2] = 0;
+    test::EnableStartButton(c());
     OverTable();
     EXPECT_FLOAT_EQ(tile.Top(), y0 - 10);
     // A concealed range that runs past the last slot is cut at it.
-    c().win.ButtonDisabled[2] = -1;
+    test::EnableStartButton(c(), false);
     own.FirstConcealed = 18;
     own.ConcealedCount = 6;
     OverTable();

@@ -107,6 +107,24 @@ TEST_F(IniFile, TwoInstancesOnOneFileSeeEachOthersWritesAtOnce) {
     EXPECT_EQ(ini.GetIniKey("s", "k"), "second");
 }
 
+// A file beyond the instance's limit is taken as absent, with a trace line for each call that
+// meets it; a write starts it afresh.
+TEST_F(IniFile, AFileLargerThanItsLimitIsTakenAsAbsentWithATraceLine) {
+    std::vector<std::string> lines;
+    classIniFile small([&](const std::string& line) { lines.push_back(line); }, 64);
+    small.SetINIFileName(path.string());
+    test::WriteSparseFile(path, 65, "\n[s]\r\nk=v\r\n");
+    EXPECT_EQ(small.GetIniKey("s", "k"), "");
+    EXPECT_EQ(small.GetIniSection("s").Get("k"), "");
+    small.WriteIniKey("s", "j", "w");
+    EXPECT_EQ(ReadAll(path), "[s]\r\nj=w\r\n");
+    EXPECT_EQ(lines, std::vector<std::string>(
+                         3, "ini file larger than 64 bytes, taken as absent: " + path.string()));
+    test::WriteSparseFile(path, 64, "\n[s]\r\nk=v\r\n");
+    EXPECT_EQ(small.GetIniKey("s", "k"), "v");
+    EXPECT_EQ(lines.size(), 3u);
+}
+
 TEST_F(IniFile, AFileThatCannotBeWrittenKeepsItsContentAndNothingIsReported) {
     classIniFile nowhere;
     nowhere.SetINIFileName((dir.Path() / "missing-folder" / "a.ini").string());

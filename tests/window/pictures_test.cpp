@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/anigif/gif_scan.h"
 #include "window/pictures.h"
@@ -241,9 +242,7 @@ TEST(ChatBlink, EightBlinksAlternateThenSettleOnThePlainPicture) {
     TableClient t({.stage = Stage::Started});
     ASSERT_TRUE(t.world.RunUntil([&] { return t.server.ConnectionCount() == 1; }));
     Client& c = t.c();
-    c.net.TickFlag[SlotBlink] = -1;
-    c.net.TickCount[SlotBlink] = 0;
-    c.net.ChatBlinkCount = 8;
+    test::BlinkChatButton(c, 8);
     std::vector<std::string> seen;
     for (int n = 0; n < 9; ++n) {
         int16_t countBefore = c.net.ChatBlinkCount;

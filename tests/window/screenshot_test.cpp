@@ -11,6 +11,7 @@
 #include "platform/render/text_painter.h"
 #include "settlement/settlement.h"
 #include "support/screenshots.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "window/pictures.h"
 
@@ -149,31 +150,25 @@ TEST_P(Screenshot, ButtonsShowTheirPicturesAtTheirOwnSize) {
 void SettleAHand(Client& c) {
     const char* names[] = {"player1", "东邻", "对家", "西邻"};
     for (int side = 0; side < 4; ++side) {
-        c.dispatch.RoundSeats[side] = {names[side], std::to_string(4 * side)};
-        c.dispatch.PlayerInfo[side].Coins = 12000;
-        c.table.custom[side].HandAmount = side == 1 ? 2400 : -800;
-        auto& row = c.settle.SettlementTable[side];
-        row[BaseStake] = 500;
-        row[AmountUnit] = 1;
-        row[ScoreBytes] = side == 1 ? 0x60 : 0x20;
-        row[ScoreBytes + 1] = side == 1 ? 0x09 : 0x03;
-        row[ScoreSign] = side == 1 ? 0 : 2;
+        test::SetRoundSeat(c, side, names[side], std::to_string(4 * side));
+        test::SetCoins(c, side, 12000);
+        test::SetHandAmount(c, side, side == 1 ? 2400 : -800);
+        test::SetSettlementField(c, side, BaseStake, 500);
+        test::SetSettlementField(c, side, AmountUnit, 1);
+        test::SetSettlementField(c, side, ScoreBytes, side == 1 ? 0x60 : 0x20);
+        test::SetSettlementField(c, side, ScoreBytes + 1, side == 1 ? 0x09 : 0x03);
+        test::SetSettlementField(c, side, ScoreSign, side == 1 ? 0 : 2);
     }
-    auto& winner = c.settle.SettlementTable[1];
-    winner[HuPattern] = 3;
-    winner[WinWay] = 2;
-    winner[HandOpenness] = 2;
-    winner[SuitKind] = 2;
-    winner[HardFlowers] = 3;
-    winner[FlowerGangs] = 1;
-    winner[DealerAndCap] = 3;
-    winner[TotalFlowersLow] = 212;
-    c.settle.SettlementTable[2][ConcealedGangs] = 1;
-    c.table.GangList.Entry[0].Tile = 0x15;
-    c.table.GangList.Entry[0].Kind[2] = 3;
-    c.table.WinnerSide = 1;
-    c.dispatch.juNum = 1;
-    c.dispatch.DiceMultiplier = 1;
+    const std::pair<int, int32_t> winner[] = {
+        {HuPattern, 3},   {WinWay, 2},      {HandOpenness, 2}, {SuitKind, 2},
+        {HardFlowers, 3}, {FlowerGangs, 1}, {DealerAndCap, 3}, {TotalFlowersLow, 212}};
+    for (const auto& [field, value] : winner)
+        test::SetSettlementField(c, 1, field, value);
+    test::SetSettlementField(c, 2, ConcealedGangs, 1);
+    test::AddGang(c, 0x15, 2, 3);
+    test::SetWinner(c, 1);
+    test::SetHandNumber(c, 1);
+    test::SetDiceDoubling(c);
     c.main.lblDifen.SetCaption("2");
     ShowSettlement(c);
 }

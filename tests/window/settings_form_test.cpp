@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "form_state.h"
+#include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/pictures.h"
@@ -46,7 +48,7 @@ class Settings : public TableTest {
         // A background loop that the sound output can read.
         music = std::filesystem::path(c().app.ProgramPath()) / "loop.wav";
         test::WriteBytes(music, test::WaveFile({}, test::Samples16({0, 900, -900, 0})));
-        c().win.SoundTable[1] = music.string();
+        test::SetBackgroundMusic(c(), music.string());
         m().AnNiu[3].FireClick();
         ASSERT_TRUE(c().VosSet.Visible());
     }
@@ -124,11 +126,11 @@ TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
         test::TableClient cc;
         ASSERT_TRUE(cc.connected);
         Client& c = cc.c();
-        c.win.MusicOn = k.music;
-        c.win.SystemSoundOn = k.system;
-        c.win.ActionSoundOn = k.action;
-        c.dispatch.PlayerInfo[0].VoiceSet = k.voiceSet;
-        VideoOf(c).VideoEnabled = k.video;
+        test::SetMusic(c, k.music != 0);
+        test::SetSystemSound(c, k.system != 0);
+        test::SetActionSound(c, k.action != 0);
+        test::SetVoiceSet(c.dispatch.PlayerInfo[0], k.voiceSet);
+        test::SetVideoOn(c, k.video != 0);
         c.main.AnNiu[3].FireClick();
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(c.VosSet.Command2[i].GetPicture().Source(),
@@ -202,7 +204,7 @@ TEST_F(Settings, MusicSwitchStopsAndRestartsTheBackgroundLoop) {
 }
 
 TEST_F(Settings, MusicSwitchPlaysEvenWithActionSoundOff) {
-    c().win.ActionSoundOn = 0;
+    test::SetActionSound(c(), false);
     Switch(0);
     Switch(0);
     EXPECT_TRUE(Shared().playing);
@@ -235,8 +237,8 @@ TEST_F(Settings, SystemSoundChangesNothingButItsFlag) {
 TEST_F(Settings, DialectSwitchLeavesMandarinForTheLocalVoicesForGood) {
     Client& k = c();
     for (PlayerRecord& p : k.dispatch.PlayerInfo)
-        p.VoiceSet = "00";
-    k.win.SoundFolder = "elsewhere/";
+        test::SetVoiceSet(p, "00");
+    test::SetSoundFolder(k, "elsewhere/");
     Switch(3);
     for (const PlayerRecord& p : k.dispatch.PlayerInfo)
         EXPECT_EQ(p.VoiceSet, "27");
@@ -250,9 +252,9 @@ TEST_F(Settings, DialectSwitchLeavesMandarinForTheLocalVoicesForGood) {
 
 TEST_F(Settings, DialectSwitchWithTheLocalVoicesDoesNothing) {
     Client& k = c();
-    k.dispatch.PlayerInfo[0].VoiceSet = "27";
-    k.dispatch.PlayerInfo[2].VoiceSet = "00";
-    k.win.SoundFolder = "elsewhere/";
+    test::SetVoiceSet(k.dispatch.PlayerInfo[0], "27");
+    test::SetVoiceSet(k.dispatch.PlayerInfo[2], "00");
+    test::SetSoundFolder(k, "elsewhere/");
     std::string face = Face(3);
     Switch(3);
     EXPECT_EQ(k.dispatch.PlayerInfo[2].VoiceSet, "00");
@@ -263,15 +265,12 @@ TEST_F(Settings, DialectSwitchWithTheLocalVoicesDoesNothing) {
 TEST_F(Settings, CancelOfTheDialectGivesTheMaleSeatsTheirAssignedVoicesBack) {
     Client& k = c();
     const uint8_t sexes[] = {1, 0, 1, 2};
-    for (size_t side = 0; side < 4; ++side) {
-        PlayerRecord& p = k.dispatch.PlayerInfo[side];
-        p.VoiceSet = "27";
-        p.Sex = sexes[side];
-        p.VoicePart = "99";
-        k.dispatch.SavedVoiceParts[side] = std::to_string(10 * (side + 1));
+    for (int side = 0; side < 4; ++side) {
+        test::GiveVoice(k.dispatch.PlayerInfo[side], "27", "99", sexes[side]);
+        test::SaveVoicePart(k, side, std::to_string(10 * (side + 1)));
     }
     Switch(3);  // the local voices already: only the mark changes
-    k.dispatch.PlayerInfo[0].VoiceSet = "00";
+    test::SetVoiceSet(k.dispatch.PlayerInfo[0], "00");
     Cancel();
     const char* parts[] = {"10", "99", "30", "99"};
     for (size_t side = 0; side < 4; ++side) {
@@ -288,8 +287,8 @@ TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "Cancel" : "OK");
         for (PlayerRecord& p : c().dispatch.PlayerInfo)
-            p.VoiceSet = "00";
-        VideoOf(c()).VideoEnabled = -1;
+            test::SetVoiceSet(p, "00");
+        test::SetVideoOn(c(), true);
         Switch(3);
         Switch(4);
         cancel ? Cancel() : Ok();
@@ -339,10 +338,10 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
     };
     const Case cases[] = {{"player1", 0, true}, {"", 0, false}, {"player1", -1, false}};
     for (const Case& k : cases) {
-        VideoOf(c()).VideoEnabled = 0;
+        test::SetVideoOn(c(), false);
         VideoOf(c()).VideoStarted = k.started;
-        c().table.custom[0].name = k.name;
-        c().net.ServerHost = "10.1.2.3";
+        test::NameSeat(c(), 0, k.name);
+        test::SetServerHost(c(), "10.1.2.3");
         int logins = CountLines(*tc, "video login");
         Switch(4);
         std::string why = "'" + k.name + "' " + std::to_string(k.started);
@@ -357,7 +356,7 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
 }
 
 TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
-    VideoOf(c()).VideoEnabled = 0;
+    test::SetVideoOn(c(), false);
     VideoOf(c()).VideoStarted = 0;
     std::filesystem::remove(VideoFile());
     std::string face = Face(4);
@@ -369,9 +368,21 @@ TEST_F(Settings, AMissingVideoFileIsMadeAgainWithVideoOnAndNothingElseChanges) {
     EXPECT_EQ(Face(4), face);
 }
 
+// A switch file larger than any switch file is not read: the trace says why, and the switch's
+// write replaces it.
+TEST_F(Settings, AVideoFileTooLargeToReadIsReplacedByTheSwitch) {
+    ASSERT_EQ(VideoOf(c()).VideoEnabled, -1);
+    test::WriteSparseFile(VideoFile(), plat::kLargestProfileFile + 1,
+                          "\n[vidiosetting]\r\nvidiovalue=1\r\n");
+    Switch(4);
+    EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
+    EXPECT_TRUE(tc->TraceHas("ini file larger than " + std::to_string(plat::kLargestProfileFile) +
+                             " bytes, taken as absent: " + VideoFile().string()));
+}
+
 TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {
     MainForm& k = m();
-    VideoOf(c()).CameraPresent = -1;
+    test::SetCameraPresent(c(), true);
     k.vcap1.SetVisible(true);
     k.PicLocal[0].SetVisible(true);
     k.Tiplbl.SetVisible(true);

@@ -8,7 +8,7 @@
 namespace assetgen {
 namespace {
 
-enum class Look { Plain, Highlighted, Pressed, Disabled };
+enum class Look { Plain, Highlighted, Pressed };
 
 Bitmap Button(plat::render::TextPainter& text, int w, int h, const std::string& caption, Look look,
               uint32_t face) {
@@ -22,10 +22,6 @@ Bitmap Button(plat::render::TextPainter& text, int w, int h, const std::string& 
             break;
         case Look::Pressed:
             face = Darker(face, 0.25);
-            break;
-        case Look::Disabled:
-            face = Argb(128, 128, 128);
-            ink = Argb(200, 200, 200);
             break;
         case Look::Plain:
             break;
@@ -85,7 +81,9 @@ void DialogButtons(Output& out, plat::render::TextPainter& text) {
     out.Picture(131, Button(text, 70, 29, "确定", Look::Highlighted, face));
     out.Picture(132, Button(text, 70, 29, "取消", Look::Plain, face));
     out.Picture(133, Button(text, 70, 29, "取消", Look::Highlighted, face));
-    out.Picture(134, Button(text, 64, 26, "关闭", Look::Disabled, face));
+    // The switches of the settings: 关闭 while the option is on, 开启 while it is off; both can
+    // be clicked, so both wear the plain look.
+    out.Picture(134, Button(text, 64, 26, "关闭", Look::Plain, face));
     out.Picture(135, Button(text, 64, 26, "开启", Look::Plain, face));
     out.Picture(136, Button(text, 64, 26, "普通话", Look::Plain, face));
     out.Picture(137, Button(text, 64, 26, "方言", Look::Plain, face));

@@ -19,8 +19,9 @@ constexpr int32_t kWhisper = 3;
 constexpr int32_t kKey = 4;
 constexpr int32_t kPlayerCard = 5;
 
-// Keys: F2 asks the client for Alt, then C, which opens its chat history.
-constexpr int16_t kF2 = 113;
+// Keys: F2 asks the client for Alt, then C, which opens its chat history; F3, F4 and F5 a
+// whisper to the player on the left, across and on the right; F6 the players' cards in turn.
+constexpr int16_t kF2 = 113, kF3 = 114, kF5 = 116, kF6 = 117;
 constexpr int16_t kAlt = 18;
 constexpr int16_t kLetterC = 67;
 // setbankstate: the bank was clicked.
@@ -127,18 +128,13 @@ int PracticePlugin::SideOfSeat(int seatIndex) const {
     return -1;
 }
 
-int PracticePlugin::OtherWinner() const {
-    for (int side = 1; side < 4; ++side)
-        if (chests_[side].won) return side;
-    return -1;
-}
-
 bool PracticePlugin::Initdll(int16_t layout, int16_t initParam, const std::string& programFolder,
                              const std::string& name) {
     if (!log_.is_open()) log_.open(programFolder + "/practice-plugin.log", std::ios::app);
     layout_ = layout == 1 ? 1 : 2;
     Log("Initdll " + std::to_string(layout) + " " + std::to_string(initParam) + " " + name);
     Say("道具已就绪：点击仓库查看道具，F2 打开聊天记录");
+    Say("F3/F4/F5 对上家/对家/下家说悄悄话，F6 依次看玩家资料");
     return true;
 }
 
@@ -277,19 +273,11 @@ void PracticePlugin::ShowGif(int16_t which, bool show) {
     Log("ShowGif " + std::to_string(which) + " " + Flag(show));
     if (which != 1) return;
     chestsOpen_ = show;
-    const int other = OtherWinner();
-    if (show) {
-        const ChestRecord& own = chests_[0];
-        if (own.won) {
-            Send(kChestOpened, static_cast<int16_t>(std::min<uint32_t>(own.gold, 32767)), own.item,
-                 own.count);
-        } else if (other > 0) {
-            // Who is opening a chest: that player's card.
-            Ask(kPlayerCard, other);
-        }
-    } else if (other > 0 && chests_[other].gold > 0) {
-        // A whisper to congratulate the other winner.
-        Ask(kWhisper, other);
+    // The own chest opened is reported; the whispers and the cards wait for the player's keys.
+    const ChestRecord& own = chests_[0];
+    if (show && own.won) {
+        Send(kChestOpened, static_cast<int16_t>(std::min<uint32_t>(own.gold, 32767)), own.item,
+             own.count);
     }
 }
 
@@ -335,6 +323,12 @@ void PracticePlugin::SetKeyDown(int16_t& keyCode) {
     if (keyCode == kF2) {
         Ask(kKey, kAlt);
         Ask(kKey, kLetterC);
+    } else if (keyCode >= kF3 && keyCode <= kF5) {
+        Ask(kWhisper, keyCode - kF3 + 1);
+    } else if (keyCode == kF6) {
+        // Left, across, right, then the own card, and round again.
+        Ask(kPlayerCard, nextCard_);
+        nextCard_ = (nextCard_ + 1) % 4;
     }
 }
 
@@ -369,6 +363,7 @@ void PracticePlugin::InitExit(int16_t& flag) {
     scoreReady_ = false;
     chestsOpen_ = false;
     connectionLost_ = false;
+    nextCard_ = 1;
     queue_.clear();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The practice props plug-in: treasure chests after each hand, the bank, and the props packets
-// of the practice server, in the client's props plug-in interface. Every call is written as one
-// line to practice-plugin.log in the program folder (README.md).
+// The practice props plug-in: treasure chests after each hand, the bank, a whisper and the
+// players' cards on its keys, and the props packets of the practice server, in the client's props
+// plug-in interface. Every call is written as one line to practice-plugin.log in the program
+// folder (README.md).
 #include <array>
 #include <deque>
 #include <fstream>
@@ -57,8 +58,6 @@ class PracticePlugin : public trovel::Plugin {
     int32_t Px(int32_t v) const;
     // The view side of a seat index 0-3; -1 while the own seat is not known.
     int SideOfSeat(int seatIndex) const;
-    // The first other side with a chest this hand; -1 when none.
-    int OtherWinner() const;
     void Answer(const practice_props::Bytes& p);
 
     std::ofstream log_;
@@ -70,6 +69,8 @@ class PracticePlugin : public trovel::Plugin {
     // From the chests' opening to the end of their result.
     bool chestsOpen_ = false;
     bool connectionLost_ = false;
+    // The view side whose card F6 asks for next.
+    int nextCard_ = 1;
     std::deque<trovel::SendItem> queue_;
 };
 

@@ -50,7 +50,7 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
     std::string videoPort = Env("TABLECLIENT_VIDEO_PORT");
     int port = 0;
     char tail = 0;
-    if (std::sscanf(videoPort.c_str(), "%d%c", &port, &tail) == 1 && port > 0 && port <= 65535) {
+    if (std::sscanf(videoPort.c_str(), "%d%c", &port, &tail) == 1 && port >= 0 && port <= 65535) {
         c.videoPort = port;
     }
     return c;
@@ -144,6 +144,7 @@ void App::AddForm(Form& f) {
 
 void App::RemoveForm(Form& f) {
     std::erase(forms_, &f);
+    if (activeForm_ == &f) activeForm_ = nullptr;
 }
 
 Picture App::LoadPicture(std::span<const uint8_t> bytes, std::string source) const {

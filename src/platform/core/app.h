@@ -38,8 +38,9 @@ struct AppConfig {
     // The camera of the video control: "" the first Video4Linux2 capture device, "pattern" a
     // moving test pattern, "none" no camera, anything else a device path.
     std::string camera = "none";
-    // The video server's port when not 0, in place of the one the program sets.
-    int videoPort = 0;
+    // When set, the video server's port in place of the one the program sets; 0: there is no
+    // video server, and every log-in to one fails.
+    std::optional<int> videoPort;
 };
 
 // Reads the configuration from the process environment: TABLECLIENT_HOME, TABLECLIENT_TRACE,
@@ -102,6 +103,10 @@ class App {
     void RemoveForm(Form& f);
     // A stacking value in front of (or behind) every window so far.
     int64_t NextStacking(bool front) { return front ? ++frontStack_ : --backStack_; }
+    // The window that holds the keyboard (the active window): keys typed go to it. nullptr when
+    // none of the program's windows holds it. The forms keep it (Form::Activate).
+    Form* ActiveForm() const { return activeForm_; }
+    void SetActiveForm(Form* f) { activeForm_ = f; }
 
     // Pictures, from bytes in memory: GIF through the installed decoder, BMP built in, told
     // apart by their content. Bytes that are neither give an empty picture. `source` labels
@@ -141,6 +146,7 @@ class App {
     std::string endReason_;
     std::vector<std::function<void()>> endHooks_;
     std::vector<Form*> forms_;
+    Form* activeForm_ = nullptr;
     GifDecoder gifDecoder_;
     Presenter* presenter_ = nullptr;
     std::unique_ptr<NameResolver> resolver_;

@@ -25,20 +25,31 @@ std::string TrimBlanks(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The whole file as stored, in the GBK code page; empty when it is missing or cannot be read
-// (a folder of that name among them reads as far as it went).
-std::string ReadFile(const std::filesystem::path& file) {
+// The whole file as stored, in the GBK code page; empty when it is missing, cannot be read (a
+// folder of that name among them reads as far as it went) or holds more than it may (also when
+// it grows past that while it is read).
+std::string ReadFile(const ProfileFile& file) {
     std::string bytes;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (static_cast<uintmax_t>(st.st_size) > file.largest) {
+            ::close(fd);
+            return bytes;
+        }
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    }
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() > file.largest) {
+            bytes.clear();
+            break;
+        }
     }
     ::close(fd);
     return bytes;
@@ -52,14 +63,19 @@ struct Line {
     size_t next = 0;
 };
 
-// The line that starts at `at`.
+// The line that starts at `at`. A line ends in CR, LF or CR LF (no byte of a double-byte
+// character is either).
 Line LineAt(std::string_view bytes, size_t at) {
-    size_t end = bytes.find('\n', at);
+    size_t end = bytes.find_first_of("\r\n", at);
     Line l;
     l.start = at;
-    l.next = end == std::string_view::npos ? bytes.size() : end + 1;
-    l.text = bytes.substr(at, (end == std::string_view::npos ? bytes.size() : end) - at);
-    if (!l.text.empty() && l.text.back() == '\r') l.text.remove_suffix(1);
+    if (end == std::string_view::npos) {
+        l.text = bytes.substr(at);
+        l.next = bytes.size();
+        return l;
+    }
+    l.text = bytes.substr(at, end - at);
+    l.next = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     return l;
 }
 
@@ -158,7 +174,7 @@ class FileWriter {
     explicit FileWriter(int fd) : fd_(fd) {}
     void Put(std::string_view bytes) {
         if (bytes.empty()) return;
-        endsLine_ = bytes.back() == '\n';
+        endsLine_ = bytes.back() == '\n' || bytes.back() == '\r';
         if (used_ + bytes.size() > sizeof buf_) Flush();
         if (bytes.size() > sizeof buf_) {
             ok_ = ok_ && WriteAll(bytes.data(), bytes.size());
@@ -250,9 +266,15 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes, const Ed
 
 }  // namespace
 
+bool ProfileTooLarge(const ProfileFile& file) {
+    struct stat st {};
+    return ::stat(file.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<uintmax_t>(st.st_size) > file.largest;
+}
+
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue,
-                                    const std::filesystem::path& file, size_t maxBytes) {
+                                    const std::string& defaultValue, const ProfileFile& file,
+                                    size_t maxBytes) {
     std::string bytes = ReadFile(file);
     Section s = Find(bytes, section);
     auto at = s.byKey.find(FoldCase(key));
@@ -262,7 +284,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 }
 
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
-    const std::string& section, const std::filesystem::path& file, size_t maxBytes) {
+    const std::string& section, const ProfileFile& file, size_t maxBytes) {
     std::string bytes = ReadFile(file);
     Section s = Find(bytes, section);
     std::vector<std::pair<std::string, std::string>> out;
@@ -274,13 +296,13 @@ std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::filesystem::path& file) {
+                               const std::string& value, const ProfileFile& file) {
     return WritePrivateProfileKeys(section, {{key, value}}, file);
 }
 
 bool WritePrivateProfileKeys(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& keys,
-                             const std::filesystem::path& file) {
+                             const ProfileFile& file) {
     if (keys.empty()) return true;
     std::string bytes = ReadFile(file);
     Section s = Find(bytes, section);
@@ -311,7 +333,7 @@ bool WritePrivateProfileKeys(const std::string& section,
         edit.insertAt = bytes.size();
         edit.inserted.insert(edit.inserted.begin(), Encode("[" + section + "]"));
     }
-    return Replace(file, bytes, edit);
+    return Replace(file.path, bytes, edit);
 }
 
 }  // namespace plat

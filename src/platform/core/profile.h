@@ -5,7 +5,9 @@
 // are no end-of-line comments); lines before the first section are ignored; when a section or
 // key is there twice the first one counts; reading never creates the file; a write keeps the
 // order and casing of what is there, replaces the first matching key and appends a new key at
-// the end of its section and a new section at the end of the file.
+// the end of its section and a new section at the end of the file. A line ends in CR, LF or
+// CR LF.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,24 +15,40 @@
 
 namespace plat {
 
+// What a profile file may hold unless its user says otherwise: settings or quick phrases take a
+// few hundred bytes.
+constexpr size_t kLargestProfileFile = size_t{4} << 20;
+
+// A profile file and the most bytes it may hold. A larger file is not read, which would hold
+// the program up: it counts as missing, and a write replaces it with what is written.
+struct ProfileFile {
+    ProfileFile(std::filesystem::path file, size_t largestBytes = kLargestProfileFile)
+        : path(std::move(file)), largest(largestBytes) {}
+    std::filesystem::path path;
+    size_t largest;
+};
+
+// Whether the file is there and holds more than it may.
+bool ProfileTooLarge(const ProfileFile& file);
+
 // The value of key in section, or defaultValue when the file, the section or the key is missing.
 // At most maxBytes - 1 bytes are returned (the buffer size of the caller).
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue,
-                                    const std::filesystem::path& file, size_t maxBytes = 1024);
+                                    const std::string& defaultValue, const ProfileFile& file,
+                                    size_t maxBytes = 1024);
 // Every key of the section in file order, each once, with the value GetPrivateProfileString
 // reads for it; empty when the file or the section is missing.
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
-    const std::string& section, const std::filesystem::path& file, size_t maxBytes = 1024);
+    const std::string& section, const ProfileFile& file, size_t maxBytes = 1024);
 // Writes key = value into section, creating the file and the section when they are missing.
 // False when the file cannot be written; the file then keeps what it held.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::filesystem::path& file);
+                               const std::string& value, const ProfileFile& file);
 // Writes the keys into the section as WritePrivateProfileString would one after the other, in
 // one pass: the file is read once and replaced once, whole, so that it holds either all of the
 // keys or none of them.
 bool WritePrivateProfileKeys(const std::string& section,
                              const std::vector<std::pair<std::string, std::string>>& keys,
-                             const std::filesystem::path& file);
+                             const ProfileFile& file);
 
 }  // namespace plat

@@ -91,6 +91,8 @@ void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64
         armed_ = false;
     }
 
+    // The pressed window takes the keyboard, then the pressed control the focus.
+    target.form->Activate();
     Control* c = target.control;
     if (c && c->CanFocus() && c->VisibleOnScreen() && !c->HasFocus()) target.form->SetFocusTo(c);
     if (!StillThere(*app_, target)) return;

@@ -3,7 +3,8 @@
 // mouse events, as the system's windows do:
 // - a press goes to the control under the pointer, which keeps the mouse (capture) until every
 //   button is up: moves and the release go to it even outside it;
-// - a press on a control that can take the focus gives it the focus first;
+// - a press gives its window the keyboard (Form::Activate), and a press on a control that can
+//   take the focus gives it the focus, before the control sees the press;
 // - a left press and release over the same control is a Click; a second left press on the same
 //   target soon after and close by is a DblClick in place of its MouseDown, and its release
 //   raises MouseUp but no Click (MouseDown, MouseUp, Click, DblClick, MouseUp);

@@ -103,8 +103,22 @@ uint32_t Argb(const litehtml::web_color& c) {
            (static_cast<uint32_t>(c.green) << 8) | c.blue;
 }
 
+// Sizes and positions come from the page, which may say anything: each is taken within this
+// distance of the origin before any arithmetic, so that sums of a few of them cannot overflow.
+// It lies far beyond any area a page is drawn in.
+constexpr int kFarthest = 1 << 24;
+
+int Bounded(int v) {
+    return std::clamp(v, -kFarthest, kFarthest);
+}
+
+int BoundedSize(int v) {
+    return std::clamp(v, 0, kFarthest);
+}
+
 Rect ToRect(const litehtml::position& p) {
-    return Rect{p.x, p.y, p.x + std::max(p.width, 0), p.y + std::max(p.height, 0)};
+    const int x = Bounded(p.x), y = Bounded(p.y);
+    return Rect{x, y, x + BoundedSize(p.width), y + BoundedSize(p.height)};
 }
 
 // The length of the UTF-8 sequence at `at`, or 0 when the bytes there are none.
@@ -183,17 +197,17 @@ class Container final : public litehtml::document_container {
     void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr font,
                    litehtml::web_color color, const litehtml::position& pos) override {
         if (!canvas || color.alpha == 0) return;
-        canvas->Paint(text_->Run(FontOf(font), text), pos.x, pos.y, Argb(color) | 0xFF000000u,
-                      clip);
+        canvas->Paint(text_->Run(FontOf(font), text), Bounded(pos.x), Bounded(pos.y),
+                      Argb(color) | 0xFF000000u, clip);
     }
     int pt_to_px(int pt) const override { return pt * 96 / 72; }
     int get_default_font_size() const override { return kDefaultFontPx; }
     const litehtml::tchar_t* get_default_font_name() const override { return "宋体"; }
     void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) override {
         if (!canvas || marker.marker_type == litehtml::list_style_type_none) return;
-        const litehtml::position& p = marker.pos;
-        const int side = std::max(2, std::min(p.width, p.height) / 2);
-        const int x = p.x + (p.width - side) / 2, y = p.y + (p.height - side) / 2;
+        const Rect p = ToRect(marker.pos);
+        const int side = std::max(2, std::min(p.Width(), p.Height()) / 2);
+        const int x = p.x0 + (p.Width() - side) / 2, y = p.y0 + (p.Height() - side) / 2;
         canvas->Fill(Rect{x, y, x + side, y + side}, clip, Argb(marker.color) | 0xFF000000u);
     }
     void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) override {
@@ -226,8 +240,9 @@ class Container final : public litehtml::document_container {
             const int64_t back = ((at - edge) % step + step) % step;
             return static_cast<int>(edge - (back == 0 ? 0 : step - back));
         };
-        const int x0 = repeatX ? firstCopy(bg.position_x, box.x0, w) : bg.position_x;
-        const int y0 = repeatY ? firstCopy(bg.position_y, box.y0, h) : bg.position_y;
+        const int px = Bounded(bg.position_x), py = Bounded(bg.position_y);
+        const int x0 = repeatX ? firstCopy(px, box.x0, w) : px;
+        const int y0 = repeatY ? firstCopy(py, box.y0, h) : py;
         for (int y = y0; y < box.y1 && (repeatY || y == y0); y += h)
             for (int x = x0; x < box.x1 && (repeatX || x == x0); x += w)
                 canvas->Stretch(*b, Rect{x, y, x + w, y + h}, box);
@@ -236,17 +251,22 @@ class Container final : public litehtml::document_container {
                       const litehtml::position& draw_pos, bool) override {
         if (!canvas) return;
         const Rect r = ToRect(draw_pos);
+        // Each side's strip lies inside the box, however wide the page makes it.
         auto side = [&](const litehtml::border& b, const Rect& strip) {
             if (b.width <= 0 || b.style == litehtml::border_style_none ||
                 b.style == litehtml::border_style_hidden || b.color.alpha == 0) {
                 return;
             }
-            canvas->Fill(strip, clip, Argb(b.color) | 0xFF000000u);
+            canvas->Fill(strip.Intersect(r), clip, Argb(b.color) | 0xFF000000u);
         };
-        side(borders.top, Rect{r.x0, r.y0, r.x1, r.y0 + borders.top.width});
-        side(borders.bottom, Rect{r.x0, r.y1 - borders.bottom.width, r.x1, r.y1});
-        side(borders.left, Rect{r.x0, r.y0, r.x0 + borders.left.width, r.y1});
-        side(borders.right, Rect{r.x1 - borders.right.width, r.y0, r.x1, r.y1});
+        const int top = BoundedSize(borders.top.width);
+        const int bottom = BoundedSize(borders.bottom.width);
+        const int left = BoundedSize(borders.left.width);
+        const int right = BoundedSize(borders.right.width);
+        side(borders.top, Rect{r.x0, r.y0, r.x1, r.y0 + top});
+        side(borders.bottom, Rect{r.x0, r.y1 - bottom, r.x1, r.y1});
+        side(borders.left, Rect{r.x0, r.y0, r.x0 + left, r.y1});
+        side(borders.right, Rect{r.x1 - right, r.y0, r.x1, r.y1});
     }
     void set_caption(const litehtml::tchar_t*) override {}
     void set_base_url(const litehtml::tchar_t* base_url) override {

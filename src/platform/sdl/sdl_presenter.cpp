@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/text.h"
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
@@ -45,7 +44,11 @@ std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& dr
 }
 
 SdlPresenter::SdlPresenter(App& app, OpenKey)
-    : app_(&app), compositor_(text_), screenshots_(app, compositor_), mouse_(app, text_) {
+    : app_(&app),
+      compositor_(text_),
+      screenshots_(app, compositor_),
+      mouse_(app, text_),
+      keys_(app) {
     const char* name = sdl::Sdl().GetCurrentVideoDriver();
     globalMouse_ = name && std::strcmp(name, "x11") == 0;
 }
@@ -158,6 +161,12 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             Post([this, form, x, y, button, shift, time, down] {
                 if (!Live(form)) return;
                 if (down) {
+                    // A press in a window that takes the keyboard gives it the display's keyboard
+                    // too, where no window manager does (see GiveKeyboard).
+                    if (!form->NoActivate()) {
+                        keyboard_ = nullptr;
+                        pressed_ = true;
+                    }
                     mouse_.Press(*form, x, y, button, shift, time);
                 } else {
                     mouse_.Release(*form, x, y, button, shift);
@@ -209,13 +218,7 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             bool down = e.type == SDL_KEYDOWN;
             if (!vk && !ch) return;
             Post([this, form, vk, ch, shift, down] {
-                if (!Live(form) || !form->Loaded()) return;
-                if (!down) {
-                    if (vk) form->DispatchKeyUp(vk, shift);
-                    return;
-                }
-                if (vk) form->DispatchKeyDown(vk, shift);
-                if (ch && Live(form) && form->Loaded()) form->DispatchKeyPress(ch);
+                if (Live(form)) keys_.Key(*form, vk, ch, shift, down);
             });
             return;
         }
@@ -225,10 +228,7 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             Form* form = w->form;
             std::string text = e.text.text;
             Post([this, form, text] {
-                for (const std::string& c : SplitChars(text)) {
-                    if (!Live(form) || !form->Loaded()) return;
-                    form->DispatchKeyPress(CharCode(c));
-                }
+                if (Live(form)) keys_.Text(*form, text);
             });
             return;
         }
@@ -269,6 +269,19 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                     w->blit = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    // The display gave a window the keyboard (its window manager, or SDL showing
+                    // it): the program's active window follows, but a window that never takes
+                    // the keyboard hands it back to the active one.
+                    Post([this, form] {
+                        if (!Live(form)) return;
+                        if (!form->NoActivate() && form->Activate()) {
+                            keyboard_ = form;
+                        } else {
+                            keyboard_ = nullptr;
+                        }
+                    });
                     break;
                 case SDL_WINDOWEVENT_MOVED: {
                     int x = e.window.data1, y = e.window.data2;
@@ -520,7 +533,21 @@ void SdlPresenter::Draw(Window& w) {
     w.blit = false;
 }
 
+void SdlPresenter::GiveKeyboard(bool held) {
+    Form* active = app_->ActiveForm();
+    if (active == keyboard_) return;
+    Window* w = active ? Find(*active) : nullptr;
+    if (active && (!w || !w->sdl || !w->shown || w->applied == WindowState::Minimized)) return;
+    keyboard_ = active;
+    if (w && held && sdl::Sdl().GetKeyboardFocus() != w->sdl)
+        sdl::Sdl().SetWindowInputFocus(w->sdl);
+}
+
 void SdlPresenter::SyncWindows() {
+    // Whether the program holds the display's keyboard before windows hide (which drops it).
+    const bool held = pressed_ || sdl::Sdl().GetKeyboardFocus() != nullptr;
+    pressed_ = false;
+    if (!Live(keyboard_)) keyboard_ = nullptr;
     for (auto& w : windows_)
         if (!Live(w->form)) Destroy(*w);
     std::erase_if(windows_, [](const auto& w) { return w->sdl == nullptr; });
@@ -538,6 +565,7 @@ void SdlPresenter::SyncWindows() {
         Apply(*w);
     }
     std::erase_if(windows_, [](const auto& w) { return w->sdl == nullptr; });
+    GiveKeyboard(held);
 }
 
 void SdlPresenter::Pump() {

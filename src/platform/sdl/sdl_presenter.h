@@ -9,6 +9,12 @@
 // system minimises or restores sets its form's state (raising Resize); a window closed by the
 // system receives the close message.
 //
+// The keyboard: keys go to the program's active window (KeyRouter). The display's keyboard
+// follows it while the program holds it (GiveKeyboard): a press in a window gives that window
+// the keyboard, as a window manager that focuses by click does, and where no window manager
+// gives the keyboard out at all; a window the display focuses becomes the active one; a window
+// that never takes the keyboard gives it back at once.
+//
 // The loop waits on the display's connection where SDL has one (X11), and otherwise wakes the
 // pump a few dozen times a second; nothing is drawn while no form changed.
 #include <SDL.h>
@@ -23,6 +29,7 @@
 #include "platform/core/app.h"
 #include "platform/core/lifetime.h"
 #include "platform/render/compositor.h"
+#include "platform/render/key_router.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/screenshots.h"
 #include "platform/render/text_painter.h"
@@ -88,6 +95,9 @@ class SdlPresenter : public Presenter {
     void HandleEvent(const SDL_Event& e);
     void Post(std::function<void()> fn);
     void SyncWindows();
+    // Gives the display's keyboard to the active window's SDL window once it shows, when the
+    // program holds the keyboard (`held`): never taken from another program.
+    void GiveKeyboard(bool held);
     void Create(Window& w);
     void Destroy(Window& w);
     void Apply(Window& w);
@@ -111,6 +121,11 @@ class SdlPresenter : public Presenter {
     render::Compositor compositor_;
     render::Screenshots screenshots_;
     render::MouseRouter mouse_;
+    render::KeyRouter keys_;
+    // The form whose window was last given the display's keyboard (or that the display gave it).
+    Form* keyboard_ = nullptr;
+    // A press in a window that takes the keyboard since the last sync.
+    bool pressed_ = false;
     std::vector<std::unique_ptr<Window>> windows_;
     Move move_;
     // Posted input waiting for the end of the batch; a motion replaces the motion before it.

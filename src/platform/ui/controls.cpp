@@ -139,6 +139,7 @@ void Control::SetFocus() {
     if (!h || !CanFocus() || !VisibleOnScreen() || !enabled_ || !h->LoadedHost()) {
         throw RuntimeError(RuntimeError::kInvalidCall, name_ + ": cannot take the focus");
     }
+    h->Activate();
     h->FocusControl(this);
 }
 

@@ -23,14 +23,17 @@ class Container;
 class Control;
 class Form;
 
-// What a control asks of the top-level window that holds it: a redraw, the focus, whether the
-// window shows its controls. The form answers; controls know no more of it.
+// What a control asks of the top-level window that holds it: a redraw, the focus, the keyboard,
+// whether the window shows its controls. The form answers; controls know no more of it.
 class ControlHost {
   public:
     // Something the window shows has changed.
     virtual void ControlChanged() = 0;
     virtual Control* FocusedControl() const = 0;
     virtual void FocusControl(Control* c) = 0;
+    // The window takes the keyboard (becomes the program's active window) where it can; false
+    // when it cannot.
+    virtual bool Activate() = 0;
     // Shown and not minimised.
     virtual bool ShowsControls() const = 0;
     virtual bool LoadedHost() const = 0;
@@ -138,7 +141,8 @@ class Control {
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
 
-    // Focus. Fails with a run-time error when the control, or its form, cannot take it.
+    // Focus. Fails with a run-time error when the control, or its form, cannot take it. A form
+    // that does not hold the keyboard takes it first.
     void SetFocus();
     bool HasFocus() const;
 

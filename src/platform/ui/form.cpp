@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/app.h"
 #include "platform/core/text.h"
@@ -9,6 +10,23 @@
 #include "platform/ui/system_colors.h"
 
 namespace plat {
+namespace {
+
+// The window that takes the keyboard from `leaving`: the frontmost of the program's other
+// windows on screen that can take it, topmost ones in front of the rest.
+Form* NextActive(const App& app, const Form& leaving) {
+    Form* next = nullptr;
+    for (Form* f : app.Forms()) {
+        if (f == &leaving || f->NoActivate() || !f->LoadedHost() || !f->ShowsControls()) continue;
+        if (!next ||
+            std::pair(f->Topmost(), f->Stacking()) > std::pair(next->Topmost(), next->Stacking())) {
+            next = f;
+        }
+    }
+    return next;
+}
+
+}  // namespace
 
 Form::Form(App& app, std::string name) : app_(&app), name_(std::move(name)) {
     SetScaleMode(ScaleMode::Twips);
@@ -80,6 +98,7 @@ void Form::Show() {
     visible_ = true;
     stacking_ = app_->NextStacking(true);
     Touch();
+    Activate();
     if (OnResize) OnResize();
 }
 
@@ -87,13 +106,39 @@ void Form::Hide() {
     if (!visible_) return;
     visible_ = false;
     Touch();
+    PassKeyboardOn();
 }
 
 void Form::SetWindowState(WindowState s) {
     if (state_ == s) return;
+    const bool restored = state_ == WindowState::Minimized;
     state_ = s;
     Touch();
+    if (s == WindowState::Minimized) {
+        PassKeyboardOn();
+    } else if (restored) {
+        Activate();
+    }
     if (visible_ && OnResize) OnResize();
+}
+
+void Form::SetNoActivate(bool v) {
+    noActivate_ = v;
+    if (v) PassKeyboardOn();
+}
+
+bool Form::Active() const {
+    return app_->ActiveForm() == this;
+}
+
+bool Form::Activate() {
+    if (noActivate_ || !loaded_ || !ShowsControls()) return false;
+    app_->SetActiveForm(this);
+    return true;
+}
+
+void Form::PassKeyboardOn() {
+    if (Active()) app_->SetActiveForm(NextActive(*app_, *this));
 }
 
 void Form::Unload() {
@@ -102,6 +147,7 @@ void Form::Unload() {
     loaded_ = false;
     visible_ = false;
     focus_ = nullptr;
+    PassKeyboardOn();
     for (UnloadHook* hook : unloadHooks_)
         hook->FormUnloaded();
     if (handle_ != 0) {

@@ -91,10 +91,18 @@ class Form : public Container, public ControlHost {
     void SetRegion(std::vector<PixelRect> rects);
     bool Topmost() const { return topmost_; }
     void SetTopmost(bool v);
-    // A window that never takes the keyboard: shown and raised without being activated, the
-    // keyboard stays where it was.
+    // A window that never takes the keyboard: shown, raised and clicked without being
+    // activated, the keyboard stays where it was.
     bool NoActivate() const { return noActivate_; }
-    void SetNoActivate(bool v) { noActivate_ = v; }
+    void SetNoActivate(bool v);
+    // The keyboard goes to the program's active window (App::ActiveForm). Showing or restoring
+    // a window activates it, and so do a click in it and SetFocus on one of its controls. A
+    // window that hides, is minimised or unloads while active hands the keyboard to the
+    // frontmost of the program's other windows on screen that can take it (or to none).
+    bool Active() const;
+    // Makes the window the active one; false, and nothing changes, when it never takes the
+    // keyboard or is not on screen.
+    bool Activate() override;
     // 0 brings the window in front of the program's other windows, 1 sends it behind them.
     void ZOrder(int position = 0);
     // Stacking order among the program's windows: higher is in front.
@@ -161,6 +169,9 @@ class Form : public Container, public ControlHost {
     bool LoadedHost() const override { return loaded_; }
 
   private:
+    // While active, hands the keyboard on (see Active).
+    void PassKeyboardOn();
+
     App* app_;
     std::string name_;
     std::string caption_;

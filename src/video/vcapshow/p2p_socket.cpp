@@ -176,7 +176,8 @@ void P2PSocket::Impl::Login(const std::string& name) {
     TraceCall(self, "video login " + self.ServerHost + ":" + std::to_string(self.ServerPort) +
                         " peers=" + std::to_string(self.UserCount) + " " + name);
     if (!Attach()) return;
-    int port = app_->Config().videoPort > 0 ? app_->Config().videoPort : self.ServerPort;
+    // A port of 0 in the program's setting says there is no relay: the log-in fails below.
+    int port = app_->Config().videoPort.value_or(self.ServerPort);
     if (link_ != Link::Idle && name == loginName_ && self.ServerHost == host_ && port == port_) {
         // Already there, or on the way: the answer is the one the log-in has or will have.
         if (link_ == Link::LoggedIn) QueueEvent({Event::Kind::LoginState, 0, kLoggedIn, {}});

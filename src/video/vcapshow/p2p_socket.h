@@ -1,9 +1,9 @@
 #pragma once
 // P2PSocket: the video transport. It logs in to the video relay at ServerHost:ServerPort (the
-// program's TABLECLIENT_VIDEO_PORT in place of the port when set) under a user name and carries
-// channels 1 to UserCount, each bound by name to one other user. Frames, the capture header and
-// the capture setting go to a channel's user; frames from a channel's user arrive as
-// OnPeerFrame.
+// program's TABLECLIENT_VIDEO_PORT in place of the port when set; 0 there says there is no
+// relay, and a log-in fails at once) under a user name and carries channels 1 to UserCount, each
+// bound by name to one other user. Frames, the capture header and the capture setting go to a
+// channel's user; frames from a channel's user arrive as OnPeerFrame.
 //
 // Channel states (PeerState): 0 free; 5 bound here and waiting for the other user to bind back;
 // 15 bound both ways, every frame gets through; 12 bound both ways while frames are being

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "connection/packet.h"
+#include "support/staging.h"
 #include "support/world.h"
 #include "table/claim_count.h"
 
@@ -43,8 +44,9 @@ TEST(NoAllocation, SendCommandAndReadPacket) {
         SendCommand(c, rec);
         TakeQueuedPacket(c, p);
         long before = allocations.load();
+        int16_t read = 0;
         for (int i = 0; i < 1000; ++i) {
-            c.table.ClaimFlaggedCount = 2;
+            test::SetClaimFlaggedCount(c, 2);
             if (cmd == CmdClaim) {
                 SendClaimCommand(c, rec);
             } else {
@@ -55,10 +57,10 @@ TEST(NoAllocation, SendCommandAndReadPacket) {
                 c.net.ReceiveRing[c.net.ReceiveWriteIndex] = p[k];
                 c.net.ReceiveWriteIndex = (c.net.ReceiveWriteIndex + 1) % RingSize;
             }
-            ReadPacket(c);
+            read = ReadPacket(c).info.cmd;
         }
         EXPECT_EQ(allocations.load() - before, 0) << "command " << cmd;
-        EXPECT_EQ(c.net.info.cmd, cmd);
+        EXPECT_EQ(read, cmd);
     }
 }
 

@@ -1,21 +1,49 @@
 /* A props plug-in in plain C for the loader's tests. Its start parameter picks what it does:
  * 0 a plug-in that works, 1 Initdll answers false, 2 Initdll fails, 3 CheckSendBuff fails,
- * 4 GetSendBuff hands back more geometry than its field holds. Built several times, with one of
+ * 4 GetSendBuff hands back more geometry than its field holds, 5 CheckSendBuff counts the
+ * largest number of items and GetSendBuff hands out none, 6 the same count with a system line
+ * for every call, 7 its texts are one character longer than the client takes (a system line, a
+ * prop text and a number, and a result text, a chest label and prize lines in its results).
+ * Whatever the mode, GetSendBuff fails once it has been called 1000 times since the last
+ * CheckSendBuff: a client that keeps asking ends up without the plug-in rather than hanging the
+ * test. Built several times, with one of
  * TEST_NO_ENTRY, TEST_NO_TABLE, TEST_OTHER_VERSION, TEST_OTHER_SIZE or TEST_MISSING_MEMBER for a
  * library that the loader must refuse. Besides its entry it exports two counters for the tests:
  * the entries entered after Initdll, and whether close ran. */
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "props/plugin_abi.h"
 
-enum { kWorks = 0, kRefuses = 1, kStartFails = 2, kCheckFails = 3, kTooMuchGeometry = 4 };
+enum {
+    kWorks = 0,
+    kRefuses = 1,
+    kStartFails = 2,
+    kCheckFails = 3,
+    kTooMuchGeometry = 4,
+    kCountsWithoutItems = 5,
+    kEndlessItems = 6,
+    kLongTexts = 7
+};
+enum { kCallsWithoutCheck = 1000 };
 
 static int16_t g_mode = kWorks;
 static int32_t g_entered = 0;
 static int32_t g_closed = 0;
 static int32_t g_items = 0;
+static int32_t g_callsSinceCheck = 0;
 static char g_text[512];
+/* "字" one time more than the longest text the client takes. */
+static char g_long[3 * (TROVEL_PROP_TEXT_CHARS + 1) + 1];
+
+static const char* LongText(void) {
+    if (g_long[0] == 0) {
+        for (int i = 0; i <= TROVEL_PROP_TEXT_CHARS; ++i)
+            memcpy(g_long + 3 * i, "字", 3);
+    }
+    return g_long;
+}
 
 TROVEL_EXPORT int32_t TestPluginEntered(void) {
     return g_entered;
@@ -28,7 +56,8 @@ static TrovelStatus Initdll(int16_t layout, int16_t initParam, const char* folde
                             int32_t* started) {
     g_mode = initParam;
     g_entered = 0;
-    g_items = 1;
+    g_items = g_mode == kLongTexts ? 3 : 1;
+    g_callsSinceCheck = 0;
     snprintf(g_text, sizeof g_text, "layout %d, folder %s, name %s", layout, folder, name);
     if (g_mode == kStartFails) return TROVEL_FAILED;
     *started = g_mode != kRefuses;
@@ -51,12 +80,29 @@ static TrovelStatus GetBaoInfo(TrovelChestInfo* chests, int32_t* offered) {
 static TrovelStatus CheckSendBuff(int32_t* count) {
     ++g_entered;
     if (g_mode == kCheckFails) return TROVEL_FAILED;
-    *count = g_items;
+    g_callsSinceCheck = 0;
+    *count = g_mode == kCountsWithoutItems || g_mode == kEndlessItems ? INT32_MAX : g_items;
     return TROVEL_OK;
 }
 static TrovelStatus GetSendBuff(TrovelSendItem* item) {
+    static const int32_t kLongKinds[] = {3, 1, 0};
     ++g_entered;
+    if (++g_callsSinceCheck > kCallsWithoutCheck) return TROVEL_FAILED;
+    if (g_mode == kCountsWithoutItems) return TROVEL_OK;
+    if (g_mode == kEndlessItems) {
+        item->kind = 0;
+        item->text = "道具系统消息";
+        return TROVEL_OK;
+    }
     if (g_items == 0) return TROVEL_OK;
+    if (g_mode == kLongTexts) {
+        /* A system line, a prop text with its geometry and style, a number. */
+        item->kind = kLongKinds[--g_items];
+        item->text = LongText();
+        item->geometryCount = 4;
+        item->styleCount = 5;
+        return TROVEL_OK;
+    }
     --g_items;
     item->kind = 1;
     item->text = g_text;
@@ -79,6 +125,13 @@ static TrovelStatus InitShowEnd(void) {
 }
 static TrovelStatus GetScoreInfo(TrovelScoreInfo* info, int32_t* ready) {
     ++g_entered;
+    if (g_mode == kLongTexts) {
+        info->resultTexts[0] = LongText();
+        info->chestLabels[1] = LongText();
+        info->prizeLines[2] = LongText();
+        *ready = 1;
+        return TROVEL_OK;
+    }
     info->resultTexts[2] = "宝箱|16711680";
     info->gold[2] = 1500;
     info->chestLabels[2] = "阿梅：";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/render/hit_test.h"
+#include "support/pointer.h"
 #include "support/seating.h"
 #include "table_on_x.h"
 #include "window/pictures.h"
@@ -74,16 +75,10 @@ class PlayerCardOnX : public test::TableOnXTest {
     }
     // A point of the table where the pointer meets the given control and no other.
     std::optional<Point> PointOn(const plat::Control& target) {
+        std::optional<test::WindowPixel> at = test::PixelOn(target);
+        if (!at) return std::nullopt;
         Point o = TableOrigin();
-        for (int y = static_cast<int>(target.Top()) + 1; y < target.Top() + target.Height(); ++y) {
-            for (int x = static_cast<int>(target.Left()) + 1; x < target.Left() + target.Width();
-                 ++x) {
-                if (plat::render::HitTest(Main(), o.x + x, o.y + y).control == &target) {
-                    return Point{x, y};
-                }
-            }
-        }
-        return std::nullopt;
+        return Point{at->x - o.x, at->y - o.y};
     }
     // A point of the bare table where no card can stand.
     std::optional<Point> BareTable() {

@@ -1,9 +1,10 @@
 #pragma once
-// The table window shown on a real X display (Xvfb, with twm managing windows) through the SDL
-// presenter, for tests that drive it as the display does.
+// The table window shown on a real X display (Xvfb, with twm managing windows or with none)
+// through the SDL presenter, for tests that drive it as the display does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +19,15 @@ class TableOnXTest : public ::testing::Test {
   protected:
     void TearDown() override { presenter_.reset(); }
 
-    // Starts the window manager and a client at the stage; why it cannot, or "".
-    std::string Start(Stage stage) {
-        if (std::string why = wm_.Start(); !why.empty()) return why;
+    // Starts the window manager (unless told not to) and a client at the stage; why it cannot,
+    // or "".
+    std::string Start(Stage stage, bool windowManager = true) {
+        if (!windowManager) {
+            const char* display = std::getenv("DISPLAY");
+            if (!display || !*display) return "no X display: run under xvfb-run";
+        } else if (std::string why = wm_.Start(); !why.empty()) {
+            return why;
+        }
         table_ = std::make_unique<TableClient>(TableOptions{.stage = stage});
         tc_ = table_->tc;
         return "";

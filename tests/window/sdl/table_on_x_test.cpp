@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/staging.h"
 #include "table/hand_driver.h"
 #include "table_on_x.h"
 
@@ -108,13 +109,13 @@ TEST_F(TableOnX, ThePointerLiftsAHandTileAndAClickDiscardsIt) {
     if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(TurnUntil([&] { return table_->server.ConnectionCount() > 0; }));
     Client& c = *tc_->client;
-    c.dispatch.LoggedIn = -1;
-    c.dispatch.CountdownDefault = 8;
+    test::SetLoggedIn(c);
+    test::SetCountdownDefault(c, 8);
     // The own seat deals itself a hand and its discard is awaited; the start button is off.
     tabletest::HandDriver hand(c);
     hand.StartHand(0);
     hand.DealAll(0, tabletest::kOwnHand);
-    c.win.ButtonDisabled[2] = -1;
+    test::EnableStartButton(c, false);
     hand.OfferTurn(0);
     const SeatRecord& own = c.table.custom[0];
     const int slot = own.FirstConcealed + 3;

@@ -88,11 +88,7 @@ TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
     for (const char* set : {"00", "27"}) {
         for (const char* part : {"10", "20", "30", "40"}) {
             for (uint8_t sex : {0, 1}) {
-                PlayerRecord& p = built.dispatch.PlayerInfo[0];
-                p.VoiceSet = set;
-                p.VoicePart = part;
-                p.Sex = sex;
-                p.VoiceVariant = sex == 0 ? 2 : 3;
+                test::GiveVoice(built.dispatch.PlayerInfo[0], set, part, sex);
                 for (const std::string& ending : Endings(built)) {
                     std::filesystem::path file = VoicePrefix(built, 0) + ending;
                     ++names;

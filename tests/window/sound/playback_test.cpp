@@ -58,7 +58,7 @@ TEST_F(SoundTest, WithoutASoundDeviceTheClientRunsSilent) {
     EXPECT_EQ(c.win.ActionSoundOn, 0);
 
     // Switching the action sound on again does not open the device: every call is harmless.
-    c.win.ActionSoundOn = -1;
+    test::SetActionSound(c, true);
     PlaySound(c, c.win.SoundTable[2], false);
     SetSoundVolume(c, 3000);
     PlayVoiceChannel(c, Voice("v27101201.wav"), 1);

@@ -14,6 +14,7 @@
 #include "platform/core/window_registry.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
+#include "support/staging.h"
 #include "window/sound.h"
 
 namespace test {
@@ -63,7 +64,7 @@ class SoundTest : public ::testing::Test {
     // Starts the client and opens its sound as the start-up does.
     Client& StartWithSound() {
         Client& c = Start();
-        c.win.ActionSoundOn = -1;
+        test::SetActionSound(c, true);
         BuildSoundTable(c);
         InitSound(c);
         return c;

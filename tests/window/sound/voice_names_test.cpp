@@ -10,18 +10,10 @@ namespace {
 
 using test::SoundTest;
 
-void SetVoice(Client& c, int side, uint8_t sex, const std::string& part) {
-    PlayerRecord& p = c.dispatch.PlayerInfo[side];
-    p.Sex = sex;
-    p.VoiceSet = "27";
-    p.VoicePart = part;
-    p.VoiceVariant = sex == 0 ? 2 : 3;
-}
-
 TEST_F(SoundTest, AManWithVoicePart30Discarding5WanSpeaksV27301385) {
     Client& c = Start();
     BuildSoundTable(c);
-    SetVoice(c, 2, 1, "30");
+    test::GiveVoice(c.dispatch.PlayerInfo[2], "27", "30", 1);
     EXPECT_EQ(TileVoiceFile(c, 2, 0x45), c.win.SoundFolder + "v27301385.wav");
 }
 
@@ -39,7 +31,7 @@ TEST_F(SoundTest, TheSuitDigitExchanges4And8) {
     };
     Client& c = Start();
     BuildSoundTable(c);
-    SetVoice(c, 0, 0, "10");
+    test::GiveVoice(c.dispatch.PlayerInfo[0], "27", "10", 0);
     for (const Case& t : cases) {
         EXPECT_EQ(TileVoiceFile(c, 0, t.tile), c.win.SoundFolder + "v271002" + t.ending)
             << std::hex << t.tile;
@@ -61,9 +53,7 @@ TEST_F(SoundTest, AVoiceNameThatWouldLeaveTheSoundFolderPlaysNothing) {
         {"..", "10"}, {"27", "../10"}, {"2/7", "10"}, {"27", "1\\0"}, {"a..b", "10"}};
     for (const auto& [set, part] : refused) {
         SCOPED_TRACE(set + " " + part);
-        PlayerRecord& p = c.dispatch.PlayerInfo[2];
-        p.VoiceSet = set;
-        p.VoicePart = part;
+        test::GiveVoice(c.dispatch.PlayerInfo[2], set, part, 0);
         EXPECT_EQ(VoicePrefix(c, 2), "");
         EXPECT_EQ(TileVoiceFile(c, 2, 0x45), "");
         const size_t before = Rec().Events().size();
@@ -72,7 +62,7 @@ TEST_F(SoundTest, AVoiceNameThatWouldLeaveTheSoundFolderPlaysNothing) {
         for (size_t i = before; i < Rec().Events().size(); ++i)
             EXPECT_NE(Rec().Events()[i].op, Op::Load) << "nothing is looked for";
     }
-    SetVoice(c, 2, 1, "30");
+    test::GiveVoice(c.dispatch.PlayerInfo[2], "27", "30", 1);
     EXPECT_NE(VoicePrefix(c, 2), "");
 }
 
@@ -80,12 +70,12 @@ TEST_F(SoundTest, AVoiceNameThatWouldLeaveTheSoundFolderPlaysNothing) {
 // side. Two phrases of one side cut each other; those of two sides overlap.
 TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
     Client& c = StartWithSound();
-    c.table.custom[0].SeatBit = 1;  // the own seat bit
-    c.dispatch.RosterComplete = -1;
+    test::SetOwnSeat(c, 1);
+    test::SetRosterComplete(c);
     for (const char* phrase : {"你好", "谢谢", "再见"})
         c.huifu.List2.AddItem(phrase);
-    SetVoice(c, 1, 1, "20");
-    SetVoice(c, 3, 0, "40");
+    test::GiveVoice(c.dispatch.PlayerInfo[1], "27", "20", 1);
+    test::GiveVoice(c.dispatch.PlayerInfo[3], "27", "40", 0);
     std::string side1 = Voice("v272013002002.wav");
     std::string side1Again = Voice("v272013002003.wav");
     std::string side3 = Voice("v274002002001.wav");

@@ -1,4 +1,4 @@
-#include "dispatch/spectating.h"
+#include "connection/spectating.h"
 
 #include "client/client.h"
 #include "connection/app_title.h"
@@ -10,5 +10,5 @@ bool Spectating(const Client& c) {
 
 void EndWatchedTable(Client& c) {
     c.app.MessageBox("有用户退出，旁观结束！", kAppTitle);
-    EndProgram(c, "a player left the watched table");
+    EndProgram(c, "a player left the watched table", ExitStatus::Normal);
 }

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The layout checks of tools/ refuse what they are there to refuse: each case plants one
+violation in a small tree of src/ files and runs the check on it as CTest runs it on src/."""
+import contextlib
+import importlib.util
+import io
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+TOOLS = Path(__file__).resolve().parents[2] / "tools"
+
+
+def run_check(script: str, files: dict[str, str]) -> tuple[int, str]:
+    """Writes the files into a temporary src/ folder and runs the check's main on it, as its
+    command line does: its exit code and its output."""
+    spec = importlib.util.spec_from_file_location(script.removesuffix(".py"), TOOLS / script)
+    check = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(check)
+    out = io.StringIO()
+    with tempfile.TemporaryDirectory() as src:
+        for rel, text in files.items():
+            path = Path(src) / rel
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8")
+        argv = sys.argv
+        sys.argv = [script, src]
+        try:
+            with contextlib.redirect_stdout(out):
+                code = check.main()
+        finally:
+            sys.argv = argv
+    return code, out.getvalue()
+
+
+def planted(clean: dict[str, str], rel: str, line: str) -> dict[str, str]:
+    """The clean tree with one more line at the end of a file (a new file when there is none)."""
+    files = dict(clean)
+    files[rel] = files.get(rel, "") + line + "\n"
+    return files
+
+
+# A tree that keeps every rule: the client object and its parts, the wire, the dispatcher, the
+# props host in front of its private state, and a chat file that calls the host. Each form of
+# include occurs in it: rooted at src/, beside the file, with "../" and in angle brackets.
+INCLUDES_CLEAN = {
+    "client/client.h": '#include "connection/state.h"\n#include "props/prop_host.h"\n',
+    "connection/state.h": "#include <cstdint>\n",
+    "connection/packet.h": '#include "state.h"\n',
+    "connection/packet.cpp": '#include "connection/packet.h"\n',
+    "connection/lobby_link.cpp": '#include "client/client.h"\n',
+    "dispatch/dispatcher.h": '#include "connection/packet.h"\n',
+    "dispatch/dispatcher.cpp": '#include "dispatch/dispatcher.h"\n#include <props/prop_host.h>\n',
+    "props/state.h": "#include <string>\n",
+    "props/prop_host.h": "#include <memory>\n",
+    "props/prop_host.cpp": '#include "props/prop_host.h"\n#include "state.h"\n',
+    "chat/chat_display.cpp": '#include "../props/prop_host.h"\n#include "client/client.h"\n',
+}
+
+
+class IncludeCycles(unittest.TestCase):
+    SCRIPT = "include-cycles.py"
+
+    def test_the_clean_tree_passes(self):
+        code, out = run_check(self.SCRIPT, INCLUDES_CLEAN)
+        self.assertEqual(code, 0, out)
+        self.assertIn("no include cycle", out)
+        self.assertIn("no refused edge", out)
+        self.assertIn("no private header included from another folder", out)
+
+    def test_every_include_form_of_a_violation_is_refused(self):
+        cases = [
+            ("an angle-bracket include across a refused edge",
+             "connection/lobby_link.cpp", "#include <dispatch/dispatcher.h>",
+             "refused folder edge: connection -> dispatch"),
+            ("a quoted include up and across a refused edge",
+             "connection/lobby_link.cpp", '#include "../dispatch/dispatcher.h"',
+             "refused folder edge: connection -> dispatch"),
+            ("a relative include of a private header",
+             "chat/chat_display.cpp", '#include "../props/state.h"',
+             "private header included from another folder: "
+             "chat/chat_display.cpp includes props/state.h"),
+            ("an angle-bracket include of a private header",
+             "chat/chat_display.cpp", "#include <props/state.h>",
+             "private header included from another folder: "
+             "chat/chat_display.cpp includes props/state.h"),
+            ("a new cycle through an include beside the file",
+             "connection/state.h", '#include "packet.h"',
+             "include cycle: connection/packet, connection/state.h"),
+        ]
+        for what, rel, line, refusal in cases:
+            with self.subTest(what):
+                code, out = run_check(self.SCRIPT, planted(INCLUDES_CLEAN, rel, line))
+                self.assertEqual(code, 1, out)
+                self.assertIn(refusal, out)
+
+    def test_an_include_outside_src_is_not_the_layouts_concern(self):
+        files = planted(INCLUDES_CLEAN, "connection/lobby_link.cpp", '#include "../../dispatch/x.h"')
+        self.assertEqual(run_check(self.SCRIPT, files)[0], 0)
+
+
+# The flag, its one question, the command line that sets it, and a table procedure that asks;
+# comments that name the flag are not code.
+SPECTATOR_CLEAN = {
+    "connection/state.h": "struct NetState {\n    int16_t SpectatorMode = 0;\n};\n",
+    "connection/spectating.cpp":
+        "bool Spectating(const Client& c) {\n    return IsOn(c.net.SpectatorMode);\n}\n",
+    "session/startup.cpp":
+        "void Parse(NetState& n, bool watch) {\n    // SpectatorMode != 0 watches\n"
+        "    n.SpectatorMode = watch ? On : 0;\n}\n",
+    "table/table_reset.cpp":
+        "/* a spectator (SpectatorMode)\n   keeps the label */\n"
+        "void ClearTable(Client& c) {\n    if (!Spectating(c)) Clear(c);\n}\n",
+}
+
+
+class SpectatorReads(unittest.TestCase):
+    SCRIPT = "spectator-reads.py"
+
+    def test_the_clean_tree_passes(self):
+        code, out = run_check(self.SCRIPT, SPECTATOR_CLEAN)
+        self.assertEqual(code, 0, out)
+
+    def test_every_raw_read_outside_the_wire_is_listed(self):
+        cases = [
+            ("table/table_reset.cpp", "void A(Client& c) { if (c.net.SpectatorMode == 0) B(); }"),
+            ("table/table_reset.cpp", "void A(Client& c) { if (c.net.SpectatorMode != 0) B(); }"),
+            ("settlement/settlement.cpp", "const bool watching = IsOn(n.SpectatorMode);"),
+            ("dispatch/roster.cpp", "if (c.net.SpectatorMode) B();"),
+        ]
+        for rel, line in cases:
+            with self.subTest(line):
+                files = planted(SPECTATOR_CLEAN, rel, line)
+                code, out = run_check(self.SCRIPT, files)
+                self.assertEqual(code, 1, out)
+                number = files[rel].count("\n")
+                self.assertIn(f"reads the spectator-mode flag: {rel}:{number}:", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
