@@ -3,14 +3,14 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential cmake ninja-build pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-wqy-microhei libcurl4-openssl-dev liblitehtml-dev
     libv4l-dev
     espeak-ng
     microsocks xvfb xauth twm xdotool openssl libssl-dev
     libgif-dev giflib-tools imagemagick
-    clang libclang-rt-dev
+    clang-19 libclang-rt-19-dev
     python3
 )
 

@@ -19,13 +19,12 @@ bin=build/release
 
 build_log=$(mktemp)
 echo "building (the first time takes a few minutes)"
-cmake --preset release >"$build_log" 2>&1 || { cat "$build_log" >&2; exit 1; }
-# The build's progress as it goes (make's percentages or ninja's counts, none when all is
-# built); the whole log when it fails.
+bash tools/configure.sh release >"$build_log" 2>&1 || { cat "$build_log" >&2; exit 1; }
+# The build's progress as it goes (Ninja's counts, none when all is built); the whole log when it fails.
 set +o pipefail
 cmake --build --preset release -j"$(nproc)" \
     --target tableclient practice-server lobby-standin practice-plugin sounds 2>&1 |
-    tee -a "$build_log" | { grep --line-buffered -E '^\[ *[0-9]+(%|/[0-9]+)\]' || true; }
+    tee -a "$build_log" | { grep --line-buffered -E '^\[[0-9]+/[0-9]+\]' || true; }
 status=${PIPESTATUS[0]}
 set -o pipefail
 if [ "$status" -ne 0 ]; then

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the optimised and the sanitizer builds, and runs every test in
-# both. The GIF, picture and result-history benchmarks, the practice table's soak run and the
-# video's full-rate run print their figures and the fuzz targets run for a minute first, so that
-# the output ends with the test runner's summary.
+# Installs what is missing, builds the optimised build (GCC) and the sanitizer build (clang with
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer), and runs every test: the GIF,
+# picture and result-history benchmarks, the practice table's soak run and the video's full-rate
+# run print their figures and every fuzz target runs for its share of a minute first, so that the
+# output ends with the test runner's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
-cmake --preset release >/dev/null
+bash tools/configure.sh release >/dev/null
 cmake --build --preset release -j"$jobs"
-cmake --preset dev >/dev/null
+bash tools/configure.sh dev >/dev/null
 cmake --build --preset dev -j"$jobs"
 # The GIF decoder against giflib (the ratio of their times) and the cost of playing an animation.
 if [ -x build/release/gif_bench ]; then build/release/gif_bench --benchmark_min_time=0.2; fi
@@ -22,8 +23,9 @@ build/release/practice_soak --hands 10000
 # The video: the relay and four users of the video library at full rate for 30 seconds; frames per
 # second per user and the resident memory of both, which stays flat.
 build/release/video_soak --seconds 30
-# The fuzz targets, built with clang's libFuzzer, each for a fixed minute.
-bash fuzz/run.sh 60
+# Every fuzz target of the sanitizer build, under libFuzzer, for its share of a minute.
+bash tools/fuzz.sh 60
+# The real programs at a practice table (label release_only) run in the optimised build only.
 ctest --preset release -j"$jobs"
 ctest --preset dev -j"$jobs"
 # The presenter and table-window tests that need a real X display run under Xvfb with a window manager

@@ -102,7 +102,7 @@ class Chests : public ::testing::Test {
 };
 
 PrizeTexts Prizes(std::vector<std::pair<int, std::pair<std::string, std::string>>> sides) {
-    PrizeTexts p{};
+    PrizeTexts p;
     for (const auto& [side, texts] : sides) {
         p[0][side] = texts.first;
         p[1][side] = texts.second;

@@ -314,7 +314,7 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         EXPECT_GE(seat(side).ConcealedCount, 1);
         ASSERT_FALSE(Ended());
     }
-    for (int k = 0; c().table.Side3PileCount < 17; ++k) {
+    while (c().table.Side3PileCount < 17) {
         Draw(3);
         Discard(3, 0x26);
     }

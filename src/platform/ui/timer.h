@@ -19,7 +19,7 @@ class Form;
 
 constexpr int kTimerFloorMs = 10;
 
-class Timer : private UnloadHook {
+class Timer final : private UnloadHook {
   public:
     // A timer placed on a form; the form must outlive it (as a member of the form does).
     Timer(Form& form, std::string name);
