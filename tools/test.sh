@@ -23,7 +23,7 @@ build/release/practice_soak --hands 10000
 # The video: the relay and four users of the video library at full rate for 30 seconds; frames per
 # second per user and the resident memory of both, which stays flat.
 build/release/video_soak --seconds 30
-# Every fuzz target of the sanitizer build, under libFuzzer, for its share of a minute.
+# Every fuzz target of the sanitizer build, under libFuzzer, for its share of a minute, side by side.
 bash tools/fuzz.sh 60
 # The real programs at a practice table (label release_only) run in the optimised build only.
 ctest --preset release -j"$jobs"
