@@ -2,8 +2,8 @@
 """The layout checks of tools/ refuse what they are there to refuse: each case plants one
 violation in a small tree of src/ files and runs the check on it as CTest runs it on src/."""
 import contextlib
-import importlib.util
 import io
+import runpy
 import sys
 import tempfile
 import unittest
@@ -15,9 +15,8 @@ TOOLS = Path(__file__).resolve().parents[2] / "tools"
 def run_check(script: str, files: dict[str, str]) -> tuple[int, str]:
     """Writes the files into a temporary src/ folder and runs the check's main on it, as its
     command line does: its exit code and its output."""
-    spec = importlib.util.spec_from_file_location(script.removesuffix(".py"), TOOLS / script)
-    check = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(check)
+    # The script's definitions, loaded without running it as the main program.
+    check = runpy.run_path(str(TOOLS / script), run_name=script.removesuffix(".py"))
     out = io.StringIO()
     with tempfile.TemporaryDirectory() as src:
         for rel, text in files.items():
@@ -28,7 +27,7 @@ def run_check(script: str, files: dict[str, str]) -> tuple[int, str]:
         sys.argv = [script, src]
         try:
             with contextlib.redirect_stdout(out):
-                code = check.main()
+                code = check["main"]()
         finally:
             sys.argv = argv
     return code, out.getvalue()
