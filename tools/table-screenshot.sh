@@ -32,7 +32,9 @@ for _ in $(seq 900); do
     sleep 0.1
 done
 turn_sent || { echo "the player's turn did not come" >&2; exit 1; }
-sent=$(grep -c '^sent ' "$work/server.log")
+# Game packets sent to the client; the bots' chat lines (command 19) may come at any time.
+game_sent() { grep -c -E '^sent [0-9]+ ([0-9]|1[0-8]|[2-9][0-9])$' "$work/server.log"; }
+sent=$(game_sent)
 sleep 3  # the client takes the last packets (one every 100 ms) while the table waits
 echo "window frmMain $work/table.png" >"$work/home/screenshot.request.tmp"
 mv "$work/home/screenshot.request.tmp" "$work/home/screenshot.request"
@@ -43,7 +45,7 @@ done
 echo quit >&"${LOBBY[1]}"
 wait "$LOBBY_PID" 2>/dev/null || true
 [ -f "$work/table.png" ] || { echo "the client made no picture" >&2; exit 1; }
-# The table stood still: nothing was sent to the client while the picture was taken.
-[ "$(grep -c '^sent ' "$work/server.log")" -eq "$sent" ] || { echo "the table moved on" >&2; exit 1; }
+# The table stood still: no move was sent to the client while the picture was taken.
+[ "$(game_sent)" -eq "$sent" ] || { echo "the table moved on" >&2; exit 1; }
 cp "$work/table.png" "$out"
 echo "wrote $out"
