@@ -31,7 +31,7 @@ constexpr int16_t kPengTile = 0x83, kGangTile = 0x45, kConcealedTile = 0x27, kPa
 const std::vector<int16_t> kOpen = {kPengTile,      kPengTile,      kPengTile,     kGangTile,
                                     kGangTile,      kGangTile,      kGangTile,     kConcealedTile,
                                     kConcealedTile, kConcealedTile, kConcealedTile};
-const std::vector<int16_t> kOwnHand = {kPairTile, kPairTile, 0x13, 0x14};
+const std::vector<int16_t> kOwnMeldHand = {kPairTile, kPairTile, 0x13, 0x14};
 
 // The own seat (bit 4) and the others: bob left, alice across, carol right.
 constexpr uint8_t kOwnBit = 4;
@@ -55,7 +55,7 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
                 Dispatch(WatchedPlayerInfo(static_cast<uint8_t>(1 << i), kOwnBit));
         for (int side = 0; side < 4; ++side)
             Dispatch(Snapshot(kSide[side], {.drawn = 80, .back = watching() ? 143 : 141},
-                              {kOpen, side == 0 && !watching() ? kOwnHand : Hidden(4), 1}));
+                              {kOpen, side == 0 && !watching() ? kOwnMeldHand : Hidden(4), 1}));
         ASSERT_TRUE(c().restore.TableLive);
     }
 

@@ -4,6 +4,7 @@
 
 #include "dispatch/state.h"
 #include "hand_driver.h"
+#include "table/places.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -20,10 +21,7 @@ std::string Word(const Client& c, int entry) {
 }
 
 // Where the bubble of a side stands: beside the left and right hands, below the top head.
-struct Place {
-    float left, top;
-};
-Place BubblePlace(Hand& h, int side, float s) {
+TablePlace BubblePlace(Hand& h, int side, float s) {
     if (side == 2) {
         const plat::Image& head = h.m().Tou[2];
         return {head.Left() + 0.8f * head.Width() - 60 * s,
@@ -101,9 +99,9 @@ TEST_P(Claims, PengOfAnotherSeatLaysTheMeldWithTheFaceDownTileNearestTheDiscarde
             EXPECT_EQ(t.picture, h.picture(down ? LyingBack(side) : TilePicture(side, 0x25))) << t;
             EXPECT_EQ(t.width, w) << t;
             EXPECT_EQ(t.height, ht) << t;
-            const Place at = side == 1   ? Place{hx - 5 * s * n, hy + n * (ht - 17 * s)}
-                             : side == 2 ? Place{hx - n * w, hy}
-                                         : Place{hx - 5 * s * n - 10 * s, hy - n * (ht - 17 * s)};
+            const TablePlace at = side == 1   ? TablePlace{hx - 5 * s * n, hy + n * (ht - 17 * s)}
+                             : side == 2 ? TablePlace{hx - n * w, hy}
+                                         : TablePlace{hx - 5 * s * n - 10 * s, hy - n * (ht - 17 * s)};
             EXPECT_FLOAT_EQ(t.left, at.left) << t;
             EXPECT_FLOAT_EQ(t.top, at.top) << t;
         }
@@ -121,7 +119,7 @@ TEST_P(Claims, PengOfAnotherSeatLaysTheMeldWithTheFaceDownTileNearestTheDiscarde
 
         // The bubble with the word 对 over it, the voice, and nothing of the other seats.
         const plat::Image& bubble = h.m().Speak[side - 1];
-        const Place place = BubblePlace(h, side, s);
+        const TablePlace place = BubblePlace(h, side, s);
         EXPECT_TRUE(bubble.Visible());
         EXPECT_FLOAT_EQ(bubble.Left(), place.left);
         EXPECT_FLOAT_EQ(bubble.Top(), place.top);

@@ -7,6 +7,7 @@
 
 #include "hand_driver.h"
 #include "table/hand_row.h"
+#include "table/places.h"
 #include "table/state.h"
 #include "window/anigif/gif_frame.h"
 #include "window/main_form.h"
@@ -18,17 +19,12 @@ namespace {
 // The flower size set by view side.
 constexpr float kFlowerSize[4][2] = {{45, 60}, {45, 35}, {34, 40}, {45, 35}};
 
-struct Place {
-    float left, top;
-};
-
 // Where flower n (from 1) of a side lies: three places side by side, each layer of three over
 // the one before.
-Place FlowerPlace(Hand& h, int side, int n, float s) {
+TablePlace FlowerPlace(Hand& h, int side, int n, float s) {
     const ScreenScale scale{s, s};
-    const TablePlace at = ::FlowerPlace(side, n, HandOriginOf(h.seat(side)),
-                                        ScaledTileSize(TileSize::Flower, side, scale), scale);
-    return {at.left, at.top};
+    return ::FlowerPlace(side, n, HandOriginOf(h.seat(side)),
+                         ScaledTileSize(TileSize::Flower, side, scale), scale);
 }
 
 // The image a flower of a side takes: the own seat's first concealed tile of that code, another
@@ -75,7 +71,7 @@ TEST_P(Flowers, FourFlowersOfEachSideFillTheFirstLayerAndStartTheSecond) {
             ASSERT_GE(image, 0);
             h.FlowerReplaced(side, static_cast<uint8_t>(code), 0x24);
             const test::SceneItem laid = h.scene()[static_cast<size_t>(image)];
-            const Place at = FlowerPlace(h, side, n, s);
+            const TablePlace at = FlowerPlace(h, side, n, s);
             EXPECT_FLOAT_EQ(laid.left, at.left) << n;
             EXPECT_FLOAT_EQ(laid.top, at.top) << n;
             EXPECT_EQ(laid.width, ScaledInt(kFlowerSize[side][0], s));
@@ -102,8 +98,8 @@ TEST_P(Flowers, FourFlowersOfEachSideFillTheFirstLayerAndStartTheSecond) {
 
 // The places of the first and the fourth flower from the table's own hand origins.
 TEST(FlowerPlaces, FirstAndFourthAtTheDesignScale) {
-    const Place first[] = {{9, 593}, {163, 166}, {850, 122}, {952, 560}};
-    const Place fourth[] = {{9, 571}, {163, 149}, {850, 106}, {952, 541}};
+    const TablePlace first[] = {{9, 593}, {163, 166}, {850, 122}, {952, 560}};
+    const TablePlace fourth[] = {{9, 571}, {163, 149}, {850, 106}, {952, 541}};
     for (int side = 0; side < 4; ++side) {
         Hand h;
         h.StartHand(0);
@@ -129,7 +125,7 @@ TEST_P(Flowers, FlowersNineteenAndTwentyTakeThePlacesOfTheSecondAndThird) {
     for (int n = 19; n <= 20; ++n) {
         const int16_t image = FlowerImage(h, 2, 1);
         h.FlowerReplaced(2, 0x01);
-        const Place at = FlowerPlace(h, 2, n - 17, s);
+        const TablePlace at = FlowerPlace(h, 2, n - 17, s);
         EXPECT_FLOAT_EQ(h.scene()[static_cast<size_t>(image)].left, at.left) << n;
         EXPECT_FLOAT_EQ(h.scene()[static_cast<size_t>(image)].top, at.top) << n;
     }
@@ -146,7 +142,7 @@ TEST_P(Flowers, DragonsAreLaidAsFlowersWithTheirOwnFaces) {
             h.FlowerReplaced(side, static_cast<uint8_t>(code));
             const test::SceneItem laid = h.scene()[static_cast<size_t>(image)];
             EXPECT_EQ(laid.picture, h.picture(36 * side + (code & 15) - 1));
-            const Place at = FlowerPlace(h, side, h.table().FlowerCount[side], S());
+            const TablePlace at = FlowerPlace(h, side, h.table().FlowerCount[side], S());
             EXPECT_FLOAT_EQ(laid.left, at.left);
             EXPECT_FLOAT_EQ(laid.top, at.top);
         }
@@ -321,7 +317,7 @@ TEST_P(Flowers, AWatchedTableLaysFlowersTheSameWay) {
     test::SetSpectating(h.c());
     const int16_t image = FlowerImage(h, 1, 0);
     h.FlowerReplaced(1, 0x04);
-    const Place at = FlowerPlace(h, 1, 1, S());
+    const TablePlace at = FlowerPlace(h, 1, 1, S());
     EXPECT_FLOAT_EQ(h.scene()[static_cast<size_t>(image)].left, at.left);
     EXPECT_FLOAT_EQ(h.scene()[static_cast<size_t>(image)].top, at.top);
     EXPECT_EQ(h.scene()[static_cast<size_t>(image)].picture, h.picture(180 + 9 + 3));

@@ -6,6 +6,7 @@
 #include "hand_driver.h"
 #include "platform/core/loop.h"
 #include "platform/ui/controls.h"
+#include "table/places.h"
 #include "table/state.h"
 #include "window/anigif/frame_strip.h"
 
@@ -33,10 +34,7 @@ class Gangs : public ::testing::TestWithParam<Scale> {
 };
 
 // Where another seat's meld position n stands.
-struct Place {
-    float left, top;
-};
-Place MeldPlace(Hand& h, int side, int n, float s) {
+TablePlace MeldPlace(Hand& h, int side, int n, float s) {
     const SeatRecord& seat = h.seat(side);
     const float hx = seat.HandX, hy = seat.HandY, fn = static_cast<float>(n);
     const float w = h.table().TileWidth[side], ht = h.table().TileHeight[side];
@@ -89,7 +87,7 @@ TEST_P(Gangs, AGangOnADiscardOfAnotherSeat) {
             const TileSlot& from = front[i - b];
             EXPECT_EQ(seat.Slot[slot], from) << slot;
             const plat::Image& tile = h.tile(from.ImageIndex);
-            const Place at = MeldPlace(h, side, slot + 1, s);
+            const TablePlace at = MeldPlace(h, side, slot + 1, s);
             EXPECT_FLOAT_EQ(tile.Left(), at.left) << slot;
             EXPECT_FLOAT_EQ(tile.Top(), at.top) << slot;
             EXPECT_EQ(tile.Width(), w);
@@ -104,7 +102,7 @@ TEST_P(Gangs, AGangOnADiscardOfAnotherSeat) {
         EXPECT_EQ(fourth.GetPicture().Source(),
                   h.picture(k.offset == 2 ? LyingBack(side) : TilePicture(side, 0x25)));
         EXPECT_EQ(fourth.Width(), w);
-        Place at{};
+        TablePlace at{};
         if (b == 3) {
             at = MeldPlace(h, side, m - 1, s);
         } else if (side == 2) {
@@ -170,7 +168,7 @@ TEST_P(Gangs, FourFlaggedTilesMoveNoTileIntoAMeld) {
                 SeatRecord& seat = h.seat(side);
                 const SeatRecord before = seat;
                 const int f = seat.FirstConcealed, last = f + seat.ConcealedCount - 1;
-                std::vector<Place> row;
+                std::vector<TablePlace> row;
                 for (int k = f; k <= last; ++k) {
                     const plat::Image& tile = h.tile(seat.Slot[k].ImageIndex);
                     row.push_back({tile.Left(), tile.Top()});
@@ -196,7 +194,7 @@ TEST_P(Gangs, FourFlaggedTilesMoveNoTileIntoAMeld) {
                 for (int k = f; k <= last; ++k) {
                     const plat::Image& tile = h.tile(seat.Slot[k].ImageIndex);
                     const float lift = k == last ? 10 * s : 0;
-                    const Place& was = row[static_cast<size_t>(k - f)];
+                    const TablePlace& was = row[static_cast<size_t>(k - f)];
                     EXPECT_FLOAT_EQ(tile.Left(), was.left - 5 * s) << k;
                     EXPECT_FLOAT_EQ(tile.Top(), was.top + dir * (lift + 17.5f * s)) << k;
                 }
@@ -223,7 +221,7 @@ TEST_P(Gangs, AnAddedGangOfAnotherSeat) {
             const int m = seat.MeldCursor, f = seat.FirstConcealed, c = seat.ConcealedCount;
             const int16_t last = seat.Slot[f + c - 1].ImageIndex;
             const plat::Image& tile = h.tile(last);
-            const Place was{tile.Left(), tile.Top()};
+            const TablePlace was{tile.Left(), tile.Top()};
 
             h.Claim(side, ClaimAddedGang, {0x25, 0x25, 0x25}, static_cast<uint8_t>(flagged));
 
@@ -252,9 +250,9 @@ TEST_P(Gangs, AnAddedGangOfAnotherSeat) {
             EXPECT_EQ(tile.GetPicture().Source(), middle.GetPicture().Source());
             const int n = peng + 2;
             const float ht = h.table().TileHeight[side], hx = seat.HandX, hy = seat.HandY;
-            const Place at = side == 1   ? Place{hx - 5 * n * s, hy + n * (ht - 17 * s) - 17 * s}
-                             : side == 2 ? Place{hx - n * h.table().TileWidth[2], hy - 18 * s}
-                                         : Place{h.tile(seat.Slot[peng + 1].ImageIndex).Left(),
+            const TablePlace at = side == 1   ? TablePlace{hx - 5 * n * s, hy + n * (ht - 17 * s) - 17 * s}
+                             : side == 2 ? TablePlace{hx - n * h.table().TileWidth[2], hy - 18 * s}
+                                         : TablePlace{h.tile(seat.Slot[peng + 1].ImageIndex).Left(),
                                                  hy - n * (ht - 17 * s) - 17 * s};
             EXPECT_FLOAT_EQ(tile.Left(), at.left);
             EXPECT_FLOAT_EQ(tile.Top(), at.top);
@@ -269,7 +267,7 @@ TEST_P(Gangs, AnAddedGangOfATileInNoPeng) {
     SeatRecord& seat = h.seat(3);
     const int f = seat.FirstConcealed, c = seat.ConcealedCount;
     const int16_t last = seat.Slot[f + c - 1].ImageIndex;
-    const Place was{h.tile(last).Left(), h.tile(last).Top()};
+    const TablePlace was{h.tile(last).Left(), h.tile(last).Top()};
     h.table().GangList.Entry[0].DiscarderSide = 2;
 
     h.Claim(3, ClaimAddedGang, {0x33, 0x33, 0x33});

@@ -26,9 +26,7 @@ namespace {
 
 using test::Player;
 
-struct Point {
-    int x, y;
-};
+using Point = test::ScreenPoint;
 
 // Where on the table (pixels) the cards stand: an own card and the three cards of the heads.
 struct Area {

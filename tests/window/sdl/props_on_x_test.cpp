@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/render/png.h"
+#include "practice_on_x.h"
 #include "support/practice_table.h"
 #include "support/screenshots.h"
 #include "support/x_window_manager.h"
@@ -21,9 +22,10 @@ namespace {
 
 using test::XDoTool;
 
-// The table picture's place in the skinned window; the start button and the practice plug-in's
-// third chest of the player's row on the table.
-constexpr int kTableLeft = 8, kTableTop = 20;
+using test::kTableLeft;
+using test::kTableTop;
+
+// The start button and the practice plug-in's third chest of the player's row on the table.
 constexpr int kStartX = 748, kStartY = 714;
 constexpr int kChestX = 512, kChestY = 468;
 
