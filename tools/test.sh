@@ -25,8 +25,10 @@ build/release/practice_soak --hands 10000
 build/release/video_soak --seconds 30
 # Every fuzz target of the sanitizer build, under libFuzzer, for its share of a minute, side by side.
 bash tools/fuzz.sh 60
-# The real programs at a practice table (label release_only) run in the optimised build only.
-ctest --preset release -j"$jobs"
+# The real programs at a practice table (label release_only) run in the optimised build only. They
+# start first and mostly wait on the real clock, so four tests more than there are cores run at once.
+ctest --preset release -j"$((jobs + 4))"
+# The sanitizer build runs each test program once, all its tests in one process.
 ctest --preset dev -j"$jobs"
 # The presenter and table-window tests that need a real X display run under Xvfb with a window manager
 # (the keyboard's tests also without one).
