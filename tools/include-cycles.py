@@ -68,17 +68,17 @@ ALLOWED: dict[str, set[str]] = {
     # the download options and starts with the recording sound output.
     "platform/core": {"platform/net", "platform/sound"},
     "platform/net": {"platform/core"},
-    "platform/ui": {"platform/core"},
+    "platform/ui": {"platform/core", "platform/raster"},
     "platform/raster": set(),
     "platform/render": {"platform/core", "platform/net", "platform/sdllib", "platform/ui"},
     "platform/sdl": {"platform/core", "platform/render", "platform/sdllib", "platform/ui"},
     # SDL2 and SDL2_ttf, loaded when first needed: the window, the sound output and the text use them.
     "platform/sdllib": set(),
-    "platform/sound": {"platform/sdllib"},
+    "platform/sound": {"platform/raster", "platform/sdllib"},
     # The animated-GIF control stands on the platform layer alone.
     "window/anigif": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
     # The video control library stands on the platform layer alone.
-    "video/vcapshow": {"platform/core", "platform/net", "platform/ui"},
+    "video/vcapshow": {"platform/core", "platform/net", "platform/raster", "platform/ui"},
     # The wire: the platform layer and the client object, nothing above.
     "connection": {"client", "platform/core", "platform/net", "platform/ui"},
     # The client object: every subsystem's state and forms.

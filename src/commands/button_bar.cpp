@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kButtons = 9;
-
 const std::array<const char*, kButtons> kToolTips = {"发送信息，快捷键为回车键",
                                                      "点击打开聊天窗口",
                                                      "点击开始新一局游戏",
@@ -82,7 +80,7 @@ void Start(Client& c) {
         GiveScreenToLobby(c);
         return;
     }
-    if (c.win.ButtonDisabled[2] != 0) return;
+    if (c.win.ButtonDisabled[kStartButton] != 0) return;
     d.StartEnabled = 0;
     ShowContinueLook(c);
     m.OK[0].SetVisible(true);
@@ -90,7 +88,7 @@ void Start(Client& c) {
     c.net.TickFlag[SlotReadyCountdown] = 0;
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
-    c.win.ButtonDisabled[2] = On;
+    c.win.ButtonDisabled[kStartButton] = On;
     if (d.HandResetDone == 0) ResetForComingHand(c);
     SendReadyAnswer(c);
     if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);

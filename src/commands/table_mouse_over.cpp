@@ -15,19 +15,18 @@
 
 namespace {
 
-constexpr int16_t kButtons = 9;
-// The last tile slot of a seat.
-constexpr int16_t kLastSlot = 20;
+// The last tile slot of the own hand that a hovered tile may stand in.
+constexpr int16_t kLastHoverSlot = 20;
 // A hovered own tile stands this many pixels above its row.
 constexpr float kRaisedBy = 10;
 
 // A raised own tile goes back down once the pointer has left it and the strip it uncovered
 // below it. A slot without a tile ends the scan.
 void LowerRaisedTile(Client& c, float x, float y) {
-    if (c.win.ButtonDisabled[2] == 0 || Spectating(c)) return;
+    if (c.win.ButtonDisabled[kStartButton] == 0 || Spectating(c)) return;
     SeatRecord& own = c.table.custom[0];
-    if (own.FirstConcealed + own.ConcealedCount - 1 > kLastSlot) {
-        own.ConcealedCount = static_cast<int16_t>(kLastSlot + 1 - own.FirstConcealed);
+    if (own.FirstConcealed + own.ConcealedCount - 1 > kLastHoverSlot) {
+        own.ConcealedCount = static_cast<int16_t>(kLastHoverSlot + 1 - own.FirstConcealed);
     }
     const float rest = own.HandY;
     for (int s = own.FirstConcealed; s <= own.FirstConcealed + own.ConcealedCount - 1; ++s) {

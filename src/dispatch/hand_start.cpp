@@ -29,7 +29,6 @@ namespace {
 
 // Byte 18 of command 4: non-zero when the hand doubles by the second throw's dice.
 constexpr int kDiceDoublingAt = 18;
-constexpr int kWallImages = 144;
 
 // The dealer's wall break: where the first normal draw and the first replacement draw come from.
 // Dice outside 1-6 still give a position on the wall.
@@ -37,10 +36,10 @@ void BreakWall(Client& c, int dealerSide, const std::array<int16_t, 4>& dice) {
     const int a = dice[0], b = dice[1], cc = dice[2], d = dice[3];
     int wall = (dealerSide + 13 - a - b) % 4;
     if (wall < 0) wall += 4;
-    int front = ((wall * 17 + a + b + cc + d) * 2) % kWallImages;
-    if (front < 0) front += kWallImages;
+    int front = ((wall * 17 + a + b + cc + d) * 2) % kTileImages;
+    if (front < 0) front += kTileImages;
     c.table.WallFront = static_cast<int16_t>(front);
-    c.table.WallBack = static_cast<int16_t>((front + kWallImages - 2) % kWallImages);
+    c.table.WallBack = static_cast<int16_t>((front + kTileImages - 2) % kTileImages);
 }
 
 // The small dice of the doubling marks; a face outside 1-6 has no picture.

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kStartButton = 2;
 constexpr int16_t kShortCountdown = 10;
 constexpr int16_t kLongCountdown = 15;
 

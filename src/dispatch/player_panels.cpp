@@ -31,10 +31,6 @@ namespace {
 // The seat field of the own information and of a player whose seat is not known yet.
 constexpr uint8_t kOwnInformation = 15;
 constexpr uint8_t kSeatNotKnown = 0;
-// The series of four per-seat messages.
-constexpr int16_t kSeriesLength = 4;
-// The start button.
-constexpr int kStartButton = 2;
 // Players counted at the table when the table window comes forward.
 constexpr int16_t kThirdPlayer = 3;
 // The rule labels: doubling by the dice, the least coins setting the multiple, the coin cap.

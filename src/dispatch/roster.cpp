@@ -19,14 +19,8 @@
 
 namespace {
 
-// Messages in a series: one per seat.
-constexpr int16_t kSeriesLength = 4;
 // The counter after a series end, so that the same series cannot end twice.
 constexpr int16_t kSeriesClosed = 5;
-// The current-result and all-results buttons.
-constexpr int kLatestResultButton = 5;
-constexpr int kAllResultsButton = 6;
-constexpr int kStartButton = 2;
 
 // The own account is looked for among the roster names, from the last seat down; at the first
 // match every side gets its seat bit and the name of the player on it. Without a match the seats

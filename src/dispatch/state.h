@@ -9,6 +9,9 @@
 
 // Name and head-picture index (as text) of a seat of the current table, for the result board and
 // the result history.
+// The per-seat messages of a series (SeatPacketCount): one per seat.
+inline constexpr int16_t kSeriesLength = 4;
+
 struct RoundSeat {
     std::string name;
     std::string PicIndex;

@@ -33,7 +33,6 @@ constexpr int16_t kPenaltyDiscarder = 4;
 // Command 15: the wall tiles made known, from byte 16.
 constexpr int kWallPeekAt = 16;
 constexpr int kWallPeekMax = 5;
-constexpr int kWallImages = 144;
 constexpr int32_t kFullVolume = 3000;
 
 // Deal and draw: n tiles for the seat, the codes as the values carry them.
@@ -86,9 +85,9 @@ void SetWallPeek(Client& c, const Packet& msg) {
     const int back = c.table.WallBack, front = c.table.WallFront;
     d.WallPeekImages[0] = static_cast<int16_t>(back);
     d.WallPeekImages[1] =
-        static_cast<int16_t>(back % 2 == 0 ? (back + 1) % kWallImages : (back + 141) % kWallImages);
+        static_cast<int16_t>(back % 2 == 0 ? (back + 1) % kTileImages : (back + 141) % kTileImages);
     for (int i = 2; i < d.WallPeekCount; ++i)
-        d.WallPeekImages[i] = static_cast<int16_t>((front + i - 2) % kWallImages);
+        d.WallPeekImages[i] = static_cast<int16_t>((front + i - 2) % kTileImages);
 }
 
 }  // namespace

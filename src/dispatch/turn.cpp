@@ -33,7 +33,6 @@ constexpr int kCountdownAt = 100;
 // An own countdown shorter than this starts from kShortCountdown.
 constexpr int16_t kMinOwnCountdown = 2;
 constexpr int16_t kShortCountdown = 8;
-constexpr plat::OleColor kGreen = 65280;
 
 struct OfferBit {
     int bits;
@@ -58,7 +57,7 @@ void StartClock(Client& c) {
     m.Number.SetLeft(m.Time_Img.Left() + 48 * sx);
     m.Number.SetTop(m.Time_Img.Top() + 5 * sy);
     m.Number.SetCaption(std::to_string(c.dispatch.ActionCountdown));
-    m.Number.SetForeColor(kGreen);
+    m.Number.SetForeColor(kCountdownGreen);
     m.Number.SetVisible(true);
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);

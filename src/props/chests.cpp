@@ -25,8 +25,6 @@ constexpr int16_t kOthersOpenAt = 2;
 constexpr int kGroupSize = 5;
 constexpr int kGroups = 3;
 constexpr int kSides = 4;
-// The plug-in's state with treasure chests.
-constexpr int16_t kPropsWithChests = 2;
 // The chest animation: five steps, 37 ms apart.
 constexpr int kMoveSteps = 5;
 constexpr int16_t kMoveStepMs = 37;

@@ -17,7 +17,6 @@ constexpr const char* kPluginConfiguration = "newwqp";
 constexpr int16_t kFullLayout = 1;
 constexpr int16_t kSmallLayout = 2;
 constexpr int16_t kProps = 1;
-constexpr int16_t kPropsWithChests = 2;
 constexpr int kChestImages = 15;
 
 void NotAvailable(Client& c, const std::string& reason) {

@@ -34,8 +34,6 @@ constexpr int32_t kItemsPerTick = 8;
 constexpr size_t kGeometryValues = 4;
 // The plug-in's results are ready.
 constexpr int32_t kScoresReady = 1;
-// The plug-in's state with treasure chests.
-constexpr int16_t kPropsWithChests = 2;
 
 // A number read from an item's text: rounded to a whole number; a text that is no number reads
 // as 0; a number outside the 16-bit range gives nothing.

@@ -9,6 +9,9 @@
 #include "connection/packet_format.h"
 #include "props/plugin.h"
 
+// Prop_GameDllState of a plug-in with treasure chests.
+inline constexpr int16_t kPropsWithChests = 2;
+
 struct PropsState {
     // 0 no plug-in, -1 not available (or starting), 1 props, 2 props with treasure chests.
     int16_t Prop_GameDllState = 0;

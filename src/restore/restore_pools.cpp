@@ -13,19 +13,16 @@
 
 namespace {
 
-constexpr int kWallImages = 144;
-// The wall side of an image, as the restore reckons it: blocks of 34 images, 136-143 a fifth.
-constexpr int kWallBlock = 34;
 constexpr int kOverWallSide = 4;
 
 // The shown tile's design size over each wall and how far it is raised above the wall end.
 constexpr float kShownSize[4][3] = {{36, 50, 22}, {48, 35, 20}, {30, 36, 16}, {48, 35, 20}};
 
-int16_t NextRestoreImage(const Client& c) {
-    return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) % kWallImages);
-}
-
 }  // namespace
+
+int16_t NextRestoreImage(const Client& c) {
+    return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) % kTileImages);
+}
 
 void SortTileWords(plat::CheckedArray<int16_t, 24>& tiles, int count) {
     count = std::clamp(count, 0, static_cast<int>(tiles.size()));
@@ -44,7 +41,7 @@ void SortTileWords(plat::CheckedArray<int16_t, 24>& tiles, int count) {
 
 void ShowSpecialTileOnWall(Client& c, int16_t imageIndex) {
     const TableState& t = c.table;
-    if (imageIndex < 0 || imageIndex >= kWallImages) return;
+    if (imageIndex < 0 || imageIndex >= kTileImages) return;
     const int side = std::min(t.WallBack / kWallBlock, kOverWallSide);
     plat::Image& tile = c.main.MJ_Image[imageIndex];
     const int shown = c.dispatch.WallShownTile;

@@ -7,6 +7,12 @@
 
 struct Client;
 
+// The restore reckons the wall in blocks of 34 images, one a side (136-143 a fifth).
+inline constexpr int kWallBlock = 34;
+
+// The wall image the restore lays next: WallFront moved on by the images laid so far.
+int16_t NextRestoreImage(const Client& c);
+
 // Sorts tiles[0 .. count - 1] in place: suit bits descending (筒 万 条, honours, flowers), ranks
 // ascending within a suit; equal words keep their order. A count beyond the list sorts the list.
 void SortTileWords(plat::CheckedArray<int16_t, 24>& tiles, int count);

@@ -15,21 +15,11 @@
 
 namespace {
 
-constexpr int kWallImages = 144;
 constexpr int kTileWordsAt = 16;
 constexpr int kTileWords = 24;
 constexpr uint8_t kOpenTag = 0x20;
 constexpr uint8_t kConcealedTag = 0x10;
-constexpr int16_t kRedDragon = 0x15;
-// Places of a side's flower area: four for 中, four for the special tiles.
-constexpr int kFlowerPlaces = 4;
 constexpr int kSpecialPlaces = 4;
-// The last slot of a seat.
-constexpr int kLastSlot = kSeatSlots - 1;
-
-bool InSlots(int j) {
-    return j >= 0 && j <= kLastSlot;
-}
 
 struct Layer {
     Client& c;
@@ -42,7 +32,7 @@ struct Layer {
     // The next restore image; the counter moves on once the tile is laid.
     int16_t Next() const {
         return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) %
-                                    kWallImages);
+                                    kTileImages);
     }
     void Taken() { ++c.restore.RestoreWallCounter; }
     plat::Image& Image(int index) { return c.main.MJ_Image[index]; }

@@ -31,9 +31,6 @@
 namespace {
 
 constexpr int32_t kFullVolume = 3000;
-constexpr int kLastSlot = kSeatSlots - 1;
-constexpr int kFlowerPlaces = 4;
-constexpr int16_t kRedDragon = 0x15;
 // The claim words by action, entries of ActionWordPictureIds.
 constexpr int kWordTing = 0, kWordPeng = 1, kWordGang = 2, kWordConcealedGang = 3,
               kWordRedDragon = 4, kWordSpecial = 5, kWordAddedGang = 6, kWordHu = 7;
@@ -47,10 +44,6 @@ int16_t SpectatorHead(const std::string& figureCode) {
     int16_t head = static_cast<int16_t>(code[1][0] - '1');
     if (code[0] == "w") head = static_cast<int16_t>(head + 5);
     return head;
-}
-
-bool InSlots(int j) {
-    return j >= 0 && j <= kLastSlot;
 }
 
 plat::Image& Tile(Client& c, int image) {

@@ -21,15 +21,9 @@
 
 namespace {
 
-constexpr int kWallImages = 144;
-constexpr int kWallBlock = 34;
 constexpr int kSnapshotSeats = 4;
 // The dealer's wind by the index of its seat bit.
 constexpr const char* kDealerWinds[4] = {"南", "西", "北", "东"};
-
-int16_t NextRestoreImage(const Client& c) {
-    return static_cast<int16_t>((c.table.WallFront + c.restore.RestoreWallCounter) % kWallImages);
-}
 
 // The face-down picture of a standing wall image: its side's lying back by blocks of 34 images,
 // the right wall's for the last eight.
@@ -53,23 +47,23 @@ void CompleteRestore(Client& c) {
     const int n = r.SnapshotBackCount;
     if (n % 2 != 0) {
         t.WallBack =
-            static_cast<int16_t>(((t.WallBack + n + 1) % kWallImages + kWallImages) % kWallImages);
+            static_cast<int16_t>(((t.WallBack + n + 1) % kTileImages + kTileImages) % kTileImages);
     } else {
-        t.WallBack = static_cast<int16_t>(((t.WallBack + n + 141) % kWallImages + kWallImages) %
-                                          kWallImages);
+        t.WallBack = static_cast<int16_t>(((t.WallBack + n + 141) % kTileImages + kTileImages) %
+                                          kTileImages);
     }
-    const int front = (t.WallFront + r.SnapshotDrawnCount) % kWallImages;
-    for (int v = front;; v = (v + 1) % kWallImages) {
+    const int front = (t.WallFront + r.SnapshotDrawnCount) % kTileImages;
+    for (int v = front;; v = (v + 1) % kTileImages) {
         SetTilePicture(c, v, StandingWallPicture(v));
         m.MJ_Image[v].SetVisible(true);
         if (v == t.WallBack) break;
     }
     if (n % 2 != 0) {
-        const int after = (t.WallBack + 1) % kWallImages;
+        const int after = (t.WallBack + 1) % kTileImages;
         SetTilePicture(c, after, StandingWallPicture(after));
         m.MJ_Image[after].SetVisible(true);
     } else {
-        m.MJ_Image[(t.WallBack + kWallImages - 1) % kWallImages].SetVisible(false);
+        m.MJ_Image[(t.WallBack + kTileImages - 1) % kTileImages].SetVisible(false);
     }
 
     // A shown tile that was announced lies over the wall end.

@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr int kWallImages = 144;
-
 // A remainder that is never negative, whatever the dice.
-int Ring(int value, int size) {
+int WrapAround(int value, int size) {
     const int r = value % size;
     return r < 0 ? r + size : r;
 }
@@ -24,9 +22,9 @@ void SetRestoredWallBreak(Client& c, bool markDealer) {
         if (t.custom[i].SeatBit != r.RestoreDealerSeat) continue;
         if (markDealer) t.custom[i].DealerFlag = On;
         const int d0 = r.RestoreDice[0], d1 = r.RestoreDice[1];
-        t.WallFront =
-            static_cast<int16_t>(Ring((Ring(i + 13 - d0, 4) * 17 + d0 + d1) * 2, kWallImages));
-        t.WallBack = static_cast<int16_t>((t.WallFront + kWallImages - 2) % kWallImages);
+        t.WallFront = static_cast<int16_t>(
+            WrapAround((WrapAround(i + 13 - d0, 4) * 17 + d0 + d1) * 2, kTileImages));
+        t.WallBack = static_cast<int16_t>((t.WallFront + kTileImages - 2) % kTileImages);
         return;
     }
 }

@@ -118,7 +118,7 @@ void ResetSession(Client& c) {
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
     d.GameRunning = 0;
-    c.win.ButtonDisabled[2] = On;
+    c.win.ButtonDisabled[kStartButton] = On;
     StopScheduler(c);
     // Attempts to win back the connection belong to the table being left: they stop with it.
     c.frmReconnect.Unload();

@@ -76,7 +76,7 @@ void ReconnectRequest(Client& c) {
         default:
             break;
     }
-    c.win.ButtonDisabled[2] = 0;
+    c.win.ButtonDisabled[kStartButton] = 0;
     if (m.AnNiu.Exists(2))
         LoadGifResource(c, c.win.ButtonPictureIds[kStartFace], "GIF", m.AnNiu[2]);
     m.Time_Img.SetVisible(false);

@@ -63,8 +63,6 @@ constexpr int32_t kSilentRunsLimit = 5000;
 constexpr int64_t kCountdownStepMs = 1000;
 // Below this many seconds the countdown shows red, and the action countdown warns.
 constexpr int16_t kCountdownWarning = 6;
-constexpr plat::OleColor kRed = 255;
-constexpr plat::OleColor kGreen = 65280;
 constexpr int16_t kWarningVolume = 3000;
 // ButtonPictureIds entries: the chat button's plain and lit faces.
 constexpr int kChatFacePlain = 2;
@@ -91,7 +89,7 @@ bool CountdownSecondDue(Client& c, double& mark) {
 
 void ShowCountdown(Client& c, int16_t seconds) {
     c.main.Number.SetCaption(std::to_string(seconds));
-    c.main.Number.SetForeColor(seconds < 6 ? kRed : kGreen);
+    c.main.Number.SetForeColor(seconds < 6 ? kCountdownRed : kCountdownGreen);
 }
 
 // Once the win animation has stopped, its background goes and a waiting result window is shown.
@@ -266,7 +264,7 @@ void ReadyCountdownSlot(Client& c) {
         if (m.AnNiu.Exists(2)) {
             ShowContinueLook(c);
         }
-        c.win.ButtonDisabled[2] = On;
+        c.win.ButtonDisabled[kStartButton] = On;
         ResetForComingHand(c);
     }
     SendReadyAnswer(c);

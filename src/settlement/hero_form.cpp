@@ -11,17 +11,13 @@
 
 namespace {
 
-struct Box {
-    float left, top, width, height;
-};
-
-constexpr Box kHeads[4] = {
+constexpr records::Box kHeads[4] = {
     {136, 24, 41, 41}, {264, 24, 41, 41}, {392, 24, 41, 41}, {528, 24, 41, 41}};
 constexpr float kNamesLeft[4] = {176, 304, 432, 568};
-constexpr Box kGrades[4] = {
+constexpr records::Box kGrades[4] = {
     {134, 74, 123, 314}, {262, 74, 125, 315}, {394, 74, 127, 314}, {526, 74, 123, 314}};
 constexpr float kTotalsLeft[4] = {144, 272, 400, 536};
-constexpr Box kHotSpots[2] = {{608, 8, 17, 17}, {628, 8, 21, 17}};
+constexpr records::Box kHeroHotSpots[2] = {{608, 8, 17, 17}, {628, 8, 21, 17}};
 
 // Selects row `index` in a list; a row the list does not have is skipped.
 void Select(plat::ListBox& list, int index) {
@@ -89,7 +85,8 @@ HeroForm::HeroForm(plat::App& app) : Form(app, "Hero") {
     for (int i = 0; i < 2; ++i) {
         plat::Image& spot = Image1.Define(i);
         records::StyleHotSpot(spot);
-        spot.Move(kHotSpots[i].left, kHotSpots[i].top, kHotSpots[i].width, kHotSpots[i].height);
+        spot.Move(kHeroHotSpots[i].left, kHeroHotSpots[i].top, kHeroHotSpots[i].width,
+                  kHeroHotSpots[i].height);
     }
 }
 

@@ -8,15 +8,11 @@
 
 namespace {
 
-struct Box {
-    float left, top, width, height;
-};
-
-constexpr Box kFirstLists[4] = {
+constexpr records::Box kFirstLists[4] = {
     {6, 84, 151, 328}, {162, 84, 155, 328}, {322, 84, 155, 328}, {484, 84, 149, 328}};
-constexpr Box kSecondLists[4] = {
+constexpr records::Box kSecondLists[4] = {
     {8, 422, 147, 50}, {164, 422, 151, 50}, {326, 424, 149, 50}, {486, 422, 147, 50}};
-constexpr Box kHotSpots[2] = {{598, 8, 19, 23}, {618, 8, 23, 21}};
+constexpr records::Box kScoreHotSpots[2] = {{598, 8, 19, 23}, {618, 8, 23, 21}};
 
 }  // namespace
 
@@ -42,7 +38,7 @@ ScoreForm::ScoreForm(plat::App& app) : Form(app, "Score") {
     }
     for (int i = 0; i < 8; ++i) {
         plat::ListBox& list = State.Define(i);
-        const Box& b = i < 4 ? kFirstLists[i] : kSecondLists[i - 4];
+        const records::Box& b = i < 4 ? kFirstLists[i] : kSecondLists[i - 4];
         list.Move(b.left, b.top, b.width, b.height);
         list.SetBackColor(records::kListBack);
         list.SetFont(lines);
@@ -51,7 +47,8 @@ ScoreForm::ScoreForm(plat::App& app) : Form(app, "Score") {
     for (int i = 0; i < 2; ++i) {
         plat::Image& spot = Image1.Define(i);
         records::StyleHotSpot(spot);
-        spot.Move(kHotSpots[i].left, kHotSpots[i].top, kHotSpots[i].width, kHotSpots[i].height);
+        spot.Move(kScoreHotSpots[i].left, kScoreHotSpots[i].top, kScoreHotSpots[i].width,
+                  kScoreHotSpots[i].height);
     }
 }
 

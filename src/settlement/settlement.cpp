@@ -32,7 +32,6 @@
 namespace {
 
 constexpr plat::OleColor kBlack = 0;
-constexpr plat::OleColor kGreen = 65280;
 constexpr plat::OleColor kLargestColour = 16777215;
 // Characters at the end of a plug-in result piece that give its colour.
 constexpr size_t kColourDigits = 8;
@@ -268,7 +267,7 @@ void ArmNextHand(Client& c) {
     DispatchState& d = c.dispatch;
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem(kContinuePromptLine);
-    c.win.ButtonDisabled[2] = 0;
+    c.win.ButtonDisabled[kStartButton] = 0;
     d.GameRunning = 0;
     d.HandResetDone = 0;
     c.net.TickFlag[SlotActionCountdown] = 0;
@@ -279,7 +278,7 @@ void ArmNextHand(Client& c) {
     ResetTickCount(c, SlotReadyCountdown);
     d.ActionCountdown = kReadySeconds;
     m.Number.SetCaption(std::to_string(kReadySeconds));
-    m.Number.SetForeColor(kGreen);
+    m.Number.SetForeColor(kCountdownGreen);
     m.Number.SetVisible(true);
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);

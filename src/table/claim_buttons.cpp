@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kButtons = 5;
+constexpr int kClaimButtons = 5;
 constexpr int16_t kOffered = 2;
 constexpr int16_t kAnswered = 1;
 constexpr int16_t kHandling = 2;
@@ -58,11 +58,11 @@ void TableMouseUp(Client& c, int button) {
 void Operation_Click(Client& c, int index) {
     TableState& t = c.table;
     DispatchState& d = c.dispatch;
-    if (index < 0 || index >= kButtons) return;
+    if (index < 0 || index >= kClaimButtons) return;
     if (c.dispatch.OperationState[index] < kOffered || !IsOn(d.LoggedIn) || d.ActionState > 0)
         return;
     d.ActionState = kHandling;
-    for (int b = 0; b < kButtons; ++b)
+    for (int b = 0; b < kClaimButtons; ++b)
         c.dispatch.OperationState[b] = 0;
     ResetClaimButtons(c);
     if (index != Pass) StopActionCountdown(c);
@@ -104,10 +104,10 @@ void Gang_Click(Client& c, int index) {
     TableState& t = c.table;
     DispatchState& d = c.dispatch;
     if (d.ActionState == kAnsweredByClient || !IsOn(d.LoggedIn)) return;
-    if (index < 0 || index >= kButtons) return;
+    if (index < 0 || index >= kClaimButtons) return;
     c.net.TickFlag[SlotActionCountdown] = 0;
     ResetTickCount(c, SlotActionCountdown);
-    for (int k = 0; k < kButtons; ++k) {
+    for (int k = 0; k < kClaimButtons; ++k) {
         c.main.Gang[k].SetEnabled(false);
         c.main.Gang[k].SetVisible(false);
     }

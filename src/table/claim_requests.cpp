@@ -19,7 +19,6 @@ namespace {
 
 // The choice pictures there are: options found beyond them are not offered.
 constexpr int kChoicePictures = 5;
-constexpr plat::OleColor kGreen = 0x00FF00;
 
 int16_t TileWord(int16_t code) {
     return static_cast<int16_t>((code & 0x0FFF) | 0x2000);
@@ -179,7 +178,7 @@ void ChooseGang(Client& c) {
         c.net.TickFlag[SlotActionCountdown] = On;
         ResetTickCount(c, SlotActionCountdown);
         m.Number.SetCaption(std::to_string(d.ActionCountdown));
-        m.Number.SetForeColor(kGreen);
+        m.Number.SetForeColor(kCountdownGreen);
         m.Number.SetVisible(true);
         m.Time_Img.SetVisible(true);
         m.Time_Img.ZOrder(0);

@@ -218,7 +218,7 @@ void MJ_Image_MouseMove(Client& c, int index) {
         const SeatRecord& own = c.table.custom[0];
         plat::Image& tile = c.main.MJ_Image[index];
         const bool qualifies = tile.Top() >= own.HandY - kLift && !Spectating(c) &&
-                               c.win.ButtonDisabled[2] != 0 && IsOwnTileImage(c, index);
+                               c.win.ButtonDisabled[kStartButton] != 0 && IsOwnTileImage(c, index);
         if (qualifies) {
             if (tile.MousePointer() != kPointerCustom) tile.SetMousePointer(kPointerCustom);
             if (tile.Top() == own.HandY) {

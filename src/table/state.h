@@ -11,6 +11,15 @@
 constexpr int kTileImages = 144;
 // Tile slots of a seat: four gangs and two concealed tiles of a restored hand need the last.
 constexpr int kSeatSlots = 22;
+// The last slot of a seat, and whether j is one of its slots.
+constexpr int kLastSlot = kSeatSlots - 1;
+constexpr bool InSlots(int j) {
+    return j >= 0 && j <= kLastSlot;
+}
+// Places of a side's flower area (FlowerImageTable): four for 中, four for the special tiles.
+constexpr int kFlowerPlaces = 4;
+// 中, the flower that is not a flower tile.
+constexpr int16_t kRedDragon = 0x15;
 
 // What a tile slot holds.
 enum SlotStates : int16_t {

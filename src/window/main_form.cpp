@@ -160,7 +160,7 @@ MainForm::MainForm(plat::App& app)
     plat::Font seconds = Face(18);
     seconds.fixedPitch = true;
     Number.SetFont(seconds);
-    Number.SetForeColor(plat::Rgb(0, 255, 0));
+    Number.SetForeColor(kCountdownGreen);
     Number.SetBackStyle(0);
     Number.SetWidth(24);
     Number.SetHeight(24);

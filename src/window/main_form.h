@@ -15,6 +15,10 @@ constexpr int kPointerArrow = 1;
 constexpr int kPointerSizeAll = 15;  // the four-way move cursor
 constexpr int kPointerCustom = 99;   // the picture pointer stored with the window
 
+// The countdown clock's digits (Number): green, red in its last five seconds.
+inline constexpr plat::OleColor kCountdownGreen = plat::Rgb(0, 255, 0);
+inline constexpr plat::OleColor kCountdownRed = plat::Rgb(255, 0, 0);
+
 class MainForm : public plat::Form {
   public:
     explicit MainForm(plat::App& app);

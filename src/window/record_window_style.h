@@ -8,6 +8,11 @@
 
 namespace records {
 
+// A control's place on a board: left, top, width and height.
+struct Box {
+    float left, top, width, height;
+};
+
 constexpr plat::OleColor kListBack = plat::Rgb(255, 192, 128);
 constexpr plat::OleColor kNameText = plat::Rgb(255, 255, 128);
 // The name of a seat that did not win the hand on the result board, where the seat's lists

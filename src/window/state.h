@@ -10,6 +10,10 @@
 #include "platform/ui/picture.h"
 #include "window/ini_file.h"
 
+// The buttons of the bar; entries of ButtonDisabled: the start button and the two result buttons.
+inline constexpr int kButtons = 9;
+inline constexpr int kStartButton = 2, kLatestResultButton = 5, kAllResultsButton = 6;
+
 struct WindowState {
     // Layout factors: 1.0, or 800/1024 and 600/768 on a screen smaller than 1024 x 768.
     float ScreenScaleX = 1.0f;
@@ -17,8 +21,8 @@ struct WindowState {
 
     int16_t TitleButtonsIdle = 0;
     int16_t Browser1Closed = 0;
-    plat::CheckedArray<int16_t, 9> ButtonDisabled{};
-    plat::CheckedArray<int16_t, 9> ButtonHover{};
+    plat::CheckedArray<int16_t, kButtons> ButtonDisabled{};
+    plat::CheckedArray<int16_t, kButtons> ButtonHover{};
 
     // Sound switches (-1 on) and the shared sound files.
     int16_t MusicOn = 0;

@@ -131,7 +131,7 @@ void LayoutButtons(Client& c, const Scale& s) {
         int entry = i < 3 ? 2 * i : 2 * i + 2;
         LoadGifResource(c, c.win.ButtonPictureIds[entry], "GIF", b);
     }
-    c.win.ButtonDisabled[2] = -1;
+    c.win.ButtonDisabled[kStartButton] = -1;
     auto after = [&](int i, int from, float dx, float dy) {
         m.AnNiu[i].SetLeft(m.AnNiu[from].Left() + s.X(dx));
         m.AnNiu[i].SetTop(m.AnNiu[from].Top() + s.Y(dy));

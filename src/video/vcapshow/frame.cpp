@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/raster/little_endian.h"
+
 namespace vcapshow {
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
+using plat::Put16;
+using plat::Put32;
 
 }  // namespace
 

@@ -20,12 +20,12 @@ bool HasName(MessageType t) {
     }
 }
 
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
+void PutBig16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
     out.push_back(static_cast<uint8_t>(v));
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
+void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -96,9 +96,9 @@ void AppendMessage(std::vector<uint8_t>& out, const Message& m) {
         throw std::invalid_argument("video message cannot be encoded");
     }
     out.reserve(out.size() + size);
-    Put32(out, static_cast<uint32_t>(size - kLengthBytes));
+    PutBig32(out, static_cast<uint32_t>(size - kLengthBytes));
     out.push_back(static_cast<uint8_t>(m.type));
-    if (m.type == MessageType::Login) Put16(out, m.version);
+    if (m.type == MessageType::Login) PutBig16(out, m.version);
     if (HasName(m.type)) {
         out.push_back(static_cast<uint8_t>(m.name.size()));
         out.insert(out.end(), m.name.begin(), m.name.end());
@@ -112,7 +112,7 @@ void AppendMessage(std::vector<uint8_t>& out, const Message& m) {
             out.push_back(m.state);
             break;
         case MessageType::Setting:
-            Put16(out, static_cast<uint16_t>(m.setting));
+            PutBig16(out, static_cast<uint16_t>(m.setting));
             break;
         case MessageType::Header:
         case MessageType::Frame:
