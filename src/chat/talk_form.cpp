@@ -49,6 +49,20 @@ void AddToHistory(TalkForm& talk, const std::string& text, int16_t columns) {
     if (history.ListCount() > 0) history.SetTopIndex(history.ListCount() - 1);
 }
 
+bool AltAndCPressed(Client& c, int keyCode) {
+    auto& seen = c.chat.AltCKeyState;
+    if (keyCode == kKeyAlt) {
+        seen[0] = 1;
+    } else if (keyCode == kKeyC) {
+        seen[1] = 1;
+    } else {
+        seen = {0, 0};
+    }
+    if (seen[0] != 1 || seen[1] != 1) return false;
+    seen = {0, 0};
+    return true;
+}
+
 void ShowTalkOverTable(Client& c) {
     TalkForm& t = c.Talk;
     t.Show();
@@ -69,18 +83,7 @@ void Label1_Click(Client& c) {
 }
 
 void Text1_KeyDown(Client& c, int keyCode, int) {
-    auto& seen = c.chat.AltCKeyState;
-    if (keyCode == kKeyAlt) {
-        seen[0] = 1;
-    } else if (keyCode == kKeyC) {
-        seen[1] = 1;
-    } else {
-        seen = {0, 0};
-    }
-    if (seen[0] == 1 && seen[1] == 1) {
-        seen = {0, 0};
-        c.Talk.Hide();
-    }
+    if (AltAndCPressed(c, keyCode)) c.Talk.Hide();
 }
 
 }  // namespace Talk

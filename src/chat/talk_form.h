@@ -16,6 +16,10 @@ class TalkForm : public plat::Form {
 
 struct Client;
 
+// Alt and C pressed in either order with no other key between them: true at the second of the
+// two (and the watch starts again); any other key starts it again. Both the table window (which
+// opens the history) and the history window (which closes it) follow it.
+bool AltAndCPressed(Client& c, int keyCode);
 // Shows the chat history window topmost over the lower part of the table.
 void ShowTalkOverTable(Client& c);
 // Adds a text to the history in pieces of at most `columns` display columns, scrolled to its

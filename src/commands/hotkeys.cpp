@@ -1,6 +1,5 @@
 #include "commands/hotkeys.h"
 
-#include <array>
 #include <initializer_list>
 
 #include "chat/chat_box.h"
@@ -89,18 +88,7 @@ void BossKey(Client& c, const BossKeyPlan& plan) {
 
 // Alt then C, in either order, opens the chat history window; any other key starts again.
 void AltThenC(Client& c, int keyCode) {
-    std::array<int16_t, 2>& seen = c.chat.AltCKeyState;
-    if (keyCode == kKeyAlt) {
-        seen[0] = 1;
-    } else if (keyCode == kKeyC) {
-        seen[1] = 1;
-    } else {
-        seen = {0, 0};
-    }
-    if (seen[0] == 1 && seen[1] == 1) {
-        seen = {0, 0};
-        plat::SkipIfFails([&] { ShowTalkOverTable(c); });
-    }
+    if (AltAndCPressed(c, keyCode)) plat::SkipIfFails([&] { ShowTalkOverTable(c); });
 }
 
 void ToggleExitDialog(Client& c) {

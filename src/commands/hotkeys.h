@@ -12,8 +12,6 @@ struct Client;
 constexpr int kKeyF1 = 112;
 constexpr int kKeyF6 = 117;
 constexpr int kKeyEsc = 27;
-constexpr int kKeyAlt = 18;
-constexpr int kKeyC = 67;
 
 void Form_KeyDown(Client& c, int& keyCode, int shift);
 void Chat_KeyDown(Client& c, int& keyCode, int shift);
