@@ -4,13 +4,13 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
 #include "dispatch/turn.h"
 #include "platform/core/errors.h"
 #include "platform/ui/controls.h"
 #include "table/claim_count.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -58,7 +58,6 @@ const TileSlot& LastConcealed(const Client& c) {
 void Move(Client& c) {
     MainForm& m = c.main;
     TableState& t = c.table;
-    DispatchState& d = c.dispatch;
     const bool discard = DiscardDue(c);
     const TileSlot* slot = discard ? &LastConcealed(c) : nullptr;
 
@@ -67,9 +66,9 @@ void Move(Client& c) {
         m.Gang[i].SetEnabled(false);
         m.Gang[i].SetVisible(false);
     }
-    if (d.ClaimSent == 0) {
+    if (c.turn.ClaimSent == 0) {
         SendClaimCommand(c, OwnRecord(c, CmdClaim, kPass, 0));
-        d.ClaimSent = On;
+        c.turn.ClaimSent = On;
     }
     if (slot == nullptr) return;
 

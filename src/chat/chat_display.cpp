@@ -4,13 +4,14 @@
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/phrases.h"
+#include "chat/state.h"
 #include "chat/talk_form.h"
 #include "chat/word_filter.h"
 #include "client/client.h"
 #include "connection/codec.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "table/state.h"
@@ -48,7 +49,7 @@ void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
     bool voice = info.value[0] == kChatVoicePhrase;
     plat::SkipIfFails([&] { phrase = PhraseText(c, voice, info.value[3] - 1); });
     if (phrase.empty() || c.main.GetWindowState() != plat::WindowState::Normal ||
-        c.dispatch.RosterComplete != -1) {
+        c.roster.RosterComplete != -1) {
         return;
     }
     plat::SkipIfFails([&] { CreateSpeakBox(c, static_cast<int16_t>(side)); });
@@ -94,7 +95,7 @@ void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
         }
     }
     auto display = [&] {
-        const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
+        const std::string& ownName = c.roster.PlayerInfo[0].NickName;
         if (plat::LeftChars(text, 4) != "系统提示") text = ReplaceFirst(text, ownName, "你");
         size_t amp = text.find('&');
         if (amp != std::string::npos) {
@@ -123,7 +124,7 @@ void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
             first.Clear();
             first.AddItem(line);
         }
-        if (sender > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
+        if (sender > 0) c.chat.ChatBlinkCount = kChatBlinkSteps;
     };
     // A failure abandons the rest of the display; the packet is still consumed.
     plat::SkipIfFails(display);

@@ -22,6 +22,7 @@
 #include "settlement/hero_form.h"
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/table_reset.h"
 #include "window/browsers.h"
 #include "window/button_looks.h"
@@ -89,7 +90,7 @@ void Start(Client& c) {
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
     c.win.ButtonDisabled[kStartButton] = On;
-    if (d.HandResetDone == 0) ResetForComingHand(c);
+    if (c.hand.HandResetDone == 0) ResetForComingHand(c);
     SendReadyAnswer(c);
     if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
 }
@@ -123,8 +124,7 @@ void LatestResult(Client& c) {
         s.Hide();
     } else {
         // The running hand has no record yet.
-        LoadRoundRecord(
-            c, static_cast<int16_t>(c.dispatch.juNum - (IsOn(c.dispatch.HandPlaying) ? 1 : 0)));
+        LoadRoundRecord(c, static_cast<int16_t>(c.hand.juNum - (IsOn(c.hand.HandPlaying) ? 1 : 0)));
         s.Show();
     }
     TellBank(c);

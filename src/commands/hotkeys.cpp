@@ -11,12 +11,12 @@
 #include "commands/settings_form.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -79,7 +79,7 @@ void BossKey(Client& c, const BossKeyPlan& plan) {
     Apply(plan.frmExit, c.frmExit);
     Apply(plan.records, c.Hero);
     Apply(plan.records, c.Score);
-    if (plan.countdownToZero) c.dispatch.CountdownDefault = 0;
+    if (plan.countdownToZero) c.turn.CountdownDefault = 0;
     if (plan.plugin == PluginF1::BeforeMinimise) PluginF1Key(c);
     plat::SkipIfFails([&] { c.main.SetWindowState(plat::WindowState::Minimized); });
     if (plan.plugin == PluginF1::AfterMinimise) PluginF1Key(c);

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/convert.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
+#include "table/hand_state.h"
 #include "video/controls.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
@@ -47,7 +48,7 @@ float ThirdOf(float width, int16_t index) {
 }
 
 void FillCard(Client& c, int16_t index) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[index];
+    const PlayerRecord& p = c.roster.PlayerInfo[index];
     InformationForm& card = c.Information;
     const std::array<std::string, kRows> values = {p.NickName,
                                                    p.Sex == 0 ? "女" : "男",
@@ -65,7 +66,7 @@ void FillCard(Client& c, int16_t index) {
 // The card is created hidden on first use. True when it may be shown for the player.
 bool CardFree(Client& c, int16_t index) {
     c.Information.Load();
-    return !c.Information.Visible() && !c.dispatch.PlayerInfo[index].NickName.empty();
+    return !c.Information.Visible() && !c.roster.PlayerInfo[index].NickName.empty();
 }
 
 // The props plug-in's pop-up over a seat, asked for once until the pointer crosses the table.
@@ -156,7 +157,7 @@ void Proponeself_MouseMove(Client& c, int, int, float x, float y) {
 }
 
 void DiceTooltip_MouseMove(Client& c) {
-    if (c.dispatch.DiceMultiplier == 0) return;
+    if (c.hand.DiceMultiplier == 0) return;
     MainForm& m = c.main;
     std::string tip = "骰子加倍 ×" + m.lblDifen.Caption();
     m.imgBeishu.SetToolTipText(tip);
@@ -164,7 +165,7 @@ void DiceTooltip_MouseMove(Client& c) {
 }
 
 void WealthTooltip_MouseMove(Client& c) {
-    if (c.dispatch.WealthMultiplier == 0) return;
+    if (c.roster.WealthMultiplier == 0) return;
     MainForm& m = c.main;
     std::string tip = "财富加倍 ×" + m.lbwealth.Caption();
     m.Imgwealth.SetToolTipText(tip);

@@ -4,7 +4,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
 #include "session/startup.h"
@@ -40,7 +40,7 @@ void OnOffLook(Client& c, int index, int16_t flag) {
 }
 
 bool MandarinVoices(const Client& c) {
-    return c.dispatch.PlayerInfo[0].VoiceSet == "00";
+    return c.roster.PlayerInfo[0].VoiceSet == "00";
 }
 
 void StartMusic(Client& c) {
@@ -83,7 +83,7 @@ void ToggleVideo(Client& c) {
 
 // The own side speaks Mandarin: every side takes the local dialect's voices.
 void ChooseDialect(Client& c) {
-    for (PlayerRecord& p : c.dispatch.PlayerInfo)
+    for (PlayerRecord& p : c.roster.PlayerInfo)
         p.VoiceSet = "27";
     Look(c, kDialect, kDialectLook);
 }
@@ -210,8 +210,8 @@ void Command1_Click(Client& c, int index) {
         if (f.PendingMarks[kDialect] != 0 && MandarinVoices(c)) {
             ChooseDialect(c);
             for (size_t side = 0; side < 4; ++side) {
-                PlayerRecord& p = c.dispatch.PlayerInfo[side];
-                if (p.Sex == 1) p.VoicePart = c.dispatch.SavedVoiceParts[side];
+                PlayerRecord& p = c.roster.PlayerInfo[side];
+                if (p.Sex == 1) p.VoicePart = c.roster.SavedVoiceParts[side];
             }
         }
     }

@@ -7,12 +7,14 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet_format.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
 #include "dispatch/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
@@ -54,7 +56,7 @@ void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg, bool wa
     const bool changeStartsNow = rec.value[2] == 1;
     if (IsOn(d.ContinuePromptArmed)) {
         d.ContinuePromptArmed = 0;
-        d.GameRunning = 0;
+        c.hand.GameRunning = 0;
         if (!watching) {
             if (msg[kContinueSeatChangeAt] == 1) d.SeatChangeArmed = On;
             PlacePromptControls(c);
@@ -62,16 +64,16 @@ void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg, bool wa
         }
     }
     if (changeStartsNow) return;
-    if (d.WealthMultiplier == 0) {
+    if (c.roster.WealthMultiplier == 0) {
         m.Imgwealth.SetVisible(false);
         m.lbwealth.SetVisible(false);
         return;
     }
     // A factor of 2^31 or more is no factor: the table keeps the one it has.
     if (msg[kContinueWealthAt + 3] < 128)
-        d.WealthMultiplier = ReadLittleLong(msg, kContinueWealthAt);
-    m.lbwealth.SetCaption(std::to_string(d.WealthMultiplier));
-    PlaceBreakWealthLabel(c, d.WealthMultiplier);
+        c.roster.WealthMultiplier = ReadLittleLong(msg, kContinueWealthAt);
+    m.lbwealth.SetCaption(std::to_string(c.roster.WealthMultiplier));
+    PlaceBreakWealthLabel(c, c.roster.WealthMultiplier);
     m.Imgwealth.SetVisible(true);
     m.lbwealth.SetVisible(true);
 }
@@ -94,16 +96,16 @@ void ContinueDealer(Client& c, const MessageRecord& rec, const Packet& msg) {
         m.ZOrder(0);  // the table window takes the focus
     }
     for (int side = 1; side <= 3; ++side)
-        d.PreviousTableNames[side - 1] = c.table.custom[side].name;
+        c.roster.PreviousTableNames[side - 1] = c.table.custom[side].name;
     c.net.ReconnectId = ReadReconnectId(msg);
     // The caption timer keeps turning; the next show starts it again.
     m.ImgShuffle.SetVisible(false);
     m.LblShuffle.SetVisible(false);
     m.WebBrowser2.SetVisible(false);
     d.ContinuePromptArmed = On;
-    if (d.ChangedSeatCount > 0) {
+    if (c.roster.ChangedSeatCount > 0) {
         c.video->SeatsChanged();
-        d.ChangedSeatCount = 0;
+        c.roster.ChangedSeatCount = 0;
     }
 }
 

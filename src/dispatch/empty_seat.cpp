@@ -4,7 +4,7 @@
 
 #include "client/client.h"
 #include "connection/player_info.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "dispatch/table_wealth.h"
 #include "platform/ui/controls.h"
 #include "table/state.h"
@@ -22,16 +22,15 @@ void ClearSeatPanel(Client& c, int side) {
 
 void ForgetSeatPlayer(Client& c, int side) {
     c.table.custom[side].name.clear();
-    ClearProfile(c.dispatch.PlayerInfo[side]);
+    ClearProfile(c.roster.PlayerInfo[side]);
 }
 
 std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const bool shown = d.WealthMultiplier != 0;
+    const bool shown = c.roster.WealthMultiplier != 0;
     std::optional<int32_t> wealth;
     if (shown) {
-        d.SeatWealth[side] = 0;
+        c.roster.SeatWealth[side] = 0;
         wealth = TableWealth(c);
         m.lbwealth.SetCaption(std::to_string(*wealth));
     }

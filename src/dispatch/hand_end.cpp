@@ -3,9 +3,9 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
-#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "video/peer_video.h"
 
@@ -32,7 +32,7 @@ int32_t ReadHandAmount(const Packet& msg) {
 void HandleHandEnd(Client& c, const MessageRecord& rec, const Packet& msg) {
     c.props->HandEnd();
     const int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat & 15);
-    c.dispatch.HandPlaying = 0;
+    c.hand.HandPlaying = 0;
     c.Score.Load();
     c.Score.State[side].Clear();
     c.Score.State[side + 4].Clear();

@@ -8,6 +8,7 @@
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "connection/packet_format.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
@@ -17,6 +18,7 @@
 #include "session/frm_exit.h"
 #include "settlement/score_form.h"
 #include "settlement/settlement.h"
+#include "table/hand_state.h"
 #include "table/new_hand.h"
 #include "table/state.h"
 #include "table/table_reset.h"
@@ -53,7 +55,7 @@ void ShowSmallDie(Client& c, int index, int16_t face) {
 
 void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
     MainForm& m = c.main;
-    if (c.dispatch.DiceMultiplier != 0) {
+    if (c.hand.DiceMultiplier != 0) {
         for (int i = 0; i < 3; ++i)
             m.lbfont[i].SetVisible(false);
         m.lblDifen.SetCaption(std::to_string(dice[2] + dice[3]));
@@ -71,10 +73,9 @@ void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
             m.lbfont[i].ZOrder(0);
         }
     }
-    DispatchState& d = c.dispatch;
-    d.WealthFactorText = "0";
-    const bool wealth = d.WealthMultiplier != 0;
-    if (wealth) d.WealthFactorText = m.lbwealth.Caption();
+    c.hand.WealthFactorText = "0";
+    const bool wealth = c.roster.WealthMultiplier != 0;
+    if (wealth) c.hand.WealthFactorText = m.lbwealth.Caption();
     m.Imgwealth.SetVisible(wealth);
     m.lbwealth.SetVisible(wealth);
 }
@@ -109,7 +110,7 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
         ResetHand(c);
         ClearTable(c);
         ResetSeats(c);
-        d.HandResetDone = On;
+        c.hand.HandResetDone = On;
     }
     // A hand on seats that still hold an earlier hand (a new table after a fresh log-in, or a
     // hand missed while the connection was away) starts from an empty table. The dealer's wind
@@ -122,12 +123,12 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     c.table.TablePrepared = false;
     c.net.TickFlag[SlotBlink] = On;
     ResetTickCount(c, SlotBlink);
-    d.GameRunning = On;
+    c.hand.GameRunning = On;
     for (int i = 0; i < 4; ++i)
         if (m.OK.Exists(i)) m.OK[i].SetVisible(false);
-    d.HandPlaying = On;
+    c.hand.HandPlaying = On;
     // The hand number stops at its largest value rather than overflowing.
-    if (d.juNum < std::numeric_limits<int16_t>::max()) ++d.juNum;
+    if (c.hand.juNum < std::numeric_limits<int16_t>::max()) ++c.hand.juNum;
     ClearTable(c);
     AnimateWall(c);
 
@@ -140,7 +141,7 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
         BreakWall(c, side, dice);
         break;
     }
-    d.DiceMultiplier = msg[kDiceDoublingAt];
+    c.hand.DiceMultiplier = msg[kDiceDoublingAt];
     ShowDoubling(c, dice);
     m.ZhiNan.SetVisible(true);
     m.Host.SetVisible(true);

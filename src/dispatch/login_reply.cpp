@@ -11,6 +11,8 @@
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/rules_page.h"
 #include "window/state.h"
@@ -36,12 +38,12 @@ void ShowStatus(Client& c, const std::string& line0, const std::string& line1 = 
 
 void Welcome(Client& c, const MessageRecord& rec, const Packet& m) {
     DispatchState& d = c.dispatch;
-    d.LoggedIn = On;
+    c.net.LoggedIn = On;
     ShowStatus(c, "连接服务器成功！",
                std::string("欢迎来到") + kAppTitle + "！网址：" + kOperatorWebHost);
     NotifyLobby(c, LobbyMsgEntered);
-    d.CountdownDefault = static_cast<int16_t>(rec.value[1] & kCountdownBits);
-    d.TimeoutLimit = m[kTimeoutLimitAt];
+    c.turn.CountdownDefault = static_cast<int16_t>(rec.value[1] & kCountdownBits);
+    c.turn.TimeoutLimit = m[kTimeoutLimitAt];
     c.net.g_bCanRecon = On;
     d.AdUrl = ReadByteText(m, kAdUrlAt, kAdUrlEnd);
     if (d.AdUrl.empty()) return;
@@ -63,12 +65,12 @@ void Refused(Client& c, const char* reason) {
 
 void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
-    d.MeatBunChoice = 0;
+    c.hand.MeatBunChoice = 0;
     c.props->LoggedIn();
     d.FirstHandStarted = 0;
     c.settle.SessionScore = {0, 0, 0, 0};
     c.main.TimerKeepAlive.SetEnabled(true);
-    d.juNum = 0;
+    c.hand.juNum = 0;
     d.StartEnabled = On;
     c.net.LoginPending = 0;
     switch (rec.value[3]) {
@@ -87,8 +89,8 @@ void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
 void HandleReconnectResult(Client& c, const Packet& msg) {
     if (msg[kReconnectAcceptedAt] == 1) {
         ShowStatus(c, "正在重连服务器，请等待...！");
-        c.dispatch.LoggedIn = On;
-        c.dispatch.Reconnecting = On;
+        c.net.LoggedIn = On;
+        c.net.Reconnecting = On;
         c.net.TickFlag[SlotSend] = On;
         c.props->Connected(true);
         return;

@@ -7,6 +7,7 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
@@ -15,7 +16,9 @@
 #include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -38,15 +41,14 @@ std::optional<std::string> LeftAccount(const Packet& msg) {
 }
 
 void EmptyLeftSide(Client& c, int side) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    d.HandResetDone = 0;
-    --d.SeatedCount;
+    c.hand.HandResetDone = 0;
+    --c.roster.SeatedCount;
     ClearSeatPanel(c, side);
     m.Sysmsg[0].Clear();
-    m.Sysmsg[0].AddItem(d.PlayerInfo[side].NickName + "退出了游戏 " + ClockText(c));
+    m.Sysmsg[0].AddItem(c.roster.PlayerInfo[side].NickName + "退出了游戏 " + ClockText(c));
     m.Sysmsg[1].Clear();
-    d.PreviousTableNames[side - 1].clear();
+    c.roster.PreviousTableNames[side - 1].clear();
     ForgetSeatPlayer(c, side);
     c.video->SeatEmptied(side);
     c.props->PlayerGone(side);
@@ -59,8 +61,8 @@ void EndHandForClient(Client& c) {
     MainForm& m = c.main;
     d.ContinuePromptArmed = 0;
     c.win.ButtonDisabled[kStartButton] = 0;
-    d.GameRunning = 0;
-    d.HandResetDone = 0;
+    c.hand.GameRunning = 0;
+    c.hand.HandResetDone = 0;
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
     c.net.TickFlag[SlotActionCountdown] = 0;
     m.Time_Img.SetVisible(false);
@@ -69,14 +71,13 @@ void EndHandForClient(Client& c) {
 
 // The player's ready countdown for the next hand.
 void StartReadyCountdown(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
     NetState& n = c.net;
     MainForm& m = c.main;
     n.TickFlag[SlotReadyCountdown] = On;
     ResetTickCount(c, SlotReadyCountdown);
-    d.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
-    if (IsOn(c.win.BossKeyUsed)) d.ActionCountdown = 1;
-    m.Number.SetCaption(std::to_string(d.ActionCountdown));
+    c.turn.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
+    if (IsOn(c.win.BossKeyUsed)) c.turn.ActionCountdown = 1;
+    m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);
     m.Number.SetVisible(true);
@@ -88,7 +89,7 @@ void StartReadyCountdown(Client& c, const Packet& msg) {
 void HandlePlayerLeft(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    d.MeatBunChoice = 0;
+    c.hand.MeatBunChoice = 0;
     HideSeatChangeShow(c);
 
     const std::optional<std::string> account = LeftAccount(msg);

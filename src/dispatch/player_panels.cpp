@@ -8,6 +8,7 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/player_info.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/roster.h"
@@ -18,6 +19,7 @@
 #include "restore/spectator.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
@@ -50,9 +52,8 @@ bool IsSeatBit(uint8_t seat) {
 // Spectator mode keeps the first four messages; the fourth seats the watched table. True when
 // the handling goes on with this message.
 bool KeepForSpectator(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
     for (int slot = 0; slot < kSeriesLength; ++slot) {
-        Packet& kept = d.SpectatorInfoPackets[slot];
+        Packet& kept = c.roster.SpectatorInfoPackets[slot];
         if (kept[kCommandAt] != 0) continue;
         kept = msg;
         if (slot < kSeriesLength - 1) return false;
@@ -76,13 +77,12 @@ void EndSeatChangeShow(Client& c) {
 
 // The own seat-bit message: the own record and panel stay as the own information set them.
 void OwnSeatMessage(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     c.props->SeatPlayer(0);
-    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
-    bool shown = d.WealthMultiplier != 0;
+    c.roster.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
+    bool shown = c.roster.WealthMultiplier != 0;
     if (shown) {
-        d.SeatWealth[0] = d.WealthMultiplier;
+        c.roster.SeatWealth[0] = c.roster.WealthMultiplier;
         m.lbwealth.SetCaption(std::to_string(TableWealth(c)));
     }
     m.lbwealth.SetVisible(shown);
@@ -92,12 +92,11 @@ void OwnSeatMessage(Client& c, const Packet& msg) {
 // A player seated before the seats are known, on view side 1-3: counted when the side held
 // another player at the previous table; the first such change tears the peer video down.
 void CheckChangedPlayer(Client& c, int side) {
-    DispatchState& d = c.dispatch;
     if (side <= 0) return;
-    const std::string& previous = d.PreviousTableNames[side - 1];
+    const std::string& previous = c.roster.PreviousTableNames[side - 1];
     if (previous.empty() || previous == c.table.custom[side].name) return;
-    CountUp(d.ChangedSeatCount);
-    if (d.ChangedSeatCount == 1) c.video->PlayersChanged(d.PreviousTableNames);
+    CountUp(c.roster.ChangedSeatCount);
+    if (c.roster.ChangedSeatCount == 1) c.video->PlayersChanged(c.roster.PreviousTableNames);
 }
 
 // A player at the table before the seats are known takes the first free side; nullopt when none
@@ -105,7 +104,7 @@ void CheckChangedPlayer(Client& c, int side) {
 std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
     DispatchState& d = c.dispatch;
     std::optional<int> side;
-    if (d.SeatedCount <= 0) {
+    if (c.roster.SeatedCount <= 0) {
         side = 1;
     } else {
         for (int s = 1; s <= 3 && !side; ++s) {
@@ -117,8 +116,8 @@ std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
         CheckChangedPlayer(c, *side);
         c.video->PeerSeated(*side);
     }
-    CountUp(d.SeatedCount);
-    if (d.SeatedCount == kThirdPlayer && d.FirstHandStarted == 0) {
+    CountUp(c.roster.SeatedCount);
+    if (c.roster.SeatedCount == kThirdPlayer && d.FirstHandStarted == 0) {
         c.main.SetWindowState(plat::WindowState::Normal);
         MinimizeLobbyWindow(c);
         c.main.ZOrder(0);  // the table window takes the focus
@@ -141,7 +140,7 @@ void ResetWhenAllReady(Client& c) {
 }
 
 void FillSeatPanel(Client& c, int side) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    const PlayerRecord& p = c.roster.PlayerInfo[side];
     MainForm& m = c.main;
     int16_t head = HeadPictureIndex(p.FigureCode);
     int32_t headPicture = c.win.AvatarPictureIds[head];
@@ -152,7 +151,7 @@ void FillSeatPanel(Client& c, int side) {
     m.Level[side].SetCaption(p.LevelName);
     c.Hero.ID[side].SetCaption(p.NickName);
     LoadGifResource(c, headPicture, "GIF", c.Hero.Tou[side]);
-    c.dispatch.RoundSeats[side] = {p.NickName, std::to_string(head)};
+    c.roster.RoundSeats[side] = {p.NickName, std::to_string(head)};
 }
 
 // The wealth label: a smaller font and its own place for a multiple of three digits.
@@ -171,19 +170,18 @@ void PlaceWealthLabel(Client& c, int32_t shown) {
 // The table's rules and wealth doubling. A message without a side leaves the seats' multiples
 // alone and shows the table's as it stands.
 void ShowTableRules(Client& c, const Packet& msg, std::optional<int> side) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (msg[kInfoDiceDoublingAt] == 1) m.lbfont[kDiceRule].SetVisible(true);
     if (msg[kInfoCoinCapAt] == 1) m.lbfont[kCapRule].SetVisible(true);
-    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
-    if (d.WealthMultiplier == 0) {
+    c.roster.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
+    if (c.roster.WealthMultiplier == 0) {
         m.Imgwealth.SetVisible(false);
         m.lbwealth.SetVisible(false);
         return;
     }
     m.lbfont[kWealthRule].SetVisible(true);
     m.Imgwealth.SetTop((607 - 320) * c.win.ScreenScaleY);
-    if (side) d.SeatWealth[*side] = d.WealthMultiplier;
+    if (side) c.roster.SeatWealth[*side] = c.roster.WealthMultiplier;
     int32_t shown = TableWealth(c);
     m.lbwealth.SetCaption(std::to_string(shown));
     PlaceWealthLabel(c, shown);
@@ -193,13 +191,13 @@ void ShowTableRules(Client& c, const Packet& msg, std::optional<int> side) {
 
 // Each player gets a voice of the own sex that no other player at the table has.
 void DrawVoiceSlots(Client& c) {
-    DispatchState& d = c.dispatch;
-    d.VoicePoolFemale = {0, 0, 0, 0};
-    d.VoicePoolMale = {0, 0, 0, 0};
+    c.roster.VoicePoolFemale = {0, 0, 0, 0};
+    c.roster.VoicePoolMale = {0, 0, 0, 0};
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = d.PlayerInfo[side];
+        PlayerRecord& p = c.roster.PlayerInfo[side];
         if (p.Sex == 0 || p.Sex == 1) {
-            plat::CheckedArray<int16_t, 4>& pool = p.Sex == 0 ? d.VoicePoolFemale : d.VoicePoolMale;
+            plat::CheckedArray<int16_t, 4>& pool =
+                p.Sex == 0 ? c.roster.VoicePoolFemale : c.roster.VoicePoolMale;
             auto slot = static_cast<int>(c.app.Loop().Random() * 4);
             if (pool[slot] != 0) {
                 slot = 0;
@@ -212,8 +210,8 @@ void DrawVoiceSlots(Client& c) {
         }
     }
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = d.PlayerInfo[side];
-        d.SavedVoiceParts[side] = p.VoicePart;
+        PlayerRecord& p = c.roster.PlayerInfo[side];
+        c.roster.SavedVoiceParts[side] = p.VoicePart;
         p.VoiceVariant = p.Sex == 0 ? kFemaleVariant : kMaleVariant;
     }
 }
@@ -257,13 +255,13 @@ void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
             m.OK[*side].SetVisible(true);
             m.OK[*side].ZOrder(0);
         }
-        ParsePlayerInfo(d.PlayerInfo[*side], msg);
+        ParsePlayerInfo(c.roster.PlayerInfo[*side], msg);
         RegisterSeat(c, *side);
     }
     if (!ownSeatMessage) {
         ResetWhenAllReady(c);
         if (side) FillSeatPanel(c, *side);
-        if (d.SeatedCount == kThirdPlayer && d.HandResetDone == 0) {
+        if (c.roster.SeatedCount == kThirdPlayer && c.hand.HandResetDone == 0) {
             ResetForComingHand(c);
             m.Sysmsg[0].Clear();
             m.Sysmsg[0].AddItem("游戏将在15秒内开始");

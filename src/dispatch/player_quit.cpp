@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
 #include "connection/waits.h"
@@ -14,6 +15,7 @@
 #include "session/leave.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "video/peer_video.h"
 #include "window/main_form.h"
@@ -46,13 +48,12 @@ void SizeGoldWealthLabel(Client& c, int32_t shown) {
 
 // A side emptied when the own player lacks gold.
 void EmptySideAtGoldCheck(Client& c, int side) {
-    DispatchState& d = c.dispatch;
-    d.HandResetDone = 0;
-    --d.SeatedCount;
+    c.hand.HandResetDone = 0;
+    --c.roster.SeatedCount;
     ClearSeatPanel(c, side);
     c.main.Sysmsg[0].Clear();
     ForgetSeatPlayer(c, side);
-    d.PreviousTableNames[side - 1].clear();
+    c.roster.PreviousTableNames[side - 1].clear();
     c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) SizeGoldWealthLabel(c, *wealth);
     c.video->SeatEmptied(side);
@@ -68,18 +69,18 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
     c.net.TickFlag[SlotReadyCountdown] = 0;
-    d.GameRunning = 0;
+    c.hand.GameRunning = 0;
     d.TableClosed = On;
     // The highest quitting seat decides whose quit it is; without an own seat bit no seat is
     // the own one.
     if (own != 0 && BitIndex(mask) == BitIndex(own)) EndOwnTable(c);
 
-    d.HandResetDone = 0;
+    c.hand.HandResetDone = 0;
     std::string names;
     for (uint8_t bit = 1; bit <= 8; bit *= 2) {
         if ((mask & bit) == 0) continue;
-        names += d.PlayerInfo[RelativeSide(own, bit)].NickName + ",";
-        --d.SeatedCount;
+        names += c.roster.PlayerInfo[RelativeSide(own, bit)].NickName + ",";
+        --c.roster.SeatedCount;
     }
     for (int side = 1; side <= 3; ++side) {
         ClearSeatPanel(c, side);
@@ -100,7 +101,7 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
     NetState& n = c.net;
     MainForm& m = c.main;
-    d.GameRunning = 0;
+    c.hand.GameRunning = 0;
     HideSeatChangeShow(c);
 
     const uint8_t mask = kEverySeat - (rec.seat & 15);
@@ -110,7 +111,7 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
         const auto bit = static_cast<uint8_t>(PowerOfTwo(v));
         if (bit == own || (mask & bit) == 0) continue;
         if (!others.empty()) others += "，";
-        others += d.PlayerInfo[(BitIndex(own) + 4 - v) % 4].NickName;
+        others += c.roster.PlayerInfo[(BitIndex(own) + 4 - v) % 4].NickName;
     }
     if (!others.empty()) others = "玩家" + others;
     std::string ownShort;
@@ -140,6 +141,6 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
         LeaveTable(c);
     }
     n.TickFlag[SlotReadyCountdown] = 0;
-    d.GameRunning = 0;
-    d.HandResetDone = 0;
+    c.hand.GameRunning = 0;
+    c.hand.HandResetDone = 0;
 }

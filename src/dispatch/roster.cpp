@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/roster_name.h"
@@ -10,6 +11,7 @@
 #include "session/leave.h"
 #include "settlement/hero_form.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/new_hand.h"
 #include "table/state.h"
 #include "table/table_reset.h"
@@ -56,7 +58,7 @@ void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
         m.OK[i].SetVisible(false);
         c.Hero.Grade[i].Clear();
     }
-    d.juNum = 0;
+    c.hand.juNum = 0;
     CountUp(d.SeatPacketCount);
     d.RosterSeriesOpen = On;
     DeleteResultHistory(c);
@@ -68,7 +70,7 @@ void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
         AssignSeats(c);
         c.props->SeatsAssigned();
     }
-    d.RosterComplete = On;
+    c.roster.RosterComplete = On;
 }
 
 void EndSeatingSeries(Client& c) {

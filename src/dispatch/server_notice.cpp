@@ -11,6 +11,7 @@
 #include "platform/core/text.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -39,7 +40,7 @@ void StopTable(Client& c) {
     NetState& n = c.net;
     n.TickFlag[SlotReadyCountdown] = 0;
     n.TickFlag[SlotConnectionWatch] = 0;
-    c.dispatch.GameRunning = 0;
+    c.hand.GameRunning = 0;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void HandleServerNotice(Client& c, const Packet& msg) {
     StopTable(c);
     c.net.TickCount[SlotConnectionWatch] = 0;
     c.dispatch.TableClosed = On;
-    c.dispatch.HandResetDone = 0;
+    c.hand.HandResetDone = 0;
 }
 
 void HandlePlayerReady(Client& c, const MessageRecord& rec, const Packet& msg) {

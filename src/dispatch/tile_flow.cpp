@@ -8,7 +8,6 @@
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "restore/state.h"
@@ -16,6 +15,7 @@
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"
 #include "table/flower_replacement.h"
+#include "table/hand_state.h"
 #include "table/reveal_tiles.h"
 #include "table/show_discard.h"
 #include "table/state.h"
@@ -76,18 +76,17 @@ void ShowPenaltyBubble(Client& c, uint8_t seat, int16_t kind) {
 // The first command 15 of a hand lets the player peek at up to five wall tiles: the next two
 // replacement draws from the back and the next normal draws from the front.
 void SetWallPeek(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
-    if (d.WallPeekCount != 0) return;
+    if (c.hand.WallPeekCount != 0) return;
     for (int i = 0; i < kWallPeekMax; ++i) {
-        d.WallPeekTiles[i] = msg[kWallPeekAt + i];
-        if (d.WallPeekTiles[i] != 0) ++d.WallPeekCount;
+        c.hand.WallPeekTiles[i] = msg[kWallPeekAt + i];
+        if (c.hand.WallPeekTiles[i] != 0) ++c.hand.WallPeekCount;
     }
     const int back = c.table.WallBack, front = c.table.WallFront;
-    d.WallPeekImages[0] = static_cast<int16_t>(back);
-    d.WallPeekImages[1] =
+    c.hand.WallPeekImages[0] = static_cast<int16_t>(back);
+    c.hand.WallPeekImages[1] =
         static_cast<int16_t>(back % 2 == 0 ? (back + 1) % kTileImages : (back + 141) % kTileImages);
-    for (int i = 2; i < d.WallPeekCount; ++i)
-        d.WallPeekImages[i] = static_cast<int16_t>((front + i - 2) % kTileImages);
+    for (int i = 2; i < c.hand.WallPeekCount; ++i)
+        c.hand.WallPeekImages[i] = static_cast<int16_t>((front + i - 2) % kTileImages);
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ void HandleDealTiles(Client& c, const MessageRecord& rec) {
 }
 
 void HandleDrawTile(Client& c, const MessageRecord& rec) {
-    c.dispatch.KoupaiShown = 0;
+    c.hand.KoupaiShown = 0;
     c.net.TickFlag[SlotReadyCountdown] = 0;
     Draw(c, rec, 1);
 }
@@ -113,7 +112,7 @@ void HandleDiscard(Client& c, const MessageRecord& rec) {
     c.video->Discard(Spectating(c));
     if (c.win.ActionSoundOn != 0) PlaySound(c, c.win.SoundTable[kSoundDiscard], false);
     const uint8_t seat = rec.seat & 0xF;
-    c.dispatch.LastDiscarderSeat = seat;
+    c.hand.LastDiscarderSeat = seat;
     if (Spectating(c)) {
         SpectatorDiscard(c, seat, rec.value[3], c.table.PendingDiscardImage);
         return;

@@ -3,9 +3,9 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/ui/controls.h"
 #include "props/held_packets.h"
 #include "props/plugin_lifecycle.h"
@@ -108,8 +108,8 @@ void PropHost::PlayerInfo(bool tableHasProps) {
 // The plug-in learns of a player with money; a refusal unloads it for the rest of the
 // connection. The plug-in shows the player in place of the head picture.
 bool PropHost::SeatPlayer(int side) {
-    if (!PropPluginRuns(c_) || c_.dispatch.PlayerInfo[side].Coins <= 0) return false;
-    const PlayerRecord& p = c_.dispatch.PlayerInfo[side];
+    if (!PropPluginRuns(c_) || c_.roster.PlayerInfo[side].Coins <= 0) return false;
+    const PlayerRecord& p = c_.roster.PlayerInfo[side];
     const SeatRecord& seat = c_.table.custom[side];
     const auto sideArgument = static_cast<int16_t>(side);
     int16_t seatArgument = seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(sideArgument);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "restore/state.h"
 #include "table/discard_pool.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -44,7 +44,7 @@ void ShowSpecialTileOnWall(Client& c, int16_t imageIndex) {
     if (imageIndex < 0 || imageIndex >= kTileImages) return;
     const int side = std::min(t.WallBack / kWallBlock, kOverWallSide);
     plat::Image& tile = c.main.MJ_Image[imageIndex];
-    const int shown = c.dispatch.WallShownTile;
+    const int shown = c.hand.WallShownTile;
     if (side < kOverWallSide) {
         const plat::Image& end = c.main.MJ_Image[t.WallBack];
         const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "platform/raster/blit.h"
 #include "platform/ui/controls.h"
 #include "restore/restore_pools.h"
 #include "restore/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/anigif/frame_strip.h"
@@ -220,7 +220,7 @@ void LaySnapshotSeat(Client& c, int side, SnapshotTiles tiles) {
     Layer layer{c, side};
     StoreTileSizes(c, TileSize::OpenRow);
     // The 中 tiles go to the flower area, the special tiles beside it; the rest are melds.
-    const int16_t special = c.dispatch.SpecialTile;
+    const int16_t special = c.hand.SpecialTile;
     int i = 0;
     while (i < tiles.open_count) {
         const int16_t code = tiles.open[i];

@@ -7,9 +7,9 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/player_info.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/core/checked_array.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
@@ -19,6 +19,7 @@
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
 #include "table/discard_pool.h"
+#include "table/hand_state.h"
 #include "table/new_hand.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -184,7 +185,7 @@ struct Claim {
             case ClaimAddedGang:
                 if (tiles[2] == kRedDragon) {
                     word = kWordRedDragon, suffix = "04.wav";
-                } else if (tiles[2] == c.dispatch.SpecialTile) {
+                } else if (tiles[2] == c.hand.SpecialTile) {
                     word = kWordSpecial, suffix = "05.wav";
                 } else {
                     word = kWordAddedGang, suffix = "03.wav";
@@ -322,7 +323,7 @@ struct Claim {
             if (side == 1) tile.ZOrder(1);
             if (side != 2 && fl < kFlowerPlaces) t().FlowerImageTable[side][fl] = image;
             ++s.FlowerAreaCount;
-        } else if (tiles[2] == c.dispatch.SpecialTile) {
+        } else if (tiles[2] == c.hand.SpecialTile) {
             const int sp = s.ShownTileCount;
             const float up = 18 * sp * sy();
             switch (side) {
@@ -428,7 +429,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
                 ++k;
             }
         } else if (side == 0) {
-            const int16_t special = c.dispatch.SpecialTile;
+            const int16_t special = c.hand.SpecialTile;
             if (special > 0) {
                 for (int i = seat.FirstConcealed; i < seat.FirstConcealed + before; ++i) {
                     const TablePlace at =
@@ -494,7 +495,7 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
         }
         LayInPool(t, c.main.MJ_Image, side, image, ScaleOf(c));
         StoreHandSizeAfterDiscard(c, side);
-        const int16_t shown = c.dispatch.LastRestoredWallImage;
+        const int16_t shown = c.hand.LastRestoredWallImage;
         if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);
     });
 }
@@ -531,20 +532,19 @@ void SpectatorClaim(Client& c, int16_t action, uint8_t seatBit,
 }
 
 void FillSpectatorTable(Client& c) {
-    DispatchState& d = c.dispatch;
     TableState& t = c.table;
     plat::CheckedArray<PlayerRecord, 4> found{};
     for (int n = 0; n < 4; ++n)
-        ParsePlayerInfo(found[n], d.SpectatorInfoPackets[n]);
+        ParsePlayerInfo(found[n], c.roster.SpectatorInfoPackets[n]);
     for (int n = 0; n < 4; ++n) {
-        if (found[n].UserId != d.PlayerInfo[0].UserId) continue;
-        const uint8_t u = d.SpectatorInfoPackets[n][kSeatAt] & 0xF;
+        if (found[n].UserId != c.roster.PlayerInfo[0].UserId) continue;
+        const uint8_t u = c.roster.SpectatorInfoPackets[n][kSeatAt] & 0xF;
         t.custom[0].SeatBit = u;
         t.custom[0].name = found[n].Account;
         ShowCompass(c);
-        d.PlayerInfo[0] = found[n];
+        c.roster.PlayerInfo[0] = found[n];
         for (int k = 0; k < 4; ++k) {
-            uint8_t& seatByte = d.SpectatorInfoPackets[k][kSeatAt];
+            uint8_t& seatByte = c.roster.SpectatorInfoPackets[k][kSeatAt];
             seatByte &= 0xF;
             const uint8_t b = seatByte;
             int side = -1;
@@ -554,14 +554,14 @@ void FillSpectatorTable(Client& c) {
             if (side < 0) continue;
             t.custom[side].SeatBit = b;
             t.custom[side].name = found[k].Account;
-            d.PlayerInfo[side] = found[k];
+            c.roster.PlayerInfo[side] = found[k];
         }
         break;
     }
     SetRestoredWallBreak(c, true);
     MainForm& m = c.main;
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = d.PlayerInfo[side];
+        PlayerRecord& p = c.roster.PlayerInfo[side];
         p.VoiceVariant = p.Sex == 0 ? 2 : 3;
         const int16_t head = SpectatorHead(p.FigureCode);
         const int32_t picture = c.win.AvatarPictureIds[head];
@@ -574,6 +574,6 @@ void FillSpectatorTable(Client& c) {
         LoadGifResource(c, picture, "GIF", c.Score.Tou[side]);
         c.Hero.ID[side].SetCaption(p.NickName);
         LoadGifResource(c, picture, "GIF", c.Hero.Tou[side]);
-        d.RoundSeats[side] = {p.NickName, std::to_string(head)};
+        c.roster.RoundSeats[side] = {p.NickName, std::to_string(head)};
     }
 }

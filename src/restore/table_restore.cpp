@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/state.h"
@@ -11,6 +12,7 @@
 #include "restore/snapshot_seat.h"
 #include "restore/state.h"
 #include "restore/wall_break.h"
+#include "table/hand_state.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/table_reset.h"
@@ -38,7 +40,7 @@ void CompleteRestore(Client& c) {
     RestoreState& r = c.restore;
     MainForm& m = c.main;
 
-    const int special = TilePicture(4, c.dispatch.SpecialTile);
+    const int special = TilePicture(4, c.hand.SpecialTile);
     if (special >= 0) {
         m.WQ_Image.SetVisible(true);
         LoadGifResource(c, c.win.TilePictureTable[special], "GIF", m.WQ_Image);
@@ -67,16 +69,16 @@ void CompleteRestore(Client& c) {
     }
 
     // A shown tile that was announced lies over the wall end.
-    if (IsRealTile(c.dispatch.WallShownTile)) {
+    if (IsRealTile(c.hand.WallShownTile)) {
         const int16_t shown = NextRestoreImage(c);
         ShowSpecialTileOnWall(c, shown);
-        c.dispatch.LastRestoredWallImage = shown;
+        c.hand.LastRestoredWallImage = shown;
         ++r.RestoreWallCounter;
     }
     RestoreDiscardPools(c);
     t.WallFront = static_cast<int16_t>(front);
     r.TableLive = true;
-    c.dispatch.GameRunning = On;
+    c.hand.GameRunning = On;
 
     // The player's own tiles show their faces, in the order of a live hand: the claims look for
     // their pairs side by side. A hand at discard size keeps its last tile, the one drawn, last.
@@ -101,7 +103,7 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     ResetHand(c);
     ClearTable(c);
     ResetSeats(c);
-    c.dispatch.HandResetDone = On;
+    c.hand.HandResetDone = On;
     const uint8_t dealer = rec.seat & 0xF;
     for (int k = 0; k <= 2; ++k) {
         m.AnNiu[k].SetEnabled(false);
@@ -112,15 +114,15 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     m.Zhuang.SetVisible(true);
     m.Zhuang.ZOrder(0);
     r.RestoreDealerSeat = dealer;
-    c.dispatch.SpecialTile = rec.value[2];
-    c.dispatch.WallShownTile = rec.value[3];
+    c.hand.SpecialTile = rec.value[2];
+    c.hand.WallShownTile = rec.value[3];
     r.RestoreDice[0] = rec.value[0];
     r.RestoreDice[1] = rec.value[1];
 
     // Each restore is laid out as on a freshly started client.
     r.RestoreWallCounter = 0;
     r.RestoreDiscardCount.fill(0);
-    c.dispatch.LastRestoredWallImage = -1;
+    c.hand.LastRestoredWallImage = -1;
     c.table.PendingDiscard = 0;
     c.table.DiscardTaken = 0;
     c.table.WallFront = 0;
@@ -135,7 +137,7 @@ void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg)
     {
         DispatchState& d = c.dispatch;
         RestoreState& r = c.restore;
-        if (side == 0) d.PlayerInfo[0].FaceUpFlag = 0;
+        if (side == 0) c.roster.PlayerInfo[0].FaceUpFlag = 0;
         r.RestoreDiscardCount[side] = rec.param2;
         ++d.SeatPacketCount;
         if (d.SeatPacketCount == 1) {

@@ -6,6 +6,7 @@
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "session/leave.h"
+#include "table/hand_state.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
@@ -57,9 +58,9 @@ void imgOK_Click(Client& c) {
 
 void imgCancel_Click(Client& c) {
     c.dispatch.TableClosed = On;
-    c.dispatch.GameRunning = 0;
+    c.hand.GameRunning = 0;
     c.net.TickFlag[SlotConnectionWatch] = 0;
-    c.dispatch.MeatBunChoice = 0;
+    c.hand.MeatBunChoice = 0;
     c.main.SetWindowState(plat::WindowState::Normal);
     c.frmOtherExit.Unload();
 }

@@ -8,6 +8,7 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/player_info.h"
+#include "connection/roster_state.h"
 #include "connection/state.h"
 #include "connection/waits.h"
 #include "dispatch/state.h"
@@ -16,8 +17,10 @@
 #include "session/frm_reconnect.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/table_reset.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -52,7 +55,7 @@ void ClearSeatPanels(Client& c) {
         if (m.Level.Exists(side)) m.Level[side].SetCaption("");
         c.table.custom[side].name.clear();
         c.table.custom[side].SeatBit = 0;
-        ClearProfile(c.dispatch.PlayerInfo[side]);
+        ClearProfile(c.roster.PlayerInfo[side]);
     }
 }
 
@@ -101,8 +104,7 @@ void LeaveTable(Client& c) {
     if (m.Winsock1.State() == plat::Winsock::kConnected && n.StreamMode != 0) {
         m.Winsock1.SendData(leave);
     }
-    WaitSeconds(
-        c, IsOn(c.dispatch.Reconnecting) ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    WaitSeconds(c, IsOn(c.net.Reconnecting) ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     UnloadSpeechBubbles(c);
     n.g_bCanRecon = 0;
     m.LblShuffle.SetVisible(false);
@@ -117,7 +119,7 @@ void ResetSession(Client& c) {
     NetState& n = c.net;
     MainForm& m = c.main;
     DispatchState& d = c.dispatch;
-    d.GameRunning = 0;
+    c.hand.GameRunning = 0;
     c.win.ButtonDisabled[kStartButton] = On;
     StopScheduler(c);
     // Attempts to win back the connection belong to the table being left: they stop with it.
@@ -142,31 +144,31 @@ void ResetSession(Client& c) {
     }
     m.Words.SetVisible(false);
     c.Talk.Text1.Clear();
-    d.SeatedCount = 0;
-    d.GameRunning = 0;
+    c.roster.SeatedCount = 0;
+    c.hand.GameRunning = 0;
     m.WQ_Image.SetVisible(false);
     m.imgKoupai[0].SetVisible(false);
     m.imgKoupai[1].SetVisible(false);
-    d.TimeoutCount = 0;
+    c.turn.TimeoutCount = 0;
     d.StartEnabled = On;
 
     DeleteResultHistory(c);
-    d.HandResetDone = 0;
-    d.juNum = 0;
+    c.hand.HandResetDone = 0;
+    c.hand.juNum = 0;
     m.SetWindowState(plat::WindowState::Minimized);
     UnloadSpeechBubbles(c);
-    d.RosterComplete = 0;
+    c.roster.RosterComplete = 0;
     m.lbwealth.SetCaption("0");
     m.lbwealth.SetVisible(false);
     m.Imgwealth.SetVisible(false);
-    d.SeatWealth = {0, 0, 0, 0};
+    c.roster.SeatWealth = {0, 0, 0, 0};
     c.props->Exit();
 }
 
 void ResetForNextTable(Client& c, BunChoice bun) {
-    c.dispatch.HandResetDone = 0;
+    c.hand.HandResetDone = 0;
     ResetSession(c);
     ResetSeats(c);
-    if (bun == BunChoice::Clear) c.dispatch.MeatBunChoice = 0;
+    if (bun == BunChoice::Clear) c.hand.MeatBunChoice = 0;
     ClearTable(c);
 }

@@ -6,9 +6,10 @@
 #include "connection/packet.h"
 #include "connection/socks5.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/net/winsock.h"
 #include "session/leave.h"
+#include "session/state.h"
+#include "table/hand_state.h"
 #include "table/table_reset.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -31,7 +32,7 @@ void CloseTable(Client& c) {
 
 void StatusQuery(Client& c) {
     if (FindLobbyWindow(c) == 0) return;
-    NotifyLobby(c, IsOn(c.dispatch.GameRunning) ? LobbyMsgInGame : LobbyMsgIdle);
+    NotifyLobby(c, IsOn(c.hand.GameRunning) ? LobbyMsgInGame : LobbyMsgIdle);
 }
 
 void CloseRequest(Client& c) {
@@ -40,7 +41,7 @@ void CloseRequest(Client& c) {
         NotifyLobby(c, LobbyMsgLoggingIn);
         return;
     }
-    if (IsOn(c.dispatch.GameRunning)) {
+    if (IsOn(c.hand.GameRunning)) {
         NotifyLobby(c, LobbyMsgInGame);
         return;
     }
@@ -85,7 +86,7 @@ void ReconnectRequest(Client& c) {
     // it on the new connection, and the table it leaves on screen is reset by whatever seats the
     // player next (the ready round of a hand, or the restore of a running one).
     n.TickFlag[SlotActionCountdown] = 0;
-    c.dispatch.HandResetDone = 0;
+    c.hand.HandResetDone = 0;
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ int32_t LobbyWndProc(Client& c, int32_t hWnd, int32_t msg, int32_t wParam, int32
             ReconnectRequest(c);
             return 0;
         default:
-            if (c.net.OldWndProc) return c.net.OldWndProc(hWnd, msg, wParam, lParam);
+            if (c.session.OldWndProc) return c.session.OldWndProc(hWnd, msg, wParam, lParam);
             return 0;
     }
 }

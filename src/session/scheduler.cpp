@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "autoplay/timeout_move.h"
+#include "chat/state.h"
 #include "client/client.h"
 #include "commands/hotkeys.h"
 #include "connection/flags.h"
@@ -18,10 +19,13 @@
 #include "session/leave.h"
 #include "session/read_steps.h"
 #include "session/reconnect.h"
+#include "session/state.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/table_reset.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
 #include "window/button_looks.h"
@@ -128,10 +132,9 @@ void SendSlot(Client& c) {
 }
 
 void SilenceWatchdog(Client& c) {
-    NetState& n = c.net;
-    if (!IsOn(c.dispatch.GameRunning)) return;
-    ++n.SilentTicks;
-    if (n.SilentTicks < kSilentRunsLimit) return;
+    if (!IsOn(c.hand.GameRunning)) return;
+    ++c.session.SilentTicks;
+    if (c.session.SilentTicks < kSilentRunsLimit) return;
     if (FindLobbyWindow(c) == 0)
         EndProgram(c, "connection silent and the lobby window is gone", ExitStatus::Normal);
     c.props->Exit();
@@ -141,7 +144,7 @@ void SilenceWatchdog(Client& c) {
     // The reason is shown after the reset, which empties the message lists.
     c.main.Sysmsg[0].Clear();
     c.main.Sysmsg[0].AddItem("已经与服务器断开连接，请重新入座！");
-    n.SilentTicks = 0;
+    c.session.SilentTicks = 0;
 }
 
 void ReceiveSlot(Client& c) {
@@ -151,7 +154,7 @@ void ReceiveSlot(Client& c) {
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
         const ReceivedPacket packet = ReadPacket(c);
         RunReadTimeSteps(c, packet.info, packet.msg);
-        if (IsOn(c.dispatch.GameRunning)) n.SilentTicks = 0;
+        if (IsOn(c.hand.GameRunning)) c.session.SilentTicks = 0;
         DispatchCommand(c, packet.info, packet.msg);
     }
     // While whole packets still wait, the slot runs again at the next tick.
@@ -182,22 +185,22 @@ void BlinkSlot(Client& c) {
     MainForm& m = c.main;
     if (t.DiscardBlinkCount > 0) {
         --t.DiscardBlinkCount;
-        if (n.BlinkImage >= 0 && n.BlinkImage != t.PendingDiscardImage &&
-            m.MJ_Image.Exists(n.BlinkImage)) {
-            m.MJ_Image[n.BlinkImage].SetVisible(true);
+        if (c.table.BlinkImage >= 0 && c.table.BlinkImage != t.PendingDiscardImage &&
+            m.MJ_Image.Exists(c.table.BlinkImage)) {
+            m.MJ_Image[c.table.BlinkImage].SetVisible(true);
         }
         if (t.PendingDiscardImage >= 0 && m.MJ_Image.Exists(t.PendingDiscardImage)) {
             plat::Image& img = m.MJ_Image[t.PendingDiscardImage];
             img.SetVisible(!img.Visible());
         }
-        n.BlinkImage = t.PendingDiscardImage;
+        c.table.BlinkImage = t.PendingDiscardImage;
     } else if (t.PendingDiscardImage >= 0 && m.MJ_Image.Exists(t.PendingDiscardImage)) {
         m.MJ_Image[t.PendingDiscardImage].SetVisible(true);
     }
     int face = kChatFacePlain;
-    if (n.ChatBlinkCount >= 1) {
-        face = n.ChatBlinkCount % 2 == 1 ? kChatFaceLit : kChatFacePlain;
-        --n.ChatBlinkCount;
+    if (c.chat.ChatBlinkCount >= 1) {
+        face = c.chat.ChatBlinkCount % 2 == 1 ? kChatFaceLit : kChatFacePlain;
+        --c.chat.ChatBlinkCount;
     }
     if (m.AnNiu.Exists(1)) LoadGifResource(c, c.win.ButtonPictureIds[face], "GIF", m.AnNiu[1]);
     n.TickCount[SlotBlink] = 0;
@@ -210,25 +213,24 @@ void HideClock(Client& c) {
 
 void ActionCountdownSlot(Client& c) {
     NetState& n = c.net;
-    DispatchState& d = c.dispatch;
-    if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
+    if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
     if (!CountdownSecondDue(c, n.ActionSecondMark)) return;
-    if (d.ActionCountdown > 0) {
-        --d.ActionCountdown;
-        ShowCountdown(c, d.ActionCountdown);
-        if (d.ActionCountdown < kCountdownWarning && c.win.ActionSoundOn == On) {
+    if (c.turn.ActionCountdown > 0) {
+        --c.turn.ActionCountdown;
+        ShowCountdown(c, c.turn.ActionCountdown);
+        if (c.turn.ActionCountdown < kCountdownWarning && c.win.ActionSoundOn == On) {
             PlaySound(c, c.win.SoundTable[kSoundCountdownWarning], false);
             SetSoundVolume(c, kWarningVolume);
         }
-    } else if (d.OwnTurnCountdown == 0) {
+    } else if (c.turn.OwnTurnCountdown == 0) {
         HideClock(c);
-        d.ActionCountdown = d.CountdownDefault;
+        c.turn.ActionCountdown = c.turn.CountdownDefault;
         n.TickFlag[SlotActionCountdown] = 0;
-    } else if (d.ActionState < kAnswered) {
-        d.ActionState = kAnsweredByClient;
-        if (!IsOn(c.win.BossKeyUsed) && !IsOn(d.OwnTing)) {
-            ++d.TimeoutCount;
-            if (d.TimeoutLimit > 0 && d.TimeoutCount >= d.TimeoutLimit) {
+    } else if (c.turn.ActionState < kAnswered) {
+        c.turn.ActionState = kAnsweredByClient;
+        if (!IsOn(c.win.BossKeyUsed) && !IsOn(c.turn.OwnTing)) {
+            ++c.turn.TimeoutCount;
+            if (c.turn.TimeoutLimit > 0 && c.turn.TimeoutCount >= c.turn.TimeoutLimit) {
                 int16_t pluginKey = kKeyF1;
                 c.props->KeyDown(pluginKey);
                 int key = kKeyF1;
@@ -236,9 +238,9 @@ void ActionCountdownSlot(Client& c) {
             }
         }
         HideClock(c);
-        d.ActionCountdown = d.CountdownDefault;
+        c.turn.ActionCountdown = c.turn.CountdownDefault;
         n.TickFlag[SlotActionCountdown] = 0;
-        if (IsOn(d.OwnTing)) d.ActionCountdown = 0;
+        if (IsOn(c.turn.OwnTing)) c.turn.ActionCountdown = 0;
         if (c.table.custom[0].ConcealedCount > 0) TimeoutMove(c);
     }
 }
@@ -247,20 +249,20 @@ void ReadyCountdownSlot(Client& c) {
     NetState& n = c.net;
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
+    if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
     if (!CountdownSecondDue(c, n.ReadySecondMark)) return;
-    if (d.ActionCountdown > 0) {
-        --d.ActionCountdown;
-        ShowCountdown(c, d.ActionCountdown);
+    if (c.turn.ActionCountdown > 0) {
+        --c.turn.ActionCountdown;
+        ShowCountdown(c, c.turn.ActionCountdown);
         return;
     }
     HideClock(c);
-    if (IsOn(d.KoupaiShown)) {
+    if (IsOn(c.hand.KoupaiShown)) {
         m.imgKoupai[0].SetVisible(false);
         m.imgKoupai[1].SetVisible(false);
-        d.KoupaiShown = 0;
+        c.hand.KoupaiShown = 0;
     }
-    if (d.HandResetDone == 0) {
+    if (c.hand.HandResetDone == 0) {
         if (m.AnNiu.Exists(2)) {
             ShowContinueLook(c);
         }
@@ -280,7 +282,7 @@ void ConnectionWatchSlot(Client& c) {
         if (FindLobbyWindow(c) == 0)
             EndProgram(c, "connection lost and the lobby window is gone", ExitStatus::Normal);
         if (IsOn(n.g_bCanRecon)) {
-            c.dispatch.LoggedIn = 0;
+            c.net.LoggedIn = 0;
             n.TickFlag[SlotConnectionWatch] = 0;
             LoadReconnectWindow(c);
         }

@@ -8,6 +8,7 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
+#include "connection/roster_state.h"
 #include "connection/socks5.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
@@ -16,7 +17,10 @@
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "session/lobby_requests.h"
+#include "session/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/layout.h"
 #include "window/main_form.h"
@@ -118,8 +122,8 @@ void InitialiseState(Client& c) {
     // The per-table state: no reconnecting yet, no seat change, no camera switch, no hand; then
     // the pictures and the table's layout.
     c.net.g_bCanRecon = 0;
-    c.dispatch.PreviousTableNames = {"", "", ""};
-    c.dispatch.ChangedSeatCount = 0;
+    c.roster.PreviousTableNames = {"", "", ""};
+    c.roster.ChangedSeatCount = 0;
     c.win.ShuffleStep = 0;
     c.main.TimerShuffle.SetEnabled(false);
     c.main.LblShuffle.SetVisible(false);
@@ -129,19 +133,19 @@ void InitialiseState(Client& c) {
     c.win.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
                              "正在随机换座中....."};
     c.video->Load();
-    c.dispatch.HandResetDone = 0;
-    c.net.SilentTicks = 0;
-    c.net.ChatBlinkCount = 0;
-    c.dispatch.SeatedCount = 0;
+    c.hand.HandResetDone = 0;
+    c.session.SilentTicks = 0;
+    c.chat.ChatBlinkCount = 0;
+    c.roster.SeatedCount = 0;
     c.dispatch.FirstHandStarted = 0;
     BuildPictureTables(c);
     LayoutTable(c);
     c.video->TableLaidOut();
     c.props->TableLaidOut();
-    c.dispatch.juNum = 0;
-    c.dispatch.HandPlaying = 0;
+    c.hand.juNum = 0;
+    c.hand.HandPlaying = 0;
     c.table.PendingDiscardImage = -1;
-    c.net.BlinkImage = -1;
+    c.table.BlinkImage = -1;
     c.net.CaptionMode = 0;
 }
 
@@ -188,7 +192,7 @@ void RunStartup(Client& c) {
     MainForm& m = c.main;
     // The start button may start, the countdown has its default, the title bar is idle.
     c.dispatch.StartEnabled = On;
-    c.dispatch.CountdownDefault = kCountdownSeconds;
+    c.turn.CountdownDefault = kCountdownSeconds;
     m.WebBrowser2.SetVisible(false);
     c.win.TitleButtonsIdle = On;
 
@@ -229,7 +233,7 @@ void RunStartup(Client& c) {
     // The window's caption from the command line, or the lobby found by its fixed caption.
     if (c.net.CaptionMode != 0) {
         m.SetCaption(c.net.WindowCaption);
-        c.dispatch.CountdownDefault = kCountdownSecondsWithCaption;
+        c.turn.CountdownDefault = kCountdownSecondsWithCaption;
     } else {
         c.net.LobbyCaption = "沃丘山庄";
     }
@@ -237,12 +241,12 @@ void RunStartup(Client& c) {
     // The panels of the seats, and no own seat yet.
     LayoutPanels(c);
     c.table.custom[0].SeatBit = 0;
-    c.dispatch.Reconnecting = 0;
+    c.net.Reconnecting = 0;
     c.dispatch.TableClosed = 0;
 
     // The lobby's messages reach the client from here on.
     Client* client = &c;
-    c.net.OldWndProc = m.SetWndProc([client](int32_t h, int32_t msg, int32_t w, int32_t l) {
+    c.session.OldWndProc = m.SetWndProc([client](int32_t h, int32_t msg, int32_t w, int32_t l) {
         return LobbyWndProc(*client, h, msg, w, l);
     });
 }
@@ -292,7 +296,7 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 if (plat::CharCount(field) > 10) loc.SetFontSize(loc.GetFont().size - 2);
                 n.TableLocation = field;
                 loc.SetCaption(field);
-                if (Spectating(c)) c.dispatch.PlayerInfo[0].UserId = plat::ToDouble(rest);
+                if (Spectating(c)) c.roster.PlayerInfo[0].UserId = plat::ToDouble(rest);
                 break;
             }
             case 6:

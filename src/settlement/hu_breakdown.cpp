@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "platform/core/checked_array.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/record_window_style.h"
@@ -239,7 +239,7 @@ void ShowHuBreakdown(Client& c) {
     BreakdownRows BreakdownLines;
     for (int a = 0; a < 4; ++a) {
         int flags = h.Field(a, DoubleFlags);
-        c.dispatch.MeatBunChoice = flags == 2 || flags == 3 ? -1 : 0;
+        c.hand.MeatBunChoice = flags == 2 || flags == 3 ? -1 : 0;
         BreakdownLines[a] = RowsOf(h, a);
     }
 

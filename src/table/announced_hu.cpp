@@ -2,10 +2,10 @@
 
 #include "client/client.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/ui/picture.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -103,7 +103,7 @@ int32_t SpecialWinAnimation(uint8_t b15, int16_t meatBunChoice) {
 void PlayWinAnimations(Client& c, const AnnouncedClaim& claim) {
     const TableState& t = c.table;
     if (claim.action == ClaimHu) {
-        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.dispatch.MeatBunChoice);
+        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.hand.MeatBunChoice);
         if (special != 0) PlayWinAnimation(c, claim, special);
     }
     if (t.MultiWinCount >= 1 && t.HuCount == t.MultiWinCount)

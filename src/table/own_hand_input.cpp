@@ -6,12 +6,13 @@
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "table/claim_requests.h"
+#include "table/hand_state.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -54,12 +55,11 @@ void RestoreKoupaiPictures(Client& c) {
 // after the pass, when the answer to the turn is still open.
 void DiscardOwnTile(Client& c, int16_t index) {
     TableState& t = c.table;
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     SeatRecord& own = t.custom[0];
 
-    d.TimeoutCount = 0;
-    d.ActionState = kHandling;
+    c.turn.TimeoutCount = 0;
+    c.turn.ActionState = kHandling;
     t.ClaimOffered = 0;
     StopActionCountdown(c);
     SendPassOnce(c);
@@ -111,16 +111,15 @@ bool OnTopWall(int image) {
 // Moves the wall images round a peeked tile so that the stacks it leaves stay closed. Rows that
 // need the image of the special tile on the wall do nothing while no restore has named one.
 void ClosePeekedStack(Client& c, int index, int k) {
-    const DispatchState& d = c.dispatch;
     const int back = c.table.WallBack;
-    const int shown = d.LastRestoredWallImage;
+    const int shown = c.hand.LastRestoredWallImage;
     const bool haveShown = shown >= 0 && shown < kTileImages;
     const bool oddIndex = index % 2 != 0;
     if (k <= 1 && haveShown) {
         if (back % 2 != 0 && oddIndex) {
             PutOn(c, shown, back);
             if (OnTopWall(back)) c.main.MJ_Image[shown].ZOrder(1);
-        } else if (oddIndex && d.WallPeekImages[0] > 0) {
+        } else if (oddIndex && c.hand.WallPeekImages[0] > 0) {
             PutOn(c, shown, back);
             PutOn(c, back, (back + 1) % kTileImages);
             if (OnTopWall(back)) c.main.MJ_Image[back].ZOrder(1);
@@ -132,7 +131,7 @@ void ClosePeekedStack(Client& c, int index, int k) {
         }
         return;
     }
-    if (k >= 2 && oddIndex && c.table.WallFront != index && d.WallPeekImages[k - 1] > 0) {
+    if (k >= 2 && oddIndex && c.table.WallFront != index && c.hand.WallPeekImages[k - 1] > 0) {
         PutOn(c, index - 1, index);
         if (OnTopWall(index)) c.main.MJ_Image[index - 1].ZOrder(1);
     }
@@ -151,20 +150,19 @@ void TurnUpAfterWin(Client& c, int index) {
         t.HiddenGangImages[i] = -1;
         return;
     }
-    DispatchState& d = c.dispatch;
     int k = 0;
-    const int count = d.WallPeekCount < 5 ? d.WallPeekCount : 5;
-    while (k < count && d.WallPeekImages[k] != index)
+    const int count = c.hand.WallPeekCount < 5 ? c.hand.WallPeekCount : 5;
+    while (k < count && c.hand.WallPeekImages[k] != index)
         ++k;
     if (k == count) return;
     plat::SkipIfFails([&] { ClosePeekedStack(c, index, k); });
     plat::SkipIfFails([&] {
         const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-        SetTilePicture(c, index, TilePicture(0, d.WallPeekTiles[k] & 0xFF));
+        SetTilePicture(c, index, TilePicture(0, c.hand.WallPeekTiles[k] & 0xFF));
         c.main.MJ_Image[index].Move((400.0f + 45.0f * static_cast<float>(k)) * sx, 340 * sy,
                                     45 * sx, 60 * sy);
     });
-    d.WallPeekImages[k] = -1;
+    c.hand.WallPeekImages[k] = -1;
 }
 
 }  // namespace
@@ -175,9 +173,9 @@ bool AtDiscardSize(const Client& c) {
 }
 
 void SendPassOnce(Client& c) {
-    if (c.dispatch.ClaimSent != 0) return;
+    if (c.turn.ClaimSent != 0) return;
     SendClaim(c, ClaimPass);
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void PassTurn(Client& c, bool tingEndsCountdown) {
@@ -185,8 +183,8 @@ void PassTurn(Client& c, bool tingEndsCountdown) {
     if (!AtDiscardSize(c)) {
         StopActionCountdown(c);
         ResetTickCount(c, SlotActionCountdown);
-    } else if (tingEndsCountdown && IsOn(c.dispatch.OwnTing)) {
-        c.dispatch.ActionCountdown = 0;
+    } else if (tingEndsCountdown && IsOn(c.turn.OwnTing)) {
+        c.turn.ActionCountdown = 0;
     }
     SendPassOnce(c);
 }
@@ -206,7 +204,7 @@ void ResetClaimButtons(Client& c) {
 }
 
 void StopActionCountdown(Client& c) {
-    c.dispatch.ActionCountdown = c.dispatch.CountdownDefault;
+    c.turn.ActionCountdown = c.turn.CountdownDefault;
     c.net.TickFlag[SlotActionCountdown] = 0;
     c.main.Time_Img.SetVisible(false);
     c.main.Number.SetVisible(false);
@@ -233,7 +231,7 @@ void MJ_Image_MouseMove(Client& c, int index) {
 }
 
 void MJ_Image_MouseDown(Client& c, int index, int button) {
-    if (c.dispatch.ActionState == kAnsweredByClient || !IsOn(c.dispatch.LoggedIn)) return;
+    if (c.turn.ActionState == kAnsweredByClient || !IsOn(c.net.LoggedIn)) return;
     if (index < 0 || index >= kTileImages) return;
     const bool ownTile = IsOwnTileImage(c, index);
     if (ownTile && IsOn(c.table.ClaimOffered)) {

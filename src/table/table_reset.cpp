@@ -3,14 +3,17 @@
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "table/wall_layout.h"
 #include "window/main_form.h"
 #include "window/sound.h"
@@ -58,7 +61,7 @@ void ClearTable(Client& c) {
     HideAll(m.Speak, 2);
     m.Words.SetVisible(false);
     HideAll(m.Gang, 4);
-    m.WoQiu.SetVisible(c.dispatch.MeatBunChoice != 0);
+    m.WoQiu.SetVisible(c.hand.MeatBunChoice != 0);
     c.Talk.Load();
     c.Talk.Hide();
 
@@ -67,7 +70,7 @@ void ClearTable(Client& c) {
 
     t.JustPenged = 0;
     t.JustPengedTile = 0;
-    c.dispatch.OwnTing = 0;
+    c.turn.OwnTing = 0;
     t.HuCount = 0;
     t.MultiWinCount = 0;
     HideAll(m.imgTing, 3);
@@ -91,7 +94,7 @@ void ClearTable(Client& c) {
     HideAll(m.imgsezi, 1);
     m.imgBeishu.SetVisible(false);
     HideAll(m.lbfont, 2);
-    if (c.dispatch.WealthMultiplier == 0) {
+    if (c.roster.WealthMultiplier == 0) {
         m.lbwealth.SetCaption("1");
         m.lbwealth.SetVisible(false);
         m.Imgwealth.SetVisible(false);
@@ -108,7 +111,7 @@ void ResetHand(Client& c) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
 
     t.PendingDiscardImage = -1;
-    c.net.BlinkImage = -1;
+    c.table.BlinkImage = -1;
     StoreTileSizes(c, TileSize::Wall);
     for (int i = 0; i < kTileImages; ++i) {
         m.MJ_Image[i].SetVisible(false);
@@ -123,7 +126,7 @@ void ResetHand(Client& c) {
         m.Operation[i].SetEnabled(false);
         m.Operation[i].SetVisible(false);
     }
-    c.dispatch.KoupaiShown = 0;
+    c.hand.KoupaiShown = 0;
     t.PengList = PengListRecord{};
     t.GangList = GangListRecord{};
     t.RosterNames.fill("");
@@ -134,7 +137,7 @@ void ResetHand(Client& c) {
     m.imgTing[0].Move(440 * sx, 550 * sy);
     HideAll(m.imgTing, 3);
 
-    for (PlayerRecord& player : c.dispatch.PlayerInfo)
+    for (PlayerRecord& player : c.roster.PlayerInfo)
         player.VoiceSet = "27";
     c.win.SoundFolder = VoiceFolderPath(c);
     m.WQ_Image.SetVisible(false);
@@ -160,7 +163,7 @@ void ResetSeats(Client& c) {
         c.settle.HandScore[side] = 0;
         t.RosterNames[side].clear();
     }
-    c.dispatch.SpecialTile = -1;
+    c.hand.SpecialTile = -1;
     t.DrawFromFront = -1;
     t.ClaimOffered = 0;
     c.dispatch.SeatPacketCount = 0;
@@ -173,8 +176,8 @@ void ResetSeats(Client& c) {
     // The flagged tiles of the gangs count for one hand only.
     t.FlaggedTilesUsed.fill(0);
     t.WinnerSide = -1;
-    c.dispatch.HandEndCount = 0;
-    c.dispatch.GameRunning = 0;
+    c.hand.HandEndCount = 0;
+    c.hand.GameRunning = 0;
     t.TablePrepared = true;
 }
 
@@ -182,7 +185,7 @@ void ResetForComingHand(Client& c) {
     ResetHand(c);
     ClearTable(c);
     ResetSeats(c);
-    c.dispatch.HandResetDone = On;
+    c.hand.HandResetDone = On;
 }
 
 void PrepareTable(Client& c) {

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "dispatch/state.h"
+#include "table/hand_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -15,7 +16,7 @@ constexpr int kStartFaceWaiting = 6;
 // ButtonPictureIds entry of a button's plain look; its highlighted look is the entry after it.
 int PlainEntry(const Client& c, int index) {
     if (index < 2) return 2 * index;
-    if (index == 2) return c.dispatch.juNum < 1 && IsOn(c.dispatch.StartEnabled) ? 4 : 6;
+    if (index == 2) return c.hand.juNum < 1 && IsOn(c.dispatch.StartEnabled) ? 4 : 6;
     return 2 * index + 2;
 }
 

@@ -1,7 +1,7 @@
 #include "window/sound.h"
 
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/errors.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/controls.h"
@@ -83,7 +83,7 @@ std::string VoiceFolderPath(const Client& c) {
 }
 
 std::string VoicePrefix(const Client& c, int side) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    const PlayerRecord& p = c.roster.PlayerInfo[side];
     // The server's texts must not lead the name out of the sound folder.
     for (const std::string* part : {&p.VoiceSet, &p.VoicePart}) {
         if (part->find_first_of("/\\") != std::string::npos ||

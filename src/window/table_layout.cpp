@@ -1,5 +1,6 @@
 #include "client/client.h"
 #include "dispatch/state.h"
+#include "table/hand_state.h"
 #include "video/controls.h"
 #include "window/layout.h"
 #include "window/main_form.h"
@@ -197,7 +198,7 @@ void LayoutTable(Client& c) {
     LayoutButtons(c, s);
     LayoutSeatLabelMembers(c, small);
     c.dispatch.RosterSeriesOpen = 0;
-    c.dispatch.HandPlaying = 0;
+    c.hand.HandPlaying = 0;
     LayoutSeatLabels(c);
     LayoutReadyMarks(m, s);
     m.Img_bg.SetVisible(false);

@@ -9,7 +9,6 @@
 
 #include "chat/talk_form.h"
 #include "commands/info_popup.h"
-#include "dispatch/state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
@@ -19,6 +18,7 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -163,7 +163,7 @@ TEST(FakePlugin, ItsPacketsAfterAHandsEndLeaveWhenTheNextHandStarts) {
     plugin.scoreReady = 1;
     t.AdvanceTicks(2);
     ASSERT_TRUE(c.Score.Visible());
-    ASSERT_EQ(c.dispatch.GameRunning, 0);
+    ASSERT_EQ(c.hand.GameRunning, 0);
     plugin.items = {{2, "", propAction(3088)}};
     t.AdvanceTicks(6);
     EXPECT_TRUE(plugin.items.empty());

@@ -6,13 +6,14 @@
 #include <functional>
 #include <sstream>
 
+#include "connection/roster_state.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/core/profile.h"
 #include "props/state.h"
 #include "session/startup.h"
 #include "support/world.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/state.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -94,7 +95,7 @@ TEST(Startup, FieldsOfAFifteenFieldLine) {
     EXPECT_EQ(n.LobbyCaption, "Hall");
     EXPECT_EQ(n.WindowCaption, "我的桌");
     EXPECT_EQ(tc->main.Caption(), "我的桌");
-    EXPECT_EQ(tc->dispatch.CountdownDefault, 10);
+    EXPECT_EQ(tc->turn.CountdownDefault, 10);
     EXPECT_EQ(PropsOf(*tc).Prop_swicth, 3);
     EXPECT_EQ(PropsOf(*tc).PropInitParam, -2);
     EXPECT_EQ(n.SpectatorMode, 0);
@@ -123,7 +124,7 @@ TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     EXPECT_EQ(tc->net.SpectatorMode, -1);
     EXPECT_EQ(tc->net.ConnectMode, 0);
-    EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].UserId, 123456.0);
+    EXPECT_DOUBLE_EQ(tc->roster.PlayerInfo[0].UserId, 123456.0);
     EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
     ASSERT_TRUE(w.RunUntil(
         [&] { return server.ConnectionCount() == 1 && server.Last().Received().size() == 272; }));
@@ -139,7 +140,7 @@ TEST(Startup, CaptionModeOffLooksTheLobbyUpByTheFixedCaption) {
     EXPECT_EQ(first.Restores(), 1);  // the start-up's restore still uses field 12
     EXPECT_EQ(tc->net.LobbyCaption, "沃丘山庄");
     EXPECT_NE(tc->main.Caption(), "Ignored");
-    EXPECT_EQ(tc->dispatch.CountdownDefault, 8);
+    EXPECT_EQ(tc->turn.CountdownDefault, 8);
 }
 
 struct LocationCase {
