@@ -14,6 +14,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "dispatch/ready_answer.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
@@ -86,7 +87,7 @@ void Start(Client& c) {
     ShowContinueLook(c);
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
-    c.net.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
     c.win.ButtonDisabled[kStartButton] = On;

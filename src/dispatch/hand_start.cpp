@@ -121,8 +121,7 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
         m.Zhuang.SetCaption(dealerWind);
     }
     c.table.TablePrepared = false;
-    c.net.TickFlag[SlotBlink] = On;
-    ResetTickCount(c, SlotBlink);
+    RestartSlot(c, SlotBlink);
     c.hand.GameRunning = On;
     for (int i = 0; i < 4; ++i)
         if (m.OK.Exists(i)) m.OK[i].SetVisible(false);

@@ -6,6 +6,7 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -91,7 +92,7 @@ void HandleReconnectResult(Client& c, const Packet& msg) {
         ShowStatus(c, "正在重连服务器，请等待...！");
         c.net.LoggedIn = On;
         c.net.Reconnecting = On;
-        c.net.TickFlag[SlotSend] = On;
+        EnableSlot(c, SlotSend);
         c.props->Connected(true);
         return;
     }

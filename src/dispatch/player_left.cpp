@@ -64,17 +64,15 @@ void EndHandForClient(Client& c) {
     c.hand.GameRunning = 0;
     c.hand.HandResetDone = 0;
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
 }
 
 // The player's ready countdown for the next hand.
 void StartReadyCountdown(Client& c, const Packet& msg) {
-    NetState& n = c.net;
     MainForm& m = c.main;
-    n.TickFlag[SlotReadyCountdown] = On;
-    ResetTickCount(c, SlotReadyCountdown);
+    RestartSlot(c, SlotReadyCountdown);
     c.turn.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
     if (IsOn(c.win.BossKeyUsed)) c.turn.ActionCountdown = 1;
     m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));

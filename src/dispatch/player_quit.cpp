@@ -7,6 +7,7 @@
 #include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/state.h"
@@ -68,7 +69,7 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
     if (field == kEverySeat) return;
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
-    c.net.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     c.hand.GameRunning = 0;
     d.TableClosed = On;
     // The highest quitting seat decides whose quit it is; without an own seat bit no seat is
@@ -120,7 +121,7 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     }
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem(others + ownShort + "金币不够，退出游戏！", 0);
-    n.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     if (m.GetWindowState() != plat::WindowState::Minimized) ShowOnTop(c.Score, m);
 
     if (!ownShort.empty()) {
@@ -129,18 +130,18 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
                                    ? "您的金币不够，请更换房间或充值后继续游戏！"
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
         c.props->ExitWhenSettled();
-        n.TickFlag[SlotConnect] = 0;
+        DisableSlot(c, SlotConnect);
         n.g_bCanRecon = 0;
-        n.TickFlag[SlotConnectionWatch] = 0;
+        DisableSlot(c, SlotConnectionWatch);
         m.TimerBong.SetEnabled(false);
         m.Winsock1.Close();
-        n.TickFlag[SlotReadyCountdown] = 0;
+        DisableSlot(c, SlotReadyCountdown);
         for (int side = 1; side <= 3; ++side)
             EmptySideAtGoldCheck(c, side);
         if (m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(false);
         LeaveTable(c);
     }
-    n.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     c.hand.GameRunning = 0;
     c.hand.HandResetDone = 0;
 }

@@ -6,6 +6,7 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/state.h"
 #include "platform/core/text.h"
@@ -37,9 +38,8 @@ std::string ReadNoticeText(const Packet& msg) {
 }
 
 void StopTable(Client& c) {
-    NetState& n = c.net;
-    n.TickFlag[SlotReadyCountdown] = 0;
-    n.TickFlag[SlotConnectionWatch] = 0;
+    DisableSlot(c, SlotReadyCountdown);
+    DisableSlot(c, SlotConnectionWatch);
     c.hand.GameRunning = 0;
 }
 
@@ -56,7 +56,7 @@ void HandleServerNotice(Client& c, const Packet& msg) {
     LeaveTable(c);
     // The wait in LeaveTable lets other events run: the table stays closed whatever they did.
     StopTable(c);
-    c.net.TickCount[SlotConnectionWatch] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
     c.dispatch.TableClosed = On;
     c.hand.HandResetDone = 0;
 }

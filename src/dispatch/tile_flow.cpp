@@ -68,8 +68,7 @@ void ShowPenaltyBubble(Client& c, uint8_t seat, int16_t kind) {
     m.Speak[d - 1].SetVisible(false);
     bubble.ZOrder(0);
     bubble.SetVisible(true);
-    c.net.TickFlag[SlotClaimWord] = On;
-    ResetTickCount(c, SlotClaimWord);
+    RestartSlot(c, SlotClaimWord);
     c.table.BubbleSide = static_cast<int16_t>(d - 1);
 }
 
@@ -104,7 +103,7 @@ void HandleDealTiles(Client& c, const MessageRecord& rec) {
 
 void HandleDrawTile(Client& c, const MessageRecord& rec) {
     c.hand.KoupaiShown = 0;
-    c.net.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     Draw(c, rec, 1);
 }
 

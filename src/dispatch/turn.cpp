@@ -62,8 +62,7 @@ void StartClock(Client& c) {
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);
     m.Number.ZOrder(0);
-    c.net.TickFlag[SlotActionCountdown] = On;
-    ResetTickCount(c, SlotActionCountdown);
+    RestartSlot(c, SlotActionCountdown);
 }
 
 MessageRecord OwnRecord(const Client& c, int16_t cmd, int16_t value0) {

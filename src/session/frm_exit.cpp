@@ -5,6 +5,7 @@
 #include "connection/lobby_link.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "platform/net/winsock.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
@@ -66,8 +67,8 @@ void Form_Load(Client& c) {
 void pbCloseMe_Click(Client& c) {
     c.props->BeforeLeaving();
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        c.net.TickFlag[SlotConnectionWatch] = 0;
-        c.net.TickCount[SlotConnectionWatch] = 0;
+        DisableSlot(c, SlotConnectionWatch);
+        ResetTickCount(c, SlotConnectionWatch);
         LeaveTable(c);
     }
     ResetForNextTable(c, BunChoice::Clear);

@@ -4,6 +4,7 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "dispatch/state.h"
 #include "session/leave.h"
 #include "table/hand_state.h"
@@ -59,7 +60,7 @@ void imgOK_Click(Client& c) {
 void imgCancel_Click(Client& c) {
     c.dispatch.TableClosed = On;
     c.hand.GameRunning = 0;
-    c.net.TickFlag[SlotConnectionWatch] = 0;
+    DisableSlot(c, SlotConnectionWatch);
     c.hand.MeatBunChoice = 0;
     c.main.SetWindowState(plat::WindowState::Normal);
     c.frmOtherExit.Unload();

@@ -10,6 +10,7 @@
 #include "connection/player_info.h"
 #include "connection/roster_state.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/state.h"
 #include "platform/net/winsock.h"
@@ -36,12 +37,11 @@ constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
 
 // Every working slot of the scheduler off, and both of its timers stopped.
 void StopScheduler(Client& c) {
-    NetState& n = c.net;
     for (TickSlot slot : {SlotSend, SlotReceive, SlotConnect, SlotBlink, SlotConnectionWatch,
                           SlotActionCountdown, SlotReadyCountdown, SlotClaimWord}) {
-        n.TickFlag[slot] = 0;
+        DisableSlot(c, slot);
     }
-    n.TickCount[SlotConnectionWatch] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
     c.main.TimerBong.SetEnabled(false);
     c.main.TimerKeepAlive.SetEnabled(false);
 }

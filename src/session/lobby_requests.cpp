@@ -6,6 +6,7 @@
 #include "connection/packet.h"
 #include "connection/socks5.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "session/state.h"
@@ -23,8 +24,8 @@ constexpr int kStartFace = 4;
 // Tells the server when connected, then resets the session.
 void CloseTable(Client& c) {
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        c.net.TickFlag[SlotConnectionWatch] = 0;
-        c.net.TickCount[SlotConnectionWatch] = 0;
+        DisableSlot(c, SlotConnectionWatch);
+        ResetTickCount(c, SlotConnectionWatch);
         LeaveTable(c);
     }
     ResetSession(c);
@@ -66,11 +67,10 @@ void ReconnectRequest(Client& c) {
             m.Winsock1.Connect();
             n.LoginPacket[kCommandAt] = CmdLogin;
             m.TimerBong.SetEnabled(true);
-            n.TickFlag[SlotConnect] = On;
-            n.TickCount[SlotConnect] = 0;
+            RestartSlot(c, SlotConnect);
             break;
         case ConnectThroughProxy:
-            n.TickFlag[SlotConnect] = 0;
+            DisableSlot(c, SlotConnect);
             n.LoginPacket[kCommandAt] = CmdLogin;
             ProxyConnect(c);
             break;
@@ -85,7 +85,7 @@ void ReconnectRequest(Client& c) {
     // A hand in play is over for this client: the countdown whose clock goes makes no move for
     // it on the new connection, and the table it leaves on screen is reset by whatever seats the
     // player next (the ready round of a hand, or the restore of a running one).
-    n.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     c.hand.HandResetDone = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "connection/flags.h"
 #include "connection/socks5.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "session/frm_reconnect.h"
 #include "window/main_form.h"
 
@@ -30,11 +31,10 @@ void ReconnectServer(Client& c, Packet& packet) {
             n.ReceiveReadIndex = 0;
             n.ReceiveWriteIndex = 0;
             m.Winsock1.Connect();
-            n.TickFlag[SlotConnect] = On;
-            n.TickCount[SlotConnect] = 0;
+            RestartSlot(c, SlotConnect);
             break;
         case ConnectThroughProxy:
-            n.TickFlag[SlotConnect] = 0;
+            DisableSlot(c, SlotConnect);
             ProxyConnect(c);
             break;
         default:

@@ -10,6 +10,7 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/ready_answer.h"
@@ -36,31 +37,6 @@
 
 namespace {
 
-// How often each counted slot runs, in ticks of 50 ms.
-constexpr int32_t kSendPeriod = 1;
-constexpr int32_t kReceivePeriod = 2;
-constexpr int32_t kConnectPeriod = 4;
-constexpr int32_t kBlinkPeriod = 8;
-constexpr int32_t kConnectionWatchPeriod = 1;
-constexpr int32_t kClaimWordPeriod = 40;
-struct SlotPeriod {
-    TickSlot slot;
-    int32_t period;
-};
-constexpr SlotPeriod kCountedSlots[] = {
-    {SlotSend, kSendPeriod},
-    {SlotReceive, kReceivePeriod},
-    {SlotConnect, kConnectPeriod},
-    {SlotBlink, kBlinkPeriod},
-    {SlotConnectionWatch, kConnectionWatchPeriod},
-    {SlotClaimWord, kClaimWordPeriod},
-};
-// Every slot's counter grows at each tick but slot 8's.
-constexpr TickSlot kGrowingCounters[] = {
-    SlotSend,      SlotReceive,         SlotConnect,         SlotBlink,
-    SlotCountOnly, SlotConnectionWatch, SlotActionCountdown, SlotReadyCountdown,
-    SlotClaimWord};
-
 // Receive-slot runs during a hand without a packet after which the connection counts as lost.
 constexpr int32_t kSilentRunsLimit = 5000;
 // The countdown slots run once this many milliseconds have passed since their last run.
@@ -74,10 +50,6 @@ constexpr int kChatFaceLit = 3;
 // The action countdown's own expiry; the boss key after too many of them.
 constexpr int16_t kAnswered = 2;
 constexpr int16_t kAnsweredByClient = 3;
-
-bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
-    return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
-}
 
 // Whether a countdown slot whose last run was at `mark` runs now. The marks are set only by the
 // slots' own runs, so a countdown started on an idle slot takes its first second at once, and
@@ -114,11 +86,11 @@ void EndOfWinAnimation(Client& c) {
 
 void SendSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotSend, kSendPeriod)) return;
+    if (!SlotDue(n, SlotSend)) return;
     if (WaitingBytes(n.SendWriteIndex, n.SendReadIndex) < kPacketSize) {
-        n.TickFlag[SlotSend] = 0;
+        DisableSlot(c, SlotSend);
     } else if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
-        n.TickFlag[SlotSend] = 0;
+        DisableSlot(c, SlotSend);
     } else if (IsOn(n.TickFlag[SlotConnect]) || n.StreamMode == 0) {
         // A log-in or reconnect request is due, or the proxy handshake runs: the server must see
         // that request first, and the proxy no game packet. The packets wait for a later tick.
@@ -128,7 +100,7 @@ void SendSlot(Client& c) {
         // The props plug-in may keep its packet back until the next hand starts.
         if (!c.props->HoldForNextHand(p)) c.main.Winsock1.SendData(p);
     }
-    n.TickCount[SlotSend] = 0;
+    ResetTickCount(c, SlotSend);
 }
 
 void SilenceWatchdog(Client& c) {
@@ -149,7 +121,7 @@ void SilenceWatchdog(Client& c) {
 
 void ReceiveSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotReceive, kReceivePeriod)) return;
+    if (!SlotDue(n, SlotReceive)) return;
     SilenceWatchdog(c);
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
         const ReceivedPacket packet = ReadPacket(c);
@@ -158,29 +130,31 @@ void ReceiveSlot(Client& c) {
         DispatchCommand(c, packet.info, packet.msg);
     }
     // While whole packets still wait, the slot runs again at the next tick.
-    bool more = WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize;
-    n.TickCount[SlotReceive] = more ? kReceivePeriod - 1 : 0;
+    if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
+        DueAtNextTick(c, SlotReceive);
+    } else {
+        ResetTickCount(c, SlotReceive);
+    }
 }
 
 void ConnectSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotConnect, kConnectPeriod)) return;
+    if (!SlotDue(n, SlotConnect)) return;
     NotifyLobby(c, LobbyMsgReconnect);
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
         n.LoginPending = On;
         NotifyLobby(c, LobbyMsgEntered);
         c.main.Winsock1.SendData(n.LoginPacket);
-        n.TickFlag[SlotConnectionWatch] = On;
-        n.TickCount[SlotConnectionWatch] = 0;
-        n.TickFlag[SlotConnect] = 0;
+        RestartSlot(c, SlotConnectionWatch);
+        DisableSlot(c, SlotConnect);
     }
-    n.TickCount[SlotConnect] = 0;
+    ResetTickCount(c, SlotConnect);
     c.props->Connected(true);
 }
 
 void BlinkSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotBlink, kBlinkPeriod)) return;
+    if (!SlotDue(n, SlotBlink)) return;
     TableState& t = c.table;
     MainForm& m = c.main;
     if (t.DiscardBlinkCount > 0) {
@@ -203,7 +177,7 @@ void BlinkSlot(Client& c) {
         --c.chat.ChatBlinkCount;
     }
     if (m.AnNiu.Exists(1)) LoadGifResource(c, c.win.ButtonPictureIds[face], "GIF", m.AnNiu[1]);
-    n.TickCount[SlotBlink] = 0;
+    ResetTickCount(c, SlotBlink);
 }
 
 void HideClock(Client& c) {
@@ -225,7 +199,7 @@ void ActionCountdownSlot(Client& c) {
     } else if (c.turn.OwnTurnCountdown == 0) {
         HideClock(c);
         c.turn.ActionCountdown = c.turn.CountdownDefault;
-        n.TickFlag[SlotActionCountdown] = 0;
+        DisableSlot(c, SlotActionCountdown);
     } else if (c.turn.ActionState < kAnswered) {
         c.turn.ActionState = kAnsweredByClient;
         if (!IsOn(c.win.BossKeyUsed) && !IsOn(c.turn.OwnTing)) {
@@ -239,7 +213,7 @@ void ActionCountdownSlot(Client& c) {
         }
         HideClock(c);
         c.turn.ActionCountdown = c.turn.CountdownDefault;
-        n.TickFlag[SlotActionCountdown] = 0;
+        DisableSlot(c, SlotActionCountdown);
         if (IsOn(c.turn.OwnTing)) c.turn.ActionCountdown = 0;
         if (c.table.custom[0].ConcealedCount > 0) TimeoutMove(c);
     }
@@ -271,43 +245,41 @@ void ReadyCountdownSlot(Client& c) {
     }
     SendReadyAnswer(c);
     if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
-    n.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
 }
 
 void ConnectionWatchSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotConnectionWatch, kConnectionWatchPeriod)) return;
+    if (!SlotDue(n, SlotConnectionWatch)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.props->Connected(false);
         if (FindLobbyWindow(c) == 0)
             EndProgram(c, "connection lost and the lobby window is gone", ExitStatus::Normal);
         if (IsOn(n.g_bCanRecon)) {
             c.net.LoggedIn = 0;
-            n.TickFlag[SlotConnectionWatch] = 0;
+            DisableSlot(c, SlotConnectionWatch);
             LoadReconnectWindow(c);
         }
     }
-    n.TickCount[SlotConnectionWatch] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
 }
 
 void ClaimWordSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotClaimWord, kClaimWordPeriod)) return;
+    if (!SlotDue(n, SlotClaimWord)) return;
     MainForm& m = c.main;
     int side = c.table.BubbleSide;
     if (m.Speak.Exists(side)) m.Speak[side].SetVisible(false);
     if (m.tsSpeak.Exists(side)) m.tsSpeak[side].SetVisible(false);
     m.Words.SetVisible(false);
-    n.TickCount[SlotClaimWord] = 0;
+    ResetTickCount(c, SlotClaimWord);
 }
 
 }  // namespace
 
 void TimerBong_Timer(Client& c) {
-    NetState& n = c.net;
     c.main.TimerBong.SetEnabled(false);
-    for (TickSlot slot : kGrowingCounters)
-        ++n.TickCount[slot];
+    CountTick(c);
     EndOfWinAnimation(c);
     SendSlot(c);
     ReceiveSlot(c);
@@ -318,10 +290,7 @@ void TimerBong_Timer(Client& c) {
     ConnectionWatchSlot(c);
     ClaimWordSlot(c);
     if (c.props->Tick()) c.video->Tick();
-    // A slot that has reached its period starts counting again.
-    for (const SlotPeriod& s : kCountedSlots) {
-        if (n.TickCount[s.slot] >= s.period) n.TickCount[s.slot] = 0;
-    }
+    RestartFinishedPeriods(c);
     c.main.TimerBong.SetEnabled(true);
 }
 

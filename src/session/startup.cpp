@@ -12,6 +12,7 @@
 #include "connection/socks5.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
@@ -102,10 +103,10 @@ void InitialiseState(Client& c) {
     c.win.Browser1Closed = 0;
     for (TickSlot slot : {SlotSend, SlotReceive, SlotConnect, SlotBlink, SlotConnectionWatch,
                           SlotActionCountdown, SlotReadyCountdown, SlotNeverOn, SlotClaimWord}) {
-        c.net.TickFlag[slot] = 0;
+        DisableSlot(c, slot);
     }
-    c.net.TickCount[SlotConnectionWatch] = 0;
-    c.net.TickCount[SlotNeverOn] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
+    ResetTickCount(c, SlotNeverOn);
     c.chat.ChatMaySend = On;
     c.net.LoginPending = 0;
     c.win.MusicOn = On;
@@ -176,11 +177,10 @@ void StartConnection(Client& c) {
             c.main.Winsock1.SetRemotePort(c.net.ServerPort);
             c.main.Winsock1.Connect();
             c.main.TimerBong.SetEnabled(true);
-            c.net.TickFlag[SlotConnect] = On;
-            c.net.TickCount[SlotConnect] = 0;
+            RestartSlot(c, SlotConnect);
             break;
         case ConnectThroughProxy:
-            c.net.TickFlag[SlotConnect] = 0;
+            DisableSlot(c, SlotConnect);
             ProxyConnect(c);
             break;
         default:

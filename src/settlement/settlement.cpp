@@ -270,12 +270,11 @@ void ArmNextHand(Client& c) {
     c.win.ButtonDisabled[kStartButton] = 0;
     c.hand.GameRunning = 0;
     c.hand.HandResetDone = 0;
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     m.Sysmsg[1].Clear();
     m.Sysmsg[1].AddItem(kStartsSoonLine);
     if (Spectating(c)) return;
-    c.net.TickFlag[SlotReadyCountdown] = On;
-    ResetTickCount(c, SlotReadyCountdown);
+    RestartSlot(c, SlotReadyCountdown);
     c.turn.ActionCountdown = kReadySeconds;
     m.Number.SetCaption(std::to_string(kReadySeconds));
     m.Number.SetForeColor(kCountdownGreen);

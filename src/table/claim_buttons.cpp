@@ -102,7 +102,7 @@ void Gang_Click(Client& c, int index) {
     TableState& t = c.table;
     if (c.turn.ActionState == kAnsweredByClient || !IsOn(c.net.LoggedIn)) return;
     if (index < 0 || index >= kClaimButtons) return;
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     ResetTickCount(c, SlotActionCountdown);
     for (int k = 0; k < kClaimButtons; ++k) {
         c.main.Gang[k].SetEnabled(false);

@@ -175,8 +175,7 @@ void ChooseGang(Client& c) {
             choice.SetEnabled(true);
         }
         c.turn.ActionCountdown = static_cast<int16_t>(c.turn.CountdownDefault / 2);
-        c.net.TickFlag[SlotActionCountdown] = On;
-        ResetTickCount(c, SlotActionCountdown);
+        RestartSlot(c, SlotActionCountdown);
         m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
         m.Number.SetForeColor(kCountdownGreen);
         m.Number.SetVisible(true);

@@ -205,7 +205,7 @@ void ResetClaimButtons(Client& c) {
 
 void StopActionCountdown(Client& c) {
     c.turn.ActionCountdown = c.turn.CountdownDefault;
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     c.main.Time_Img.SetVisible(false);
     c.main.Number.SetVisible(false);
 }
