@@ -89,7 +89,7 @@ ALLOWED: dict[str, set[str]] = {
     "window": {"client", "connection", "platform/core", "platform/net", "platform/render",
                "platform/sound", "platform/ui", "video", "window/anigif"},
     "table": {"client", "connection", "platform/core", "platform/raster", "platform/ui", "props",
-              "window", "window/anigif"},
+              "settlement", "window", "window/anigif"},
     "settlement": {"client", "connection", "platform/core", "platform/ui", "props", "table",
                    "window"},
     "restore": {"client", "connection", "platform/core", "platform/raster", "platform/ui", "table",
@@ -104,7 +104,7 @@ ALLOWED: dict[str, set[str]] = {
               "window"},
     # The session: start-up, the scheduler and leaving; the scheduler presses the boss key.
     "session": {"autoplay", "chat", "client", "commands", "connection", "dispatch", "platform/core",
-                "platform/net", "platform/ui", "props", "table", "video", "window"},
+                "platform/net", "platform/ui", "props", "settlement", "table", "video", "window"},
     # The table window's commands: the button bar, the keys, the title bar, the settings dialog,
     # the player's card and the mouse over the table, each calling the subsystem it commands.
     "commands": {"chat", "client", "connection", "dispatch", "platform/core", "platform/ui",

@@ -16,6 +16,7 @@
 #include "props/prop_host.h"
 #include "table/state.h"
 #include "window/main_form.h"
+#include "window/pictures.h"
 #include "window/sound.h"
 #include "window/state.h"
 
@@ -26,6 +27,9 @@ constexpr int16_t kHistoryColumns = 46;
 constexpr size_t kPanelChars = 45;
 // Blink steps of the chat button for a line from another seat.
 constexpr int16_t kChatBlinkSteps = 8;
+// ButtonPictureIds entries: the chat button's plain and lit faces.
+constexpr int kChatFacePlain = 2;
+constexpr int kChatFaceLit = 3;
 // The bubble of a quick phrase: its peak opacity, the fade-in and fade-out steps a tick, and the
 // hold in fade-counter units.
 constexpr int16_t kBubbleOpacity = 210;
@@ -128,4 +132,18 @@ void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
     };
     // A failure abandons the rest of the display; the packet is still consumed.
     plat::SkipIfFails(display);
+}
+
+void BlinkChatButton(Client& c) {
+    MainForm& m = c.main;
+    int face = kChatFacePlain;
+    if (c.chat.ChatBlinkCount >= 1) {
+        face = c.chat.ChatBlinkCount % 2 == 1 ? kChatFaceLit : kChatFacePlain;
+        --c.chat.ChatBlinkCount;
+    }
+    if (m.AnNiu.Exists(1)) LoadGifResource(c, c.win.ButtonPictureIds[face], "GIF", m.AnNiu[1]);
+}
+
+void StopChatBlink(Client& c) {
+    c.chat.ChatBlinkCount = 0;
 }

@@ -7,6 +7,7 @@
 #include "commands/events.h"
 #include "commands/info_popup.h"
 #include "commands/settings_form.h"
+#include "commands/state.h"
 #include "connection/roster_state.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
@@ -39,6 +40,7 @@ struct Client::Records {
     RestoreState restore;
     ChatState chat;
     SessionState session;
+    CommandsState commands;
 };
 
 struct Client::Forms {
@@ -79,6 +81,7 @@ Client::Client(plat::App& app)
       restore(records_->restore),
       chat(records_->chat),
       session(records_->session),
+      commands(records_->commands),
       props(std::make_unique<PropHost>(*this)),
       video(std::make_unique<VideoHost>(*this)),
       forms_(std::make_unique<Forms>(app)),

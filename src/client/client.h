@@ -24,6 +24,7 @@ struct SettleState;
 struct RestoreState;
 struct ChatState;
 struct SessionState;
+struct CommandsState;
 class PropHost;
 class VideoHost;
 
@@ -64,6 +65,7 @@ struct Client {
     RestoreState& restore;
     ChatState& chat;
     SessionState& session;
+    CommandsState& commands;
     std::unique_ptr<PropHost> props;
     std::unique_ptr<VideoHost> video;
 

@@ -15,6 +15,7 @@
 #include "connection/packet.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
+#include "dispatch/dispatch_flags.h"
 #include "dispatch/ready_answer.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
@@ -24,6 +25,7 @@
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
 #include "table/hand_state.h"
+#include "table/seats.h"
 #include "table/table_reset.h"
 #include "window/browsers.h"
 #include "window/button_looks.h"
@@ -83,17 +85,20 @@ void Start(Client& c) {
         return;
     }
     if (c.win.ButtonDisabled[kStartButton] != 0) return;
-    d.StartEnabled = 0;
+    AllowStart(c, false);
     ShowContinueLook(c);
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
     DisableSlot(c, SlotReadyCountdown);
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
-    c.win.ButtonDisabled[kStartButton] = On;
+    EnableButton(c, kStartButton, false);
     if (c.hand.HandResetDone == 0) ResetForComingHand(c);
     SendReadyAnswer(c);
-    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
+    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) {
+        ClearSeatBits(c);
+        StartSeatChangeShow(c);
+    }
 }
 
 void Settings(Client& c) {
@@ -189,12 +194,17 @@ void AnNiu_Click(Client& c, int16_t index) {
     }
 }
 
+bool StartButtonLooksNew(const Client& c) {
+    return c.hand.juNum < 1 && IsOn(c.dispatch.StartEnabled);
+}
+
 void AnNiu_MouseMove(Client& c, int16_t index) {
     if (index < 0 || index >= kButtons) return;
+    const bool startLooks = StartButtonLooksNew(c);
     for (int16_t k = 0; k < kButtons; ++k) {
-        if (k != index) UnlightButton(c, k);
+        if (k != index) UnlightButton(c, k, startLooks);
     }
-    LightButton(c, index);
+    LightButton(c, index, startLooks);
     c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
 }
 

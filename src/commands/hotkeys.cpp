@@ -16,7 +16,8 @@
 #include "session/frm_exit.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
-#include "table/turn_state.h"
+#include "table/countdown.h"
+#include "window/boss_key.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -71,7 +72,7 @@ void PluginFunctionKey(Client& c, int& keyCode) {
 }
 
 void BossKey(Client& c, const BossKeyPlan& plan) {
-    c.win.BossKeyUsed = On;
+    MarkBossKeyUsed(c, true);
     Apply(plan.information, c.Information);
     Apply(plan.talk, c.Talk);
     Apply(plan.huifu, c.huifu);
@@ -79,7 +80,7 @@ void BossKey(Client& c, const BossKeyPlan& plan) {
     Apply(plan.frmExit, c.frmExit);
     Apply(plan.records, c.Hero);
     Apply(plan.records, c.Score);
-    if (plan.countdownToZero) c.turn.CountdownDefault = 0;
+    if (plan.countdownToZero) SetCountdownDefault(c, 0);
     if (plan.plugin == PluginF1::BeforeMinimise) PluginF1Key(c);
     plat::SkipIfFails([&] { c.main.SetWindowState(plat::WindowState::Minimized); });
     if (plan.plugin == PluginF1::AfterMinimise) PluginF1Key(c);

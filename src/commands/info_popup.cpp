@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "commands/state.h"
 #include "connection/roster_state.h"
 #include "platform/core/convert.h"
 #include "platform/ui/controls.h"
@@ -71,7 +72,7 @@ bool CardFree(Client& c, int16_t index) {
 
 // The props plug-in's pop-up over a seat, asked for once until the pointer crosses the table.
 void AskForPluginPopup(Client& c, int16_t side) {
-    WindowState& w = c.win;
+    CommandsState& w = c.commands;
     if (w.PluginPopupArmed != 0) return;
     std::optional<bool> shown = c.props->ShowPlayerPopup(side);
     if (!shown) return;  // no plug-in runs

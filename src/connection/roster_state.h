@@ -16,6 +16,10 @@ struct RoundSeat {
 };
 
 struct RosterState {
+    // Messages counted in the current series of four per-seat messages: the roster, the player
+    // information after it, the table snapshot. A reset of the table's seats starts it again.
+    int16_t SeatPacketCount = 0;
+
     plat::CheckedArray<PlayerRecord, 4> PlayerInfo{};
     // Spectator mode: the first four player-information packets, kept in arrival order.
     plat::CheckedArray<Packet, 4> SpectatorInfoPackets{};

@@ -70,9 +70,6 @@ struct NetState {
     // Scheduler slots: enable flags (-1 on) and tick counters.
     plat::CheckedArray<int16_t, kTickSlots> TickFlag{};
     plat::CheckedArray<int32_t, kTickSlots> TickCount{};
-    // Seconds of the monotonic clock at the last run of the two countdown slots.
-    double ActionSecondMark = 0;
-    double ReadySecondMark = 0;
 
     // The command line.
     std::string AccountName;

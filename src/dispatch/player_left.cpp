@@ -7,6 +7,7 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster.h"
 #include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
@@ -16,10 +17,15 @@
 #include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
-#include "table/hand_state.h"
+#include "settlement/clear_settlement.h"
+#include "table/countdown.h"
+#include "table/hand_course.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/turn_state.h"
 #include "video/peer_video.h"
+#include "window/browsers.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -42,13 +48,13 @@ std::optional<std::string> LeftAccount(const Packet& msg) {
 
 void EmptyLeftSide(Client& c, int side) {
     MainForm& m = c.main;
-    c.hand.HandResetDone = 0;
-    --c.roster.SeatedCount;
+    AwaitTableReset(c);
+    UncountSeatedPlayer(c);
     ClearSeatPanel(c, side);
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem(c.roster.PlayerInfo[side].NickName + "退出了游戏 " + ClockText(c));
     m.Sysmsg[1].Clear();
-    c.roster.PreviousTableNames[side - 1].clear();
+    SetPreviousName(c, side, "");
     ForgetSeatPlayer(c, side);
     c.video->SeatEmptied(side);
     c.props->PlayerGone(side);
@@ -60,9 +66,9 @@ void EndHandForClient(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     d.ContinuePromptArmed = 0;
-    c.win.ButtonDisabled[kStartButton] = 0;
-    c.hand.GameRunning = 0;
-    c.hand.HandResetDone = 0;
+    EnableButton(c, kStartButton, true);
+    StopGame(c);
+    AwaitTableReset(c);
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
     DisableSlot(c, SlotActionCountdown);
     m.Time_Img.SetVisible(false);
@@ -73,8 +79,9 @@ void EndHandForClient(Client& c) {
 void StartReadyCountdown(Client& c, const Packet& msg) {
     MainForm& m = c.main;
     RestartSlot(c, SlotReadyCountdown);
-    c.turn.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
-    if (IsOn(c.win.BossKeyUsed)) c.turn.ActionCountdown = 1;
+    int16_t seconds = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
+    if (IsOn(c.win.BossKeyUsed)) seconds = 1;
+    SetCountdown(c, seconds);
     m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);
@@ -87,7 +94,7 @@ void StartReadyCountdown(Client& c, const Packet& msg) {
 void HandlePlayerLeft(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    c.hand.MeatBunChoice = 0;
+    ClearMeatBunChoice(c);
     HideSeatChangeShow(c);
 
     const std::optional<std::string> account = LeftAccount(msg);
@@ -100,8 +107,7 @@ void HandlePlayerLeft(Client& c, const Packet& msg) {
         }
     }
     c.props->PlayerLeft(c.dispatch.FirstHandStarted != 0);
-    for (SeatRecord& seat : c.table.custom)
-        seat.SeatBit = 0;
+    ClearSeatBits(c);
     if (account) c.video->PlayerLeft(*account);
     const bool handOver = IsOn(d.ContinuePromptArmed);
     if (handOver) EndHandForClient(c);

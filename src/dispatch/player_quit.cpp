@@ -4,6 +4,8 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/login.h"
+#include "connection/roster.h"
 #include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
@@ -16,9 +18,10 @@
 #include "session/leave.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
-#include "table/hand_state.h"
+#include "table/hand_course.h"
 #include "table/state.h"
 #include "video/peer_video.h"
+#include "window/browsers.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/state.h"
@@ -49,12 +52,12 @@ void SizeGoldWealthLabel(Client& c, int32_t shown) {
 
 // A side emptied when the own player lacks gold.
 void EmptySideAtGoldCheck(Client& c, int side) {
-    c.hand.HandResetDone = 0;
-    --c.roster.SeatedCount;
+    AwaitTableReset(c);
+    UncountSeatedPlayer(c);
     ClearSeatPanel(c, side);
     c.main.Sysmsg[0].Clear();
     ForgetSeatPlayer(c, side);
-    c.roster.PreviousTableNames[side - 1].clear();
+    SetPreviousName(c, side, "");
     c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) SizeGoldWealthLabel(c, *wealth);
     c.video->SeatEmptied(side);
@@ -70,18 +73,18 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
     DisableSlot(c, SlotReadyCountdown);
-    c.hand.GameRunning = 0;
+    StopGame(c);
     d.TableClosed = On;
     // The highest quitting seat decides whose quit it is; without an own seat bit no seat is
     // the own one.
     if (own != 0 && BitIndex(mask) == BitIndex(own)) EndOwnTable(c);
 
-    c.hand.HandResetDone = 0;
+    AwaitTableReset(c);
     std::string names;
     for (uint8_t bit = 1; bit <= 8; bit *= 2) {
         if ((mask & bit) == 0) continue;
         names += c.roster.PlayerInfo[RelativeSide(own, bit)].NickName + ",";
-        --c.roster.SeatedCount;
+        UncountSeatedPlayer(c);
     }
     for (int side = 1; side <= 3; ++side) {
         ClearSeatPanel(c, side);
@@ -100,9 +103,8 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
 
 void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
-    NetState& n = c.net;
     MainForm& m = c.main;
-    c.hand.GameRunning = 0;
+    StopGame(c);
     HideSeatChangeShow(c);
 
     const uint8_t mask = kEverySeat - (rec.seat & 15);
@@ -131,7 +133,7 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
         c.props->ExitWhenSettled();
         DisableSlot(c, SlotConnect);
-        n.g_bCanRecon = 0;
+        AllowReconnect(c, false);
         DisableSlot(c, SlotConnectionWatch);
         m.TimerBong.SetEnabled(false);
         m.Winsock1.Close();
@@ -142,6 +144,6 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
         LeaveTable(c);
     }
     DisableSlot(c, SlotReadyCountdown);
-    c.hand.GameRunning = 0;
-    c.hand.HandResetDone = 0;
+    StopGame(c);
+    AwaitTableReset(c);
 }

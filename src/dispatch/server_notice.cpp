@@ -12,7 +12,7 @@
 #include "platform/core/text.h"
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
-#include "table/hand_state.h"
+#include "table/hand_course.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -40,7 +40,7 @@ std::string ReadNoticeText(const Packet& msg) {
 void StopTable(Client& c) {
     DisableSlot(c, SlotReadyCountdown);
     DisableSlot(c, SlotConnectionWatch);
-    c.hand.GameRunning = 0;
+    StopGame(c);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void HandleServerNotice(Client& c, const Packet& msg) {
     StopTable(c);
     ResetTickCount(c, SlotConnectionWatch);
     c.dispatch.TableClosed = On;
-    c.hand.HandResetDone = 0;
+    AwaitTableReset(c);
 }
 
 void HandlePlayerReady(Client& c, const MessageRecord& rec, const Packet& msg) {

@@ -1,6 +1,6 @@
 #pragma once
-// State kept by the dispatcher of server commands: the series of per-seat messages in progress,
-// the break between two hands, and the dispatch that runs.
+// State kept by the dispatcher of server commands: whether a roster series is open, the break
+// between two hands, and the dispatch that runs.
 #include <cstdint>
 #include <string>
 
@@ -8,10 +8,9 @@
 inline constexpr int16_t kSeriesLength = 4;
 
 struct DispatchState {
+    // A roster series is open: the player information after it counts in the series
+    // (RosterState's SeatPacketCount).
     int16_t RosterSeriesOpen = 0;
-    // Messages counted in the current series of four per-seat messages: the roster, the player
-    // information after it, the table snapshot.
-    int16_t SeatPacketCount = 0;
     int16_t ContinuePromptArmed = 0;
     int16_t SeatChangeArmed = 0;
     int16_t TableClosed = 0;

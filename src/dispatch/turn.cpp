@@ -6,8 +6,10 @@
 #include "connection/seat_bits.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "table/claim_count.h"
+#include "table/countdown.h"
+#include "table/own_hand_input.h"
 #include "table/state.h"
+#include "table/turn_offer.h"
 #include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -43,13 +45,6 @@ constexpr OfferBit kOffers[] = {
     {kOfferGangs, kGangButton}, {kOfferHu, kHuButton},
 };
 
-void Offer(Client& c, int button) {
-    plat::Image& b = c.main.Operation[button];
-    b.SetEnabled(true);
-    LoadGifResource(c, c.win.ClaimButtonPictureIds[3 * button + 1], "GIF", b);
-    c.turn.OperationState[button] = kOffered;
-}
-
 // The clock and its seconds beside the seat whose turn it is.
 void StartClock(Client& c) {
     MainForm& m = c.main;
@@ -65,25 +60,14 @@ void StartClock(Client& c) {
     RestartSlot(c, SlotActionCountdown);
 }
 
-MessageRecord OwnRecord(const Client& c, int16_t cmd, int16_t value0) {
-    MessageRecord rec;
-    rec.cmd = cmd;
-    rec.seat = c.table.custom[0].SeatBit;
-    rec.value = {value0, 0, 0, 0};
-    return rec;
-}
-
 void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
     MainForm& m = c.main;
     const int mask = rec.value[0] & 0xFF;
     const int16_t concealed = c.table.custom[0].ConcealedCount;
-    c.turn.ClaimSent = 0;
-    c.turn.ActionState = 0;
-    c.turn.OperationState.fill(0);
+    OpenOwnTurn(c);
     for (const OfferBit& o : kOffers) {
         if ((mask & o.bits) == 0) continue;
-        Offer(c, o.button);
-        if (o.button == kGangButton) c.turn.AllowedActions = rec.value[0];
+        OfferClaimButton(c, o.button, rec.value[0]);
     }
     const bool gangOrHu = c.turn.OperationState[kGangButton] == kOffered ||
                           c.turn.OperationState[kHuButton] == kOffered;
@@ -99,19 +83,20 @@ void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
         m.Operation[kTingButton].ZOrder(0);
     }
     // A hand of 3n + 2 concealed tiles owes a discard.
-    if ((concealed - 2) % 3 == 0 && c.turn.OwnTing == 0) c.table.ClaimOffered = On;
+    if ((concealed - 2) % 3 == 0 && c.turn.OwnTing == 0) AwaitOwnDiscard(c);
 
     if (shown) {
+        int16_t seconds = 0;
         if (!gangOrHu && IsOn(c.turn.OwnTing)) {
             // After the own ting the scheduler answers at its next second.
-            c.turn.ActionCountdown = 0;
+            seconds = 0;
         } else if (IsOn(c.win.BossKeyUsed)) {
-            c.turn.ActionCountdown = 1;
+            seconds = 1;
         } else {
-            c.turn.ActionCountdown = msg[kCountdownAt];
-            if (c.turn.ActionCountdown < kMinOwnCountdown) c.turn.ActionCountdown = kShortCountdown;
+            seconds = msg[kCountdownAt];
+            if (seconds < kMinOwnCountdown) seconds = kShortCountdown;
         }
-        c.turn.OwnTurnCountdown = On;
+        SetTurnCountdown(c, seconds, true);
         m.Time_Img.SetLeft(m.Imgwealth.Left());
         m.Time_Img.SetTop(m.Imgwealth.Top() + 200 * c.win.ScreenScaleY);
         StartClock(c);
@@ -120,22 +105,15 @@ void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
 
     // Nothing to choose and no tile in hand: the turn is answered at once.
     IdleClaimButtons(c, false);
-    if (c.turn.ClaimSent == 0) {
-        SendClaimCommand(c, OwnRecord(c, CmdClaim, kOfferPass));
-        c.turn.ClaimSent = On;
-    }
-    if (c.turn.OperationState[kPengButton] == 0 && concealed == 0) {
-        CountUp(c.table.FlaggedTilesUsed[0]);
-        SendCommand(c, OwnRecord(c, CmdDiscard, 0));
-    }
-    c.turn.OperationState[kPengButton] = 0;
+    SendPassOnce(c);
+    if (c.turn.OperationState[kPengButton] == 0 && concealed == 0) DiscardFlaggedTile(c);
+    WithdrawOffer(c, kPengButton);
 }
 
 void OtherTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
     MainForm& m = c.main;
     const int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat);
-    c.turn.ActionCountdown = IsOn(c.win.BossKeyUsed) ? 1 : msg[kCountdownAt];
-    c.turn.OwnTurnCountdown = 0;
+    SetTurnCountdown(c, IsOn(c.win.BossKeyUsed) ? 1 : msg[kCountdownAt], false);
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
     plat::Image& clock = m.Time_Img;
     switch (side) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-// The plug-in's configuration name.
-constexpr const char* kPluginConfiguration = "newwqp";
 // Layouts the plug-in is told of: the full-size table, the small one.
 constexpr int16_t kFullLayout = 1;
 constexpr int16_t kSmallLayout = 2;

@@ -23,8 +23,6 @@ constexpr int32_t kVideoState = 2;
 constexpr int32_t kConnectionState = 3;
 // What setbankstate tells the plug-in when a window of the table opens over its bank.
 constexpr int32_t kBankCovered = 2;
-// The plug-in's configuration, which it starts again from after a hand.
-constexpr const char* kPluginConfiguration = "newwqp";
 // The time the plug-in is given to save the player's props before the table is left.
 constexpr float kPluginSaveSeconds = 0.25f;
 // The settlement's phases while the plug-in runs: its results awaited, the settlement shown.

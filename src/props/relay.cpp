@@ -31,7 +31,6 @@ constexpr int32_t kNoItem = -1;
 // At most this many of the plug-in's items are carried out in one tick; the rest wait for the
 // next one, so that no count the plug-in answers holds the window thread.
 constexpr int32_t kItemsPerTick = 8;
-constexpr size_t kGeometryValues = 4;
 // The plug-in's results are ready.
 constexpr int32_t kScoresReady = 1;
 

@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "restore/state.h"
+#include "table/discard_blink.h"
 #include "table/discard_pool.h"
 #include "table/hand_state.h"
 #include "table/state.h"
@@ -61,11 +62,12 @@ void RestoreDiscardPools(Client& c) {
     RestoreState& r = c.restore;
     StoreTileSizes(c, TileSize::Wall);
     int lastSide = -1;
+    int16_t lastImage = -1;
     // Lays one discard of a side; false once the images reach the tiles drawn from the wall.
     auto lay = [&](int side) {
         if (r.RestoreWallCounter > r.SnapshotDrawnCount) return false;
         const int16_t p = NextRestoreImage(c);
-        t.PendingDiscardImage = p;
+        lastImage = p;
         ++r.RestoreWallCounter;
         plat::Image& tile = c.main.MJ_Image[p];
         tile.SetVisible(true);
@@ -79,5 +81,5 @@ void RestoreDiscardPools(Client& c) {
     for (int side = 0; side < 4 && more; ++side)
         for (int n = 0; n < r.RestoreDiscardCount[side] && more; ++n)
             more = lay(side);
-    if (lastSide >= 0) t.DiscarderSide = static_cast<uint8_t>(lastSide);
+    if (lastSide >= 0) SetLatestDiscard(c, lastImage, lastSide);
 }

@@ -7,6 +7,7 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/player_info.h"
+#include "connection/roster.h"
 #include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
@@ -18,9 +19,13 @@
 #include "restore/wall_break.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/discard_blink.h"
 #include "table/discard_pool.h"
+#include "table/draw_tiles.h"
+#include "table/hand_row.h"
 #include "table/hand_state.h"
 #include "table/new_hand.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/anigif/frame_strip.h"
@@ -60,7 +65,7 @@ void DiscardOrder(Client& c, int side, int image) {
 // design pixels wide.
 void StoreHandSizeAfterDiscard(Client& c, int side) {
     StoreTileSize(c, TileSize::Hand, side);
-    if (side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
+    if (side == 2) SetTileWidth(c, 2, ScaledInt(37, c.win.ScreenScaleX));
 }
 
 // The next tile of the wall's front or back, with the live draws' wall-end tests round it.
@@ -78,16 +83,10 @@ int16_t TakeBack(TableState& t) {
 }
 
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
-    SeatRecord& seat = c.table.custom[side];
-    seat.Slot[k].ImageIndex = image;
-    seat.Slot[k].SlotState = SlotConcealed;
-    const int16_t w = c.table.TileWidth[side], h = c.table.TileHeight[side];
-    TablePlace at = HandRowPlace(side, k, HandOriginOf(seat), w, 0, ScaleOf(c));
+    const int16_t w = c.table.TileWidth[side];
+    TablePlace at = HandRowPlace(side, k, HandOriginOf(c.table.custom[side]), w, 0, ScaleOf(c));
     if (apart) at.left += w / 2.0f;
-    Tile(c, image).Move(at.left, at.top, w, h);
-    SetTilePicture(c, image, StandingBack(side));
-    if (side == 1) Tile(c, image).ZOrder(0);
-    if (side == 3) Tile(c, image).ZOrder(1);
+    LayHiddenTile(c, side, k, image, at);
 }
 
 struct Claim {
@@ -416,15 +415,15 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
         int k = seat.FirstConcealed + seat.ConcealedCount;
         // A row with no room left is not laid past the seat's slots.
         if (k < 0 || k + count > kSeatSlots) {
-            t.DrawFromFront = -1;
+            DrawNextFromFront(c);
             return;
         }
         const int before = seat.ConcealedCount;
-        seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + count);
+        AddToRow(c, side, count);
         const bool fromBack = count == 1 && t.DrawFromFront == 0;
         if (side == 0 && count != 1) {
             for (int i = 0; i < 4; ++i) {
-                seat.Slot[k].Code = static_cast<int16_t>(tiles[i] & 0xFF);
+                SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[i] & 0xFF));
                 LayRowTile(c, 0, k, TakeFront(t), false);
                 ++k;
             }
@@ -438,7 +437,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
                         Tile(c, seat.Slot[i].ImageIndex).Move(at.left, at.top);
                 }
             }
-            seat.Slot[k].Code = static_cast<int16_t>(tiles[3] & 0xFF);
+            SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[3] & 0xFF));
             if (!fromBack) {
                 LayRowTile(c, 0, k, TakeFront(t), special > 0);
             } else {
@@ -457,29 +456,28 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             for (int i = 0; i < shown; ++i)
                 Tile(c, t.FlowerImageTable[0][kFlowerPlaces + i]).ZOrder(0);
         }
-        t.DrawFromFront = -1;
+        DrawNextFromFront(c);
     });
 }
 
 void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
     const int side = ViewSide(c, seatBit & 0xF);
     if (side < 0) return;
-    TableState& t = c.table;
-    t.PendingDiscard = tile;
+    const TableState& t = c.table;
+    SetDiscardedTile(c, tile);
     if (IsOn(c.win.ActionSoundOn)) {
         PlaySound(c, TileVoiceFile(c, side, tile), false);
         SetSoundVolume(c, kFullVolume);
     }
-    t.DiscarderSide = static_cast<uint8_t>(side);
     StoreTileSize(c, TileSize::Wall, side);
-    SeatRecord& seat = t.custom[side];
+    const SeatRecord& seat = t.custom[side];
     const int last = seat.FirstConcealed + seat.ConcealedCount - 1;
     // A row with no tile, or a last slot without an image, leaves nothing to show; the pool
     // keeps its place and count all the same.
     const int16_t image =
         seat.ConcealedCount > 0 && InSlots(last) ? seat.Slot[last].ImageIndex : int16_t{-1};
-    t.PendingDiscardImage = image;
-    if (seat.ConcealedCount > 0) --seat.ConcealedCount;
+    SetLatestDiscard(c, image, side);
+    if (seat.ConcealedCount > 0) AddToRow(c, side, -1);
     RunGuarded(c, "SpectatorDiscard", [&] {
         if (image >= 0) {
             plat::Image& laid = Tile(c, image);
@@ -493,7 +491,7 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
                 SleepSeconds(c, 1.0f);
             }
         }
-        LayInPool(t, c.main.MJ_Image, side, image, ScaleOf(c));
+        LayInPool(c.table, c.main.MJ_Image, side, image, ScaleOf(c));
         StoreHandSizeAfterDiscard(c, side);
         const int16_t shown = c.hand.LastRestoredWallImage;
         if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);
@@ -532,37 +530,34 @@ void SpectatorClaim(Client& c, int16_t action, uint8_t seatBit,
 }
 
 void FillSpectatorTable(Client& c) {
-    TableState& t = c.table;
     plat::CheckedArray<PlayerRecord, 4> found{};
     for (int n = 0; n < 4; ++n)
         ParsePlayerInfo(found[n], c.roster.SpectatorInfoPackets[n]);
     for (int n = 0; n < 4; ++n) {
         if (found[n].UserId != c.roster.PlayerInfo[0].UserId) continue;
         const uint8_t u = c.roster.SpectatorInfoPackets[n][kSeatAt] & 0xF;
-        t.custom[0].SeatBit = u;
-        t.custom[0].name = found[n].Account;
+        SetSeatBit(c, 0, u);
+        SetSeatName(c, 0, found[n].Account);
         ShowCompass(c);
-        c.roster.PlayerInfo[0] = found[n];
+        SetPlayer(c, 0, found[n]);
         for (int k = 0; k < 4; ++k) {
-            uint8_t& seatByte = c.roster.SpectatorInfoPackets[k][kSeatAt];
-            seatByte &= 0xF;
-            const uint8_t b = seatByte;
+            const uint8_t b = KeptInfoSeat(c, k);
             int side = -1;
             if (b == 2 * u || (b == 1 && u == 8)) side = 3;
             if (b == 4 * u || u == 4 * b) side = 2;
             if (u == 2 * b || (b == 8 && u == 1)) side = 1;
             if (side < 0) continue;
-            t.custom[side].SeatBit = b;
-            t.custom[side].name = found[k].Account;
-            c.roster.PlayerInfo[side] = found[k];
+            SetSeatBit(c, side, b);
+            SetSeatName(c, side, found[k].Account);
+            SetPlayer(c, side, found[k]);
         }
         break;
     }
     SetRestoredWallBreak(c, true);
     MainForm& m = c.main;
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = c.roster.PlayerInfo[side];
-        p.VoiceVariant = p.Sex == 0 ? 2 : 3;
+        GiveVoiceVariant(c, side);
+        const PlayerRecord& p = c.roster.PlayerInfo[side];
         const int16_t head = SpectatorHead(p.FigureCode);
         const int32_t picture = c.win.AvatarPictureIds[head];
         LoadGifResource(c, picture, "GIF", m.Tou[side]);
@@ -574,6 +569,6 @@ void FillSpectatorTable(Client& c) {
         LoadGifResource(c, picture, "GIF", c.Score.Tou[side]);
         c.Hero.ID[side].SetCaption(p.NickName);
         LoadGifResource(c, picture, "GIF", c.Hero.Tou[side]);
-        c.roster.RoundSeats[side] = {p.NickName, std::to_string(head)};
+        SetRoundSeat(c, side, p.NickName, std::to_string(head));
     }
 }

@@ -5,9 +5,10 @@
 #include "connection/lobby_link.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
+#include "dispatch/dispatch_flags.h"
 #include "session/leave.h"
-#include "table/hand_state.h"
+#include "settlement/clear_settlement.h"
+#include "table/hand_course.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
@@ -58,10 +59,10 @@ void imgOK_Click(Client& c) {
 }
 
 void imgCancel_Click(Client& c) {
-    c.dispatch.TableClosed = On;
-    c.hand.GameRunning = 0;
+    MarkTableClosed(c);
+    StopGame(c);
     DisableSlot(c, SlotConnectionWatch);
-    c.hand.MeatBunChoice = 0;
+    ClearMeatBunChoice(c);
     c.main.SetWindowState(plat::WindowState::Normal);
     c.frmOtherExit.Unload();
 }

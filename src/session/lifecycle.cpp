@@ -17,9 +17,10 @@
 #include "session/state.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/countdown.h"
 #include "table/hand_state.h"
-#include "table/turn_state.h"
 #include "video/peer_video.h"
+#include "window/boss_key.h"
 #include "window/main_form.h"
 #include "window/sound.h"
 #include "window/state.h"
@@ -29,7 +30,7 @@ namespace {
 void Minimised(Client& c) {
     c.video->Minimised();
     if (c.win.ActionSoundOn == On) {
-        c.win.ActionSoundOn = 0;
+        SwitchActionSound(c, false);
         c.session.MinimizeMutedSound = On;
     }
     c.main.bombPlayer.SetVisible(false);
@@ -44,18 +45,18 @@ void Restored(Client& c) {
     m.ZOrder(0);
     m.SetTopmost(false);
     if (c.win.BossKeyUsed != 0) {
-        c.turn.CountdownDefault = 8;
-        c.win.BossKeyUsed = 0;
+        SetCountdownDefault(c, 8);
+        MarkBossKeyUsed(c, false);
     }
     plat::SkipIfFails([&] {
         if (c.session.MinimizeMutedSound == On) {
-            c.win.ActionSoundOn = On;
+            SwitchActionSound(c, true);
             c.session.MinimizeMutedSound = 0;
         }
     });
     plat::SkipIfFails([&] { m.Chat.SetFocus(); });
     plat::SkipIfFails([&] { MinimizeLobbyWindow(c); });
-    plat::SkipIfFails([&] { c.turn.TimeoutCount = 0; });
+    plat::SkipIfFails([&] { ResetTimeoutCount(c); });
     plat::SkipIfFails([&] { c.props->WindowRestored(); });
     plat::SkipIfFails([&] {
         if (c.hand.juNum > 0) HushSpeechBubbles(c);

@@ -1,6 +1,7 @@
 #include "session/lobby_requests.h"
 
 #include "client/client.h"
+#include "connection/connect.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
@@ -10,8 +11,10 @@
 #include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "session/state.h"
+#include "table/hand_course.h"
 #include "table/hand_state.h"
 #include "table/table_reset.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -52,32 +55,9 @@ void CloseRequest(Client& c) {
 }
 
 void ReconnectRequest(Client& c) {
-    NetState& n = c.net;
     MainForm& m = c.main;
-    n.StreamMode = On;
-    n.LoginPending = On;
-    // Whatever a reconnect attempt made of it, the next packet on the new connection is a
-    // log-in again, in both modes.
-    switch (n.ConnectMode) {
-        case ConnectDirect:
-            ResetRings(c);
-            m.Winsock1.SetRemoteHost(n.ServerHost);
-            m.Winsock1.SetRemotePort(n.ServerPort);
-            if (m.Winsock1.State() != plat::Winsock::kClosed) m.Winsock1.Close();
-            m.Winsock1.Connect();
-            n.LoginPacket[kCommandAt] = CmdLogin;
-            m.TimerBong.SetEnabled(true);
-            RestartSlot(c, SlotConnect);
-            break;
-        case ConnectThroughProxy:
-            DisableSlot(c, SlotConnect);
-            n.LoginPacket[kCommandAt] = CmdLogin;
-            ProxyConnect(c);
-            break;
-        default:
-            break;
-    }
-    c.win.ButtonDisabled[kStartButton] = 0;
+    ConnectForLogin(c);
+    EnableButton(c, kStartButton, true);
     if (m.AnNiu.Exists(2))
         LoadGifResource(c, c.win.ButtonPictureIds[kStartFace], "GIF", m.AnNiu[2]);
     m.Time_Img.SetVisible(false);
@@ -86,7 +66,7 @@ void ReconnectRequest(Client& c) {
     // it on the new connection, and the table it leaves on screen is reset by whatever seats the
     // player next (the ready round of a hand, or the restore of a running one).
     DisableSlot(c, SlotActionCountdown);
-    c.hand.HandResetDone = 0;
+    AwaitTableReset(c);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "autoplay/timeout_move.h"
+#include "chat/chat_display.h"
 #include "chat/state.h"
 #include "client/client.h"
 #include "commands/hotkeys.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/login.h"
 #include "connection/packet.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
@@ -22,10 +24,17 @@
 #include "session/reconnect.h"
 #include "session/state.h"
 #include "settlement/score_form.h"
+#include "settlement/settlement.h"
 #include "settlement/state.h"
+#include "table/countdown.h"
+#include "table/discard_blink.h"
+#include "table/hand_course.h"
 #include "table/hand_state.h"
+#include "table/own_hand_input.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/table_reset.h"
+#include "table/turn_offer.h"
 #include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
@@ -44,12 +53,8 @@ constexpr int64_t kCountdownStepMs = 1000;
 // Below this many seconds the countdown shows red, and the action countdown warns.
 constexpr int16_t kCountdownWarning = 6;
 constexpr int16_t kWarningVolume = 3000;
-// ButtonPictureIds entries: the chat button's plain and lit faces.
-constexpr int kChatFacePlain = 2;
-constexpr int kChatFaceLit = 3;
-// The action countdown's own expiry; the boss key after too many of them.
+// The action countdown's own expiry.
 constexpr int16_t kAnswered = 2;
-constexpr int16_t kAnsweredByClient = 3;
 
 // Whether a countdown slot whose last run was at `mark` runs now. The marks are set only by the
 // slots' own runs, so a countdown started on an idle slot takes its first second at once, and
@@ -66,22 +71,6 @@ bool CountdownSecondDue(Client& c, double& mark) {
 void ShowCountdown(Client& c, int16_t seconds) {
     c.main.Number.SetCaption(std::to_string(seconds));
     c.main.Number.SetForeColor(seconds < 6 ? kCountdownRed : kCountdownGreen);
-}
-
-// Once the win animation has stopped, its background goes and a waiting result window is shown.
-void EndOfWinAnimation(Client& c) {
-    MainForm& m = c.main;
-    if (m.bombPlayer.Action() != 0 || !m.Img_bg.Visible()) return;
-    m.Img_bg.SetVisible(false);
-    if (c.settle.ScoreAfterAnimation == On) {
-        if (m.GetWindowState() != plat::WindowState::Minimized) {
-            ScoreForm& s = c.Score;
-            s.Move((m.Width() - s.Width()) / 2 + m.Left(), (m.Height() - s.Height()) / 2 + m.Top());
-            s.Show();
-            s.ZOrder(0);
-        }
-        c.settle.ScoreAfterAnimation = 0;
-    }
 }
 
 void SendSlot(Client& c) {
@@ -141,13 +130,7 @@ void ConnectSlot(Client& c) {
     NetState& n = c.net;
     if (!SlotDue(n, SlotConnect)) return;
     NotifyLobby(c, LobbyMsgReconnect);
-    if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        n.LoginPending = On;
-        NotifyLobby(c, LobbyMsgEntered);
-        c.main.Winsock1.SendData(n.LoginPacket);
-        RestartSlot(c, SlotConnectionWatch);
-        DisableSlot(c, SlotConnect);
-    }
+    if (c.main.Winsock1.State() == plat::Winsock::kConnected) SendLoginRequest(c);
     ResetTickCount(c, SlotConnect);
     c.props->Connected(true);
 }
@@ -155,66 +138,37 @@ void ConnectSlot(Client& c) {
 void BlinkSlot(Client& c) {
     NetState& n = c.net;
     if (!SlotDue(n, SlotBlink)) return;
-    TableState& t = c.table;
-    MainForm& m = c.main;
-    if (t.DiscardBlinkCount > 0) {
-        --t.DiscardBlinkCount;
-        if (c.table.BlinkImage >= 0 && c.table.BlinkImage != t.PendingDiscardImage &&
-            m.MJ_Image.Exists(c.table.BlinkImage)) {
-            m.MJ_Image[c.table.BlinkImage].SetVisible(true);
-        }
-        if (t.PendingDiscardImage >= 0 && m.MJ_Image.Exists(t.PendingDiscardImage)) {
-            plat::Image& img = m.MJ_Image[t.PendingDiscardImage];
-            img.SetVisible(!img.Visible());
-        }
-        c.table.BlinkImage = t.PendingDiscardImage;
-    } else if (t.PendingDiscardImage >= 0 && m.MJ_Image.Exists(t.PendingDiscardImage)) {
-        m.MJ_Image[t.PendingDiscardImage].SetVisible(true);
-    }
-    int face = kChatFacePlain;
-    if (c.chat.ChatBlinkCount >= 1) {
-        face = c.chat.ChatBlinkCount % 2 == 1 ? kChatFaceLit : kChatFacePlain;
-        --c.chat.ChatBlinkCount;
-    }
-    if (m.AnNiu.Exists(1)) LoadGifResource(c, c.win.ButtonPictureIds[face], "GIF", m.AnNiu[1]);
+    BlinkLatestDiscard(c);
+    BlinkChatButton(c);
     ResetTickCount(c, SlotBlink);
-}
-
-void HideClock(Client& c) {
-    c.main.Time_Img.SetVisible(false);
-    c.main.Number.SetVisible(false);
 }
 
 void ActionCountdownSlot(Client& c) {
     NetState& n = c.net;
     if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
-    if (!CountdownSecondDue(c, n.ActionSecondMark)) return;
+    if (!CountdownSecondDue(c, c.session.ActionSecondMark)) return;
     if (c.turn.ActionCountdown > 0) {
-        --c.turn.ActionCountdown;
-        ShowCountdown(c, c.turn.ActionCountdown);
-        if (c.turn.ActionCountdown < kCountdownWarning && c.win.ActionSoundOn == On) {
+        const int16_t seconds = CountDownSecond(c);
+        ShowCountdown(c, seconds);
+        if (seconds < kCountdownWarning && c.win.ActionSoundOn == On) {
             PlaySound(c, c.win.SoundTable[kSoundCountdownWarning], false);
             SetSoundVolume(c, kWarningVolume);
         }
     } else if (c.turn.OwnTurnCountdown == 0) {
-        HideClock(c);
-        c.turn.ActionCountdown = c.turn.CountdownDefault;
-        DisableSlot(c, SlotActionCountdown);
+        StopActionCountdown(c);
     } else if (c.turn.ActionState < kAnswered) {
-        c.turn.ActionState = kAnsweredByClient;
+        AnswerTurnForPlayer(c);
         if (!IsOn(c.win.BossKeyUsed) && !IsOn(c.turn.OwnTing)) {
-            ++c.turn.TimeoutCount;
-            if (c.turn.TimeoutLimit > 0 && c.turn.TimeoutCount >= c.turn.TimeoutLimit) {
+            const int16_t timeouts = CountTimeout(c);
+            if (c.turn.TimeoutLimit > 0 && timeouts >= c.turn.TimeoutLimit) {
                 int16_t pluginKey = kKeyF1;
                 c.props->KeyDown(pluginKey);
                 int key = kKeyF1;
                 Pic1_KeyDown(c, key, 0);
             }
         }
-        HideClock(c);
-        c.turn.ActionCountdown = c.turn.CountdownDefault;
-        DisableSlot(c, SlotActionCountdown);
-        if (IsOn(c.turn.OwnTing)) c.turn.ActionCountdown = 0;
+        StopActionCountdown(c);
+        if (IsOn(c.turn.OwnTing)) SetCountdown(c, 0);
         if (c.table.custom[0].ConcealedCount > 0) TimeoutMove(c);
     }
 }
@@ -224,27 +178,26 @@ void ReadyCountdownSlot(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
-    if (!CountdownSecondDue(c, n.ReadySecondMark)) return;
+    if (!CountdownSecondDue(c, c.session.ReadySecondMark)) return;
     if (c.turn.ActionCountdown > 0) {
-        --c.turn.ActionCountdown;
-        ShowCountdown(c, c.turn.ActionCountdown);
+        ShowCountdown(c, CountDownSecond(c));
         return;
     }
-    HideClock(c);
-    if (IsOn(c.hand.KoupaiShown)) {
-        m.imgKoupai[0].SetVisible(false);
-        m.imgKoupai[1].SetVisible(false);
-        c.hand.KoupaiShown = 0;
-    }
+    m.Time_Img.SetVisible(false);
+    m.Number.SetVisible(false);
+    HideKoupai(c);
     if (c.hand.HandResetDone == 0) {
         if (m.AnNiu.Exists(2)) {
             ShowContinueLook(c);
         }
-        c.win.ButtonDisabled[kStartButton] = On;
+        EnableButton(c, kStartButton, false);
         ResetForComingHand(c);
     }
     SendReadyAnswer(c);
-    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
+    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) {
+        ClearSeatBits(c);
+        StartSeatChangeShow(c);
+    }
     DisableSlot(c, SlotReadyCountdown);
 }
 
@@ -256,7 +209,7 @@ void ConnectionWatchSlot(Client& c) {
         if (FindLobbyWindow(c) == 0)
             EndProgram(c, "connection lost and the lobby window is gone", ExitStatus::Normal);
         if (IsOn(n.g_bCanRecon)) {
-            c.net.LoggedIn = 0;
+            LoginLost(c);
             DisableSlot(c, SlotConnectionWatch);
             LoadReconnectWindow(c);
         }
@@ -280,7 +233,7 @@ void ClaimWordSlot(Client& c) {
 void TimerBong_Timer(Client& c) {
     c.main.TimerBong.SetEnabled(false);
     CountTick(c);
-    EndOfWinAnimation(c);
+    ShowResultAfterAnimation(c);
     SendSlot(c);
     ReceiveSlot(c);
     ConnectSlot(c);

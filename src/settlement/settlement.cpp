@@ -10,6 +10,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster.h"
 #include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
@@ -23,9 +24,11 @@
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
+#include "table/countdown.h"
+#include "table/hand_course.h"
 #include "table/hand_state.h"
 #include "table/state.h"
-#include "table/turn_state.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
@@ -33,7 +36,6 @@
 
 namespace {
 
-constexpr plat::OleColor kBlack = 0;
 constexpr plat::OleColor kLargestColour = 16777215;
 // Characters at the end of a plug-in result piece that give its colour.
 constexpr size_t kColourDigits = 8;
@@ -87,10 +89,6 @@ int32_t WholeNumber(const std::string& text) {
     }
 }
 
-void Increase(int32_t& count) {
-    if (count < INT32_MAX) ++count;
-}
-
 // The subtotal line: the hand's amount before the doublings, when a doubling applies.
 void AddSubtotal(Client& c, int side, plat::ListBox& list) {
     int32_t w = WholeNumber(c.hand.WealthFactorText);
@@ -128,7 +126,7 @@ void AddPluginResults(Client& c, int side, plat::ListBox& list) {
     list.AddItem("");
     double gold = result->gold;
     c.settle.HandScore[at] += gold;
-    c.roster.PlayerInfo[at].Coins += gold;
+    AddCoins(c, at, gold);
     c.settle.SessionScore[at] += gold;
 }
 
@@ -137,9 +135,8 @@ void ScoreTheHand(Client& c) {
     for (int side = 0; side < 4; ++side) {
         c.settle.HandScore[side] = HandScoreOf(c, side);
         c.settle.SessionScore[side] += c.settle.HandScore[side];
-        PlayerRecord& player = c.roster.PlayerInfo[side];
-        player.LevelName = LevelNameOf(c, side);
-        c.main.Level[side].SetCaption(player.LevelName);
+        SetLevelName(c, side, LevelNameOf(c, side));
+        c.main.Level[side].SetCaption(c.roster.PlayerInfo[side].LevelName);
     }
 }
 
@@ -158,20 +155,16 @@ void AddHeadLines(Client& c) {
 
 // A side's win or loss: with a win on a discard only the feeder loses and the first winner
 // wins; otherwise the sign of the score decides.
-void CountWinOrLoss(Client& c, int side, bool discardWin) {
-    PlayerRecord& player = c.roster.PlayerInfo[side];
+HandResult WinOrLoss(const Client& c, int side, bool discardWin) {
     double score = c.settle.HandScore[side];
     if (discardWin) {
-        if (Field(c, side, WinWay) == 3) {
-            Increase(player.LossCount);
-        } else if (side == c.table.WinnerSide) {
-            Increase(player.WinCount);
-        }
-    } else if (score > 0) {
-        Increase(player.WinCount);
-    } else if (score < 0) {
-        Increase(player.LossCount);
+        if (Field(c, side, WinWay) == 3) return HandResult::Loss;
+        if (side == c.table.WinnerSide) return HandResult::Win;
+        return HandResult::Neither;
     }
+    if (score > 0) return HandResult::Win;
+    if (score < 0) return HandResult::Loss;
+    return HandResult::Neither;
 }
 
 // The players' coins, points and counts, and each side's coin lines down to the cap line; the
@@ -186,13 +179,8 @@ plat::CheckedArray<int, 4> AddCoinLines(Client& c) {
 
     plat::CheckedArray<int, 4> block{};
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& player = c.roster.PlayerInfo[side];
         plat::ListBox& list = c.Score.State[side];
-        double score = c.settle.HandScore[side];
-        player.Coins = std::max(0.0, player.Coins + score);
-        CountWinOrLoss(c, side, discardWin);
-        player.Points += score;
-        if (player.Points < 0) player.Points = 1;
+        RecordHandResult(c, side, c.settle.HandScore[side], WinOrLoss(c, side, discardWin));
         if (!noCoins) {
             AddSubtotal(c, side, list);
             if (c.hand.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
@@ -230,7 +218,7 @@ void AddFinalLines(Client& c, const plat::CheckedArray<int, 4>& block) {
         const std::string unit = Unit(c, side);
         if (side != c.table.WinnerSide && s.HandScore[side] <= 0) list.AddItem("    ");
         list.AddItem("最终分：" + Text(s.HandScore[side]) + unit);
-        list.SetForeColor(kBlack);
+        list.SetForeColor(records::kListText);
         AddPluginResults(c, side, list);
         c.main.Cash[side].SetCaption(Text(c.roster.PlayerInfo[side].Coins) + unit);
         c.Score.State[side + 4].AddItem("最终分：" + Text(s.HandScore[side]) + unit);
@@ -267,15 +255,15 @@ void ArmNextHand(Client& c) {
     MainForm& m = c.main;
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem(kContinuePromptLine);
-    c.win.ButtonDisabled[kStartButton] = 0;
-    c.hand.GameRunning = 0;
-    c.hand.HandResetDone = 0;
+    EnableButton(c, kStartButton, true);
+    StopGame(c);
+    AwaitTableReset(c);
     DisableSlot(c, SlotActionCountdown);
     m.Sysmsg[1].Clear();
     m.Sysmsg[1].AddItem(kStartsSoonLine);
     if (Spectating(c)) return;
     RestartSlot(c, SlotReadyCountdown);
-    c.turn.ActionCountdown = kReadySeconds;
+    SetCountdown(c, kReadySeconds);
     m.Number.SetCaption(std::to_string(kReadySeconds));
     m.Number.SetForeColor(kCountdownGreen);
     m.Number.SetVisible(true);
@@ -305,4 +293,19 @@ void ShowSettlement(Client& c) {
     ArmNextHand(c);
     SaveRoundRecord(c, c.hand.juNum);
     c.props->SettlementShown();
+}
+
+void ShowResultAfterAnimation(Client& c) {
+    MainForm& m = c.main;
+    if (m.bombPlayer.Action() != 0 || !m.Img_bg.Visible()) return;
+    m.Img_bg.SetVisible(false);
+    if (c.settle.ScoreAfterAnimation == On) {
+        if (m.GetWindowState() != plat::WindowState::Minimized) {
+            ScoreForm& s = c.Score;
+            s.Move((m.Width() - s.Width()) / 2 + m.Left(), (m.Height() - s.Height()) / 2 + m.Top());
+            s.Show();
+            s.ZOrder(0);
+        }
+        c.settle.ScoreAfterAnimation = 0;
+    }
 }

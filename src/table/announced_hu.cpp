@@ -5,7 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/ui/picture.h"
 #include "settlement/score_form.h"
-#include "table/hand_state.h"
+#include "settlement/state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -14,9 +14,6 @@
 #include "window/state.h"
 
 namespace {
-
-constexpr plat::OleColor kBlack = 0;
-constexpr plat::OleColor kRed = 255;
 
 uint8_t Low(uint8_t b) {
     return b & 15;
@@ -64,9 +61,9 @@ void PlayWinAnimation(Client& c, const AnnouncedClaim& claim, int32_t id) {
 // name of a seat that did not win for the others.
 void ColourSide(Client& c, int side, bool winner) {
     ScoreForm& s = c.Score;
-    s.ID[side].SetForeColor(winner ? kRed : records::kNotWinnerName);
-    s.State[side].SetForeColor(winner ? kRed : kBlack);
-    s.State[side + 4].SetForeColor(winner ? kRed : kBlack);
+    s.ID[side].SetForeColor(winner ? records::kWinnerListText : records::kNotWinnerName);
+    s.State[side].SetForeColor(winner ? records::kWinnerListText : records::kListText);
+    s.State[side + 4].SetForeColor(winner ? records::kWinnerListText : records::kListText);
 }
 
 }  // namespace
@@ -103,7 +100,7 @@ int32_t SpecialWinAnimation(uint8_t b15, int16_t meatBunChoice) {
 void PlayWinAnimations(Client& c, const AnnouncedClaim& claim) {
     const TableState& t = c.table;
     if (claim.action == ClaimHu) {
-        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.hand.MeatBunChoice);
+        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.settle.MeatBunChoice);
         if (special != 0) PlayWinAnimation(c, claim, special);
     }
     if (t.MultiWinCount >= 1 && t.HuCount == t.MultiWinCount)

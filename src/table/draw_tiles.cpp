@@ -141,6 +141,14 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
 
 }  // namespace
 
+void BeginDeal(Client& c) {
+    c.table.DiscardTaken = 0;
+}
+
+void DrawNextFromFront(Client& c) {
+    c.table.DrawFromFront = -1;
+}
+
 void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values) {
     const int side = ViewSide(c, seatBit);
     if (side < 0) return;

@@ -17,7 +17,6 @@ struct HandState {
     // Hands started since the seats were taken.
     int16_t juNum = 0;
     int16_t KoupaiShown = 0;
-    int16_t MeatBunChoice = 0;
 
     // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
     int16_t SpecialTile = -1;

@@ -5,6 +5,7 @@
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
 #include "platform/core/convert.h"
+#include "settlement/clear_settlement.h"
 #include "settlement/state.h"
 #include "table/hand_state.h"
 #include "table/state.h"
@@ -88,7 +89,7 @@ void AnimateWall(Client& c) {
         t.FlaggedTilesUsed.fill(0);
         t.GangList.Count = 0;
         t.ClaimFlaggedCount = 0;
-        c.settle.SettlementCount = 0;
+        ResetSettlementCount(c);
         c.hand.WallPeekTiles.fill(0);
         c.hand.WallPeekImages.fill(0);
         c.hand.WallPeekCount = 0;

@@ -13,6 +13,7 @@
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "table/turn_state.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -21,6 +22,8 @@ namespace {
 
 // How far a hovered own tile rises out of the row, at either scale.
 constexpr float kLift = 10;
+// The last tile slot of the own hand that a hovered tile may stand in.
+constexpr int16_t kLastHoverSlot = 20;
 // The answer states of the own turn.
 constexpr int16_t kHandling = 2;
 constexpr int16_t kAnsweredByClient = 3;
@@ -37,17 +40,6 @@ void LowerOwnTiles(Client& c) {
         if (image < 0 || image >= kTileImages) continue;
         plat::Image& tile = c.main.MJ_Image[image];
         if (tile.Top() == own.HandY - kLift) tile.SetTop(own.HandY);
-    }
-}
-
-void RestoreKoupaiPictures(Client& c) {
-    MainForm& m = c.main;
-    if (!m.imgKoupai.Exists(0) || !m.imgKoupai[0].Visible()) return;
-    for (int k = 0; k < 2; ++k) {
-        if (c.win.KoupaiHover[k] == 0 || !m.imgKoupai.Exists(k)) continue;
-        plat::SkipIfFails(
-            [&] { LoadGifResource(c, c.win.KoupaiPictureIds[2 * k], "GIF", m.imgKoupai[k]); });
-        c.win.KoupaiHover[k] = 0;
     }
 }
 
@@ -227,7 +219,26 @@ void MJ_Image_MouseMove(Client& c, int index) {
             tile.SetMousePointer(kPointerDefault);
         }
     });
-    plat::SkipIfFails([&] { RestoreKoupaiPictures(c); });
+    plat::SkipIfFails([&] { PutKoupaiBack(c); });
+}
+
+void LowerRaisedTile(Client& c, float x, float y) {
+    if (c.win.ButtonDisabled[kStartButton] == 0 || Spectating(c)) return;
+    SeatRecord& own = c.table.custom[0];
+    if (own.FirstConcealed + own.ConcealedCount - 1 > kLastHoverSlot) {
+        own.ConcealedCount = static_cast<int16_t>(kLastHoverSlot + 1 - own.FirstConcealed);
+    }
+    const float rest = own.HandY;
+    for (int s = own.FirstConcealed; s <= own.FirstConcealed + own.ConcealedCount - 1; ++s) {
+        plat::Image& tile = c.main.MJ_Image[own.Slot[s].ImageIndex];
+        if (tile.Top() != rest - kLift) continue;
+        bool left = x <= tile.Left() || x >= tile.Left() + tile.Width() || y <= tile.Top() ||
+                    y >= tile.Top() + tile.Height() + kLift;
+        if (left) {
+            tile.SetTop(rest);
+            return;
+        }
+    }
 }
 
 void MJ_Image_MouseDown(Client& c, int index, int button) {

@@ -3,12 +3,13 @@
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster.h"
 #include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
+#include "settlement/clear_settlement.h"
 #include "settlement/state.h"
 #include "table/hand_state.h"
 #include "table/state.h"
@@ -61,7 +62,7 @@ void ClearTable(Client& c) {
     HideAll(m.Speak, 2);
     m.Words.SetVisible(false);
     HideAll(m.Gang, 4);
-    m.WoQiu.SetVisible(c.hand.MeatBunChoice != 0);
+    m.WoQiu.SetVisible(c.settle.MeatBunChoice != 0);
     c.Talk.Load();
     c.Talk.Hide();
 
@@ -83,7 +84,7 @@ void ClearTable(Client& c) {
     m.Img_bg.SetWidth(m.bombPlayer.Width());
     m.Img_bg.SetHeight(m.bombPlayer.Height());
     m.Img_bg.SetVisible(false);
-    c.settle.ScoreAfterAnimation = 0;
+    DropWaitingResult(c);
 
     HideAll(m.Speak, 2);
     HideAll(m.tsSpeak, 2);
@@ -137,9 +138,8 @@ void ResetHand(Client& c) {
     m.imgTing[0].Move(440 * sx, 550 * sy);
     HideAll(m.imgTing, 3);
 
-    for (PlayerRecord& player : c.roster.PlayerInfo)
-        player.VoiceSet = "27";
-    c.win.SoundFolder = VoiceFolderPath(c);
+    UseDialectVoices(c);
+    UpdateSoundFolder(c);
     m.WQ_Image.SetVisible(false);
     if (!Spectating(c)) m.Zhuang.SetCaption("");
 }
@@ -159,14 +159,14 @@ void ResetSeats(Client& c) {
         seat.FlowerAreaCount = 0;
         seat.ShownTileCount = 0;
         seat.MeldCursor = side == 0 ? 3 : 4;
-        c.settle.SettlementTable[side][ConcealedGangs] = 0;
-        c.settle.HandScore[side] = 0;
         t.RosterNames[side].clear();
     }
+    // The settlement clears its own record of the hand: each side's concealed gangs and score.
+    ClearSettlement(c);
     c.hand.SpecialTile = -1;
     t.DrawFromFront = -1;
     t.ClaimOffered = 0;
-    c.dispatch.SeatPacketCount = 0;
+    ResetSeries(c);
     for (auto& side : t.RevealedTiles)
         side.fill(0);
     t.Side3PileImages.fill(0);
@@ -186,6 +186,18 @@ void ResetForComingHand(Client& c) {
     ClearTable(c);
     ResetSeats(c);
     c.hand.HandResetDone = On;
+}
+
+void ResetForRestore(Client& c) {
+    TableState& t = c.table;
+    t.PendingDiscard = 0;
+    t.DiscardTaken = 0;
+    t.WallFront = 0;
+    t.WallBack = 0;
+}
+
+void UsePreparedTable(Client& c) {
+    c.table.TablePrepared = false;
 }
 
 void PrepareTable(Client& c) {

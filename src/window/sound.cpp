@@ -1,6 +1,7 @@
 #include "window/sound.h"
 
 #include "client/client.h"
+#include "connection/flags.h"
 #include "connection/roster_state.h"
 #include "platform/core/errors.h"
 #include "platform/sound/sound.h"
@@ -106,4 +107,20 @@ std::string TileVoiceFile(const Client& c, int side, int tileCode) {
         suit = 4;
     }
     return prefix + std::to_string(suit) + std::to_string(rank) + ".wav";
+}
+
+void SwitchMusic(Client& c, bool on) {
+    c.win.MusicOn = on ? On : 0;
+}
+
+void SwitchSystemSound(Client& c, bool on) {
+    c.win.SystemSoundOn = on ? On : 0;
+}
+
+void SwitchActionSound(Client& c, bool on) {
+    c.win.ActionSoundOn = on ? On : 0;
+}
+
+void UpdateSoundFolder(Client& c) {
+    c.win.SoundFolder = VoiceFolderPath(c);
 }

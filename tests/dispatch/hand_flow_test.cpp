@@ -661,7 +661,7 @@ TEST(HandFlowSeed, TheFuzzSeedsReachTheSeatingAndTheHandsHandlers) {
              EXPECT_EQ(c.table.custom[2].name, "alice");
              EXPECT_EQ(c.roster.PlayerInfo[3].Account, "carol");
              EXPECT_EQ(c.dispatch.RosterSeriesOpen, 0);
-             EXPECT_EQ(c.dispatch.SeatPacketCount, 5);
+             EXPECT_EQ(c.roster.SeatPacketCount, 5);
          }},
         {"hand_in_progress",
          [](const Client& c) {

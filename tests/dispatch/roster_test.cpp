@@ -116,7 +116,7 @@ TEST_F(Roster, ARosterAfterAClosedSeriesCountsOnFromFive) {
     test::MarkTablePrepared(c());  // no reset is due, which would count from 0
     test::SetSeatPacketCount(c(), 5);
     Dispatch(RosterName(1, "p"));
-    EXPECT_EQ(c().dispatch.SeatPacketCount, 6);
+    EXPECT_EQ(c().roster.SeatPacketCount, 6);
     EXPECT_EQ(c().dispatch.RosterSeriesOpen, -1);
 }
 

@@ -108,7 +108,7 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
     for (int j = 0; j < 4; ++j)
         EXPECT_FALSE(m.MJ_Image[j].Visible()) << "seat-wind tile " << j;
     EXPECT_EQ(c.dispatch.RosterSeriesOpen, 0);
-    EXPECT_EQ(c.dispatch.SeatPacketCount, 5);
+    EXPECT_EQ(c.roster.SeatPacketCount, 5);
     EXPECT_EQ(c.roster.RosterComplete, -1);
     EXPECT_EQ(c.win.ButtonDisabled[5], 0);
     EXPECT_EQ(c.win.ButtonDisabled[6], 0);
@@ -308,7 +308,7 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
     EXPECT_EQ(c().table.custom[0].name, "player1");
     EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "我自己");
     EXPECT_EQ(m().Nid[2].Caption(), "[骑士] 爱丽丝");
-    EXPECT_EQ(c().dispatch.SeatPacketCount, 5);
+    EXPECT_EQ(c().roster.SeatPacketCount, 5);
     EXPECT_EQ(left.VoiceSet, "00");
 }
 

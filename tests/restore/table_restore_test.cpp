@@ -7,7 +7,6 @@
 #include <string>
 
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "platform/raster/blit.h"
 #include "restore/restore_fixture.h"
 #include "restore/restore_pools.h"
@@ -82,7 +81,7 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
     const Client& cl = c();
     EXPECT_TRUE(cl.restore.TableLive);
     EXPECT_EQ(cl.hand.GameRunning, -1);
-    EXPECT_EQ(cl.dispatch.SeatPacketCount, 0);
+    EXPECT_EQ(cl.roster.SeatPacketCount, 0);
     EXPECT_EQ(cl.restore.RestoreWallCounter, 53);
     EXPECT_EQ(cl.table.WallFront, 53);
     EXPECT_EQ(cl.table.WallBack, 142);

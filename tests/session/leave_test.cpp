@@ -15,6 +15,7 @@
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
 #include "settlement/score_form.h"
+#include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
@@ -226,7 +227,7 @@ TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
         EXPECT_FALSE(c.frmOtherExit.Loaded());
         EXPECT_EQ(c.dispatch.TableClosed, -1);
         EXPECT_EQ(c.hand.GameRunning, 0);
-        EXPECT_EQ(c.hand.MeatBunChoice, 0);
+        EXPECT_EQ(c.settle.MeatBunChoice, 0);
         EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Normal);
         EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);

@@ -6,8 +6,10 @@
 #include <functional>
 #include <sstream>
 
+#include "commands/video_setting.h"
 #include "connection/roster_state.h"
 #include "connection/state.h"
+#include "dispatch/state.h"
 #include "platform/core/profile.h"
 #include "props/state.h"
 #include "session/startup.h"
@@ -113,6 +115,8 @@ TEST(Startup, TwelveFieldLineLeavesTheRestAtStartValues) {
     EXPECT_EQ(PropsOf(*tc).Prop_swicth, 0);
     EXPECT_EQ(PropsOf(*tc).PropInitParam, 0);
     EXPECT_EQ(tc->net.LobbyCaption, "Hall");
+    // The dispatcher starts with the continue prompt armed.
+    EXPECT_EQ(tc->dispatch.ContinuePromptArmed, -1);
 }
 
 TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {

@@ -376,7 +376,7 @@ TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
         EXPECT_EQ(score.Tou[side].GetPicture().Source(),
                   ResourceLabel("GIF", c().win.AvatarPictureIds[3 * side]));
     }
-    EXPECT_EQ(c().hand.MeatBunChoice, k.meatBun);
+    EXPECT_EQ(c().settle.MeatBunChoice, k.meatBun);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, SettlementPanel, ::testing::ValuesIn(kCases));

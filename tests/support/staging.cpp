@@ -113,7 +113,7 @@ void SetRosterComplete(Client& c, bool complete) {
 }
 
 void SetSeatPacketCount(Client& c, int16_t count) {
-    c.dispatch.SeatPacketCount = count;
+    c.roster.SeatPacketCount = count;
 }
 
 void MarkDealer(Client& c, int side) {
@@ -251,7 +251,7 @@ void SetWinner(Client& c, int16_t side) {
 }
 
 void SetMeatBunChoice(Client& c, int16_t choice) {
-    c.hand.MeatBunChoice = choice;
+    c.settle.MeatBunChoice = choice;
 }
 
 void BlinkDiscard(Client& c, int16_t image, int16_t blinks) {

@@ -7,7 +7,6 @@
 
 #include "chat/talk_form.h"
 #include "connection/roster_state.h"
-#include "dispatch/state.h"
 #include "hand_driver.h"
 #include "props/state.h"
 #include "settlement/state.h"
@@ -306,7 +305,7 @@ void PlayOut(Hand& h) {
     t.WinnerSide = 1;
     h.c().table.BlinkImage = 40;
     h.c().hand.SpecialTile = 0x35;
-    h.c().dispatch.SeatPacketCount = 4;
+    h.c().roster.SeatPacketCount = 4;
     h.c().hand.HandEndCount = 4;
     h.c().hand.GameRunning = -1;
     h.c().hand.KoupaiShown = -1;
@@ -428,7 +427,7 @@ TEST(SeatReset, EmptiesTheSeatsButKeepsTheTileCodes) {
     EXPECT_EQ(t.ClaimOffered, 0);
     EXPECT_EQ(t.WinnerSide, -1);
     EXPECT_EQ(h.c().hand.SpecialTile, -1);
-    EXPECT_EQ(h.c().dispatch.SeatPacketCount, 0);
+    EXPECT_EQ(h.c().roster.SeatPacketCount, 0);
     EXPECT_EQ(h.c().hand.HandEndCount, 0);
     EXPECT_EQ(h.c().hand.GameRunning, 0);
     EXPECT_EQ(h.c().roster.PlayerInfo[1].VoiceSet, "00") << "the hand reset's part";
