@@ -1,6 +1,7 @@
 #include "chat/chat_display.h"
 
 #include "chat/bubbles.h"
+#include "chat/chat_history.h"
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/phrases.h"

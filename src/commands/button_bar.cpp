@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "chat/chat_history.h"
 #include "chat/chat_packet.h"
 #include "chat/huifu_form.h"
 #include "chat/outgoing.h"
@@ -19,6 +20,7 @@
 #include "dispatch/ready_answer.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "session/exit_dialog.h"
 #include "session/frm_exit.h"
 #include "session/leave.h"
 #include "settlement/hero_form.h"

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "chat/chat_box.h"
+#include "chat/chat_history.h"
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
@@ -13,6 +14,7 @@
 #include "connection/lobby_link.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
+#include "session/exit_dialog.h"
 #include "session/frm_exit.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"

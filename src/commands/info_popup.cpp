@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "commands/player_card.h"
 #include "commands/state.h"
 #include "connection/roster_state.h"
 #include "platform/core/convert.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "commands/settings_dialog.h"
 #include "commands/state.h"
 #include "commands/video_setting.h"
 #include "connection/flags.h"

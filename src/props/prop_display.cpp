@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chat/chat_history.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"

@@ -6,7 +6,7 @@
 #include "chat/whisper.h"
 #include "client/client.h"
 #include "commands/hotkeys.h"
-#include "commands/info_popup.h"
+#include "commands/player_card.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "platform/core/convert.h"

@@ -8,6 +8,7 @@
 #include "connection/tick_counts.h"
 #include "platform/net/winsock.h"
 #include "props/prop_host.h"
+#include "session/exit_dialog.h"
 #include "session/leave.h"
 #include "table/hand_state.h"
 #include "window/dialog_style.h"

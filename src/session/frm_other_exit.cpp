@@ -7,6 +7,7 @@
 #include "connection/tick_counts.h"
 #include "dispatch/dispatch_flags.h"
 #include "session/leave.h"
+#include "session/other_exit_notice.h"
 #include "settlement/clear_settlement.h"
 #include "table/hand_course.h"
 #include "window/dialog_style.h"

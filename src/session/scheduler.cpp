@@ -23,7 +23,6 @@
 #include "session/read_steps.h"
 #include "session/reconnect.h"
 #include "session/state.h"
-#include "settlement/score_form.h"
 #include "settlement/settlement.h"
 #include "settlement/state.h"
 #include "table/countdown.h"
