@@ -11,6 +11,7 @@
 #include "table/discard_blink.h"
 #include "table/hand_row.h"
 #include "table/own_hand_input.h"
+#include "table/seat_slots.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "table/turn_offer.h"

@@ -9,6 +9,16 @@
 #include "connection/tick_counts.h"
 #include "window/main_form.h"
 
+namespace {
+
+// Through the proxy, whose handshake sends the request: the connect slot stays off.
+void StartProxyConnection(Client& c) {
+    DisableSlot(c, SlotConnect);
+    ProxyConnect(c);
+}
+
+}  // namespace
+
 void StartConnection(Client& c) {
     c.net.StreamMode = On;
     switch (c.net.ConnectMode) {
@@ -20,8 +30,7 @@ void StartConnection(Client& c) {
             RestartSlot(c, SlotConnect);
             break;
         case ConnectThroughProxy:
-            DisableSlot(c, SlotConnect);
-            ProxyConnect(c);
+            StartProxyConnection(c);
             break;
         default:
             break;
@@ -72,8 +81,7 @@ void ConnectForReconnect(Client& c, Packet& packet) {
             RestartSlot(c, SlotConnect);
             break;
         case ConnectThroughProxy:
-            DisableSlot(c, SlotConnect);
-            ProxyConnect(c);
+            StartProxyConnection(c);
             break;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "restore/restore_pools.h"
 #include "restore/state.h"
 #include "table/hand_state.h"
+#include "table/seat_slots.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/anigif/frame_strip.h"
@@ -25,8 +26,8 @@ struct Layer {
     Client& c;
     int side;
 
-    TableState& t() { return c.table; }
-    SeatRecord& seat() { return c.table.custom[side]; }
+    const TableState& t() const { return c.table; }
+    const SeatRecord& seat() const { return c.table.custom[side]; }
     ScreenScale scale() const { return ScaleOf(c); }
 
     // The next restore image; the counter moves on once the tile is laid.
@@ -42,15 +43,14 @@ struct Layer {
     // A 中 laid as a flower: a column at the hand origin (the right seat's 10 pixels left), each
     // one 18 pixels over the one before. The live flowers keep their own count and area.
     void Flower() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         if (s.FlowerAreaCount >= kFlowerPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
         const float up = 18.0f * s.FlowerAreaCount;
         const TablePlace at{side == 3 ? s.HandX - 10.0f : s.HandX, s.HandY - up};
         Image(p).Move(at.left, at.top, size.width, size.height);
-        t().FlowerImageTable[side][s.FlowerAreaCount] = p;
-        ++s.FlowerAreaCount;
+        AddToFlowerArea(c, side, p);
         SetTilePicture(c, p, TilePicture(side, kRedDragon));
         if (side == 1) {
             Back(p);
@@ -64,7 +64,7 @@ struct Layer {
 
     // A special tile shown face up beside the flower area.
     void Special(int16_t code) {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         if (s.ShownTileCount >= kSpecialPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
@@ -85,8 +85,7 @@ struct Layer {
                 break;
         }
         Image(p).Move(at.left, at.top, size.width, size.height);
-        t().FlowerImageTable[side][kFlowerPlaces + s.ShownTileCount] = p;
-        ++s.ShownTileCount;
+        AddShownTile(c, side, p);
         SetTilePicture(c, p, TilePicture(side, code));
         if (side == 1) {
             Back(p);
@@ -104,14 +103,14 @@ struct Layer {
     // slots past them, and the concealed row starts where the claims expect it beside the
     // cursor (at it, on the own seat one above).
     void Melds(SnapshotTiles& tiles) {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const int count = tiles.open_count;
         SortTileWords(tiles.open, count);
         const int m = s.MeldCursor;
         for (int i = 0; i + 2 < count; ++i) {
             if (tiles.open[i] != tiles.open[i + 1] || tiles.open[i] != tiles.open[i + 2]) continue;
             for (int d = 0; d < 3; ++d)
-                if (InSlots(m + i + d)) s.Slot[m + i + d].SlotState = SlotPeng;
+                if (InSlots(m + i + d)) SetSlotState(c, side, m + i + d, SlotPeng);
         }
         const TileExtent size = StoredTileSize(c, side);
         plat::CheckedArray<int16_t, 24> laid{};
@@ -123,8 +122,7 @@ struct Layer {
             if (!InSlots(k)) continue;
             const int16_t p = Next();
             laid[i] = p;
-            s.Slot[k].ImageIndex = p;
-            s.Slot[k].Code = code;
+            SetSlotTile(c, side, k, code, p);
             const TablePlace at = RestoredMeldPlace(side, k, HandOriginOf(s), size);
             Image(p).Move(at.left, at.top, size.width, size.height);
             SetTilePicture(c, p, TilePicture(side, code));
@@ -138,30 +136,29 @@ struct Layer {
                     Front(p);
                 }
             } else {
-                ++s.MeldCursor;
+                MoveMeldCursor(c, side, 1);
             }
             Taken();
         }
         if (count == 0) return;
         // A gang's fourth tile laid last keeps the slot at the cursor only until the next meld
         // takes it, as the next restored tile would.
-        s.MeldCursor = static_cast<int16_t>(s.MeldCursor + 2);
+        MoveMeldCursor(c, side, 2);
         // Melds that reach the last slot leave no room for concealed tiles.
-        s.FirstConcealed =
-            static_cast<int16_t>(std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
+        SetFirstConcealed(c, side, std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
     }
 
     void Concealed(const SnapshotTiles& tiles) {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         StoreTileSizes(c, TileSize::Hand);
         const int16_t w = t().TileWidth[side], h = t().TileHeight[side];
         for (int i = 0; i < tiles.hand_count; ++i) {
             const int j = s.FirstConcealed + s.ConcealedCount;
             // A tile past the last slot is dropped.
             if (j < 0 || j > kLastSlot) break;
-            ++s.ConcealedCount;
+            AddToRow(c, side, 1);
             const int16_t p = Next();
-            s.Slot[j] = TileSlot{SlotConcealed, tiles.hand[i], p};
+            SetSlot(c, side, j, TileSlot{SlotConcealed, tiles.hand[i], p});
             const TablePlace at = HandRowPlace(side, j, HandOriginOf(s), w, 0, scale());
             Image(p).Move(at.left, at.top, w, h);
             SetTilePicture(c, p, StandingBack(side));
@@ -174,7 +171,7 @@ struct Layer {
 
     // The side columns' tiles overlap: each is put in its stacking order.
     void Stack() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         auto table = [&](int k) { return t().FlowerImageTable[side][k]; };
         const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
         if (side == 1) {

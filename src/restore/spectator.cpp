@@ -25,6 +25,7 @@
 #include "table/hand_row.h"
 #include "table/hand_state.h"
 #include "table/new_hand.h"
+#include "table/seat_slots.h"
 #include "table/seats.h"
 #include "table/state.h"
 #include "table/tile_model.h"

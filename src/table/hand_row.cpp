@@ -26,12 +26,3 @@ void LayHiddenTile(Client& c, int side, int k, int16_t image, const TablePlace& 
     seat.Slot[k].SlotState = SlotConcealed;
     seat.Slot[k].ImageIndex = image;
 }
-
-void SetSlotCode(Client& c, int side, int k, int16_t code) {
-    c.table.custom[side].Slot[k].Code = code;
-}
-
-void AddToRow(Client& c, int side, int n) {
-    SeatRecord& seat = c.table.custom[side];
-    seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + n);
-}

@@ -19,7 +19,3 @@ TablePlace DrawnTilePosition(const Client& c, int side, int k);
 // size, showing the side's standing back, the left seat's brought to the front and the right
 // seat's sent to the back; the slot takes the image as a concealed tile (its code unchanged).
 void LayHiddenTile(Client& c, int side, int k, int16_t image, const TablePlace& at);
-// Slot k of view side `side` holds the tile `code`.
-void SetSlotCode(Client& c, int side, int k, int16_t code);
-// The concealed row of view side `side` grows by n tiles (shrinks for a negative n).
-void AddToRow(Client& c, int side, int n);
