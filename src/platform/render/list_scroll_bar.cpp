@@ -45,7 +45,8 @@ int TopForThumbAt(const ListScrollBar& bar, int y) {
 }
 
 void ScrollListTo(ListBox& list, const ListScrollBar& bar, int top) {
-    const int to = std::clamp(top, 0, bar.lastTop);
+    // The rows may have gone since the bar was measured (a drag outlives them).
+    const int to = std::clamp(top, 0, std::min(bar.lastTop, std::max(list.ListCount() - 1, 0)));
     if (to != list.TopIndex()) list.SetTopIndex(to);
 }
 

@@ -36,7 +36,8 @@ inline int PageRows(const ListScrollBar& bar) {
     return bar.rows > 1 ? bar.rows - 1 : 1;
 }
 
-// Scrolls the list to top, kept within 0 .. lastTop; nothing changes when it is already there.
+// Scrolls the list to top, kept within 0 .. lastTop and the rows the list still holds; nothing
+// changes when it is already there.
 void ScrollListTo(ListBox& list, const ListScrollBar& bar, int top);
 
 }  // namespace plat::render

@@ -132,8 +132,8 @@ void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64
     }
 
     // The pressed window takes the keyboard, then the pressed control the focus; a press that
-    // went through a disabled control (a head the props plug-in holds) leaves the focus where it
-    // was, as a click on anything that takes no click does.
+    // went through a disabled control leaves the focus where it was, as a click on anything
+    // that takes no click does.
     target.form->Activate();
     Control* c = target.control;
     if (c && !overDisabled && c->CanFocus() && c->VisibleOnScreen() && !c->HasFocus()) {

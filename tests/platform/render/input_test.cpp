@@ -307,6 +307,19 @@ TEST_F(InputTest, AListsScrollBarMovesTheTopIndexWithinItsRows) {
     press(bar().up);
     EXPECT_EQ(list.TopIndex(), dropped - 2);
     EXPECT_EQ(Take(), std::vector<std::string>{});
+
+    // Rows that go while the thumb is held (a history dropping its oldest lines): the drag
+    // stays within the rows left.
+    const plat::render::Rect thumb = bar().thumb;
+    router_.Press(*f, x, (thumb.y0 + thumb.y1) / 2, plat::kLeftButton, 0, 0);
+    for (int i = 0; i < 12; ++i)
+        list.RemoveItem(0);
+    router_.Motion(*f, x, y + 1000, 0);
+    EXPECT_EQ(list.TopIndex(), 7);
+    list.Clear();
+    router_.Motion(*f, x, y - 1000, 0);
+    router_.Release(*f, x, y - 1000, plat::kLeftButton, 0);
+    EXPECT_EQ(list.TopIndex(), 0);
 }
 
 // A list the program scrolled past its last full page (its last row on top, as the chat history
