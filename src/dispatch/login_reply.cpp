@@ -10,7 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
-#include "settlement/state.h"
+#include "settlement/hero_form.h"
 #include "window/main_form.h"
 #include "window/rules_page.h"
 #include "window/state.h"
@@ -66,7 +66,8 @@ void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
     d.MeatBunChoice = 0;
     c.props->LoggedIn();
     d.FirstHandStarted = 0;
-    c.settle.SessionScore = {0, 0, 0, 0};
+    // The hands count from 1 again: the record board starts with them.
+    ClearRecordBoard(c);
     c.main.TimerKeepAlive.SetEnabled(true);
     d.juNum = 0;
     d.StartEnabled = On;

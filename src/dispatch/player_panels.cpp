@@ -252,7 +252,7 @@ void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
 
     if (side) {
         c.table.custom[*side].name = account;
-        c.video->PlayerInfo(*side);
+        c.video->PlayerInfo(*side, Spectating(c));
         if (msg[kInfoReadyAt] == 1) {
             m.OK[*side].SetVisible(true);
             m.OK[*side].ZOrder(0);

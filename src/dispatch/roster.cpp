@@ -9,7 +9,6 @@
 #include "props/prop_host.h"
 #include "session/leave.h"
 #include "settlement/hero_form.h"
-#include "settlement/state.h"
 #include "table/new_hand.h"
 #include "table/state.h"
 #include "table/table_reset.h"
@@ -51,16 +50,13 @@ void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     }
     d.SeatChangeArmed = 0;
     if (!Spectating(c)) m.TimerKeepAlive.SetEnabled(false);
-    c.Hero.Num.Clear();
-    for (int i = 0; i < 4; ++i) {
+    ClearRecordBoard(c);
+    for (int i = 0; i < 4; ++i)
         m.OK[i].SetVisible(false);
-        c.Hero.Grade[i].Clear();
-    }
     d.juNum = 0;
     CountUp(d.SeatPacketCount);
     d.RosterSeriesOpen = On;
     DeleteResultHistory(c);
-    c.settle.SessionScore = {0, 0, 0, 0};
     if (d.SeatPacketCount == kSeriesLength) {
         d.SeatPacketCount = 0;
         ShowContinueLook(c);

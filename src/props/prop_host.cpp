@@ -1,6 +1,7 @@
 #include "props/prop_host.h"
 
 #include "client/client.h"
+#include "commands/info_popup.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
 #include "connection/seat_bits.h"
@@ -184,8 +185,10 @@ void PropHost::Deal() {
     }
 }
 
+// The card the plug-in asked for does not outlast its hand.
 void PropHost::HandEnd() {
     HoldUntilNextHand(c_);
+    HidePluginCard(c_);
 }
 
 bool PropHost::SettlementComplete() {

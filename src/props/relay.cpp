@@ -80,7 +80,7 @@ void RelayItem(Client& c) {
             break;
         case kItemPlayerCard:
             if (auto n = ItemNumber(p.PropSendText); n && *n >= 0 && *n <= 3) {
-                Tou_MouseMove(c, *n, 0, 0, 0, 0);
+                ShowCardForPlugin(c, *n);
             }
             break;
         default:

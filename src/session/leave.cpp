@@ -59,18 +59,16 @@ void ClearSeatPanels(Client& c) {
 void ClearResultWindows(Client& c) {
     HeroForm& h = c.Hero;
     ScoreForm& s = c.Score;
+    ClearRecordBoard(c);
     for (int side = 0; side < 4; ++side) {
         h.Tou[side].SetPicture(plat::Picture());
         h.ID[side].SetCaption("");
-        h.Num.Clear();
-        h.Grade[side].Clear();
         h.Hide();
         s.Tou[side].SetPicture(plat::Picture());
         s.ID[side].SetCaption("");
         s.State[side].Clear();
         s.State[side + 4].Clear();
         s.Hide();
-        h.sumScore[side].SetCaption("");
         if (c.main.OK.Exists(side)) c.main.OK[side].SetVisible(false);
     }
 }

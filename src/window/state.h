@@ -58,6 +58,8 @@ struct WindowState {
     // the pointer crosses the bare table), and 1 + the view side of the one that is open (0 none).
     int16_t PluginPopupArmed = 0;
     int16_t PluginPopupSeat = 0;
+    // The player's card on the table was asked for by the plug-in (its key), not by the pointer.
+    bool CardForPlugin = false;
 
     // Boss key.
     int16_t BossKeyUsed = 0;

@@ -124,6 +124,10 @@ TEST(Profile, WritesKeepWhatIsThere) {
          "[s]\r1=abc\rc=3\r\n[t]\rb=2\r"},
         {"a replaced line ended by a bare CR", "[s]\ra=1\rb=2\r", "s", "a", "9",
          "[s]\ra=9\r\nb=2\r"},
+        {"lines ended by LF before lines ended by a bare CR", "[s]\na=1\nb=2\n[t]\rc=3\r", "t", "c",
+         "4", "[s]\na=1\nb=2\n[t]\rc=4\r\n"},
+        {"lines ended by a bare CR before lines ended by LF", "[s]\ra=1\r[t]\nb=2\nc=3\n", "t", "d",
+         "4", "[s]\ra=1\r[t]\nb=2\nc=3\nd=4\r\n"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {

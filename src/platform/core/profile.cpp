@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -63,21 +64,52 @@ struct Line {
     size_t next = 0;
 };
 
-// The line that starts at `at`. A line ends in CR, LF or CR LF (no byte of a double-byte
-// character is either).
-Line LineAt(std::string_view bytes, size_t at) {
-    size_t end = bytes.find_first_of("\r\n", at);
-    Line l;
-    l.start = at;
-    if (end == std::string_view::npos) {
-        l.text = bytes.substr(at);
-        l.next = bytes.size();
+// The file's lines from its start. A line ends in CR, LF or CR LF (no byte of a double-byte
+// character is either). Each line end is found once: the next CR and the next LF are each
+// looked for again only once the lines have passed them, so that a file holding only one of the
+// two is not searched to its end at every line.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool AtEnd() const { return at_ >= bytes_.size(); }
+    Line Next() {
+        Line l;
+        l.start = at_;
+        const size_t end = std::min(Upcoming(cr_, '\r'), Upcoming(lf_, '\n'));
+        l.text = bytes_.substr(at_, end - at_);
+        if (end == bytes_.size()) {
+            l.next = end;
+        } else {
+            const bool crLf =
+                bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n';
+            l.next = end + (crLf ? 2 : 1);
+        }
+        at_ = l.next;
         return l;
     }
-    l.text = bytes.substr(at, end - at);
-    l.next = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
-    return l;
-}
+
+  private:
+    // Where the next byte ch at or after the current line's start is; the file's size when no
+    // byte ch is left.
+    struct Mark {
+        size_t at = 0;
+        bool known = false;
+    };
+    size_t Upcoming(Mark& mark, char ch) {
+        if (!mark.known || mark.at < at_) {
+            const void* found = std::memchr(bytes_.data() + at_, ch, bytes_.size() - at_);
+            mark.at = found ? static_cast<size_t>(static_cast<const char*>(found) - bytes_.data())
+                            : bytes_.size();
+            mark.known = true;
+        }
+        return mark.at;
+    }
+
+    std::string_view bytes_;
+    size_t at_ = 0;
+    Mark cr_, lf_;
+};
 
 std::string Decode(std::string_view stored) {
     return GbkToUtf8(
@@ -133,9 +165,8 @@ struct Section {
 
 Section Find(std::string_view bytes, const std::string& section) {
     Section s;
-    for (size_t at = 0; at < bytes.size();) {
-        Line l = LineAt(bytes, at);
-        at = l.next;
+    for (LineReader lines(bytes); !lines.AtEnd();) {
+        Line l = lines.Next();
         if (auto name = SectionOf(l.text)) {
             if (s.found) break;  // the first matching section is the one that counts
             if (EqualsNoCase(*name, section)) {
