@@ -49,6 +49,8 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
         PlaceCase row;
         int f;
         float drawnLeft, drawnTop;
+        // The left of a tile drawn from the wall's front where it differs (-1 the same).
+        float frontLeft = -1;
     };
     // Slot 5 of the own row and slot 4 of the others, at the hand size.
     const RowCase cases[] = {
@@ -57,6 +59,9 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
         {{0, 1, 4, 140, 244.5f}, 1, 140, 254.5f},  // a gang of four flagged tiles
         {{0, 2, 4, 698, 122}, 0, 688, 122},
         {{0, 3, 4, 917, 472.5f}, 0, 917, 462.5f},
+        // A gang of four flagged tiles shifts the right row 3 pixels left, but not a tile drawn
+        // from the front.
+        {{0, 3, 4, 914, 490}, 1, 914, 480, 917},
         {{1, 0, 5, 205, 441}, 0, 224, 441},
         {{1, 1, 4, 111.375f, 204}, 0, 111.375f, 211.8125f},
         {{1, 2, 4, 546, 95}, 0, 538.1875f, 95},
@@ -70,7 +75,10 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
         PlaceCase drawn = k.row;
         drawn.left = k.drawnLeft;
         drawn.top = k.drawnTop;
-        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, s), drawn);
+        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, DrawnFrom::Back, s), drawn);
+        if (k.frontLeft >= 0) drawn.left = k.frontLeft;
+        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, DrawnFrom::Front, s),
+                    drawn);
     }
 }
 
