@@ -165,6 +165,83 @@ TEST(TablePlaces, WallMeldAndFlowerPlaces) {
     }
 }
 
+// The tiles a side sets aside, the tiles laid over a meld tile, and the tile a peng of another
+// seat leaves last in its row: `from` is the meld tile under the laid one, or the row tile before
+// the peng's last (where the top row and a watched row keep it: its own place). The watched
+// table's places go by the scale, the restored table's by plain pixels; the columns' tiles have
+// the watched and restored meld size.
+TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
+    enum Area { Dragon, Special, GangFourth, AddedTile, RestoredFourth, PengEnd, WatchedPengEnd };
+    struct AreaCase {
+        Area area;
+        bool plain;
+        PlaceCase at;
+        TablePlace from;
+    };
+    const AreaCase cases[] = {
+        // The 中 column: at the origin, the right seat's 10 pixels left, 18 a tile higher.
+        {Dragon, false, {0, 0, 0, 19, 564}, {}},
+        {Dragon, false, {1, 3, 1, 728.1875f, 423.9375f}, {}},
+        {Dragon, true, {1, 3, 1, 726, 420}, {}},
+        // The special tiles beside it.
+        {Special, false, {0, 1, 1, 158, 192}, {}},
+        {Special, false, {0, 2, 2, 808, 86}, {}},
+        {Special, false, {1, 0, 0, 48, 441}, {}},
+        {Special, false, {1, 3, 0, 724.28125f, 428}, {}},
+        {Special, true, {1, 1, 0, 122, 160}, {}},
+        // A gang's fourth tile 18 over the row or the middle tile, an added tile 17 over the peng
+        // tile on the side columns, a restored fourth 17 plain pixels over its middle tile.
+        {GangFourth, false, {1, 1, 0, 100, 185.9375f}, {100, 200}},
+        {GangFourth, false, {0, 2, 0, 740, 104}, {740, 122}},
+        {AddedTile, false, {0, 3, 0, 907, 453}, {907, 470}},
+        {AddedTile, false, {0, 0, 0, 148, 546}, {148, 564}},
+        {RestoredFourth, true, {1, 0, 0, 48, 424}, {48, 441}},
+        {RestoredFourth, true, {1, 1, 0, 125, 143}, {125, 160}},
+        // A player's peng sets row place 13 (top) apart, 1.3 tiles past it, and the side columns'
+        // last tile 5 pixels left of the one before and 0.65 of a tile lower or higher; a watched
+        // peng moves row place 10 a whole tile a place from the origin.
+        {PengEnd, false, {0, 2, 13, 355.8f, 122}, {400, 122}},
+        {PengEnd, false, {1, 1, 13, 96.09375f, 322.75f}, {100, 300}},
+        {PengEnd, false, {0, 3, 13, 895, 270.75f}, {900, 300}},
+        {WatchedPengEnd, false, {0, 1, 10, 120, 642}, {120, 0}},
+        {WatchedPengEnd, false, {0, 2, 10, 502, 30}, {0, 30}},
+        {WatchedPengEnd, false, {0, 3, 10, 900, 110}, {900, 0}},
+    };
+    for (const AreaCase& k : cases) {
+        const PlaceCase& at = k.at;
+        const ScreenScale s = k.plain ? kPlainPixels : ScaleAt(at.scale);
+        const TablePlace origin = kHandOrigin[at.scale][at.side];
+        const TileExtent tile = ScaledTileSize(TileSize::OpenRow, at.side, ScaleAt(at.scale));
+        const int w = ScaledTileSize(TileSize::Flower, at.side, ScaleAt(at.scale)).width;
+        switch (k.area) {
+            case Dragon:
+                ExpectPlace(DragonColumnPlace(at.side, at.n, origin, s), at);
+                break;
+            case Special:
+                ExpectPlace(SpecialColumnPlace(at.side, at.n, origin, tile, s), at);
+                break;
+            case GangFourth:
+                ExpectPlace(OverMeldPlace(at.side, k.from, origin, kFourthTileRise, s), at);
+                break;
+            case AddedTile:
+                ExpectPlace(OverMeldPlace(at.side, k.from, origin, kAddedTileRise, s), at);
+                break;
+            case RestoredFourth:
+                ExpectPlace(OverMeldPlace(at.side, k.from, origin, kRestoredFourthRise, s), at);
+                break;
+            case PengEnd:
+            case WatchedPengEnd:
+                ExpectPlace(PengRowEndPlace(at.side, at.n, k.from, k.from, origin, w,
+                                            k.area == WatchedPengEnd, s),
+                            at);
+                break;
+        }
+    }
+    // A discard in the middle of the table picture.
+    ExpectPlace(MiddlePlace(1024, 768, 36, 50), {0, 0, 0, 494, 359});
+    ExpectPlace(MiddlePlace(800, 600, 43.2, 60), {1, 0, 0, 378.4f, 270});
+}
+
 TEST(TablePlaces, DiscardPools) {
     constexpr PoolPlace kPoolOrigin[2][4] = {
         {{358, 438}, {287, 238}, {635, 238}, {758, 438}},
