@@ -171,12 +171,13 @@ TEST(TablePlaces, WallMeldAndFlowerPlaces) {
 // table's places go by the scale, the restored table's by plain pixels; the columns' tiles have
 // the watched and restored meld size.
 TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
-    enum Area { Dragon, Special, GangFourth, AddedTile, RestoredFourth, PengEnd, WatchedPengEnd };
+    enum Area { Dragon, Special, Over, PengEnd, WatchedPengEnd };
     struct AreaCase {
         Area area;
         bool plain;
         PlaceCase at;
         TablePlace from;
+        MeldRise rise{};
     };
     const AreaCase cases[] = {
         // The 中 column: at the origin, the right seat's 10 pixels left, 18 a tile higher.
@@ -191,12 +192,12 @@ TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
         {Special, true, {1, 1, 0, 122, 160}, {}},
         // A gang's fourth tile 18 over the row or the middle tile, an added tile 17 over the peng
         // tile on the side columns, a restored fourth 17 plain pixels over its middle tile.
-        {GangFourth, false, {1, 1, 0, 100, 185.9375f}, {100, 200}},
-        {GangFourth, false, {0, 2, 0, 740, 104}, {740, 122}},
-        {AddedTile, false, {0, 3, 0, 907, 453}, {907, 470}},
-        {AddedTile, false, {0, 0, 0, 148, 546}, {148, 564}},
-        {RestoredFourth, true, {1, 0, 0, 48, 424}, {48, 441}},
-        {RestoredFourth, true, {1, 1, 0, 125, 143}, {125, 160}},
+        {Over, false, {1, 1, 0, 100, 185.9375f}, {100, 200}, kFourthTileRise},
+        {Over, false, {0, 2, 0, 740, 104}, {740, 122}, kFourthTileRise},
+        {Over, false, {0, 3, 0, 907, 453}, {907, 470}, kAddedTileRise},
+        {Over, false, {0, 0, 0, 148, 546}, {148, 564}, kAddedTileRise},
+        {Over, true, {1, 0, 0, 48, 424}, {48, 441}, kRestoredFourthRise},
+        {Over, true, {1, 1, 0, 125, 143}, {125, 160}, kRestoredFourthRise},
         // A player's peng sets row place 13 (top) apart, 1.3 tiles past it, and the side columns'
         // last tile 5 pixels left of the one before and 0.65 of a tile lower or higher; a watched
         // peng moves row place 10 a whole tile a place from the origin.
@@ -220,14 +221,8 @@ TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
             case Special:
                 ExpectPlace(SpecialColumnPlace(at.side, at.n, origin, tile, s), at);
                 break;
-            case GangFourth:
-                ExpectPlace(OverMeldPlace(at.side, k.from, origin, kFourthTileRise, s), at);
-                break;
-            case AddedTile:
-                ExpectPlace(OverMeldPlace(at.side, k.from, origin, kAddedTileRise, s), at);
-                break;
-            case RestoredFourth:
-                ExpectPlace(OverMeldPlace(at.side, k.from, origin, kRestoredFourthRise, s), at);
+            case Over:
+                ExpectPlace(OverMeldPlace(at.side, k.from, origin, k.rise, s), at);
                 break;
             case PengEnd:
             case WatchedPengEnd:
