@@ -57,6 +57,10 @@ TablePlace WallImagePlace(int n, ScreenScale s) {
     return at;
 }
 
+TablePlace OverWallEndPlace(int side, TablePlace end) {
+    return {end.left, end.top - kLowerDrop[side & 3]};
+}
+
 TablePlace HandRowPlace(int side, int k, TablePlace origin, int w, int f, ScreenScale s) {
     const float hx = origin.left, hy = origin.top, sx = s.x;
     switch (side) {

@@ -38,6 +38,9 @@ TileExtent ScaledTileSize(TileSize set, int side, ScreenScale s);
 // two, the even image the upper tile of its stack; the own wall runs left, the left wall rises to
 // the right, the top wall runs right and the right wall descends to the right.
 TablePlace WallImagePlace(int n, ScreenScale s);
+// A tile shown face up over the wall end of a side's wall, which lies at `end`: as far above it
+// as a stack's lower tile lies below its upper one at the design scale, in plain pixels.
+TablePlace OverWallEndPlace(int side, TablePlace end);
 
 // Place k of a side's concealed row from its hand origin, at tile width w, the row shifted by the
 // side's count f of gangs made of four flagged tiles. The own row keeps the origin's top; the

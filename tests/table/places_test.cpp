@@ -165,9 +165,9 @@ TEST(TablePlaces, WallMeldAndFlowerPlaces) {
     }
 }
 
-// The tiles a side sets aside, the tiles laid over a meld tile, and the tile a peng of another
-// seat leaves last in its row: `from` is the meld tile under the laid one, or the row tile before
-// the peng's last (where the top row and a watched row keep it: its own place). The watched
+// The tiles a side sets aside, the tiles laid over a meld tile or a wall end, the tile a peng of
+// another seat leaves last in its row: `from` is the meld tile under the laid one, or the row tile
+// before the peng's last (where the top row and a watched row keep it: its own place). The watched
 // table's places go by the scale, the restored table's by plain pixels; the columns' tiles have
 // the watched and restored meld size.
 TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
@@ -232,6 +232,9 @@ TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
                 break;
         }
     }
+    // A tile shown over a wall end as far above it as a stack's lower tile lies below its upper.
+    ExpectPlace(OverWallEndPlace(0, {400, 389.0625f}), {1, 0, 0, 400, 367.0625f});
+    ExpectPlace(OverWallEndPlace(2, {500, 208}), {0, 2, 0, 500, 192});
     // A discard in the middle of the table picture.
     ExpectPlace(MiddlePlace(1024, 768, 36, 50), {0, 0, 0, 494, 359});
     ExpectPlace(MiddlePlace(800, 600, 43.2, 60), {1, 0, 0, 378.4f, 270});
