@@ -110,7 +110,7 @@ class Bounded : public Base {
     }
     void init_font() override {
         Base::init_font();
-        this->m_font_size = std::clamp(this->m_font_size, 1, kLargestFontPx);
+        this->m_font_size = std::clamp(this->m_font_size, 0, kLargestFontPx);
     }
     // A line height without a unit is a multiple of the font size.
     void parse_styles(bool is_reparse = false) override {

@@ -25,7 +25,7 @@ constexpr int kMostColumnsSpanned = 1000;
 constexpr int kMostRowsSpanned = 65534;
 // The most cells the table grids of one page hold together; a grid holds its rows times its
 // widest row, and a table inside k others counts 3^k times, as litehtml lays it out that often.
-constexpr size_t kMostTableCells = 4096;
+constexpr size_t kMostTableCells = 1024;
 
 // CSS text with every number that says more than its unit allows brought to that bound (with
 // its sign). Addresses (url(...)) and the digits of colours (#...) and names are left as they

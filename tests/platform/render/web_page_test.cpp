@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "platform/render/canvas.h"
-#include "platform/render/png.h"
 #include "platform/render/text_painter.h"
 #include "platform/render/web_page.h"
 #include "support/frame_cost.h"
-#include "support/screenshots.h"
 
 namespace {
 
@@ -308,11 +306,11 @@ void PngFail(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 void PngFlush(png_structp) {}
-bool WriteBlankRows(png_structp png, png_infop info, int w, int h, const uint8_t* row) {
+bool WriteRows(png_structp png, png_infop info, int w, int h, bool blue, const uint8_t* row) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), blue ? 8 : 1,
+                 blue ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y)
         png_write_row(png, const_cast<png_bytep>(row));
@@ -320,23 +318,19 @@ bool WriteBlankRows(png_structp png, png_infop info, int w, int h, const uint8_t
     return true;
 }
 
-// A black PNG of one bit a pixel: 16384 x 16384 of it is some 33 KB.
-std::vector<uint8_t> BlankPng(int w, int h) {
+// A PNG of one colour: blue, or black at one bit a pixel (16384 x 16384 of that is some 33 KB).
+std::vector<uint8_t> PngOf(int w, int h, bool blue) {
     std::vector<uint8_t> out;
-    const std::vector<uint8_t> row((static_cast<size_t>(w) + 7) / 8, 0);
+    std::vector<uint8_t> row(blue ? static_cast<size_t>(w) * 3 : (static_cast<size_t>(w) + 7) / 8);
+    for (size_t i = 2; blue && i < row.size(); i += 3)
+        row[i] = 0xFF;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendBytes, PngFlush);
-    const bool ok = WriteBlankRows(png, info, w, h, row.data());
+    const bool ok = WriteRows(png, info, w, h, blue, row.data());
     png_destroy_write_struct(&png, &info);
     EXPECT_TRUE(ok);
     return out;
-}
-
-std::vector<uint8_t> BluePng(int w, int h) {
-    const std::filesystem::path file = test::ScreenshotFile("web-page-fixture.png");
-    EXPECT_TRUE(plat::render::WritePng(plat::Bitmap(w, h, kBlue), file));
-    return plat::ReadFileBytes(file).value_or(std::vector<uint8_t>{});
 }
 
 // A picture's size is read from its header, and a picture over the page's limit is neither
@@ -348,14 +342,16 @@ TEST(WebPage, PicturesOverTheLimitAreRefusedBeforeTheyAreDecoded) {
         std::vector<uint8_t> bytes;
         bool drawn;
     };
+    const std::vector<uint8_t> hugePng = PngOf(16384, 16384, false);
+    EXPECT_LT(hugePng.size(), 40u * 1024);
     std::vector<uint8_t> bmpHeader = plat::EncodeBmp(plat::Bitmap(8, 8, kBlue));
     bmpHeader[18] = bmpHeader[22] = 0x00;
     bmpHeader[19] = bmpHeader[23] = 0x40;  // 16384 x 16384
     const Case cases[] = {
-        {"a 33 KB PNG of 16384 x 16384", BlankPng(16384, 16384), false},
-        {"a PNG one pixel wider than the limit", BlankPng(plat::render::kLargestPictureSide + 1, 1),
-         false},
-        {"a small PNG", BluePng(8, 8), true},
+        {"a 33 KB PNG of 16384 x 16384", hugePng, false},
+        {"a PNG one pixel wider than the limit",
+         PngOf(plat::render::kLargestPictureSide + 1, 1, false), false},
+        {"a small PNG", PngOf(8, 8, true), true},
         {"a GIF of a large screen", GifHeader(16384, 16384, 8, 8), false},
         {"a GIF of a large first frame", GifHeader(8, 8, 60000, 60000), false},
         {"a small GIF", GifHeader(8, 8, 8, 8), true},
@@ -390,7 +386,7 @@ TEST(WebPage, PicturesOverTheLimitAreRefusedBeforeTheyAreDecoded) {
 // million pixels each, the first four take their place on the page and the others are not
 // drawn; a picture that arrives again takes no more room than once.
 TEST(WebPage, PicturesBeyondThePagesBudgetAreNotDrawn) {
-    const std::vector<uint8_t> megapixel = BluePng(1024, 1024);
+    const std::vector<uint8_t> megapixel = PngOf(1024, 1024, true);
     ASSERT_EQ(int64_t{1024} * 1024 * 4, plat::render::kMostPicturePixels);
     std::string body;
     for (int i = 0; i < 16; ++i)
