@@ -106,11 +106,17 @@ std::vector<Packet> ServerConnection::Packets() const {
 }
 
 void ServerConnection::Send(const std::vector<uint8_t>& bytes) {
-    stream_.Send(bytes);
+    if (!closed_) stream_.Send(bytes);
 }
 
 void ServerConnection::Send(const Packet& p) {
-    stream_.Send(p);
+    if (!closed_) stream_.Send(p);
+}
+
+void ServerConnection::Forget() {
+    received_.erase(
+        received_.begin(),
+        received_.begin() + static_cast<long>(received_.size() / kPacketSize * kPacketSize));
 }
 
 void ServerConnection::Close() {

@@ -66,10 +66,14 @@ class ServerConnection {
     const std::vector<uint8_t>& Received() const { return received_; }
     // The whole packets received so far (a partial one at the end is left out).
     std::vector<Packet> Packets() const;
+    // Bytes for the client; on a closed connection they reach nobody and are dropped.
     void Send(const std::vector<uint8_t>& bytes);
     void Send(const Packet& p);
     void Close();
     bool Closed() const { return closed_; }
+    // Drops the whole packets received so far (a long run that reads none of them); a packet
+    // still arriving stays, so that the framing of what follows is kept.
+    void Forget();
 
   private:
     plat::TcpStream stream_;
@@ -115,6 +119,8 @@ class FakeLobby {
     void PostTo(int32_t window, int32_t msg) { registry_.Post(window, msg, 0, 0); }
     // The window disappears.
     void Close();
+    // Drops the messages recorded so far.
+    void Forget() { messages_.clear(); }
     int32_t Handle() const { return handle_; }
 
   private:
