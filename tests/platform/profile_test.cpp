@@ -217,7 +217,7 @@ TEST(Profile, AFileLargerThanItMayHoldCountsAsMissing) {
             SCOPED_TRACE(std::to_string(largest) + (over ? " and one byte more" : ""));
             const plat::ProfileFile file(dir.Path() / "big.ini", largest);
             test::WriteSparseFile(file.path, largest + (over ? 1 : 0), tail);
-            EXPECT_EQ(plat::ProfileTooLarge(file), over);
+            EXPECT_EQ(plat::ExamineProfileFile(file) == plat::ProfileFileState::TooLarge, over);
             EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", file), over ? "d" : "v");
             EXPECT_EQ(plat::GetPrivateProfileSection("s", file).size(), over ? 0u : 1u);
             ASSERT_TRUE(plat::WritePrivateProfileString("s", "j", "w", file));
@@ -231,7 +231,26 @@ TEST(Profile, AFileLargerThanItMayHoldCountsAsMissing) {
     // The limit of a file no one named is the settings' few megabytes.
     test::WriteSparseFile(dir.Path() / "a.ini", plat::kLargestProfileFile + 1, tail);
     EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", dir.Path() / "a.ini"), "d");
-    EXPECT_FALSE(plat::ProfileTooLarge(dir.Path() / "none.ini"));
+    EXPECT_EQ(plat::ExamineProfileFile(dir.Path() / "none.ini"), plat::ProfileFileState::Missing);
+}
+
+// A write makes its scratch file beside the file anew: whatever lies at the scratch name (a pipe
+// that would hold the write up, a link that would lead the write elsewhere) is removed first.
+TEST(Profile, AWriteMakesItsScratchFileAnew) {
+    for (test::NotAFile kind : {test::NotAFile::NamedPipe, test::NotAFile::SelfLink,
+                                test::NotAFile::DanglingLink, test::NotAFile::LinkToAFile}) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::TempDir dir;
+        const auto path = dir.Path() / "a.ini";
+        const auto scratch = dir.Path() / "a.ini.tmp";
+        test::PutInPlaceOfAFile(scratch, kind, "elsewhere");
+        ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "v", path));
+        EXPECT_EQ(ReadAll(path), "[s]\r\nk=v\r\n");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(scratch)));
+        if (kind == test::NotAFile::LinkToAFile) {
+            EXPECT_EQ(ReadAll(dir.Path() / "a.ini.tmp.target"), "elsewhere");
+        }
+    }
 }
 
 TEST(Profile, UnwritableFileReportsFailure) {

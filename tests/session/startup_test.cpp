@@ -358,6 +358,34 @@ TEST(Startup, ADamagedVideoSwitchFileReadsAsVideoOnAndIsWrittenAgain) {
     }
 }
 
+// A vidiosetting.ini that is no regular file is taken as absent, and the trace says so: the
+// client starts with video on and writes the file anew in its place (a folder stays, unwritten).
+// A link to a regular file is read, and stays a link.
+TEST(Startup, AVideoSwitchFileThatIsNoRegularFileIsTakenAsAbsent) {
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        auto& tc = w.Start({test::CommandLine(1), 1280, 1024, false});
+        const auto ini = tc.home->Path() / "vidiosetting.ini";
+        test::PutInPlaceOfAFile(ini, kind, "[vidiosetting]\r\nvidiovalue=0\r\n");
+        try {
+            tc->main.Load();
+        } catch (const plat::ProgramEnded&) {
+        }
+        ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+        const bool linked = kind == test::NotAFile::LinkToAFile;
+        EXPECT_EQ(VideoOf(*tc).VideoEnabled, linked ? 0 : -1);
+        EXPECT_EQ(tc.TraceHas("ini file is no regular file, taken as absent: " + ini.string()),
+                  !linked);
+        EXPECT_EQ(std::filesystem::is_symlink(ini), linked);
+        if (kind != test::NotAFile::Folder) {
+            EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini),
+                      linked ? "0" : "1");
+        }
+    }
+}
+
 TEST(Startup, LongAccountRunsIntoTheTicket) {
     World w;
     FakeLobby lobby(w.Registry(), "Lobby");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +40,46 @@ void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const st
     std::ofstream(file, std::ios::binary | std::ios::app) << tail;
 }
 
+const char* Describe(NotAFile kind) {
+    switch (kind) {
+        case NotAFile::NamedPipe:
+            return "a named pipe";
+        case NotAFile::SelfLink:
+            return "a link to itself";
+        case NotAFile::DanglingLink:
+            return "a link to nothing";
+        case NotAFile::Folder:
+            return "a folder";
+        case NotAFile::LinkToAFile:
+            return "a link to a file";
+    }
+    return "?";
+}
+
+void PutInPlaceOfAFile(const std::filesystem::path& path, NotAFile kind, const std::string& bytes) {
+    std::filesystem::remove_all(path);
+    std::filesystem::path target = path;
+    target += ".target";
+    switch (kind) {
+        case NotAFile::NamedPipe:
+            if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+            break;
+        case NotAFile::SelfLink:
+            std::filesystem::create_symlink(path.filename(), path);
+            break;
+        case NotAFile::DanglingLink:
+            std::filesystem::create_symlink(target.filename(), path);
+            break;
+        case NotAFile::Folder:
+            std::filesystem::create_directory(path);
+            break;
+        case NotAFile::LinkToAFile:
+            std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
+            std::filesystem::create_symlink(target.filename(), path);
+            break;
+    }
+}
+
 // ---------------------------------------------------------------- server
 
 ServerConnection::ServerConnection(plat::EventLoop& loop, int fd) : stream_(loop, this) {
@@ -65,11 +106,17 @@ std::vector<Packet> ServerConnection::Packets() const {
 }
 
 void ServerConnection::Send(const std::vector<uint8_t>& bytes) {
-    stream_.Send(bytes);
+    if (!closed_) stream_.Send(bytes);
 }
 
 void ServerConnection::Send(const Packet& p) {
-    stream_.Send(p);
+    if (!closed_) stream_.Send(p);
+}
+
+void ServerConnection::Forget() {
+    received_.erase(
+        received_.begin(),
+        received_.begin() + static_cast<long>(received_.size() / kPacketSize * kPacketSize));
 }
 
 void ServerConnection::Close() {

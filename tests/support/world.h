@@ -47,6 +47,17 @@ class TempDir {
 // of the file system, so that a large file costs neither disk nor time.
 void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail);
 
+// What may stand at a file's path in place of the regular file a program expects there.
+enum class NotAFile { NamedPipe, SelfLink, DanglingLink, Folder, LinkToAFile };
+inline constexpr NotAFile kNotAFile[] = {NotAFile::NamedPipe, NotAFile::SelfLink,
+                                         NotAFile::DanglingLink, NotAFile::Folder,
+                                         NotAFile::LinkToAFile};
+const char* Describe(NotAFile kind);
+// Puts one at the path, in place of whatever was there. A link to a file leads to a regular file
+// beside it (the path with ".target" added) holding `bytes`.
+void PutInPlaceOfAFile(const std::filesystem::path& path, NotAFile kind,
+                       const std::string& bytes = {});
+
 // One side of a scripted conversation: the server's end of a client's connection.
 class ServerConnection {
   public:
@@ -55,10 +66,14 @@ class ServerConnection {
     const std::vector<uint8_t>& Received() const { return received_; }
     // The whole packets received so far (a partial one at the end is left out).
     std::vector<Packet> Packets() const;
+    // Bytes for the client; on a closed connection they reach nobody and are dropped.
     void Send(const std::vector<uint8_t>& bytes);
     void Send(const Packet& p);
     void Close();
     bool Closed() const { return closed_; }
+    // Drops the whole packets received so far (a long run that reads none of them); a packet
+    // still arriving stays, so that the framing of what follows is kept.
+    void Forget();
 
   private:
     plat::TcpStream stream_;
@@ -104,6 +119,8 @@ class FakeLobby {
     void PostTo(int32_t window, int32_t msg) { registry_.Post(window, msg, 0, 0); }
     // The window disappears.
     void Close();
+    // Drops the messages recorded so far.
+    void Forget() { messages_.clear(); }
     int32_t Handle() const { return handle_; }
 
   private:

@@ -125,6 +125,44 @@ TEST_F(IniFile, AFileLargerThanItsLimitIsTakenAsAbsentWithATraceLine) {
     EXPECT_EQ(lines.size(), 3u);
 }
 
+// Anything but a regular file at the path is taken as absent: nothing is read from it, no call
+// waits on it, each call says so in the trace, and a write puts a regular file in its place (a
+// folder stays, and the write fails). A link to a regular file is the file: read, and written
+// through with the link kept.
+TEST_F(IniFile, AnythingButARegularFileIsTakenAsAbsent) {
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::PutInPlaceOfAFile(path, kind, "[s]\r\nk=linked\r\n");
+        std::vector<std::string> lines;
+        classIniFile traced([&](const std::string& line) { lines.push_back(line); });
+        traced.SetINIFileName(path.string());
+        const bool linked = kind == test::NotAFile::LinkToAFile;
+        EXPECT_EQ(traced.GetIniKey("s", "k"), linked ? "linked" : "");
+        EXPECT_EQ(traced.GetIniSection("s").Get("k"), linked ? "linked" : "");
+        traced.WriteIniKey("s", "a", "1");
+        traced.WriteIniSection("s", {{"b", "2"}});
+        // Two reads and the first write meet it; the second write meets the written file, or
+        // the folder again.
+        const size_t met = linked ? 0 : kind == test::NotAFile::Folder ? 4 : 3;
+        EXPECT_EQ(lines,
+                  std::vector<std::string>(
+                      met, "ini file is no regular file, taken as absent: " + path.string()));
+        if (kind == test::NotAFile::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+            EXPECT_EQ(ini.GetIniKey("s", "a"), "");
+        } else if (linked) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+            EXPECT_EQ(ReadAll(path.string() + ".target"), "[s]\r\nk=linked\r\na=1\r\nb=2\r\n");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+            EXPECT_EQ(ReadAll(path), "[s]\r\na=1\r\nb=2\r\n");
+        }
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+        std::filesystem::remove_all(path);
+        std::filesystem::remove(path.string() + ".target");
+    }
+}
+
 TEST_F(IniFile, AFileThatCannotBeWrittenKeepsItsContentAndNothingIsReported) {
     classIniFile nowhere;
     nowhere.SetINIFileName((dir.Path() / "missing-folder" / "a.ini").string());
