@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The layout checks of tools/ refuse what they are there to refuse: each case plants one
+"""The include check of tools/ refuses what it is there to refuse: each case plants one
 violation in a small tree of src/ files and runs the check on it as CTest runs it on src/."""
 import contextlib
 import io
@@ -127,44 +127,6 @@ class IncludeCycles(unittest.TestCase):
     def test_an_include_outside_src_is_not_the_layouts_concern(self):
         files = planted(INCLUDES_CLEAN, "connection/lobby_link.cpp", '#include "../../dispatch/x.h"')
         self.assertEqual(run_check(self.SCRIPT, files)[0], 0)
-
-
-# The flag, its one question, the command line that sets it, and a table procedure that asks;
-# comments that name the flag are not code.
-SPECTATOR_CLEAN = {
-    "connection/state.h": "struct NetState {\n    int16_t SpectatorMode = 0;\n};\n",
-    "connection/spectating.cpp":
-        "bool Spectating(const Client& c) {\n    return IsOn(c.net.SpectatorMode);\n}\n",
-    "session/startup.cpp":
-        "void Parse(NetState& n, bool watch) {\n    // SpectatorMode != 0 watches\n"
-        "    n.SpectatorMode = watch ? On : 0;\n}\n",
-    "table/table_reset.cpp":
-        "/* a spectator (SpectatorMode)\n   keeps the label */\n"
-        "void ClearTable(Client& c) {\n    if (!Spectating(c)) Clear(c);\n}\n",
-}
-
-
-class SpectatorReads(unittest.TestCase):
-    SCRIPT = "spectator-reads.py"
-
-    def test_the_clean_tree_passes(self):
-        code, out = run_check(self.SCRIPT, SPECTATOR_CLEAN)
-        self.assertEqual(code, 0, out)
-
-    def test_every_raw_read_outside_the_wire_is_listed(self):
-        cases = [
-            ("table/table_reset.cpp", "void A(Client& c) { if (c.net.SpectatorMode == 0) B(); }"),
-            ("table/table_reset.cpp", "void A(Client& c) { if (c.net.SpectatorMode != 0) B(); }"),
-            ("settlement/settlement.cpp", "const bool watching = IsOn(n.SpectatorMode);"),
-            ("dispatch/roster.cpp", "if (c.net.SpectatorMode) B();"),
-        ]
-        for rel, line in cases:
-            with self.subTest(line):
-                files = planted(SPECTATOR_CLEAN, rel, line)
-                code, out = run_check(self.SCRIPT, files)
-                self.assertEqual(code, 1, out)
-                number = files[rel].count("\n")
-                self.assertIn(f"reads the spectator-mode flag: {rel}:{number}:", out)
 
 
 if __name__ == "__main__":
