@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "connection/spectating.h"
 #include "connection/state.h"
@@ -12,6 +11,7 @@
 #include "platform/core/profile.h"
 #include "props/state.h"
 #include "session/startup.h"
+#include "support/files.h"
 #include "support/world.h"
 #include "table/state.h"
 #include "video/state.h"
@@ -350,9 +350,7 @@ TEST(Startup, ADamagedVideoSwitchFileReadsAsVideoOnAndIsWrittenAgain) {
         const auto ini = tc.home->Path() / "vidiosetting.ini";
         EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
 
-        std::ostringstream written;
-        written << std::ifstream(ini, std::ios::binary).rdbuf();
-        auto& next = startOn(written.str());
+        auto& next = startOn(test::ReadAll(ini));
         ASSERT_FALSE(next.Ended()) << next.app->EndReason();
         EXPECT_EQ(VideoOf(*next).VideoEnabled, -1);
         EXPECT_FALSE(next.TraceHas("vidiosetting.ini"));

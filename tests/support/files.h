@@ -1,0 +1,32 @@
+#pragma once
+// Files of a test: a temporary folder, and whole files written and read back at once.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The bytes of a file, as text or as bytes; empty when there is no such file.
+std::string ReadAll(const std::filesystem::path& file);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
+// Makes the file hold exactly these bytes.
+void WriteAll(const std::filesystem::path& file, const std::string& bytes);
+// Makes a file of exactly `size` bytes that ends with `tail`, with zeros before it left as a hole
+// of the file system, so that a large file costs neither disk nor time.
+void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail);
+
+}  // namespace test
