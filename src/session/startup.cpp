@@ -268,7 +268,7 @@ bool Is_File_Exist(const std::string& path, const std::string& fileName) {
 
 void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
     NetState& n = c.net;
-    n.SpectatorMode = line.empty() || line.back() != '$' ? On : 0;
+    n.Spectator.SpectatorMode = line.empty() || line.back() != '$' ? On : 0;
     std::string rest = line;
     for (int k = 1; k <= 15; ++k) {
         size_t d = rest.find('$');

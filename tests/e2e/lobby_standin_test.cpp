@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/profile.h"
+#include "support/files.h"
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "support/world.h"
@@ -98,8 +99,7 @@ TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
     EXPECT_TRUE(lobby.WaitFor("client exited 2", 10000));
     lobby.WriteLine("quit");
     lobby.Wait(5000);
-    std::ifstream trace(home.Path() / "trace.txt");
-    std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    const std::string all = test::ReadAll(home.Path() / "trace.txt");
     EXPECT_NE(all.find("msgbox 警告: 本游戏需从游戏大厅中启动！"), std::string::npos);
 }
 

@@ -2,25 +2,15 @@
 // there.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
+#include "support/files.h"
 #include "support/world.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 struct ReadCase {
     const char* why;

@@ -4,13 +4,14 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "connection/spectating.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/core/profile.h"
 #include "props/state.h"
 #include "session/startup.h"
+#include "support/files.h"
 #include "support/world.h"
 #include "table/state.h"
 #include "video/state.h"
@@ -97,7 +98,7 @@ TEST(Startup, FieldsOfAFifteenFieldLine) {
     EXPECT_EQ(tc->dispatch.CountdownDefault, 10);
     EXPECT_EQ(PropsOf(*tc).Prop_swicth, 3);
     EXPECT_EQ(PropsOf(*tc).PropInitParam, -2);
-    EXPECT_EQ(n.SpectatorMode, 0);
+    EXPECT_FALSE(Spectating(*tc));
     // Mode 7 starts no connection and leaves the scheduler off.
     EXPECT_FALSE(tc->main.TimerBong.Enabled());
     EXPECT_EQ(tc->main.Sysmsg[0].List(0), "正在连接服务器...");
@@ -121,7 +122,7 @@ TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
     std::string line = "watcher$tk$127.0.0.1$" + std::to_string(server.Port()) + "$二号桌$123456";
     auto& tc = w.Start({line});
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
-    EXPECT_EQ(tc->net.SpectatorMode, -1);
+    EXPECT_TRUE(Spectating(*tc));
     EXPECT_EQ(tc->net.ConnectMode, 0);
     EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].UserId, 123456.0);
     EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
@@ -349,9 +350,7 @@ TEST(Startup, ADamagedVideoSwitchFileReadsAsVideoOnAndIsWrittenAgain) {
         const auto ini = tc.home->Path() / "vidiosetting.ini";
         EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
 
-        std::ostringstream written;
-        written << std::ifstream(ini, std::ios::binary).rdbuf();
-        auto& next = startOn(written.str());
+        auto& next = startOn(test::ReadAll(ini));
         ASSERT_FALSE(next.Ended()) << next.app->EndReason();
         EXPECT_EQ(VideoOf(*next).VideoEnabled, -1);
         EXPECT_FALSE(next.TraceHas("vidiosetting.ini"));

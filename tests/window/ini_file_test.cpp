@@ -1,25 +1,15 @@
 // The ini-file class: one file per instance, read and written one key at a time, nothing cached.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/text.h"
+#include "support/files.h"
 #include "support/world.h"
 #include "window/ini_file.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 std::string Gbk(const std::string& utf8) {
     std::vector<uint8_t> b = plat::Utf8ToGbk(utf8);
