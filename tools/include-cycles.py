@@ -3,14 +3,17 @@
 units, an include from one folder into another that the table of allowed folder edges does not
 list, or an include of a private header from another folder.
 
-Includes. Every form is read as the compiler reads it with src/ on the include path: a quoted
-include is looked for beside the including file first (`"state.h"`, `"../props/state.h"`), then
-in src/; an angle-bracket include (`<props/state.h>`) in src/ alone. An include that names no
-file of src/ (the standard library, SDL2, ...) is not the layout's concern.
+Includes. The compiler reads them: each source of src/ is run through its preprocessor with src/
+on the include path, as the build compiles it, and so is each header or included fragment (.inc)
+that no source reaches. What it opens is what counts, however the include is spelled: beside the
+including file or rooted at src/, with "../" or a path that leaves src/ and comes back, in angle
+brackets, through a macro, on a continued line, in an included fragment. An include that names
+no file of src/ (the standard library, SDL2, ...) is not the layout's concern.
 
 Units. A unit is a .cpp/.h pair (src/connection/packet.cpp and src/connection/packet.h are the
 unit connection/packet). Unit A depends on unit B when A's header or source includes B's header.
-Every cycle among units is reported, as the units that form it.
+An included fragment (.inc) is a unit of its own. Every cycle among units is reported, as the
+units that form it.
 
 The client object. client/client.h declares the Client, which owns every subsystem's state and
 forms; it names them ahead and each folder declares its own (table/state.h, window/main_form.h),
@@ -41,18 +44,45 @@ showing and its handlers, is declared in a header of its own, which counts like 
 the table that no include uses any more are printed as a note, so that the table can shrink.
 
 Private headers. The optional features keep their state behind their hosts: props/state.h and
-video/state.h may be included only by files of their own folder. The rest of the client calls
-the hosts (props/prop_host.h, video/peer_video.h); tests are not checked.
+video/state.h may be included only by files of their own folder, and a header of that folder
+that includes one stays in the folder too: a file of another folder that reaches the private
+header through the folder's own headers is refused as if it included it. The rest of the client
+calls the hosts (props/prop_host.h, video/peer_video.h); tests are not checked.
 
 Usage: tools/include-cycles.py [src folder]
+The compiler is $CXX (the build's test sets its own), else the system's c++.
 """
-import posixpath
+import functools
+import os
 import re
+import shlex
+import shutil
+import subprocess
 import sys
+import tempfile
+import threading
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-# The quoted and the angle-bracket form.
-INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
+# The files of src/ the check reads: sources, headers and the fragments headers include.
+SUFFIXES = (".cpp", ".h", ".inc")
+# The lines of the preprocessed text that matter: line markers and the include directives.
+LINE = re.compile(r"^#.*$", re.MULTILINE)
+MARKER = re.compile(r'^#\s*(\d+)\s+"((?:[^"\\]|\\.)*)"((?:\s+\d+)*)')
+DIRECTIVE = re.compile(r'^#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+# The compiler's word for a header it did not find (GCC's, then Clang's).
+MISSING = re.compile(r"fatal error: (?:'([^']+)' file not found|(.+?): No such file or directory)")
+# The include directives as written, for making the stand-ins of the headers outside src/ ahead.
+SPELLED = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
+# Runs of the compiler over one batch at most, each after a missing header got its stand-in.
+MAX_RUNS = 64
+# A batch takes a few seconds; one that takes minutes never ends (headers that include each other
+# without an include guard), and is reported instead of waited for.
+RUN_SECONDS = 120
+# Compiler runs at once, and the batches of files the compiler is given (each file of a batch is
+# a unit of its own; a batch spares the compiler's driver a start per file).
+PARALLEL_RUNS = 4
+BATCHES = 16
 # The client object header; it and the headers it includes are units apart from their sources
 # (see "The client object" above).
 CLIENT_HEADER = "client/client.h"
@@ -119,23 +149,154 @@ ALLOWED: dict[str, set[str]] = {
 }
 
 
-def in_src(path: str) -> str | None:
-    """A path relative to src/, normalised; None when it leaves src/."""
-    path = posixpath.normpath(path)
-    return None if path == ".." or path.startswith("../") or path.startswith("/") else path
+def compiler() -> list[str]:
+    """The C++ compiler: $CXX, else the system's. Any of them opens the same files."""
+    for name in (os.environ.get("CXX", ""), "c++", "g++", "clang++"):
+        if name and shutil.which(shlex.split(name)[0]):
+            return shlex.split(name)
+    sys.exit("include-cycles: no C++ compiler found (set CXX)")
 
 
-def includes(rel: str, text: str, names: set[str]) -> list[str]:
-    """The files of src/ that the file rel of src/ includes, as src-relative paths."""
-    found = []
-    for quoted, angled in INCLUDE.findall(text):
-        candidates = [posixpath.join(posixpath.dirname(rel), quoted), quoted] if quoted else [angled]
-        for candidate in candidates:
-            target = in_src(candidate)
-            if target in names:
-                found.append(target)
+class Preprocessor:
+    """Runs the compiler's preprocessor over files of src/ and reads back every include directive
+    it meets, in the file that holds it, with the file it names.
+
+    The compiler is given src/ on its include path, as the build gives it, and no other
+    directory: the headers of the standard library and of the libraries are empty stand-ins in a
+    folder searched last. Their contents name no file of src/, and leaving them out spares each
+    run the thousands of lines of the standard library, so that the check takes seconds. A name
+    the compiler does not find gets its stand-in and the files are read again, so that one
+    missing header does not hide the includes after it."""
+
+    def __init__(self, src: Path, scratch: Path):
+        self.src = src
+        self.stubs = scratch / "stubs"
+        # Deep enough that a missing name with a few "../" in front still lands inside it.
+        self.stub_dir = self.stubs.joinpath(*"abcdefgh")
+        self.stub_dir.mkdir(parents=True)
+        self.command = [*compiler(), "-std=c++20", "-nostdinc", "-nostdinc++", "-w",
+                        f"-I{src}", "-idirafter", str(self.stub_dir), "-x", "c++", "-E", "-dI"]
+        self.search = [str(src), str(self.stub_dir)]
+        self.lock = threading.Lock()
+
+    def stub(self, name: str) -> bool:
+        """Makes the empty stand-in of a header name; False when it has one or cannot have one."""
+        path = Path(os.path.normpath(self.stub_dir / name))
+        if self.stubs not in path.parents:
+            return False
+        with self.lock:
+            if path.exists():
+                return False
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.touch()
+        return True
+
+    def read(self, paths: list[Path]) -> tuple[list[tuple[str, str]], set[str]]:
+        """The includes the compiler meets when it compiles each file as a unit of its own, as
+        (includer, included) pairs of real paths, and every file it enters."""
+        for _ in range(MAX_RUNS):
+            try:
+                done = subprocess.run([*self.command, *map(str, paths)], capture_output=True,
+                                      text=True, cwd=self.src, env={**os.environ, "LC_ALL": "C"},
+                                      timeout=RUN_SECONDS, check=False)
+            except subprocess.TimeoutExpired:
+                names = ", ".join(path.relative_to(self.src).as_posix() for path in paths)
+                sys.exit(f"include-cycles: the compiler did not finish with {names} in "
+                         f"{RUN_SECONDS} s (headers that include each other without a guard?)")
+            missing = [quoted or plain for quoted, plain in MISSING.findall(done.stderr)]
+            if not any([self.stub(name) for name in missing]):
                 break
-    return found
+        return self.includes(done.stdout)
+
+    @functools.cache
+    def real(self, path: str) -> str:
+        return os.path.realpath(os.path.join(self.src, path))
+
+    @functools.cache
+    def resolve(self, includer: str, quoted: str, angled: str) -> str | None:
+        """Where an include that the compiler did not open again points (a header included
+        already): the first file of its search order, beside the includer for a quoted name,
+        then the include path."""
+        dirs = [os.path.dirname(includer)] if quoted else []
+        for folder in dirs + self.search:
+            candidate = os.path.join(folder, quoted or angled)
+            if os.path.isfile(candidate):
+                return os.path.realpath(candidate)
+        return None
+
+    def includes(self, out: str) -> tuple[list[tuple[str, str]], set[str]]:
+        # The preprocessed text has a line marker (# LINE "FILE" FLAGS) wherever the file
+        # changes, flag 1 entering an included file and flag 2 coming back to its includer, and
+        # -dI keeps each include directive as a line of its own with its name spelled out (a
+        # macro expanded, a continued line joined). A directive followed by the entering marker,
+        # after at most a line marker of its own file, names the file the compiler opened; one
+        # that is not (a header included already) names the file its search finds.
+        found: list[tuple[str, str]] = []
+        entered: set[str] = set()
+        current = ""
+        pending = None
+
+        def settle():
+            target = self.resolve(*pending)
+            if target:
+                found.append((pending[0], target))
+
+        for line in LINE.findall(out):
+            marker = MARKER.match(line)
+            if not marker:
+                if pending:
+                    settle()
+                    pending = None
+                directive = DIRECTIVE.match(line)
+                if directive and current:
+                    pending = (current, directive.group(1), directive.group(2))
+                continue
+            path = self.real(marker.group(2).replace('\\"', '"').replace("\\\\", "\\"))
+            entering = "1" in marker.group(3).split()
+            if entering:
+                entered.add(path)
+            if pending and entering:
+                found.append((pending[0], path))
+                pending = None
+            elif pending and path != pending[0]:
+                settle()
+                pending = None
+            current = path
+        if pending:
+            settle()
+        return found, entered
+
+
+def read_includes(src: Path, texts: dict[str, str]) -> dict[str, list[str]]:
+    """The files of src/ each file of src/ includes, as the compiler reads them: every source
+    is compiled as a unit of its own, and so is every header or included fragment that no
+    source reaches."""
+    by_path = {os.path.realpath(src / rel): rel for rel in texts}
+    edges: dict[str, set[str]] = {rel: set() for rel in texts}
+    reached: set[str] = set()
+    with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(PARALLEL_RUNS) as pool:
+        pre = Preprocessor(src, Path(scratch))
+        # The stand-ins of the names spelled out, made ahead so that few files are read twice.
+        for text in texts.values():
+            for quoted, angled in SPELLED.findall(text):
+                if ".." not in quoted + angled:
+                    pre.stub(quoted or angled)
+
+        def run(rels: list[str]) -> None:
+            if not rels:
+                return
+            count = min(BATCHES, max(1, len(rels) // 4))
+            batches = [[src / rel for rel in rels[i::count]] for i in range(count)]
+            for found, entered in pool.map(pre.read, batches):
+                reached.update(by_path[p] for p in entered if p in by_path)
+                for includer, included in found:
+                    if includer in by_path and included in by_path:
+                        edges[by_path[includer]].add(by_path[included])
+
+        sources = sorted(rel for rel in texts if rel.endswith(".cpp"))
+        run(sources)
+        run(sorted(set(texts) - reached - set(sources)))
+    return {rel: sorted(included) for rel, included in edges.items()}
 
 
 def unit_of(rel: str, split: set[str]) -> str:
@@ -155,13 +316,12 @@ def folder_of(rel: str) -> str:
     return parts[0]
 
 
-def client_parts(texts: dict[str, str]) -> list[str]:
+def client_parts(texts: dict[str, str], edges: dict[str, list[str]]) -> list[str]:
     """The headers of the client object's parts: those that define the types client.h declares
     ahead (struct NetState; class MainForm; ...), and any header it includes."""
     client = texts.get(CLIENT_HEADER, "")
-    names = set(texts)
     declared = re.findall(r"^(?:struct|class)\s+(\w+);", client, re.MULTILINE)
-    parts = set(includes(CLIENT_HEADER, client, names))
+    parts = set(edges.get(CLIENT_HEADER, []))
     for name in declared:
         definition = re.compile(rf"^(?:struct|class)\s+{name}\b[^;]*$", re.MULTILINE)
         parts.update(rel for rel, text in texts.items()
@@ -185,20 +345,19 @@ def owned_parts(texts: dict[str, str]) -> set[str]:
 def read(src: Path):
     """The units' graph, per folder edge the includes that make it, and the includes of a private
     header from another folder."""
-    files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
-    names = {p.relative_to(src).as_posix() for p in files}
+    src = src.resolve()
+    files = sorted(p for p in src.rglob("*") if p.suffix in SUFFIXES and p.is_file())
     texts = {p.relative_to(src).as_posix(): p.read_text(encoding="utf-8") for p in files}
-    parts = client_parts(texts)
+    edges = read_includes(src, texts)
+    parts = client_parts(texts, edges)
     split = {name.rsplit(".", 1)[0] for name in [CLIENT_HEADER, *parts]}
     owned = owned_parts(texts)
     graph: dict[str, set[str]] = {}
     folder_edges: dict[tuple[str, str], list[str]] = {}
-    private: list[str] = []
-    for path in files:
-        rel = path.relative_to(src).as_posix()
+    for rel in sorted(texts):
         unit = unit_of(rel, split)
         deps = graph.setdefault(unit, set())
-        for included in includes(rel, texts[rel], names):
+        for included in edges[rel]:
             target = unit_of(included, split)
             if target != unit:
                 deps.add(target)
@@ -207,9 +366,33 @@ def read(src: Path):
                 edge = (edge[0], "client")
             if edge[0] != edge[1]:
                 folder_edges.setdefault(edge, []).append(f"{rel} includes {included}")
-                if included in PRIVATE:
-                    private.append(f"{rel} includes {included}")
-    return graph, folder_edges, private
+    return graph, folder_edges, private_includes(edges)
+
+
+def private_includes(edges: dict[str, list[str]]) -> list[str]:
+    """Files that reach a private header of another folder: by including it, or by including a
+    header of its folder that reaches it through the folder's own headers."""
+    found = []
+    for private in sorted(PRIVATE):
+        folder = folder_of(private)
+        # The files of the folder from which its private header is reached inside the folder.
+        reaching = {private}
+        grew = True
+        while grew:
+            grew = False
+            for rel, included in edges.items():
+                if rel not in reaching and folder_of(rel) == folder and reaching & set(included):
+                    reaching.add(rel)
+                    grew = True
+        for rel in sorted(edges):
+            if folder_of(rel) == folder:
+                continue
+            for included in edges[rel]:
+                if included == private:
+                    found.append(f"{rel} includes {private}")
+                elif included in reaching:
+                    found.append(f"{rel} includes {private} through {included}")
+    return found
 
 
 def strongly_connected(graph: dict[str, set[str]]) -> list[list[str]]:

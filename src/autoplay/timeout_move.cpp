@@ -83,9 +83,9 @@ void Move(Client& c) {
     // Centred by the size the tile had in the hand, then given its discard size.
     plat::Image& tile = m.MJ_Image[slot->ImageIndex];
     const double pixels = plat::kTwipsPerPixel;
-    tile.Move(static_cast<float>((m.Pic1.Width() / pixels - tile.Width()) / 2),
-              static_cast<float>((m.Pic1.Height() / pixels - tile.Height()) / 2), t.TileWidth[0],
-              t.TileHeight[0]);
+    const TablePlace at =
+        MiddlePlace(m.Pic1.Width() / pixels, m.Pic1.Height() / pixels, tile.Width(), tile.Height());
+    tile.Move(at.left, at.top, t.TileWidth[0], t.TileHeight[0]);
     tile.ZOrder(1);
     tile.SetVisible(true);
     AddToRow(c, 0, -1);

@@ -1,7 +1,5 @@
 #include "chat/phrases.h"
 
-#include <filesystem>
-
 #include "chat/huifu_form.h"
 #include "client/client.h"
 #include "platform/core/convert.h"
@@ -23,9 +21,7 @@ std::vector<std::string> PhraseList(const IniSection& section) {
 }
 
 void LoadPhraseLists(Client& c) {
-    const std::filesystem::path file = std::filesystem::path(c.app.ProgramPath()) / "chat.ini";
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    // A missing file, or anything but a regular file in its place, reads as no phrases.
     const classIniFile ini = ProgramIniFile(c.app, "chat.ini");
     for (const std::string& phrase : PhraseList(ini.GetIniSection("Phrase1")))
         c.huifu.List1.AddItem(phrase);

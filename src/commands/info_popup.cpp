@@ -138,6 +138,21 @@ void Tou_MouseMove(Client& c, int16_t index, int, int, float, float) {
     c.Information.Move(left, top);
     FillCard(c, index);
     c.Information.Show();
+    c.commands.CardForPlugin = false;
+}
+
+void ShowCardForPlugin(Client& c, int16_t side) {
+    if (side < 0 || side > 3) return;
+    c.Information.Load();
+    if (c.Information.Visible()) c.Information.Hide();
+    Tou_MouseMove(c, side, 0, 0, 0, 0);
+    c.commands.CardForPlugin = c.Information.Visible();
+}
+
+void HidePluginCard(Client& c) {
+    if (!c.commands.CardForPlugin) return;
+    c.commands.CardForPlugin = false;
+    if (c.Information.Visible()) c.Information.Hide();
 }
 
 void OnVideoMouseMove(Client& c, int16_t index, int, int, float x, float y) {
@@ -152,6 +167,7 @@ void OnVideoMouseMove(Client& c, int16_t index, int, int, float x, float y) {
                        m.Pic1.Top() + m.Top() + kVideoCardDown * m.Height());
     FillCard(c, index);
     c.Information.Show();
+    c.commands.CardForPlugin = false;
 }
 
 void Proponeself_MouseMove(Client& c, int, int, float x, float y) {

@@ -6,20 +6,23 @@
 #include "commands/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
+#include "platform/core/profile.h"
 #include "video/peer_video.h"
 
 bool Is_File_Exist(const std::string& path, const std::string& fileName) {
     if (path.find('\0') != std::string::npos) {
         throw plat::RuntimeError(52, "bad file name or number");
     }
-    std::error_code ec;
     std::filesystem::path p(path);
-    auto status = std::filesystem::status(p, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-        throw plat::RuntimeError(plat::RuntimeError::kPathNotFound, "path not found: " + path);
+    // Only a regular file (or a link to one) is a file here: a folder, a named pipe, or a link
+    // that leads nowhere or round to itself is none, and its caller writes the file anew.
+    switch (plat::ExamineProfileFile({p})) {
+        case plat::ProfileFileState::Missing:
+        case plat::ProfileFileState::NotRegular:
+            return false;
+        default:
+            return p.filename().string() == fileName;
     }
-    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return false;
-    return p.filename().string() == fileName;
 }
 
 std::string VideoSwitchFile(const Client& c) {

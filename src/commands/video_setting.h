@@ -5,7 +5,8 @@
 
 struct Client;
 
-// True when a listing of path names fileName exactly. A malformed path is a run-time error.
+// True when path is a regular file (or a link to one) whose name is fileName exactly. A path
+// holding a NUL character is a run-time error.
 bool Is_File_Exist(const std::string& path, const std::string& fileName);
 // The path of vidiosetting.ini.
 std::string VideoSwitchFile(const Client& c);

@@ -37,7 +37,7 @@ void SetLobbyCaption(Client& c, const std::string& caption) {
 }
 
 void KeepSpectatorSwitch(Client& c, const std::string& line) {
-    c.net.SpectatorMode = line.empty() || line.back() != '$' ? On : 0;
+    c.net.Spectator.SpectatorMode = line.empty() || line.back() != '$' ? On : 0;
 }
 
 void KeepCommandLineField(Client& c, int k, const std::string& field, const std::string& rest) {

@@ -74,6 +74,12 @@ void QueuePacket(Client& c, Packet& packet) {
     AppendToSendRing(c, packet);
 }
 
+size_t QueuedPackets(const Client& c) {
+    const NetState& n = c.net;
+    return static_cast<size_t>(WaitingBytes(n.SendWriteIndex, n.SendReadIndex) / kPacketSize) +
+           n.SendOverflow.size();
+}
+
 bool TakeQueuedPacket(Client& c, Packet& out) {
     NetState& n = c.net;
     if (WaitingBytes(n.SendWriteIndex, n.SendReadIndex) < kPacketSize) return false;

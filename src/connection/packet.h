@@ -50,5 +50,7 @@ ReceivedPacket ReadPacket(Client& c);
 void SendCommand(Client& c, const MessageRecord& rec);
 // Stamps the echo token into a complete packet and queues it.
 void QueuePacket(Client& c, Packet& packet);
+// Packets queued and not yet taken out to be sent.
+size_t QueuedPackets(const Client& c);
 // Takes the next queued packet out of the send ring; false when fewer than 272 bytes wait.
 bool TakeQueuedPacket(Client& c, Packet& out);

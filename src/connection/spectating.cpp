@@ -6,7 +6,7 @@
 #include "connection/state.h"
 
 bool Spectating(const Client& c) {
-    return IsOn(c.net.SpectatorMode);
+    return IsOn(c.net.Spectator.SpectatorMode);
 }
 
 void EndWatchedTable(Client& c) {

@@ -29,6 +29,9 @@ constexpr int kTickSlots = 10;
 
 struct Client;
 struct ReceivedPacket;
+namespace test {
+void SetSpectating(Client& c, bool spectating);
+}
 
 // The current received message: the packet the receive slot read last, decoded (info) and raw
 // (Msg). Only the wire reaches it: ReadPacket fills it and hands on a read-only view of both, and
@@ -39,6 +42,17 @@ class CurrentMessage {
     MessageRecord info;
     Packet Msg{};
     friend ReceivedPacket ReadPacket(Client& c);
+};
+
+// Spectator mode, as the command line chose it (-1 on). The wire's reader of the command line
+// writes it and Spectating reads it: the rest of the client asks Spectating(c), and code that
+// reads the flag does not compile.
+class SpectatorFlag {
+    int16_t SpectatorMode = 0;
+    friend bool Spectating(const Client& c);
+    friend void KeepSpectatorSwitch(Client& c, const std::string& line);
+    // The tests stage a watched table without a command line.
+    friend void test::SetSpectating(Client& c, bool spectating);
 };
 
 // Connection modes of the command line.
@@ -86,7 +100,7 @@ struct NetState {
     int16_t CaptionMode = 0;
     std::string LobbyCaption;
     std::string WindowCaption;
-    int16_t SpectatorMode = 0;
+    SpectatorFlag Spectator;
 
     Packet LoginPacket{};
     int16_t LoginPending = 0;

@@ -102,7 +102,7 @@ void ContinueDealer(Client& c, const MessageRecord& rec, const Packet& msg) {
     m.WebBrowser2.SetVisible(false);
     d.ContinuePromptArmed = On;
     if (c.roster.ChangedSeatCount > 0) {
-        c.video->SeatsChanged();
+        c.video->SeatsChanged(Spectating(c));
         ClearChangedSeats(c);
     }
 }

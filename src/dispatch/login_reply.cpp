@@ -13,7 +13,7 @@
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "settlement/clear_settlement.h"
-#include "settlement/state.h"
+#include "settlement/record_board.h"
 #include "table/countdown.h"
 #include "table/hand_course.h"
 #include "window/browsers.h"
@@ -72,7 +72,8 @@ void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
     ClearMeatBunChoice(c);
     c.props->LoggedIn();
     d.FirstHandStarted = 0;
-    ClearSessionScores(c);
+    // The hands count from 1 again: the record board starts with them.
+    ClearRecordBoard(c);
     c.main.TimerKeepAlive.SetEnabled(true);
     ResetHandCount(c);
     d.StartEnabled = On;

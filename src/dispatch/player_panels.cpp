@@ -204,7 +204,7 @@ void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
 
     if (side) {
         SetSeatName(c, *side, account);
-        c.video->PlayerInfo(*side);
+        c.video->PlayerInfo(*side, Spectating(c));
         if (msg[kInfoReadyAt] == 1) {
             m.OK[*side].SetVisible(true);
             m.OK[*side].ZOrder(0);

@@ -9,9 +9,7 @@
 #include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
-#include "settlement/clear_settlement.h"
-#include "settlement/hero_form.h"
-#include "settlement/state.h"
+#include "settlement/record_board.h"
 #include "table/hand_course.h"
 #include "table/new_hand.h"
 #include "table/seats.h"
@@ -20,8 +18,6 @@
 #include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/state.h"
-
-namespace {}  // namespace
 
 void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
@@ -34,16 +30,13 @@ void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     }
     d.SeatChangeArmed = 0;
     if (!Spectating(c)) m.TimerKeepAlive.SetEnabled(false);
-    c.Hero.Num.Clear();
-    for (int i = 0; i < 4; ++i) {
+    ClearRecordBoard(c);
+    for (int i = 0; i < 4; ++i)
         m.OK[i].SetVisible(false);
-        c.Hero.Grade[i].Clear();
-    }
     ResetHandCount(c);
     const int16_t counted = CountSeriesMessage(c);
     d.RosterSeriesOpen = On;
     DeleteResultHistory(c);
-    ClearSessionScores(c);
     if (counted == kSeriesLength) {
         ResetSeries(c);
         ShowContinueLook(c);

@@ -59,7 +59,8 @@ class PropPluginApi {
 
     // A received plug-in packet, whole.
     virtual void Rec_MSG(Packet& packet) = 0;
-    // Outgoing items waiting; GetSendBuff fills the next one.
+    // Outgoing items waiting; GetSendBuff fills the next one (all but `picture`, which no kind
+    // of item shows: it keeps what it holds).
     virtual int32_t CheckSendBuff() = 0;
     virtual void GetSendBuff(std::string& picture, std::string& text, std::vector<uint8_t>& packet,
                              int32_t& kind, std::vector<int32_t>& geometry,

@@ -84,7 +84,8 @@ typedef struct TrovelBytes {
  * until it goes, font size, colour 0x00BBGGRR, alignment 0 left 1 right 2 centre); 2 a whole
  * packet of 272 bytes for the server; 3 a whisper to the view side 1-3 in `text`; 4 a key code
  * in `text`; 5 the player card of the view side 0-3 in `text`. The client drops an item whose
- * counts or values do not fit its kind. */
+ * counts or values do not fit its kind. No kind shows a picture: the client reads none of
+ * `picture`. */
 typedef struct TrovelSendItem {
     int32_t kind;
     const char* text;

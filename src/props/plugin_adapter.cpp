@@ -118,6 +118,8 @@ class LibraryPlugin final : public PropPluginApi {
         TrovelSendItem item{};
         item.kind = kind;
         item.text = In(text);
+        // No kind of item shows a picture: the client holds none, and the one the plug-in hands
+        // back is left unread, whatever its size.
         item.picture = TrovelBytes{reinterpret_cast<const uint8_t*>(picture.data()),
                                    static_cast<uint32_t>(picture.size())};
         item.packetCount = Put(item.packet, TROVEL_PACKET_BYTES, packet);
@@ -126,7 +128,7 @@ class LibraryPlugin final : public PropPluginApi {
         if (!Call("GetSendBuff", [&] { return table_.GetSendBuff(&item); })) return;
         if (item.packetCount > TROVEL_PACKET_BYTES ||
             item.geometryCount > TROVEL_GEOMETRY_CAPACITY ||
-            item.styleCount > TROVEL_STYLE_CAPACITY || !Fits(item.picture)) {
+            item.styleCount > TROVEL_STYLE_CAPACITY) {
             Give("GetSendBuff handed back an item larger than its fields (packet " +
                  std::to_string(item.packetCount) + ", geometry " +
                  std::to_string(item.geometryCount) + ", style " + std::to_string(item.styleCount) +
@@ -135,8 +137,6 @@ class LibraryPlugin final : public PropPluginApi {
         }
         kind = item.kind;
         text = Text(item.text, ItemTextChars(item.kind));
-        std::vector<uint8_t> pictureBytes = Copy(item.picture);
-        picture.assign(pictureBytes.begin(), pictureBytes.end());
         packet.assign(item.packet, item.packet + item.packetCount);
         geometry.assign(item.geometry, item.geometry + item.geometryCount);
         style.assign(item.style, item.style + item.styleCount);

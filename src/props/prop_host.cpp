@@ -1,6 +1,7 @@
 #include "props/prop_host.h"
 
 #include "client/client.h"
+#include "commands/player_card.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
 #include "connection/roster_state.h"
@@ -182,8 +183,10 @@ void PropHost::Deal() {
     }
 }
 
+// The card the plug-in asked for does not outlast its hand.
 void PropHost::HandEnd() {
     HoldUntilNextHand(c_);
+    HidePluginCard(c_);
 }
 
 bool PropHost::SettlementComplete() {

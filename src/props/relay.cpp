@@ -2,6 +2,7 @@
 // the end of a hand waiting for the plug-in's results, and the chest countdown.
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "chat/whisper.h"
 #include "client/client.h"
@@ -31,6 +32,10 @@ constexpr int32_t kNoItem = -1;
 // At most this many of the plug-in's items are carried out in one tick; the rest wait for the
 // next one, so that no count the plug-in answers holds the window thread.
 constexpr int32_t kItemsPerTick = 8;
+// The plug-in's packets wait to be sent behind everything queued, one leaving a tick. While this
+// many wait, far more than a plug-in's few packets a hand ever make, a further one of its packets
+// is dropped: a plug-in that hands out more than leaves would otherwise fill the memory.
+constexpr size_t kMostQueuedForPlugin = 256;
 // The plug-in's results are ready.
 constexpr int32_t kScoresReady = 1;
 
@@ -41,6 +46,28 @@ std::optional<int16_t> ItemNumber(const std::string& text) {
     double r = v ? plat::RoundHalfEven(*v) : 0.0;
     if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
     return static_cast<int16_t>(r);
+}
+
+// Queues the plug-in's packet for the server, unless so many packets wait that it is dropped.
+// The first drop of a run is traced, and the run's length once the queue has drained to half
+// the bound (while the plug-in floods, the queue stays at the bound and the run goes on).
+void RelayPacket(Client& c, PropsState& p) {
+    const size_t queued = QueuedPackets(c);
+    if (queued >= kMostQueuedForPlugin) {
+        if (p.PropPacketsDropped++ == 0)
+            c.app.Trace("props plug-in: " + std::to_string(kMostQueuedForPlugin) +
+                        " packets wait to be sent; its packets are dropped");
+        return;
+    }
+    if (p.PropPacketsDropped > 0 && queued <= kMostQueuedForPlugin / 2) {
+        c.app.Trace("props plug-in: " + std::to_string(p.PropPacketsDropped) +
+                    " of its packets dropped");
+        p.PropPacketsDropped = 0;
+    }
+    Packet packet;
+    std::copy(p.PropSendPacket.begin(), p.PropSendPacket.end(), packet.begin());
+    QueuePacket(c, packet);
+    std::copy(packet.begin(), packet.end(), p.PropSendPacket.begin());
 }
 
 void RelayItem(Client& c) {
@@ -61,12 +88,7 @@ void RelayItem(Client& c) {
             }
             break;
         case kItemPacket:
-            if (p.PropSendPacket.size() == kPacketSize) {
-                Packet packet;
-                std::copy(p.PropSendPacket.begin(), p.PropSendPacket.end(), packet.begin());
-                QueuePacket(c, packet);
-                std::copy(packet.begin(), packet.end(), p.PropSendPacket.begin());
-            }
+            if (p.PropSendPacket.size() == kPacketSize) RelayPacket(c, p);
             break;
         case kItemWhisper:
             if (auto n = ItemNumber(p.PropSendText); n && *n >= 1 && *n <= 3) Tou_Click(c, *n);
@@ -79,7 +101,7 @@ void RelayItem(Client& c) {
             break;
         case kItemPlayerCard:
             if (auto n = ItemNumber(p.PropSendText); n && *n >= 0 && *n <= 3) {
-                Tou_MouseMove(c, *n, 0, 0, 0, 0);
+                ShowCardForPlugin(c, *n);
             }
             break;
         default:

@@ -28,6 +28,8 @@ struct PropsState {
     int32_t PropSendKind = -1;
     std::vector<int32_t> PropTextGeometry;
     std::vector<int32_t> PropTextStyle;
+    // The plug-in's packets dropped in a row because too many packets wait to be sent.
+    int64_t PropPacketsDropped = 0;
 
     // The end of a hand in prop mode: the settlement waits for the plug-in's results.
     int16_t PropHandEnded = 0;

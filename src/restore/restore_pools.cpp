@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kOverWallSide = 4;
 
-// The shown tile's design size over each wall and how far it is raised above the wall end.
-constexpr float kShownSize[4][3] = {{36, 50, 22}, {48, 35, 20}, {30, 36, 16}, {48, 35, 20}};
+// The shown tile's design size over each wall.
+constexpr float kShownSize[4][2] = {{36, 50}, {48, 35}, {30, 36}, {48, 35}};
 
 }  // namespace
 
@@ -49,8 +49,8 @@ void ShowSpecialTileOnWall(Client& c, int16_t imageIndex) {
     if (side < kOverWallSide) {
         const plat::Image& end = c.main.MJ_Image[t.WallBack];
         const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-        tile.Move(end.Left(), end.Top() - kShownSize[side][2], kShownSize[side][0] * sx,
-                  kShownSize[side][1] * sy);
+        const TablePlace at = OverWallEndPlace(side, {end.Left(), end.Top()});
+        tile.Move(at.left, at.top, kShownSize[side][0] * sx, kShownSize[side][1] * sy);
     }
     SetTilePicture(c, imageIndex, TilePicture(side, shown));
     if (t.WallBack % 2 == 0) tile.ZOrder(0);

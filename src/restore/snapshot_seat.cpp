@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "restore/restore_pools.h"
 #include "restore/state.h"
+#include "table/hand_row.h"
 #include "table/hand_state.h"
 #include "table/seat_slots.h"
 #include "table/state.h"
@@ -21,6 +22,8 @@ constexpr int kTileWords = 24;
 constexpr uint8_t kOpenTag = 0x20;
 constexpr uint8_t kConcealedTag = 0x10;
 constexpr int kSpecialPlaces = 4;
+// A restored meld tile in slot k takes place k - 2 of its side's meld row.
+constexpr int kRestoredMeldPlaces = 2;
 
 struct Layer {
     Client& c;
@@ -40,15 +43,15 @@ struct Layer {
     void Front(int index) { Image(index).ZOrder(0); }
     void Back(int index) { Image(index).ZOrder(1); }
 
-    // A 中 laid as a flower: a column at the hand origin (the right seat's 10 pixels left), each
-    // one 18 pixels over the one before. The live flowers keep their own count and area.
+    // A 中 laid as a flower in the column at the hand origin, its offsets plain pixels. The live
+    // flowers keep their own count and area.
     void Flower() {
         const SeatRecord& s = seat();
         if (s.FlowerAreaCount >= kFlowerPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
-        const float up = 18.0f * s.FlowerAreaCount;
-        const TablePlace at{side == 3 ? s.HandX - 10.0f : s.HandX, s.HandY - up};
+        const TablePlace at =
+            DragonColumnPlace(side, s.FlowerAreaCount, HandOriginOf(s), kPlainPixels);
         Image(p).Move(at.left, at.top, size.width, size.height);
         AddToFlowerArea(c, side, p);
         SetTilePicture(c, p, TilePicture(side, kRedDragon));
@@ -62,28 +65,15 @@ struct Layer {
         Taken();
     }
 
-    // A special tile shown face up beside the flower area.
+    // A special tile shown face up in the column beside the flower area, its offsets plain
+    // pixels.
     void Special(int16_t code) {
         const SeatRecord& s = seat();
         if (s.ShownTileCount >= kSpecialPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
-        const float x = s.HandX, y = s.HandY, up = 18.0f * s.ShownTileCount;
-        TablePlace at{};
-        switch (side) {
-            case 0:
-                at = {x + size.width - 2, y - up};
-                break;
-            case 1:
-                at = {x - 5, y + size.height - 17 - up};
-                break;
-            case 2:
-                at = {x - size.width, y - up};
-                break;
-            default:
-                at = {x - 15, y - (size.height - 17) - up};
-                break;
-        }
+        const TablePlace at =
+            SpecialColumnPlace(side, s.ShownTileCount, HandOriginOf(s), size, kPlainPixels);
         Image(p).Move(at.left, at.top, size.width, size.height);
         AddShownTile(c, side, p);
         SetTilePicture(c, p, TilePicture(side, code));
@@ -97,16 +87,18 @@ struct Layer {
     }
 
     // The melds from the seat's meld cursor upward, in sorted order, each run of three equal
-    // tiles a peng; a gang's fourth tile lies on the middle one of its three and gives its slot
-    // to the next tile. The live claims and a spectator's put the next meld in the three slots
-    // below the cursor, which here would be the last two restored ones: the cursor moves on two
-    // slots past them, and the concealed row starts where the claims expect it beside the
-    // cursor (at it, on the own seat one above).
+    // tiles a peng, along the meld row with its offsets in plain pixels; a gang's fourth tile
+    // lies on the middle one of its three and gives its slot to the next tile. The live claims and
+    // a spectator's put the next meld in the three slots below the cursor, which here would be the
+    // last two restored ones: the cursor moves on two slots past them, and the concealed row starts
+    // where the claims expect it beside the cursor (at it, on the own seat one above). The row
+    // stands where it stands in play beside the same melds: its slots run two ahead of their
+    // places.
     void Melds(SnapshotTiles& tiles) {
         const SeatRecord& s = seat();
         const int count = tiles.open_count;
+        const int firstConcealed = s.FirstConcealed, m = s.MeldCursor;
         SortTileWords(tiles.open, count);
-        const int m = s.MeldCursor;
         for (int i = 0; i + 2 < count; ++i) {
             if (tiles.open[i] != tiles.open[i + 1] || tiles.open[i] != tiles.open[i + 2]) continue;
             for (int d = 0; d < 3; ++d)
@@ -123,7 +115,8 @@ struct Layer {
             const int16_t p = Next();
             laid[i] = p;
             SetSlotTile(c, side, k, code, p);
-            const TablePlace at = RestoredMeldPlace(side, k, HandOriginOf(s), size);
+            const TablePlace at =
+                MeldPlace(side, k - kRestoredMeldPlaces, HandOriginOf(s), size, kPlainPixels);
             Image(p).Move(at.left, at.top, size.width, size.height);
             SetTilePicture(c, p, TilePicture(side, code));
             if (side == 0 || side == 1) Front(p);
@@ -132,7 +125,10 @@ struct Layer {
             if (i >= 3 && code == tiles.open[i - 3]) {
                 const int16_t middle = laid[i - 2];
                 if (middle >= 0) {
-                    Image(p).Move(Image(middle).Left(), Image(middle).Top() - 17);
+                    const TablePlace over =
+                        OverMeldPlace(side, {Image(middle).Left(), Image(middle).Top()},
+                                      HandOriginOf(s), kRestoredFourthRise, kPlainPixels);
+                    Image(p).Move(over.left, over.top);
                     Front(p);
                 }
             } else {
@@ -146,6 +142,9 @@ struct Layer {
         MoveMeldCursor(c, side, 2);
         // Melds that reach the last slot leave no room for concealed tiles.
         SetFirstConcealed(c, side, std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
+        // In play the row starts past the slots the melds took.
+        const int taken = s.MeldCursor - 2 - m;
+        SetRowSlotsAhead(c, side, s.FirstConcealed - (firstConcealed + taken));
     }
 
     void Concealed(const SnapshotTiles& tiles) {
@@ -159,7 +158,8 @@ struct Layer {
             AddToRow(c, side, 1);
             const int16_t p = Next();
             SetSlot(c, side, j, TileSlot{SlotConcealed, tiles.hand[i], p});
-            const TablePlace at = HandRowPlace(side, j, HandOriginOf(s), w, 0, scale());
+            const TablePlace at =
+                HandRowPlace(side, RowPlace(s, j), HandOriginOf(s), w, 0, scale());
             Image(p).Move(at.left, at.top, w, h);
             SetTilePicture(c, p, StandingBack(side));
             if (side == 1) Front(p);

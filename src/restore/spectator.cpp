@@ -19,6 +19,7 @@
 #include "restore/wall_break.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/announced_peng.h"
 #include "table/discard_blink.h"
 #include "table/discard_pool.h"
 #include "table/draw_tiles.h"
@@ -83,10 +84,14 @@ int16_t TakeBack(TableState& t) {
     return image;
 }
 
+// Lays a tile of a watched row in slot k, set apart as a drawn tile when `apart`.
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
+    const SeatRecord& seat = c.table.custom[side];
     const int16_t w = c.table.TileWidth[side];
-    TablePlace at = HandRowPlace(side, k, HandOriginOf(c.table.custom[side]), w, 0, ScaleOf(c));
-    if (apart) at.left += w / 2.0f;
+    const int place = RowPlace(seat, k);
+    const TablePlace at =
+        apart ? DrawnTilePlace(side, place, HandOriginOf(seat), w, 0, DrawnFrom::Back, ScaleOf(c))
+              : HandRowPlace(side, place, HandOriginOf(seat), w, 0, ScaleOf(c));
     LayHiddenTile(c, side, k, image, at);
 }
 
@@ -215,24 +220,9 @@ struct Claim {
     // outside the seat's take nothing; a discard with no slot stays in its pool.
     void Peng() {
         SeatRecord& s = seat();
-        const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
-        const TileSlot first = n > 0 ? Read(f) : TileSlot{};
-        const TileSlot second = n > 1 ? Read(f + 1) : TileSlot{};
-        const TileSlot third = Read(f + 2);
+        const int m = s.MeldCursor;
         if (InSlots(m)) TakeDiscard();
-        TileSlot discard = Read(m);
-        discard.ImageIndex = t().PendingDiscardImage;
-        const TileSlot meld[3] = {first, second, discard};
-        for (int i = 0; i < 3; ++i) {
-            TileSlot slot = meld[i];
-            slot.SlotState = SlotPeng;
-            slot.Code = tiles[i];
-            Write(m - 2 + i, slot);
-        }
-        // The third concealed tile, which the meld now covers, goes to the end of the row.
-        if (n > 2) Write(f + n, third);
-        s.ConcealedCount = static_cast<int16_t>(std::max(n - 2, 0));
-        s.FirstConcealed = static_cast<int16_t>(f + 3);
+        TakePengSlots(s, tiles, t().PendingDiscardImage);
         for (int j = 2; j >= 0; --j)
             if (InSlots(m - j))
                 LayMeld(s.Slot[m - j].ImageIndex, m - j, FacePicture(2 - j), true, true);
@@ -241,10 +231,9 @@ struct Claim {
         if (side == 0 || !InSlots(last) || s.ConcealedCount <= 0 || s.Slot[last].ImageIndex < 0)
             return;
         plat::Image& moved = Tile(c, s.Slot[last].ImageIndex);
-        const float step = static_cast<float>(last * TW());
-        if (side == 1) moved.SetTop(s.HandY + step);
-        if (side == 2) moved.SetLeft(s.HandX - step);
-        if (side == 3) moved.SetTop(s.HandY - step);
+        const TablePlace at = PengRowEndPlace(side, RowPlace(s, last), {moved.Left(), moved.Top()},
+                                              {}, HandOriginOf(s), TW(), true, ScaleOf(c));
+        moved.Move(at.left, at.top);
     }
 
     // Actions 16 and 32: a gang on a discard, a concealed gang.
@@ -274,22 +263,17 @@ struct Claim {
             plat::Image& tile = Tile(c, fourth);
             tile.SetWidth(TW());
             tile.SetHeight(TH());
-            // On the middle tile of the three; without one, where it stands.
+            // On the middle tile of the three (the top row's on its meld place); without one,
+            // over where it stands.
             const int16_t middle = Read(m - 1).ImageIndex;
             const plat::Image& ref = middle >= 0 ? Tile(c, middle) : tile;
-            const float refLeft = ref.Left(), refTop = ref.Top();
-            switch (side) {
-                case 0:
-                    tile.Move(refLeft, s.HandY - 18 * sy());
-                    break;
-                case 2:
-                    tile.Move(s.HandX - static_cast<float>((m - 1) * TW()), s.HandY - 18 * sy());
-                    break;
-                default:
-                    tile.Move(refLeft, refTop - 18 * sy());
-                    tile.ZOrder(0);
-                    break;
-            }
+            const TablePlace under =
+                side == 2 ? MeldPlace(2, m - 1, HandOriginOf(s), {TW(), TH()}, ScaleOf(c))
+                          : TablePlace{ref.Left(), ref.Top()};
+            const TablePlace at =
+                OverMeldPlace(side, under, HandOriginOf(s), kFourthTileRise, ScaleOf(c));
+            tile.Move(at.left, at.top);
+            if (side == 1 || side == 3) tile.ZOrder(0);
             SetTilePicture(c, fourth, side != 0 && concealed ? back : FacePicture(2));
         }
         if (concealed && s.ConcealedCount > 0) --s.ConcealedCount;
@@ -315,46 +299,28 @@ struct Claim {
         tile.ZOrder(0);
         tile.SetWidth(TW());
         tile.SetHeight(TH());
-        const float hx = s.HandX, hy = s.HandY;
         if (dragon) {
             const int fl = s.FlowerAreaCount;
-            const float top = hy - 18 * fl * sy();
-            tile.Move(side == 3 ? hx - 10 * sx() : hx, top);
+            const TablePlace at = DragonColumnPlace(side, fl, HandOriginOf(s), ScaleOf(c));
+            tile.Move(at.left, at.top);
             if (side == 1) tile.ZOrder(1);
             if (side != 2 && fl < kFlowerPlaces) t().FlowerImageTable[side][fl] = image;
             ++s.FlowerAreaCount;
         } else if (tiles[2] == c.hand.SpecialTile) {
             const int sp = s.ShownTileCount;
-            const float up = 18 * sp * sy();
-            switch (side) {
-                case 0:
-                    tile.Move(hx + TW() - 2, hy - up);
-                    break;
-                case 1:
-                    tile.Move(hx - 5 * sx(), hy + (TH() - 17 * sy()) - up);
-                    tile.ZOrder(1);
-                    break;
-                case 2:
-                    tile.Move(hx - TW(), hy - up);
-                    break;
-                default:
-                    tile.Move(hx - 15 * sx(), hy - (TH() - 17) - up);
-                    break;
-            }
+            const TablePlace at =
+                SpecialColumnPlace(side, sp, HandOriginOf(s), {TW(), TH()}, ScaleOf(c));
+            tile.Move(at.left, at.top);
+            if (side == 1) tile.ZOrder(1);
             if (side != 2 && sp < kFlowerPlaces)
                 t().FlowerImageTable[side][kFlowerPlaces + sp] = image;
             ++s.ShownTileCount;
         } else {
-            // Over the middle tile of the seat's peng of that tile; where there is none the
-            // tile stays where it stood.
+            // Over the tile of the seat's peng of that tile; where there is none the tile
+            // stays where it stood.
             PengSlots peng;
-            if (FindPeng(s, tiles[2], side == 0 ? 1 : 2, peng) &&
-                s.Slot[peng.under].ImageIndex >= 0) {
-                const plat::Image& under = Tile(c, s.Slot[peng.under].ImageIndex);
-                const TablePlace at =
-                    AddedGangPlace(side, {under.Left(), under.Top()}, HandOriginOf(s), ScaleOf(c));
-                tile.Move(at.left, at.top);
-            }
+            TablePlace at{};
+            if (AddedTilePlace(c, side, tiles[2], peng, at)) tile.Move(at.left, at.top);
         }
         SetTilePicture(c, image, FacePicture(2));
     }
@@ -432,8 +398,8 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             const int16_t special = c.hand.SpecialTile;
             if (special > 0) {
                 for (int i = seat.FirstConcealed; i < seat.FirstConcealed + before; ++i) {
-                    const TablePlace at =
-                        HandRowPlace(0, i, HandOriginOf(seat), t.TileWidth[0], 0, ScaleOf(c));
+                    const TablePlace at = HandRowPlace(0, RowPlace(seat, i), HandOriginOf(seat),
+                                                       t.TileWidth[0], 0, ScaleOf(c));
                     if (seat.Slot[i].ImageIndex >= 0)
                         Tile(c, seat.Slot[i].ImageIndex).Move(at.left, at.top);
                 }
@@ -487,7 +453,8 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
                 const int16_t w = t.TileWidth[side], h = t.TileHeight[side];
                 const float bw = w * 1.2f, bh = h * 1.2f;
                 const float pw = c.main.Pic1.Width() / 15.0f, ph = c.main.Pic1.Height() / 15.0f;
-                laid.Move((pw - bw) / 2, (ph - bh) / 2, bw, bh);
+                const TablePlace at = MiddlePlace(pw, ph, bw, bh);
+                laid.Move(at.left, at.top, bw, bh);
                 DiscardOrder(c, side, image);
                 SleepSeconds(c, 1.0f);
             }

@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
+#include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/state.h"
 #include "platform/net/winsock.h"
@@ -94,7 +95,10 @@ void TimerReconnect_Timer(Client& c) {
 
 void TimerCount_Timer(Client& c) {
     FrmReconnect& f = c.frmReconnect;
-    if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
+    // An attempt has succeeded once the game connection is handed over: a socket connected to
+    // the proxy whose handshake has not come through yet is no game connection, and the next
+    // attempt closes it as it closes a connection still being made.
+    if (c.main.Winsock1.State() == plat::Winsock::kConnected && IsOn(c.net.StreamMode)) {
         // What follows is up to the server's answer.
         f.TimerCount.SetEnabled(false);
         f.Unload();

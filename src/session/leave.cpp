@@ -19,6 +19,7 @@
 #include "session/frm_reconnect.h"
 #include "settlement/clear_settlement.h"
 #include "settlement/hero_form.h"
+#include "settlement/record_board.h"
 #include "settlement/score_form.h"
 #include "table/countdown.h"
 #include "table/hand_course.h"
@@ -68,18 +69,16 @@ void ClearSeatPanels(Client& c) {
 void ClearResultWindows(Client& c) {
     HeroForm& h = c.Hero;
     ScoreForm& s = c.Score;
+    ClearRecordBoard(c);
     for (int side = 0; side < 4; ++side) {
         h.Tou[side].SetPicture(plat::Picture());
         h.ID[side].SetCaption("");
-        h.Num.Clear();
-        h.Grade[side].Clear();
         h.Hide();
         s.Tou[side].SetPicture(plat::Picture());
         s.ID[side].SetCaption("");
         s.State[side].Clear();
         s.State[side + 4].Clear();
         s.Hide();
-        h.sumScore[side].SetCaption("");
         if (c.main.OK.Exists(side)) c.main.OK[side].SetVisible(false);
     }
 }

@@ -22,7 +22,3 @@ void DropWaitingResult(Client& c) {
 void ClearMeatBunChoice(Client& c) {
     c.settle.MeatBunChoice = 0;
 }
-
-void ClearSessionScores(Client& c) {
-    c.settle.SessionScore = {0, 0, 0, 0};
-}

@@ -12,5 +12,3 @@ void ResetSettlementCount(Client& c);
 void DropWaitingResult(Client& c);
 // No meat-bun choice.
 void ClearMeatBunChoice(Client& c);
-// The sums of the scores since the log-in or the last roster start from 0.
-void ClearSessionScores(Client& c);

@@ -5,6 +5,7 @@
 #include "settlement/record_board.h"
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
+#include "settlement/state.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
@@ -168,4 +169,14 @@ void BindHeroEvents(Client& c) {
     h.Num.Events().MouseDown = [&c](int, int b, int, float, float) { Hero::Num_MouseDown(c, b); };
     h.Grade.Events().DblClick = [&c](int i) { Hero::Grade_DblClick(c, i); };
     h.Num.Events().DblClick = [&c](int) { Hero::Num_DblClick(c); };
+}
+
+void ClearRecordBoard(Client& c) {
+    HeroForm& h = c.Hero;
+    h.Num.Clear();
+    for (int side = 0; side < 4; ++side) {
+        h.Grade[side].Clear();
+        h.sumScore[side].SetCaption("");
+    }
+    c.settle.SessionScore = {0, 0, 0, 0};
 }

@@ -17,6 +17,9 @@ void Grade_DblClick(Client& c, int index);
 void Num_DblClick(Client& c);
 }  // namespace Hero
 
-// Binds the record board's handlers.
+// The record board starts again: no rows, no totals, and the running totals back at 0, so that
+// the totals it shows after the next hand are the sums of its rows.
+void ClearRecordBoard(Client& c);
 
+// Binds the record board's handlers.
 void BindHeroEvents(Client& c);

@@ -56,14 +56,17 @@ struct Gang {
         if (s == 3) tile.ZOrder(1);
     }
 
-    // Whether the peng's tiles that an added tile is laid by have their images.
-    bool Laid(const PengSlots& peng) const {
-        return seat.Slot[peng.under].ImageIndex >= 0 && seat.Slot[peng.first + 1].ImageIndex >= 0;
-    }
-    // Where the added tile lies over the peng tile it joins.
-    TablePlace AddedPlace(int under) {
-        const plat::Image& tile = ImageOf(under);
-        return AddedGangPlace(s, {tile.Left(), tile.Top()}, HandOriginOf(seat), {sx, sy});
+    // Lays the added tile of slot `slot` over the peng it joins, showing the picture of the
+    // peng's middle tile; it stays where it is when the seat has no such peng laid.
+    void LayOverPeng(int slot) {
+        PengSlots peng;
+        TablePlace at{};
+        if (!AddedTilePlace(c, s, claim.tiles[2], peng, at) ||
+            seat.Slot[peng.first + 1].ImageIndex < 0)
+            return;
+        plat::Image& added = ImageOf(slot);
+        added.Move(at.left, at.top);
+        added.SetPicture(ImageOf(peng.first + 1).GetPicture());
     }
 
     void ExposedOrConcealed();
@@ -149,13 +152,15 @@ void Gang::OtherSeatMeld() {
         } else {
             PlaceMeldTile(fourth, m - 1);
         }
-    } else if (s == 2) {
-        const int before = b == 2 ? m - 1 : m;
-        fourth.Move(Meld(before).left, seat.HandY - 18 * sy);
     } else {
-        const plat::Image& under = ImageOf(b == 2 ? m - 2 : m - 1);
-        fourth.Move(under.Left(), under.Top() - 18 * sy);
-        fourth.ZOrder(0);
+        // Over the middle meld tile, or over the first when only it came from the hand; the top
+        // row's where that tile's meld place is.
+        const int under = b == 2 ? m - 2 : m - 1;
+        const TablePlace at =
+            s == 2 ? Meld(under + 1) : TablePlace{ImageOf(under).Left(), ImageOf(under).Top()};
+        const TablePlace over = OverMeldPlace(s, at, HandOriginOf(seat), kFourthTileRise, {sx, sy});
+        fourth.Move(over.left, over.top);
+        if (s != 2) fourth.ZOrder(0);
     }
     if (concealed) {
         SetTilePicture(c, t.PendingDiscardImage, Face());
@@ -214,17 +219,11 @@ void Gang::Added() {
     }
     ListGang(2, listed, discarder);
 
-    PengSlots peng;
     if (s == 0) {
         t.JustPenged = 0;
         LayoutOwnAddedGang(c, t.GangOptions[0]);
         --seat.ConcealedCount;
-        if (FindPeng(seat, claim.tiles[2], 1, peng) && Laid(peng)) {
-            plat::Image& added = ImageOf(m - 2);
-            const TablePlace at = AddedPlace(peng.under);
-            added.Move(at.left, at.top);
-            added.SetPicture(ImageOf(peng.first + 1).GetPicture());
-        }
+        LayOverPeng(m - 2);
         return;
     }
     if (b != 0) {
@@ -236,13 +235,8 @@ void Gang::Added() {
         }
         return;
     }
-    plat::Image& added = ImageOf(m - 2);
-    if (FindPeng(seat, claim.tiles[2], 2, peng) && Laid(peng)) {
-        const TablePlace at = AddedPlace(peng.under);
-        added.Move(at.left, at.top);
-        added.SetPicture(ImageOf(peng.first + 1).GetPicture());
-    }
-    added.SetVisible(true);
+    LayOverPeng(m - 2);
+    ImageOf(m - 2).SetVisible(true);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "table/announced_peng.h"
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "connection/flags.h"
 #include "platform/ui/controls.h"
+#include "table/hand_row.h"
 #include "table/own_meld_layout.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -48,32 +51,23 @@ void SetLastTileApart(Client& c, int s) {
     const SeatRecord& seat = t.custom[s];
     const int last = seat.FirstConcealed + seat.ConcealedCount - 1;
     plat::Image& tile = c.main.MJ_Image[seat.Slot[last].ImageIndex];
-    const float sx = c.win.ScreenScaleX;
-    if (s == 2) {
-        tile.SetLeft(seat.HandX - t.TileWidth[2] * (static_cast<float>(last) + 1.3f));
-        return;
+    // The top row places the tile from its origin; the side columns from the tile before it.
+    TablePlace before{};
+    if (s != 2) {
+        const plat::Image& image = c.main.MJ_Image[seat.Slot[last - 1].ImageIndex];
+        before = {image.Left(), image.Top()};
     }
-    const plat::Image& before = c.main.MJ_Image[seat.Slot[last - 1].ImageIndex];
-    const float drop = 1.3f * t.TileWidth[s] * 0.5f;
-    tile.SetLeft(before.Left() - 5 * sx);
-    tile.SetTop(s == 1 ? before.Top() + drop : before.Top() - drop);
+    const TablePlace at =
+        PengRowEndPlace(s, RowPlace(seat, last), {tile.Left(), tile.Top()}, before,
+                        HandOriginOf(seat), t.TileWidth[s], false, ScaleOf(c));
+    tile.Move(at.left, at.top);
 }
 
 void OtherSeatPeng(Client& c, const AnnouncedClaim& claim) {
     TableState& t = c.table;
     SeatRecord& seat = t.custom[claim.side];
-    const int mc = seat.MeldCursor, fc = seat.FirstConcealed, cc = seat.ConcealedCount;
-    seat.Slot[mc - 2] = seat.Slot[fc];
-    seat.Slot[mc - 1] = seat.Slot[fc + 1];
-    seat.Slot[mc].ImageIndex = t.PendingDiscardImage;
-    for (int i = 0; i < 3; ++i) {
-        seat.Slot[mc - i].SlotState = SlotPeng;
-        seat.Slot[mc - i].Code = claim.tiles[2 - i];
-    }
-    // The concealed tile the meld now covers goes to the end of the row.
-    seat.Slot[fc + cc] = seat.Slot[fc + 2];
-    seat.ConcealedCount = static_cast<int16_t>(cc - 2);
-    seat.FirstConcealed = static_cast<int16_t>(fc + 3);
+    const int mc = seat.MeldCursor;
+    TakePengSlots(seat, claim.tiles, t.PendingDiscardImage);
     ListPeng(t, claim.tiles[2]);
     for (int i = 2; i >= 0; --i)
         LayMeldTile(c, claim, mc, i);
@@ -94,6 +88,28 @@ void OwnPeng(Client& c, const AnnouncedClaim& claim) {
 }
 
 }  // namespace
+
+void TakePengSlots(SeatRecord& seat, const std::array<int16_t, 3>& codes, int16_t discardImage) {
+    const int m = seat.MeldCursor, f = seat.FirstConcealed, n = seat.ConcealedCount;
+    auto read = [&](int j) { return InSlots(j) ? seat.Slot[j] : TileSlot{}; };
+    // The slots are read before any is written: the meld's last slot may be the row's first.
+    const TileSlot first = n > 0 ? read(f) : TileSlot{};
+    const TileSlot second = n > 1 ? read(f + 1) : TileSlot{};
+    const TileSlot covered = read(f + 2);
+    TileSlot discard = read(m);
+    discard.ImageIndex = discardImage;
+    const TileSlot meld[3] = {first, second, discard};
+    for (int i = 0; i < 3; ++i) {
+        if (!InSlots(m - 2 + i)) continue;
+        TileSlot& slot = seat.Slot[m - 2 + i];
+        slot = meld[i];
+        slot.SlotState = SlotPeng;
+        slot.Code = codes[static_cast<size_t>(i)];
+    }
+    if (n > 2 && InSlots(f + n)) seat.Slot[f + n] = covered;
+    seat.ConcealedCount = static_cast<int16_t>(std::max(n - 2, 0));
+    seat.FirstConcealed = static_cast<int16_t>(f + 3);
+}
 
 void ApplyPeng(Client& c, const AnnouncedClaim& claim) {
     if (claim.side == 0) {

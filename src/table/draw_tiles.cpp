@@ -49,7 +49,8 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
             plat::Image& tile = Tile(c, t.WallFront);
             tile.ZOrder(0);
             // The deal lays the row as it stands before any gang of flagged tiles.
-            const TablePlace at = HandRowPlace(0, k, HandOriginOf(own), w, 0, ScaleOf(c));
+            const TablePlace at =
+                HandRowPlace(0, RowPlace(own, k), HandOriginOf(own), w, 0, ScaleOf(c));
             tile.Move(at.left, at.top, w, h);
             StepWallFront(t);
             ++k;
@@ -84,7 +85,7 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
         SetTilePicture(c, t.WallBack, picture);
         plat::Image& tile = Tile(c, t.WallBack);
         tile.ZOrder(0);
-        const TablePlace at = DrawnTilePosition(c, 0, k);
+        const TablePlace at = DrawnTilePosition(c, 0, k, DrawnFrom::Back);
         tile.Move(at.left, at.top, w, h);
         AfterBackDraw(t);
     }
@@ -102,29 +103,18 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
 // Another seat: its tiles are not known and stand with their backs to the table.
 void DrawOther(Client& c, int side, int k, uint8_t n) {
     TableState& t = c.table;
-    SeatRecord& seat = t.custom[side];
-    const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
+    const SeatRecord& seat = t.custom[side];
 
     if (n == 1 && t.DrawFromFront == 0) {
         BeforeBackDraw(t);
-        LayHiddenTile(c, side, k, t.WallBack, DrawnTilePosition(c, side, k));
+        LayHiddenTile(c, side, k, t.WallBack, DrawnTilePosition(c, side, k, DrawnFrom::Back));
         AfterBackDraw(t);
     } else {
         const bool apart = n == 1 && (c.hand.SpecialTile > 0 || seat.ConcealedCount == 14);
         for (int i = 0; i < n; ++i) {
             BeforeFrontDraw(t);
-            TablePlace at = HandRowPosition(c, side, k);
-            if (apart) {
-                if (side == 1) at.top += 10 * sy;
-                if (side == 2) {
-                    at.left -= 10 * sx;
-                    at.top = seat.HandY;
-                }
-                if (side == 3) {
-                    at.left = seat.HandX - 5 * sx * (k + 1);
-                    at.top -= 10 * sy;
-                }
-            }
+            const TablePlace at = apart ? DrawnTilePosition(c, side, k, DrawnFrom::Front)
+                                        : HandRowPosition(c, side, k);
             LayHiddenTile(c, side, k, t.WallFront, at);
             AfterFrontDraw(t);
             ++k;

@@ -6,14 +6,24 @@
 #include "table/tile_model.h"
 #include "window/main_form.h"
 
+int RowPlace(const SeatRecord& seat, int k) {
+    return k - seat.RowSlotsAhead;
+}
+
+void SetRowSlotsAhead(Client& c, int side, int slots) {
+    c.table.custom[side].RowSlotsAhead = static_cast<int16_t>(slots);
+}
+
 TablePlace HandRowPosition(const Client& c, int side, int k) {
-    return HandRowPlace(side, k, HandOriginOf(c.table.custom[side]), c.table.TileWidth[side],
+    const SeatRecord& seat = c.table.custom[side];
+    return HandRowPlace(side, RowPlace(seat, k), HandOriginOf(seat), c.table.TileWidth[side],
                         c.table.FullFlaggedGangs[side], ScaleOf(c));
 }
 
-TablePlace DrawnTilePosition(const Client& c, int side, int k) {
-    return DrawnTilePlace(side, k, HandOriginOf(c.table.custom[side]), c.table.TileWidth[side],
-                          c.table.FullFlaggedGangs[side], ScaleOf(c));
+TablePlace DrawnTilePosition(const Client& c, int side, int k, DrawnFrom from) {
+    const SeatRecord& seat = c.table.custom[side];
+    return DrawnTilePlace(side, RowPlace(seat, k), HandOriginOf(seat), c.table.TileWidth[side],
+                          c.table.FullFlaggedGangs[side], from, ScaleOf(c));
 }
 
 void LayHiddenTile(Client& c, int side, int k, int16_t image, const TablePlace& at) {

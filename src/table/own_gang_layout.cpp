@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "platform/ui/controls.h"
+#include "table/hand_row.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -25,13 +26,15 @@ float MeldLeft(const Client& c, int j) {
         .left;
 }
 
-// The fourth tile of a gang lies on the middle meld tile, 18 design pixels higher.
+// The fourth tile of a gang lies on the middle meld tile, 18 design pixels over the row.
 void LayFourthTile(Client& c, int16_t image) {
     TableState& t = c.table;
     const SeatRecord& own = t.custom[0];
-    const float middle = ImageOf(c, own.Slot[own.MeldCursor - 1]).Left();
+    const plat::Image& middle = ImageOf(c, own.Slot[own.MeldCursor - 1]);
+    const TablePlace at = OverMeldPlace(0, {middle.Left(), middle.Top()}, HandOriginOf(own),
+                                        kFourthTileRise, ScaleOf(c));
     plat::Image& tile = c.main.MJ_Image[image];
-    tile.Move(middle, own.HandY - 18 * c.win.ScreenScaleY, t.TileWidth[0], t.TileHeight[0]);
+    tile.Move(at.left, at.top, t.TileWidth[0], t.TileHeight[0]);
     tile.ZOrder(0);
 }
 
@@ -80,9 +83,9 @@ void LayoutOwnConcealedGang(Client& c, int16_t s, const std::array<int16_t, 3>& 
         own.Slot[i] = own.Slot[i - 4];
     for (int i = fc + 3; i <= fc + cc - 2; ++i) {
         own.Slot[i] = own.Slot[i + 1];
-        ImageOf(c, own.Slot[i])
-            .Move(static_cast<float>(own.HandX + i * t.TileWidth[0]), own.HandY, t.TileWidth[0],
-                  t.TileHeight[0]);
+        const TablePlace at =
+            HandRowPlace(0, RowPlace(own, i), HandOriginOf(own), t.TileWidth[0], 0, ScaleOf(c));
+        ImageOf(c, own.Slot[i]).Move(at.left, at.top, t.TileWidth[0], t.TileHeight[0]);
     }
 }
 

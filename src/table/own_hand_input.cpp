@@ -8,6 +8,7 @@
 #include "connection/tick_counts.h"
 #include "platform/core/errors.h"
 #include "table/claim_requests.h"
+#include "table/hand_row.h"
 #include "table/hand_state.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
@@ -74,16 +75,17 @@ void DiscardOwnTile(Client& c, int16_t index) {
     plat::Image& image = m.MJ_Image[index];
     const float tableWidth = m.Pic1.Width() / plat::kTwipsPerPixel;
     const float tableHeight = m.Pic1.Height() / plat::kTwipsPerPixel;
-    image.Move((tableWidth - image.Width()) / 2, (tableHeight - image.Height()) / 2, t.TileWidth[0],
-               t.TileHeight[0]);
+    const TablePlace middle = MiddlePlace(tableWidth, tableHeight, image.Width(), image.Height());
+    image.Move(middle.left, middle.top, t.TileWidth[0], t.TileHeight[0]);
     image.ZOrder(1);
 
     StoreTileSize(c, TileSize::Hand, 0);
     for (int i = slot; i <= own.FirstConcealed + own.ConcealedCount - 2; ++i) {
         own.Slot[i] = own.Slot[i + 1];
         plat::Image& moved = m.MJ_Image[own.Slot[i].ImageIndex];
-        moved.SetLeft(static_cast<float>(own.HandX + i * t.TileWidth[0]));
-        moved.SetTop(own.HandY);
+        const TablePlace at =
+            HandRowPlace(0, RowPlace(own, i), HandOriginOf(own), t.TileWidth[0], 0, ScaleOf(c));
+        moved.Move(at.left, at.top);
     }
     SortHand(c, 0, static_cast<int16_t>(own.ConcealedCount - 1));
     --own.ConcealedCount;

@@ -57,6 +57,10 @@ TablePlace WallImagePlace(int n, ScreenScale s) {
     return at;
 }
 
+TablePlace OverWallEndPlace(int side, TablePlace end) {
+    return {end.left, end.top - kLowerDrop[side & 3]};
+}
+
 TablePlace HandRowPlace(int side, int k, TablePlace origin, int w, int f, ScreenScale s) {
     const float hx = origin.left, hy = origin.top, sx = s.x;
     switch (side) {
@@ -72,7 +76,8 @@ TablePlace HandRowPlace(int side, int k, TablePlace origin, int w, int f, Screen
     }
 }
 
-TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, ScreenScale s) {
+TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, DrawnFrom from,
+                          ScreenScale s) {
     TablePlace at = HandRowPlace(side, k, origin, w, f, s);
     switch (side) {
         case 0:
@@ -85,6 +90,7 @@ TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, Scre
             at.left -= 10 * s.x;
             break;
         default:
+            if (from == DrawnFrom::Front) at.left = origin.left - 5 * s.x * (k + 1);
             at.top -= 10 * s.y;
             break;
     }
@@ -107,25 +113,48 @@ TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, Screen
     }
 }
 
-TablePlace RestoredMeldPlace(int side, int k, TablePlace origin, TileExtent tile) {
-    const float x = origin.left, y = origin.top;
-    const float n = static_cast<float>(k - 2);
+TablePlace OverMeldPlace(int side, TablePlace under, TablePlace origin, MeldRise rise,
+                         ScreenScale s) {
+    if (side == 0 || side == 2) return {under.left, origin.top - rise.row * s.y};
+    return {under.left, under.top - rise.column * s.y};
+}
+
+TablePlace DragonColumnPlace(int side, int n, TablePlace origin, ScreenScale s) {
+    const float hx = origin.left, hy = origin.top;
+    return {side == 3 ? hx - 10 * s.x : hx, hy - 18 * n * s.y};
+}
+
+TablePlace SpecialColumnPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s) {
+    const float hx = origin.left, hy = origin.top, up = 18 * n * s.y;
     const int16_t w = tile.width, h = tile.height;
     switch (side) {
         case 0:
-            return {x + (w - 2) * n, y};
+            return {hx + w - 2, hy - up};
         case 1:
-            return {x - 5 * n, y + (h - 17) * n};
+            return {hx - 5 * s.x, hy + (h - 17 * s.y) - up};
         case 2:
-            return {x - w * n, y};
+            return {hx - w, hy - up};
         default:
-            return {x - 5.0f * static_cast<float>(k), y - (h - 17) * n};
+            return {hx - 15 * s.x, hy - (h - 17) - up};
     }
 }
 
-TablePlace AddedGangPlace(int side, TablePlace under, TablePlace origin, ScreenScale s) {
-    if (side == 0 || side == 2) return {under.left, origin.top - 18 * s.y};
-    return {under.left, under.top - 17 * s.y};
+TablePlace PengRowEndPlace(int side, int k, TablePlace at, TablePlace before, TablePlace origin,
+                           int w, bool watched, ScreenScale s) {
+    if (watched) {
+        const float step = static_cast<float>(k * w);
+        if (side == 1) return {at.left, origin.top + step};
+        if (side == 2) return {origin.left - step, at.top};
+        return {at.left, origin.top - step};
+    }
+    if (side == 2) return {origin.left - w * (static_cast<float>(k) + 1.3f), at.top};
+    const float drop = 1.3f * w * 0.5f;
+    return {before.left - 5 * s.x, side == 1 ? before.top + drop : before.top - drop};
+}
+
+TablePlace MiddlePlace(double tableWidth, double tableHeight, double width, double height) {
+    return {static_cast<float>((tableWidth - width) / 2),
+            static_cast<float>((tableHeight - height) / 2)};
 }
 
 TablePlace FlowerPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s) {

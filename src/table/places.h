@@ -1,9 +1,11 @@
 #pragma once
 // Where the tiles of each area of the table stand: the wall, a concealed row and its drawn tile,
-// the melds, the flower area and the discard pool. Each is a function of the view side (0 own,
-// 1 left, 2 top, 3 right), the tile's number in its area and the layout values it needs (the
-// screen scale, the side's origin, the tile size), so the live procedures and the restore of a
-// running table find the same places. Positions are pixels of the table picture.
+// the melds and the tiles laid over them, the columns of tiles set aside, the flower area, the
+// middle of the table and the discard pool. Each is a function of the view side (0 own, 1 left,
+// 2 top, 3 right), the tile's number in its area and the layout values it needs (the screen
+// scale, the side's origin, the tile size), so the live procedures, the restore of a running
+// table and a watched table find their places in one geometry, their differences given as
+// arguments. Positions are pixels of the table picture.
 #include <cstdint>
 
 // A position on the table picture, assigned to a tile unrounded.
@@ -18,6 +20,9 @@ struct ScreenScale {
 struct TileExtent {
     int16_t width, height;
 };
+// The scale at which design pixels are plain pixels: a restored table lays its small offsets
+// (and the drift of its meld rows) in plain pixels whatever the screen scale.
+constexpr ScreenScale kPlainPixels{1.0f, 1.0f};
 
 // A design value times a scale as a 16-bit field stores it: to the nearest integer, halves to
 // the even neighbour (48 x 0.78125 = 37.5 gives 38); an overflow is a run-time error.
@@ -33,29 +38,64 @@ TileExtent ScaledTileSize(TileSize set, int side, ScreenScale s);
 // two, the even image the upper tile of its stack; the own wall runs left, the left wall rises to
 // the right, the top wall runs right and the right wall descends to the right.
 TablePlace WallImagePlace(int n, ScreenScale s);
+// A tile shown face up over the wall end of a side's wall, which lies at `end`: as far above it
+// as a stack's lower tile lies below its upper one at the design scale, in plain pixels.
+TablePlace OverWallEndPlace(int side, TablePlace end);
 
-// Slot k of a side's concealed row from its hand origin, at tile width w, the row shifted by the
-// side's count f of gangs made of four flagged tiles. The own row keeps the origin's top.
+// Place k of a side's concealed row from its hand origin, at tile width w, the row shifted by the
+// side's count f of gangs made of four flagged tiles. The own row keeps the origin's top; the
+// side columns step half a tile down (left) or up (right), drifting 5 pixels left a place.
 TablePlace HandRowPlace(int side, int k, TablePlace origin, int w, int f, ScreenScale s);
-// The tile just drawn into slot k, set apart from its row place: half a tile right for the own
+// Where a drawn tile came from: the wall's front, or its back (the replacement after a gang).
+enum class DrawnFrom { Front, Back };
+// The tile just drawn into place k, set apart from its row place: half a tile right for the own
 // seat, 10 pixels lower for the left seat, further left for the top seat, higher for the right.
-TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, ScreenScale s);
+// A tile from the front of the wall puts the right seat's tile left as if no gang of four
+// flagged tiles shifted its row.
+TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, DrawnFrom from,
+                          ScreenScale s);
 
 // Place n of a side's meld row, counted in meld steps from the hand origin at the meld tile size:
 // the own row runs right in steps of a tile less 2 pixels, the left row down and the right row up
-// in steps of the tile height less 17 pixels, drifting 5 pixels left a step, the top row left a
-// tile at a time. The live melds put slot k of the own seat at n = k + 2 and of another seat at
-// n = k + 1.
+// in steps of the tile height less 17 pixels, drifting 5 pixels left a step (the right row
+// starting 10 pixels left), the top row left a tile at a time. The live melds put slot k of the
+// own seat at n = k + 2 and of another seat at n = k + 1, a watched table at n = k, a restored
+// table at n = k − 2 with its offsets in plain pixels.
 TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s);
 
-// Slot k of a side's meld row as a restored table lays it, at the meld tile size: the row of
-// MeldPlace with k − 2 for n (the first restored meld takes slot 3 of the own seat and slot 4 of
-// the others), its small offsets plain pixels at any scale, the right column 5 pixels left a slot.
-TablePlace RestoredMeldPlace(int side, int k, TablePlace origin, TileExtent tile);
+// How far a tile laid over a meld tile rises, in design pixels: over the own and the top row
+// from the row's top, over the side columns from the tile under it.
+struct MeldRise {
+    float row, column;
+};
+// A gang's fourth tile over the middle tile of its three; an added gang's tile over the tile of
+// the peng it joins; a restored gang's fourth tile, 17 plain pixels over its middle tile.
+constexpr MeldRise kFourthTileRise{18, 18}, kAddedTileRise{18, 17}, kRestoredFourthRise{17, 17};
+// A tile laid over the meld tile that lies at `under`, keeping that tile's left.
+TablePlace OverMeldPlace(int side, TablePlace under, TablePlace origin, MeldRise rise,
+                         ScreenScale s);
 
-// The fourth tile of an added gang over the peng tile it joins, which lies at `under`: the own
-// and the top row's 18 pixels above the row, the side columns' 17 above that tile.
-TablePlace AddedGangPlace(int side, TablePlace under, TablePlace origin, ScreenScale s);
+// Tile n (from 0) of the column of 中 a side sets aside at its hand origin (the right seat's 10
+// pixels left), each 18 pixels over the one before.
+TablePlace DragonColumnPlace(int side, int n, TablePlace origin, ScreenScale s);
+// Tile n (from 0) of the column of special tiles a side sets aside beside its 中, at the tile
+// size: the own seat's a tile less 2 pixels right of the origin, the top seat's a tile left, the
+// left seat's 5 pixels left and a tile less 17 pixels lower, the right seat's 15 pixels left and
+// as much higher; each 18 pixels over the one before.
+TablePlace SpecialColumnPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s);
+
+// The tile another seat's peng leaves last in its row, in row place k, standing at `at` after
+// the row's tile at `before`, the row's tiles w wide. A player's table sets it apart: on the top
+// row 1.3 tiles past place k from the origin, on the side columns 5 pixels left of the tile
+// before and 0.65 of a tile below it (left) or above it (right). A watched table moves it a whole
+// tile width a place from the origin: down the left column, left along the top row, up the
+// right column.
+TablePlace PengRowEndPlace(int side, int k, TablePlace at, TablePlace before, TablePlace origin,
+                           int w, bool watched, ScreenScale s);
+
+// A tile width x height in the middle of the table picture, tableWidth x tableHeight (pixels),
+// as a discard is shown before it goes to its pool.
+TablePlace MiddlePlace(double tableWidth, double tableHeight, double width, double height);
 
 // Flower n (from 1) of a side's flower area at the flower tile size: three places side by side,
 // each layer of three over the one before. Beyond the eighteenth a flower may share an earlier

@@ -39,7 +39,7 @@ void DrawReplacementTile(Client& c, int side, int16_t tile) {
         seat.Slot[k] = TileSlot{SlotConcealed, code, image};
         plat::Image& drawn = c.main.MJ_Image[image];
         drawn.SetVisible(false);
-        const TablePlace at = DrawnTilePosition(c, 0, k);
+        const TablePlace at = DrawnTilePosition(c, 0, k, DrawnFrom::Back);
         drawn.Move(at.left, seat.HandY, t.TileWidth[0], t.TileHeight[0]);
         SetTilePicture(c, image, TilePicture(4, code));
         drawn.SetVisible(true);
@@ -49,7 +49,7 @@ void DrawReplacementTile(Client& c, int side, int16_t tile) {
         if ((m - 2) % 3 == 0) --m;
         SortHand(c, 0, m);
     } else {
-        LayHiddenTile(c, side, k, image, DrawnTilePosition(c, side, k));
+        LayHiddenTile(c, side, k, image, DrawnTilePosition(c, side, k, DrawnFrom::Back));
     }
     LayoutHandAfterDraw(c, side);
     if (side != 0 && c.main.tsSpeak[side - 1].Visible()) c.main.tsSpeak[side - 1].ZOrder(0);
@@ -65,7 +65,8 @@ void LayoutHandAfterDraw(Client& c, int side) {
     for (int i = first; i <= last; ++i) {
         plat::Image& tile = c.main.MJ_Image[seat.Slot[i].ImageIndex];
         const bool drawn = i == last && t.LastDrawSide == side;
-        const TablePlace at = drawn ? DrawnTilePosition(c, side, i) : HandRowPosition(c, side, i);
+        const TablePlace at =
+            drawn ? DrawnTilePosition(c, side, i, DrawnFrom::Back) : HandRowPosition(c, side, i);
         switch (side) {
             case 0:
                 tile.SetLeft(at.left);

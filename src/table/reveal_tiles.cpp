@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "platform/ui/controls.h"
+#include "table/hand_row.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -47,8 +48,9 @@ void ShowWinningDiscard(Client& c, int s, int k) {
     SetTilePicture(c, discard, TilePicture(s, t.PendingDiscard));
     plat::Image& tile = c.main.MJ_Image[discard];
     if (s == 2) {
-        tile.Move(seat.HandX - static_cast<float>((seat.FirstConcealed + k) * w) - 5 * sx,
-                  seat.HandY, w, h);
+        const TablePlace at = HandRowPlace(2, RowPlace(seat, seat.FirstConcealed + k),
+                                           HandOriginOf(seat), w, 0, ScaleOf(c));
+        tile.Move(at.left - 5 * sx, at.top, w, h);
         return;
     }
     const plat::Image& last = c.main.MJ_Image[seat.Slot[seat.FirstConcealed + k - 1].ImageIndex];

@@ -39,9 +39,9 @@ void ShowDiscard(Client& c, uint8_t seatBit, int16_t code, int16_t) {
         const plat::PictureBox& table = c.main.Pic1;
         // Centred by the size the tile had in the hand, then given its pool size.
         const double pixels = plat::kTwipsPerPixel;
-        tile.Move(static_cast<float>((table.Width() / pixels - tile.Width()) / 2),
-                  static_cast<float>((table.Height() / pixels - tile.Height()) / 2),
-                  t.TileWidth[side], t.TileHeight[side]);
+        const TablePlace at = MiddlePlace(table.Width() / pixels, table.Height() / pixels,
+                                          tile.Width(), tile.Height());
+        tile.Move(at.left, at.top, t.TileWidth[side], t.TileHeight[side]);
         tile.ZOrder(side == 3 ? 1 : 0);
         --seat.ConcealedCount;
     });

@@ -136,6 +136,17 @@ bool FindPeng(const SeatRecord& seat, int16_t tile, int from, PengSlots& found) 
     return false;
 }
 
+bool AddedTilePlace(const Client& c, int side, int16_t code, PengSlots& peng, TablePlace& at) {
+    const SeatRecord& seat = c.table.custom[side];
+    if (!FindPeng(seat, code, side == 0 ? 1 : 2, peng)) return false;
+    const int16_t under = seat.Slot[peng.under].ImageIndex;
+    if (under < 0) return false;
+    const plat::Image& tile = c.main.MJ_Image[under];
+    at = OverMeldPlace(side, {tile.Left(), tile.Top()}, HandOriginOf(seat), kAddedTileRise,
+                       ScaleOf(c));
+    return true;
+}
+
 int16_t FindOwnHandSlot(const Client& c, int16_t imageIndex) {
     const SeatRecord& own = c.table.custom[0];
     for (int j = own.FirstConcealed; j < own.FirstConcealed + own.ConcealedCount; ++j)

@@ -68,6 +68,10 @@ struct PengSlots {
     int first = 0, under = 0;
 };
 bool FindPeng(const SeatRecord& seat, int16_t tile, int from, PengSlots& found);
+// Where an added gang's tile of a side lies: over the peng tile it joins, of the first peng of
+// its code among the side's melds (searched from the side's first meld slot, 1 on the own seat,
+// 2 on the others). False when the side has no such peng or that tile has no image.
+bool AddedTilePlace(const Client& c, int side, int16_t code, PengSlots& peng, TablePlace& at);
 
 // Whether an image is one of the own concealed tiles, and the first own concealed slot holding
 // it (-1 none).

@@ -84,8 +84,8 @@ void VideoHost::PeerSeated(int side) {
     ConnectSeatPeer(c_, side);
 }
 
-void VideoHost::PlayerInfo(int side) {
-    StartOwnVideo(c_, side);
+void VideoHost::PlayerInfo(int side, bool watching) {
+    if (!watching) StartOwnVideo(c_, side);
 }
 
 // The plug-in is told whether the side shows live video: only the own running camera does, and
@@ -112,8 +112,8 @@ void VideoHost::PlayerLeft(const std::string& account) {
 }
 
 // Other players sit at the table now: the video server learns of the own player again.
-void VideoHost::SeatsChanged() {
-    if (IsOn(state_->VideoEnabled)) LogInAgain(c_);
+void VideoHost::SeatsChanged(bool watching) {
+    if (!watching && IsOn(state_->VideoEnabled)) LogInAgain(c_);
 }
 
 void VideoHost::HandStart(bool watching) {

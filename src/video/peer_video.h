@@ -41,15 +41,16 @@ class VideoHost {
     // view side (the own: the log-in to the video server and the own camera). PluginTookSeat:
     // the props plug-in took the player of a side. SeatEmptied: the player of side 1-3 is gone.
     // PlayerLeft: the player of that account left; its channels are dropped. SeatsChanged: the
-    // table was continued with other players; the own player logs in again.
+    // table was continued with other players; the own player logs in again. A spectator
+    // (watching) logs in nowhere: the own seat it shows is another player's.
     void SeatsAnnounced();
     void PlayersChanged(const plat::CheckedArray<std::string, 3>& previousNames);
     void PeerSeated(int side);
-    void PlayerInfo(int side);
+    void PlayerInfo(int side, bool watching);
     void PluginTookSeat(int side);
     void SeatEmptied(int side);
     void PlayerLeft(const std::string& account);
-    void SeatsChanged();
+    void SeatsChanged(bool watching);
 
     // The hand: its start and each deal (the camera opened, the log-in), the first discard (the
     // channels), its end (everything torn down). A spectator (watching) does none of the first

@@ -24,21 +24,30 @@ std::string IniSection::Get(const std::string& strKey) const {
     return at == values_.end() ? std::string() : at->second;
 }
 
-void classIniFile::NoteTooLarge() const {
-    if (trace_ && plat::ProfileTooLarge({path_, largest_}))
-        trace_("ini file larger than " + std::to_string(largest_) +
-               " bytes, taken as absent: " + path_);
+void classIniFile::NoteUnusable() const {
+    if (!trace_) return;
+    switch (plat::ExamineProfileFile({path_, largest_})) {
+        case plat::ProfileFileState::TooLarge:
+            trace_("ini file larger than " + std::to_string(largest_) +
+                   " bytes, taken as absent: " + path_);
+            break;
+        case plat::ProfileFileState::NotRegular:
+            trace_("ini file is no regular file, taken as absent: " + path_);
+            break;
+        default:
+            break;
+    }
 }
 
 void classIniFile::WriteIniKey(const std::string& strSection, const std::string& strKey,
                                const std::string& strValue) const {
-    NoteTooLarge();
+    NoteUnusable();
     plat::WritePrivateProfileString(strSection, strKey, strValue, {path_, largest_});
 }
 
 std::string classIniFile::GetIniKey(const std::string& strSection,
                                     const std::string& strKey) const {
-    NoteTooLarge();
+    NoteUnusable();
     return Cleaned(
         plat::GetPrivateProfileString(strSection, strKey, "", {path_, largest_}, kValueBuffer));
 }
@@ -46,12 +55,12 @@ std::string classIniFile::GetIniKey(const std::string& strSection,
 void classIniFile::WriteIniSection(
     const std::string& strSection,
     const std::vector<std::pair<std::string, std::string>>& keys) const {
-    NoteTooLarge();
+    NoteUnusable();
     plat::WritePrivateProfileKeys(strSection, keys, {path_, largest_});
 }
 
 IniSection classIniFile::GetIniSection(const std::string& strSection) const {
-    NoteTooLarge();
+    NoteUnusable();
     IniSection section;
     for (const auto& [key, value] :
          plat::GetPrivateProfileSection(strSection, {path_, largest_}, kValueBuffer))

@@ -31,8 +31,9 @@ class classIniFile {
     using TraceLine = std::function<void(const std::string&)>;
 
     classIniFile() = default;
-    // A file larger than largestFile bytes is taken as absent: it reads as "", and a write
-    // replaces it with what is written. Each call that meets one sends a line to trace.
+    // A file larger than largestFile bytes, or anything but a regular file (or a link to one) at
+    // the path, is taken as absent: it reads as "", and a write replaces it with what is
+    // written. Each call that meets one sends a line to trace.
     explicit classIniFile(TraceLine trace, size_t largestFile = plat::kLargestProfileFile)
         : trace_(std::move(trace)), largest_(largestFile) {}
 
@@ -56,8 +57,8 @@ class classIniFile {
     IniSection GetIniSection(const std::string& strSection) const;
 
   private:
-    // Sends the trace line when the file is too large to be read.
-    void NoteTooLarge() const;
+    // Sends the trace line when the file is taken as absent although something is there.
+    void NoteUnusable() const;
 
     std::string path_;
     TraceLine trace_;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "chat/bubbles.h"
@@ -16,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/sound/recording_sound.h"
 #include "session/read_steps.h"
+#include "support/files.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "window/main_form.h"
@@ -223,10 +223,8 @@ TEST_F(Chat, ChatPacketIsConsumedWhateverItHolds) {
 TEST(ChatSeed, TheFuzzSeedsPhrasesReachTheBubblesAndTheHistory) {
     test::TableClient t({.stage = test::Stage::Welcomed});
     ASSERT_TRUE(t.connected);
-    std::ifstream in(std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/seated_chat",
-                     std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = test::ReadBytes(
+        std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/seated_chat");
     ASSERT_EQ(bytes.size(), 16u * kPacketSize);
     t.SendBytes(bytes);
     t.AdvanceSeconds(2.5);  // every packet read, no bubble's fade over

@@ -84,6 +84,23 @@ TEST(QuickPhrases, AFileTooLargeToReadLeavesTheListsEmpty) {
     }
 }
 
+// A chat.ini that is no regular file is taken as absent: the lists stay empty, at once, and the
+// trace says why. A link to a regular file is read.
+TEST(QuickPhrases, AFileThatIsNoRegularFileLeavesTheListsEmpty) {
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::TableClient t({.stage = test::Stage::Welcomed});
+        const std::filesystem::path ini = t.Home() / "chat.ini";
+        test::PutInPlaceOfAFile(ini, kind, "[Phrase1]\r\nnum=1\r\n1=hello\r\n");
+        t.c().huifu.Load();
+        const bool linked = kind == test::NotAFile::LinkToAFile;
+        EXPECT_EQ(t.c().huifu.List1.Items(),
+                  linked ? std::vector<std::string>{"hello"} : std::vector<std::string>{});
+        EXPECT_EQ(t.tc->TraceHas("ini file is no regular file, taken as absent: " + ini.string()),
+                  !linked);
+    }
+}
+
 TEST_F(ChatWindow, TheGapInTheListGoesOutAsAnEmptyPhraseOfItsNumber) {
     ASSERT_FALSE(c().huifu.Loaded());
     WriteGbk(Home() / "chat.ini", "[Phrase1]\nnum=3\n1=甲\n3=丙\n");

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #include "commands/settings_form.h"
 #include "connection/roster_state.h"
@@ -13,6 +11,7 @@
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
 #include "props/state.h"
+#include "support/files.h"
 #include "support/form_state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
@@ -31,12 +30,7 @@ using test::TableTest;
 
 using Op = plat::RecordingSound::Op;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadAll;
 
 int CountLines(const test::TestClient& tc, const std::string& fragment) {
     int n = 0;

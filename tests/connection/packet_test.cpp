@@ -7,7 +7,6 @@
 #include "chat/state.h"
 #include "chat/talk_form.h"
 #include "connection/packet.h"
-#include "props/state.h"
 #include "session/read_steps.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
@@ -112,10 +111,7 @@ TEST(Packets, PluginMarkedChatGoesToThePluginOrIsDropped) {
             ConnectedClient cc;
             ASSERT_TRUE(cc.connected);
             Client& c = cc.c();
-            auto plugin = std::make_unique<test::RecordingPlugin>();
-            test::RecordingPlugin* seen = plugin.get();
-            PropsOf(c).PropPlugin = std::move(plugin);
-            PropsOf(c).Prop_GameDllState = state;
+            test::RecordingPlugin* seen = &test::InstallPlugin(c, state);
             Packet p = Cmd(19)
                            .Seat(1)
                            .Byte(16, 'h')

@@ -79,6 +79,12 @@ struct ScriptedProxy {
         Answer(kIpv4Reply);
         return WaitSent(14 + 272);
     }
+    // A good session: handed over and welcomed, so that a lost connection is won back.
+    bool Welcomed() {
+        if (!HandOver()) return false;
+        Answer(kWelcome);
+        return world.RunUntil([&] { return c().net.g_bCanRecon == -1; });
+    }
     bool BoxShown(const std::string& text) const {
         return tc->TraceHas("msgbox 岱澜麻将: " + text);
     }
@@ -505,6 +511,36 @@ TEST(Socks5, TheLobbysRequestAfterAnAttemptLogsInAgain) {
     ASSERT_EQ(sp.proxy.ConnectionCount(), 3u);
     ASSERT_TRUE(sp.HandOver());
     EXPECT_EQ(sp.SentFrom(14)[3], 18);
+}
+
+// After a good session the proxy is reached again but never hands the game connection over:
+// it accepts every attempt's connection and stays silent, or it refuses them. An attempt counts
+// only once the game connection is handed over, so the sixteen attempts run out either way and
+// the client ends as the reconnect window gives up, about 52 seconds after the loss.
+TEST(Socks5, ReconnectingThroughAProxyThatNeverHandsOverEndsAfterSixteenAttempts) {
+    for (bool accepts : {true, false}) {
+        SCOPED_TRACE(accepts ? "the proxy accepts and stays silent" : "the proxy refuses");
+        ScriptedProxy sp;
+        Client& c = sp.c();
+        ASSERT_TRUE(sp.Welcomed());
+        if (!accepts) sp.proxy.StopListening();
+        sp.conn().Close();
+        ASSERT_TRUE(sp.world.RunUntil([&] { return c.frmReconnect.Loaded(); }));
+        const plat::Millis lost = sp.world.Loop().Now();
+        ASSERT_TRUE(sp.world.RunUntil([&] { return sp.tc->Ended(); }, 70000, 50));
+        const plat::Millis took = sp.world.Loop().Now() - lost;
+        EXPECT_EQ(sp.tc->Status(), ExitStatus::ReconnectFailed);
+        EXPECT_TRUE(sp.BoxShown("重连失败，请检查您的网络！"));
+        EXPECT_EQ(c.frmReconnect.ReconnectAttempts, 16);
+        EXPECT_GE(took, 52000 - 100);
+        EXPECT_LE(took, 52000 + 200);
+        if (accepts) {
+            // The session's connection, then one per attempt, each holding the greeting alone.
+            ASSERT_EQ(sp.proxy.ConnectionCount(), 17u);
+            for (size_t i = 1; i < 17; ++i)
+                EXPECT_EQ(sp.proxy.At(i).Received(), kGreeting) << "attempt " << i;
+        }
+    }
 }
 
 // The whole path through a real SOCKS5 server to a game server in the test.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -16,6 +15,7 @@
 #include "dispatch/dispatcher.h"
 #include "dispatch/state.h"
 #include "props/state.h"
+#include "support/files.h"
 #include "support/scene.h"
 #include "support/seating.h"
 #include "support/staging.h"
@@ -676,10 +676,8 @@ TEST(HandFlowSeed, TheFuzzSeedsReachTheSeatingAndTheHandsHandlers) {
         SCOPED_TRACE(k.seed);
         test::TableClient t({.stage = test::Stage::Welcomed});
         ASSERT_TRUE(t.connected);
-        std::ifstream in(std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/" + k.seed,
-                         std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = test::ReadBytes(
+            std::string(TC_SOURCE_DIR) + "/tests/fuzz/corpus/packet_stream/" + k.seed);
         ASSERT_EQ(bytes.size() % kPacketSize, 0u);
         ASSERT_GT(bytes.size(), 0u);
         t.SendBytes(bytes);

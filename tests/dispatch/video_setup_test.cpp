@@ -1,6 +1,7 @@
 // The peer video kept in step with the player information, checked on the video controls:
 // the video log-in and the own camera, a changed player tearing the video down once,
-// the peer asked for a newly seated player, and the remote panels reset with the seats.
+// the peer asked for a newly seated player, and the remote panels reset with the seats; none of
+// it for a watching client.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,30 @@ TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
     Dispatch(PlayerInfo(0, carol));  // side 3, carol again
     EXPECT_EQ(d.ChangedSeatCount, 2);
     EXPECT_TRUE(VideoCalls(mark).empty());
+}
+
+// A watching client shows another player's seat as its own, and its camera's picture stands
+// there only as the preview start-up opened: whatever seat the watched table's information names,
+// and a new dealer after the seats changed, log it in nowhere and start no camera.
+TEST_F(VideoSetup, AWatchingClientLogsInNowhere) {
+    test::SetSpectating(c());
+    m().vcap1.SetCamera("pattern");
+    const size_t mark = Mark();
+    Player bob = kAlice;
+    bob.account = "bob";
+    Player carol = kAlice;
+    carol.account = "carol";
+    Dispatch(PlayerInfo(1, kAlice));
+    Dispatch(PlayerInfo(2, bob));
+    Dispatch(PlayerInfo(4, carol));
+    Dispatch(PlayerInfo(15, kMe));  // the fourth names the own information
+    test::SetChangedSeatCount(c(), 1);
+    constexpr int16_t kNextDealer = 2;
+    Dispatch(test::Cmd(CmdContinue).Seat(1).Values({0, 0, 0, kNextDealer}));
+    EXPECT_EQ(c().roster.ChangedSeatCount, 0);
+    EXPECT_TRUE(VideoCalls(mark).empty());
+    EXPECT_FALSE(m().P2PSocket1.LoggedIn());
+    EXPECT_FALSE(Ended());
 }
 
 TEST(VideoPeers, ANewlySeatedPlayerGetsAPeer) {

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/core/profile.h"
+#include "support/files.h"
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "support/world.h"
@@ -52,6 +54,36 @@ TEST_F(EndToEnd, TheServerReceivesTheExactLogInAndTheLobbyItsMessages) {
     EXPECT_TRUE(lobby.Wait(10000).has_value());
 }
 
+// A named pipe, or a link to itself, in place of the video switch file neither holds the start-up
+// up nor ends it: the client logs in as it does without the file, its trace says why, and a
+// regular file holding video on takes the place.
+TEST_F(EndToEnd, TheClientStartsWhenItsVideoSwitchFileIsNoRegularFile) {
+    const auto ini = home.Path() / "vidiosetting.ini";
+    int connection = 0;
+    for (test::NotAFile kind : {test::NotAFile::NamedPipe, test::NotAFile::SelfLink}) {
+        SCOPED_TRACE(test::Describe(kind));
+        ++connection;
+        test::PutInPlaceOfAFile(ini, kind);
+        ChildProcess run;
+        std::string line =
+            "erin$T1$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$";
+        ASSERT_TRUE(
+            run.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", line}, env));
+        EXPECT_TRUE(server.WaitFor(
+            "received " + std::to_string(connection) + " 18 " + LoginHex("erin", "T1"), 10000));
+        EXPECT_TRUE(run.WaitFor("message 771 0 0", 10000));
+        run.WriteLine("quit");
+        EXPECT_TRUE(run.Wait(10000).has_value());
+        std::ifstream trace(home.Path() / "trace.txt");
+        std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+        EXPECT_NE(all.find("ini file is no regular file, taken as absent: " + ini.string()),
+                  std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ini)));
+        EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
+        std::filesystem::remove(home.Path() / "trace.txt");
+    }
+}
+
 TEST_F(EndToEnd, TheClientEndsWhenTheLobbyIsGoneAtStartUp) {
     std::string line =
         "bob$t$127.0.0.1$" + std::to_string(port) + "$loc$0$$0$$$1$Somebody Else$Table$0$0$";
@@ -67,8 +99,7 @@ TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
     EXPECT_TRUE(lobby.WaitFor("client exited 2", 10000));
     lobby.WriteLine("quit");
     lobby.Wait(5000);
-    std::ifstream trace(home.Path() / "trace.txt");
-    std::string all((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    const std::string all = test::ReadAll(home.Path() / "trace.txt");
     EXPECT_NE(all.find("msgbox 警告: 本游戏需从游戏大厅中启动！"), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/practice_table.h"
 #include "support/process.h"
 #include "support/world.h"
@@ -49,10 +50,7 @@ struct PracticeScripts : ::testing::Test {
         while (!shells.empty())
             Quit();
     }
-    std::string Log(const std::string& name) const {
-        std::ifstream in(work.Path() / name);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Log(const std::string& name) const { return test::ReadAll(work.Path() / name); }
     std::vector<std::string> TraceLines(const std::string& start) const {
         std::vector<std::string> out;
         std::ifstream in(trace);

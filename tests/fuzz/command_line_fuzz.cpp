@@ -7,6 +7,7 @@
 #include <string>
 
 #include "connection/login.h"
+#include "connection/spectating.h"
 #include "connection/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(n.ProxyUserLength == plat::CharCount(n.ProxyUser), "proxy user length");
     Require(n.ProxyPasswordLength == plat::CharCount(n.ProxyPassword), "proxy password length");
     Require(n.CaptionMode == 0 || n.CaptionMode == -1, "caption mode");
-    Require(n.SpectatorMode == (line.empty() || line.back() != '$' ? -1 : 0), "spectator mode");
+    Require(Spectating(c) == (line.empty() || line.back() != '$'), "spectator mode");
     const Packet& p = n.LoginPacket;
     Require(p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 18, "log-in command");
     Require(p[14] == 1 && p[15] == 0, "log-in bytes 14 and 15");

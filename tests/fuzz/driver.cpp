@@ -8,22 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Run(const Bytes& b) {
     LLVMFuzzerTestOneInput(b.data(), b.size());
@@ -107,7 +102,7 @@ int main(int argc, char** argv) {
     }
     // One file alone: reproduce it.
     if (inputs.size() == 1 && std::filesystem::is_regular_file(inputs[0])) {
-        Run(ReadFile(inputs[0]));
+        Run(test::ReadBytes(inputs[0]));
         std::printf("ran %s\n", inputs[0].c_str());
         return 0;
     }
@@ -120,9 +115,9 @@ int main(int argc, char** argv) {
             }
             std::sort(files.begin(), files.end());  // the same order on every machine
             for (const auto& f : files)
-                seeds.push_back(ReadFile(f));
+                seeds.push_back(test::ReadBytes(f));
         } else if (std::filesystem::is_regular_file(in)) {
-            seeds.push_back(ReadFile(in));
+            seeds.push_back(test::ReadBytes(in));
         }
     }
     Run(Bytes{});

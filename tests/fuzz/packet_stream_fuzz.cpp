@@ -38,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
+    // Nothing reads what the world recorded of this input: a long run keeps its memory flat.
+    client->Forget();
     return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The layout checks of tools/ refuse what they are there to refuse: each case plants one
+"""The include check of tools/ refuses what it is there to refuse: each case plants one
 violation in a small tree of src/ files and runs the check on it as CTest runs it on src/."""
 import contextlib
 import io
@@ -13,12 +13,13 @@ TOOLS = Path(__file__).resolve().parents[2] / "tools"
 
 
 def run_check(script: str, files: dict[str, str]) -> tuple[int, str]:
-    """Writes the files into a temporary src/ folder and runs the check's main on it, as its
-    command line does: its exit code and its output."""
+    """Writes the files into a src/ folder of a temporary directory and runs the check's main on
+    it, as its command line does: its exit code and its output."""
     # The script's definitions, loaded without running it as the main program.
     check = runpy.run_path(str(TOOLS / script), run_name=script.removesuffix(".py"))
     out = io.StringIO()
-    with tempfile.TemporaryDirectory() as src:
+    with tempfile.TemporaryDirectory() as scratch:
+        src = str(Path(scratch) / "src")
         for rel, text in files.items():
             path = Path(src) / rel
             path.parent.mkdir(parents=True, exist_ok=True)
@@ -40,14 +41,16 @@ def planted(clean: dict[str, str], rel: str, line: str) -> dict[str, str]:
     return files
 
 
-# A tree that keeps every rule: the client object and its parts, the wire, the dispatcher, the
-# props host in front of its private state, a chat file that calls the host, and a command of the
-# table window that uses the window's pictures. Each form of include occurs in it: rooted at src/,
-# beside the file, with "../" and in angle brackets.
+# A tree that keeps every rule: the client object and its parts, the wire with a fragment its
+# packet header includes, the dispatcher, the props host in front of its private state, a chat
+# file that calls the host, and a command of the table window that uses the window's pictures.
+# Each form of include occurs in it: rooted at src/, beside the file, with "../", in angle
+# brackets, in an included fragment.
 INCLUDES_CLEAN = {
     "client/client.h": '#include "connection/state.h"\n#include "props/prop_host.h"\n',
     "connection/state.h": "#include <cstdint>\n",
-    "connection/packet.h": '#include "state.h"\n',
+    "connection/packet.h": '#include "state.h"\n#include "packet_fields.inc"\n',
+    "connection/packet_fields.inc": "#include <cstdint>\n",
     "connection/packet.cpp": '#include "connection/packet.h"\n',
     "connection/lobby_link.cpp": '#include "client/client.h"\n',
     "dispatch/dispatcher.h": '#include "connection/packet.h"\n',
@@ -60,6 +63,9 @@ INCLUDES_CLEAN = {
     "commands/button_bar.h": "struct Client;\n",
     "commands/button_bar.cpp": '#include "button_bar.h"\n#include "window/pictures.h"\n',
 }
+# Each header has its include guard, as every header of src/ has.
+INCLUDES_CLEAN = {rel: "#pragma once\n" + text if rel.endswith(".h") else text
+                  for rel, text in INCLUDES_CLEAN.items()}
 
 
 class IncludeCycles(unittest.TestCase):
@@ -94,6 +100,23 @@ class IncludeCycles(unittest.TestCase):
             ("a new cycle through an include beside the file",
              "connection/state.h", '#include "packet.h"',
              "include cycle: connection/packet, connection/state.h"),
+            ("an include whose name a macro gives",
+             "connection/lobby_link.cpp",
+             '#define DISPATCHER "dispatch/dispatcher.h"\n#include DISPATCHER',
+             "refused folder edge: connection -> dispatch"),
+            ("an include on a continued line",
+             "connection/lobby_link.cpp", '#include \\\n    "../dispatch/dispatcher.h"',
+             "refused folder edge: connection -> dispatch"),
+            ("an include that leaves src/ and comes back",
+             "connection/lobby_link.cpp", '#include "../../src/dispatch/dispatcher.h"',
+             "refused folder edge: connection -> dispatch"),
+            ("an include in a fragment that a header includes",
+             "connection/packet_fields.inc", '#include "dispatch/dispatcher.h"',
+             "refused folder edge: connection -> dispatch"),
+            ("a private header reached through a header of its folder",
+             "props/prop_host.h", '#include "state.h"',
+             "private header included from another folder: "
+             "chat/chat_display.cpp includes props/state.h through props/prop_host.h"),
         ]
         for what, rel, line, refusal in cases:
             with self.subTest(what):
@@ -104,44 +127,6 @@ class IncludeCycles(unittest.TestCase):
     def test_an_include_outside_src_is_not_the_layouts_concern(self):
         files = planted(INCLUDES_CLEAN, "connection/lobby_link.cpp", '#include "../../dispatch/x.h"')
         self.assertEqual(run_check(self.SCRIPT, files)[0], 0)
-
-
-# The flag, its one question, the command line that sets it, and a table procedure that asks;
-# comments that name the flag are not code.
-SPECTATOR_CLEAN = {
-    "connection/state.h": "struct NetState {\n    int16_t SpectatorMode = 0;\n};\n",
-    "connection/spectating.cpp":
-        "bool Spectating(const Client& c) {\n    return IsOn(c.net.SpectatorMode);\n}\n",
-    "session/startup.cpp":
-        "void Parse(NetState& n, bool watch) {\n    // SpectatorMode != 0 watches\n"
-        "    n.SpectatorMode = watch ? On : 0;\n}\n",
-    "table/table_reset.cpp":
-        "/* a spectator (SpectatorMode)\n   keeps the label */\n"
-        "void ClearTable(Client& c) {\n    if (!Spectating(c)) Clear(c);\n}\n",
-}
-
-
-class SpectatorReads(unittest.TestCase):
-    SCRIPT = "spectator-reads.py"
-
-    def test_the_clean_tree_passes(self):
-        code, out = run_check(self.SCRIPT, SPECTATOR_CLEAN)
-        self.assertEqual(code, 0, out)
-
-    def test_every_raw_read_outside_the_wire_is_listed(self):
-        cases = [
-            ("table/table_reset.cpp", "void A(Client& c) { if (c.net.SpectatorMode == 0) B(); }"),
-            ("table/table_reset.cpp", "void A(Client& c) { if (c.net.SpectatorMode != 0) B(); }"),
-            ("settlement/settlement.cpp", "const bool watching = IsOn(n.SpectatorMode);"),
-            ("dispatch/roster.cpp", "if (c.net.SpectatorMode) B();"),
-        ]
-        for rel, line in cases:
-            with self.subTest(line):
-                files = planted(SPECTATOR_CLEAN, rel, line)
-                code, out = run_check(self.SCRIPT, files)
-                self.assertEqual(code, 1, out)
-                number = files[rel].count("\n")
-                self.assertIn(f"reads the spectator-mode flag: {rel}:{number}:", out)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
+#include "support/files.h"
 #include "support/recording_plugin.h"
 #include "video/panel_commands.h"
 #include "video/peer_video.h"
@@ -36,11 +37,6 @@ std::chrono::system_clock::time_point LocalTime(int year, int month, int day, in
     return std::chrono::system_clock::from_time_t(std::mktime(&t));
 }
 
-std::vector<uint8_t> FileBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(PanelCommands, PhotoNamesRunTheDateAndTimeTogetherWithoutLeadingZeros) {
     const auto folder = c().app.ProgramFolder() / "photo";
     EXPECT_EQ(PhotoPath(c(), LocalTime(2026, 9, 5, 8, 3, 7)), folder / "202695837.bmp");
@@ -59,14 +55,14 @@ TEST_F(PanelCommands, APhotoSavesTheSeatsLastFrameAsItCameAndSaysSoInTheNextLine
     world.Loop().SetSimulatedWallClock(LocalTime(2026, 9, 5, 8, 3, 7));
     const auto file = PhotoPath(c(), world.Loop().WallNow());
     m().ImCmd[10].FireClick();
-    EXPECT_EQ(FileBytes(file), frame);
+    EXPECT_EQ(test::ReadBytes(file), frame);
     const std::string saved = "照相成功,照片保存在本机相册中。";
     EXPECT_EQ(m().Sysmsg[0].ListCount(), 1);
     EXPECT_EQ(m().Sysmsg[0].List(0), saved);
     EXPECT_EQ(m().Sysmsg[1].ListCount(), 0);
     // The own photo of the same second overwrites it; its line goes below the first.
     m().ImCmd[2].FireClick();
-    EXPECT_EQ(FileBytes(file), (std::vector<uint8_t>{'B', 'M', 9}));
+    EXPECT_EQ(test::ReadBytes(file), (std::vector<uint8_t>{'B', 'M', 9}));
     EXPECT_EQ(m().Sysmsg[1].List(0), saved);
     m().Sysmsg[1].Clear();
     m().Sysmsg[1].AddItem("newest");

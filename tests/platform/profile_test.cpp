@@ -2,25 +2,15 @@
 // there.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
+#include "support/files.h"
 #include "support/world.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 struct ReadCase {
     const char* why;
@@ -124,6 +114,10 @@ TEST(Profile, WritesKeepWhatIsThere) {
          "[s]\r1=abc\rc=3\r\n[t]\rb=2\r"},
         {"a replaced line ended by a bare CR", "[s]\ra=1\rb=2\r", "s", "a", "9",
          "[s]\ra=9\r\nb=2\r"},
+        {"lines ended by LF before lines ended by a bare CR", "[s]\na=1\nb=2\n[t]\rc=3\r", "t", "c",
+         "4", "[s]\na=1\nb=2\n[t]\rc=4\r\n"},
+        {"lines ended by a bare CR before lines ended by LF", "[s]\ra=1\r[t]\nb=2\nc=3\n", "t", "d",
+         "4", "[s]\ra=1\r[t]\nb=2\nc=3\nd=4\r\n"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -213,7 +207,7 @@ TEST(Profile, AFileLargerThanItMayHoldCountsAsMissing) {
             SCOPED_TRACE(std::to_string(largest) + (over ? " and one byte more" : ""));
             const plat::ProfileFile file(dir.Path() / "big.ini", largest);
             test::WriteSparseFile(file.path, largest + (over ? 1 : 0), tail);
-            EXPECT_EQ(plat::ProfileTooLarge(file), over);
+            EXPECT_EQ(plat::ExamineProfileFile(file) == plat::ProfileFileState::TooLarge, over);
             EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", file), over ? "d" : "v");
             EXPECT_EQ(plat::GetPrivateProfileSection("s", file).size(), over ? 0u : 1u);
             ASSERT_TRUE(plat::WritePrivateProfileString("s", "j", "w", file));
@@ -227,7 +221,26 @@ TEST(Profile, AFileLargerThanItMayHoldCountsAsMissing) {
     // The limit of a file no one named is the settings' few megabytes.
     test::WriteSparseFile(dir.Path() / "a.ini", plat::kLargestProfileFile + 1, tail);
     EXPECT_EQ(plat::GetPrivateProfileString("s", "k", "d", dir.Path() / "a.ini"), "d");
-    EXPECT_FALSE(plat::ProfileTooLarge(dir.Path() / "none.ini"));
+    EXPECT_EQ(plat::ExamineProfileFile(dir.Path() / "none.ini"), plat::ProfileFileState::Missing);
+}
+
+// A write makes its scratch file beside the file anew: whatever lies at the scratch name (a pipe
+// that would hold the write up, a link that would lead the write elsewhere) is removed first.
+TEST(Profile, AWriteMakesItsScratchFileAnew) {
+    for (test::NotAFile kind : {test::NotAFile::NamedPipe, test::NotAFile::SelfLink,
+                                test::NotAFile::DanglingLink, test::NotAFile::LinkToAFile}) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::TempDir dir;
+        const auto path = dir.Path() / "a.ini";
+        const auto scratch = dir.Path() / "a.ini.tmp";
+        test::PutInPlaceOfAFile(scratch, kind, "elsewhere");
+        ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "v", path));
+        EXPECT_EQ(ReadAll(path), "[s]\r\nk=v\r\n");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(scratch)));
+        if (kind == test::NotAFile::LinkToAFile) {
+            EXPECT_EQ(ReadAll(dir.Path() / "a.ini.tmp.target"), "elsewhere");
+        }
+    }
 }
 
 TEST(Profile, UnwritableFileReportsFailure) {

@@ -1,5 +1,6 @@
 // Windows found by caption and reached by messages, within this process and from another one;
-// connections from other users refused, and connections that hold back their message.
+// connections from other users refused, connections that hold back their message, and the order
+// of one program's messages.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -211,6 +212,48 @@ TEST(Registry, AConnectionThatHoldsBackItsMessageDoesNotHoldTheLoop) {
     ::close(slow);
 }
 
+// A program keeps its connection to a window and writes every message on it: the window takes a
+// connection's lines in order however they are cut and delayed, a line still coming holds back
+// neither the loop nor another connection, and a connection idle between lines stays open.
+TEST(Registry, EachConnectionsLinesArriveInOrderHoweverTheyAreCut) {
+    test::World w;
+    std::vector<int32_t> got;
+    int32_t h = w.Registry().Register(
+        "Table",
+        [&](int32_t msg, int32_t, int32_t, bool) {
+            got.push_back(msg);
+            return 9;
+        },
+        nullptr);
+    std::string name = w.Registry().SocketName(h);
+    int kept = ConnectRaw(name);
+    int other = ConnectRaw(name);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(WriteText(kept, "P 22 0"));
+    w.Advance(10);
+    ASSERT_TRUE(WriteText(other, "P 1125 0 0\n"));
+    w.Advance(10);
+    EXPECT_EQ(got, (std::vector<int32_t>{1125}));
+    ASSERT_TRUE(WriteText(kept, " 0\nP 771 0 0\nP 10"));
+    w.Advance(10);
+    EXPECT_EQ(got, (std::vector<int32_t>{1125, 22, 771}));
+    ASSERT_TRUE(WriteText(kept, "24 0 0\n"));
+    w.Advance(10);
+    EXPECT_EQ(got, (std::vector<int32_t>{1125, 22, 771, 1024}));
+
+    // Long idle, the connection still carries a post and a send with its answer.
+    w.Advance(plat::WindowRegistry::kLineWaitMs * 5);
+    ASSERT_TRUE(WriteText(kept, "P 1127 0 0\nS 5 0 0\n"));
+    w.Advance(10);
+    EXPECT_EQ(got, (std::vector<int32_t>{1125, 22, 771, 1024, 1127, 5}));
+    char reply[16] = {};
+    EXPECT_EQ(::recv(kept, reply, sizeof reply - 1, MSG_DONTWAIT), 4);
+    EXPECT_EQ(std::string(reply), "R 9\n");
+    ::close(kept);
+    ::close(other);
+}
+
 TEST(Registry, ASendToAWindowThatNeverAnswersGivesUpInTime) {
     test::World w;
     int ready[2];
@@ -241,6 +284,50 @@ TEST(Registry, ASendToAWindowThatNeverAnswersGivesUpInTime) {
     EXPECT_EQ(answer, 0);  // delivered, unanswered
     EXPECT_GE(waited, plat::WindowRegistry::kSendWait);
     EXPECT_LT(waited, plat::WindowRegistry::kSendWait * 3);
+}
+
+// A program posts to a window of another in bursts, as the client posts 0x16 and then 0x303 in
+// one run of its connect slot: the window takes the messages in the order they were posted,
+// whatever the loop of the window is doing when they come.
+TEST(Registry, PostsFromAnotherProcessArriveInTheOrderPosted) {
+    constexpr int kPosts = 2000;
+    test::World w;
+    std::vector<std::pair<int32_t, int32_t>> got;
+    w.Registry().Register(
+        "Lobby",
+        [&](int32_t msg, int32_t wp, int32_t, bool) {
+            got.push_back({msg, wp});
+            return 0;
+        },
+        nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
+        plat::WindowRegistry reg(loop, w.RuntimeDir());
+        int32_t lobby = reg.Find("Lobby");
+        bool ok = lobby != 0;
+        for (int i = 0; ok && i < kPosts; ++i) {
+            ok = reg.Post(lobby, i % 2 == 0 ? 0x16 : 0x303, i, 0);
+            // Now and then a pause, so that the window's loop meets the stream at every point.
+            if (i % 37 == 0) ::usleep(200);
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    // The window turns its loop as fast as it can: it meets connections before their lines.
+    int status = -1;
+    for (int i = 0; i < 200000 && ::waitpid(child, &status, WNOHANG) != child; ++i) {
+        w.Loop().DoEvents();
+    }
+    for (int i = 0; i < 100 && got.size() < static_cast<size_t>(kPosts); ++i) {
+        w.Loop().DoEvents();
+        ::usleep(1000);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(got.size(), static_cast<size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i) {
+        EXPECT_EQ(got[i], std::make_pair(i % 2 == 0 ? 0x16 : 0x303, i)) << i;
+    }
 }
 
 TEST(Registry, InstanceLockIsHeldOnce) {

@@ -113,7 +113,8 @@ void ExpectHeadsSeen(test::TestClient& client, const std::string& when) {
 
 // At the practice table with video off, the plug-in's players' heads stand in a hand and between
 // hands. Another seat's chest brings neither a whisper prefix nor a card: the plug-in gives
-// them on its keys, F3 a whisper to the player on the left that goes to that bot, F6 the cards.
+// them on its keys, F3 a whisper to the player on the left that goes to that bot, F6 the cards
+// one after another; a card shown by a key goes at the end of the next hand.
 TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys) {
     practice::ServerOptions options = Fast(3);
     options.props = true;
@@ -167,12 +168,23 @@ TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys)
     m.DispatchKeyDown(116, 0);
     w.Run(200);
     EXPECT_EQ(m.Chat.Text(), "你对" + client->roster.PlayerInfo[3].NickName + "说 ：");
-    // F6: the left player's card.
+    // F6 three times: the left, the across and the right player's card in turn, each in place
+    // of the one before.
     m.Pic1.SetFocus();
-    m.DispatchKeyDown(117, 0);
-    w.Run(200);
+    for (int side = 1; side <= 3; ++side) {
+        m.DispatchKeyDown(117, 0);
+        w.Run(200);
+        EXPECT_TRUE(client->Information.Visible()) << side;
+        EXPECT_EQ(client->Information.Inf[0].Caption(), client->roster.PlayerInfo[side].NickName)
+            << side;
+    }
+    EXPECT_EQ(client->roster.PlayerInfo[1].NickName, left);
+    // The card stays into the next hand and goes when that hand ends.
+    ASSERT_TRUE(w.RunUntil([&] { return client->hand.juNum == 2; }));
+    ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount > 0; }));
     EXPECT_TRUE(client->Information.Visible());
-    EXPECT_EQ(client->Information.Inf[0].Caption(), left);
+    ASSERT_TRUE(w.RunUntil([&] { return client->hand.HandPlaying == 0; }));
+    EXPECT_FALSE(client->Information.Visible());
     EXPECT_FALSE(client.Ended());
 }
 

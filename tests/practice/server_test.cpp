@@ -551,6 +551,11 @@ struct BadCase {
     const char* refused;
 };
 
+// Packets to send whatever the peer holds.
+std::function<Packets(const Peer&)> Fixed(const Packets& packets) {
+    return [packets](const Peer&) { return packets; };
+}
+
 bool OwnTurn(const Peer& p) {
     return !p.packets.empty() && Command(p.packets.back()) == CmdTurn &&
            SeatByte(p.packets.back()) == 1 && p.hand.size() % 3 == 2;
@@ -561,20 +566,16 @@ bool Dealt(const Peer& p) {
 
 TEST(PracticeBadInput, EachRefusedPacketIsLoggedOnceAndTheTablePlaysOn) {
     const BadCase cases[] = {
-        {"a command no player sends", Dealt, [](const Peer&) { return Packets{Message(40)}; },
+        {"a command no player sends", Dealt, Fixed({Message(40)}),
          "refused 1 command 40: not a command a player sends"},
-        {"a claim that names no action", Dealt,
-         [](const Peer&) { return Packets{Message(CmdClaim, {3})}; },
+        {"a claim that names no action", Dealt, Fixed({Message(CmdClaim, {3})}),
          "refused 1 claim 3: no such claim"},
         {"a claim not offered", OwnTurn,
          [](const Peer& p) {
              return Packets{Message(CmdClaim, {8, p.hand[0], p.hand[0], p.hand[0]})};
          },
          "refused 1 claim 8: peng is not offered to seat 0"},
-        {"a discard of a tile not held", OwnTurn,
-         [](const Peer&) {
-             return Packets{Message(CmdDiscard, {0, 0, 0, 0x4001})};
-         },
+        {"a discard of a tile not held", OwnTurn, Fixed({Message(CmdDiscard, {0, 0, 0, 0x4001})}),
          "refused 1 discard 0x01: seat 0 does not hold 0x01"},
         {"a second discard in one turn", OwnTurn,
          [](const Peer& p) {
@@ -583,15 +584,9 @@ TEST(PracticeBadInput, EachRefusedPacketIsLoggedOnceAndTheTablePlaysOn) {
                  Message(CmdDiscard, {0, 0, 0, static_cast<int16_t>(0x4000 | p.hand[1])})};
          },
          "seat 0 has no discard due"},
-        {"an answer of no kind", Dealt,
-         [](const Peer&) {
-             return Packets{Message(CmdContinue, {0, 0, 0, 7})};
-         },
+        {"an answer of no kind", Dealt, Fixed({Message(CmdContinue, {0, 0, 0, 7})}),
          "refused 1 answer 7: no such answer"},
-        {"ready in the middle of a hand", Dealt,
-         [](const Peer&) {
-             return Packets{Message(CmdContinue, {0, 0, 0, 1})};
-         },
+        {"ready in the middle of a hand", Dealt, Fixed({Message(CmdContinue, {0, 0, 0, 1})}),
          "refused 1 answer ready: no hand has ended"},
     };
     for (const BadCase& c : cases) {
@@ -886,53 +881,10 @@ Packet WatchLogIn(const std::string& account, const std::string& ticket) {
 
 // A spectator of a player's table: seated at a turn with the table reset, the four players and
 // the four snapshots (no tiles of any seat), then the hand without the turns; what it sends
-// beyond keep-alives is refused; the player's leave closes the table and quits the spectator.
+// beyond keep-alives is refused; the player's leave closes the table and quits the spectator. A
+// ticket without a table number, or with one that names no table, watches the newest table.
 TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
-    ServerWorld w(Fast());
-    Peer player(w);
-    player.answers = true;
-    player.LogIn();
-    ASSERT_TRUE(w.RunUntil([&] { return Dealt(player); }));
-    Peer spectator(w, "watcher");
-    spectator.holdsSeat = false;
-    spectator.SendRaw(WatchLogIn("watcher", "watch:1"));
-    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
-    ASSERT_GE(spectator.packets.size(), 10u);
-    EXPECT_EQ(Command(spectator.packets[0]), CmdLogin);
-    EXPECT_EQ(Command(spectator.packets[1]), CmdTableReset);
-    for (int i = 0; i < 4; ++i) {
-        const Packet& info = spectator.packets[static_cast<size_t>(2 + i)];
-        EXPECT_EQ(Command(info), CmdPlayerInfo);
-        EXPECT_EQ(SeatByte(info), 1 << i);
-        EXPECT_EQ(info[210], '2');
-        EXPECT_EQ(info[211], '7');
-        const Packet& snapshot = spectator.packets[static_cast<size_t>(6 + i)];
-        EXPECT_EQ(Command(snapshot), CmdTableSnapshot);
-        EXPECT_EQ(snapshot[15], 143);
-        for (int k = 0; k < 24; ++k) {
-            if (snapshot[16 + 2 * k] != 0x10) continue;
-            EXPECT_EQ(snapshot[17 + 2 * k], 0) << "no tiles";
-        }
-    }
-    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 3; }));
-    EXPECT_EQ(spectator.CountOf(CmdTurn), 0);
-    for (const Packet& p : spectator.Of(CmdDrawTile))
-        EXPECT_EQ(p[15], 0) << "no drawn tile";
-
-    spectator.Send(Message(CmdDiscard, {0, 0, 0, 0x11}));
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("refused 2 discard: a spectator only watches")));
-    player.Send(Message(CmdContinue, {0, 0, 0, 0}));
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player leaves")));
-    ASSERT_TRUE(w.RunUntil([&] {
-        return !spectator.packets.empty() && Command(spectator.packets.back()) == CmdContinue &&
-               spectator.packets.back()[15] == 1;
-    }));
-    EXPECT_EQ(SeatByte(spectator.packets.back()), 14) << "seat 0's quit";
-}
-
-// A ticket without a table number, or with one that names no table, watches the newest table.
-TEST(PracticeSpectators, AWatchTicketWithoutItsTableWatchesTheNewest) {
-    for (const std::string ticket : {"watch", "watch:9"}) {
+    for (const std::string ticket : {"watch:1", "watch", "watch:9"}) {
         SCOPED_TRACE(ticket);
         ServerWorld w(Fast());
         Peer player(w);
@@ -945,6 +897,37 @@ TEST(PracticeSpectators, AWatchTicketWithoutItsTableWatchesTheNewest) {
         ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
         EXPECT_TRUE(w.Logged("table 1: a spectator joins"));
         EXPECT_FALSE(w.Logged("a table of four bots"));
+        ASSERT_GE(spectator.packets.size(), 10u);
+        EXPECT_EQ(Command(spectator.packets[0]), CmdLogin);
+        EXPECT_EQ(Command(spectator.packets[1]), CmdTableReset);
+        for (int i = 0; i < 4; ++i) {
+            const Packet& info = spectator.packets[static_cast<size_t>(2 + i)];
+            EXPECT_EQ(Command(info), CmdPlayerInfo);
+            EXPECT_EQ(SeatByte(info), 1 << i);
+            EXPECT_EQ(info[210], '2');
+            EXPECT_EQ(info[211], '7');
+            const Packet& snapshot = spectator.packets[static_cast<size_t>(6 + i)];
+            EXPECT_EQ(Command(snapshot), CmdTableSnapshot);
+            EXPECT_EQ(snapshot[15], 143);
+            for (int k = 0; k < 24; ++k) {
+                if (snapshot[16 + 2 * k] != 0x10) continue;
+                EXPECT_EQ(snapshot[17 + 2 * k], 0) << "no tiles";
+            }
+        }
+        ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 3; }));
+        EXPECT_EQ(spectator.CountOf(CmdTurn), 0);
+        for (const Packet& p : spectator.Of(CmdDrawTile))
+            EXPECT_EQ(p[15], 0) << "no drawn tile";
+
+        spectator.Send(Message(CmdDiscard, {0, 0, 0, 0x11}));
+        ASSERT_TRUE(w.RunUntil(w.LoggedFn("refused 2 discard: a spectator only watches")));
+        player.Send(Message(CmdContinue, {0, 0, 0, 0}));
+        ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, the player leaves")));
+        ASSERT_TRUE(w.RunUntil([&] {
+            return !spectator.packets.empty() && Command(spectator.packets.back()) == CmdContinue &&
+                   spectator.packets.back()[15] == 1;
+        }));
+        EXPECT_EQ(SeatByte(spectator.packets.back()), 14) << "seat 0's quit";
     }
 }
 

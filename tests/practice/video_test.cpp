@@ -8,8 +8,10 @@
 #include "../video/video_host.h"
 #include "client/client.h"
 #include "options.h"
+#include "restore/state.h"
 #include "server_fixture.h"
 #include "support/raw_listener.h"
+#include "table/state.h"
 #include "table_video.h"
 #include "video/vcapshow/frame.h"
 #include "window/main_form.h"
@@ -163,6 +165,37 @@ TEST(PracticeVideo, TheClientsOwnPanelAndTheBotsPanelsShowTheirMovingPatterns) {
     EXPECT_NEAR(static_cast<double>(after.framesReceived - before.framesReceived), 3 * 150, 15);
     EXPECT_EQ(after.framesUndelivered, before.framesUndelivered);
     EXPECT_FALSE(client.Ended());
+}
+
+// A spectator's client with a camera, at a practice table with its relay: start-up opens the
+// camera's preview, which stands at the bottom left, in the watched seat's panel, and that is all
+// of its video. Through a hand and into the next it logs in to the relay nowhere, binds nobody
+// and sends no frame.
+TEST(PracticeVideo, ASpectatorsCameraIsOnlyALocalPreview) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    const std::string line =
+        "watcher$watch$127.0.0.1$" + std::to_string(w.server->Port()) + "$练习桌$2";
+    test::TestClient& client =
+        w.world.Start({.commandLine = line, .load = false, .videoPort = w.server->Video()->Port()});
+    MainForm& m = client->main;
+    m.vcap1.SetCamera("pattern");
+    m.Load();
+    EXPECT_TRUE(m.vcap1.Capturing());
+    EXPECT_TRUE(m.vcap1.Visible());
+    ASSERT_TRUE(w.RunUntil([&] { return client->restore.TableLive; }));
+    EXPECT_EQ(client->table.custom[0].name, "bot2");
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    w.Run(5000);
+    ASSERT_FALSE(client.Ended()) << client.app->EndReason();
+    EXPECT_TRUE(m.vcap1.Capturing());
+    EXPECT_TRUE(m.vcap1.Visible());
+    EXPECT_FALSE(m.P2PSocket1.LoggedIn());
+    EXPECT_EQ(m.P2PSocket1.Stats().framesSent, 0u);
+    EXPECT_EQ(w.Count("video login"), 0);
+    EXPECT_EQ(w.Count("video bind"), 0);
 }
 
 }  // namespace

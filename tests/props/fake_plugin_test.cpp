@@ -9,6 +9,8 @@
 
 #include "chat/talk_form.h"
 #include "commands/info_popup.h"
+#include "connection/packet.h"
+#include "dispatch/state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
@@ -69,6 +71,49 @@ TEST(FakePlugin, ManyItemsAreTakenEightATickAndNoneIsLost) {
     ASSERT_EQ(lines.size(), 20u);
     for (int i = 1; i <= 20; ++i)
         EXPECT_EQ(lines[static_cast<size_t>(i - 1)], " " + std::to_string(i));
+}
+
+// A plug-in that hands out packets faster than they leave (eight a tick in, one a tick out)
+// fills the queue only up to its bound: what overflows is dropped, the first drop traced and the
+// run's length once a packet of the plug-in's is queued again. What was queued leaves in order.
+TEST(FakePlugin, PacketsBeyondTheQueuesBoundAreDroppedAndTraced) {
+    TableClient cc;
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    RecordingPlugin& plugin = test::InstallPlugin(c);
+    const auto numbered = [](int i) {
+        Packet p = test::Cmd(CmdPropAction).Values({static_cast<int16_t>(i), 0, 0, 0});
+        return std::vector<uint8_t>(p.begin(), p.end());
+    };
+    constexpr int kFlood = 8 * 100;
+    for (int i = 0; i < kFlood; ++i)
+        plugin.items.push_back({2, "", numbered(i)});
+    const std::string full = "props plug-in: 256 packets wait to be sent; its packets are dropped";
+    size_t most = 0;
+    for (int tick = 0; tick < 110; ++tick) {
+        cc.AdvanceTicks(1);
+        most = std::max(most, QueuedPackets(c));
+    }
+    EXPECT_TRUE(plugin.items.empty());
+    EXPECT_EQ(most, 256u);
+    EXPECT_EQ(cc.tc->TraceCount(full), 1);
+
+    // Once the queue has drained, the plug-in's next packet is queued and the drops counted.
+    cc.AdvanceTicks(300);
+    ASSERT_EQ(QueuedPackets(c), 0u);
+    plugin.items = {{2, "", numbered(kFlood)}};
+    cc.AdvanceTicks(4);
+    std::vector<int16_t> sent;
+    for (const auto& s : cc.Sent(CmdPropAction))
+        sent.push_back(s.rec.value[0]);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+    EXPECT_EQ(sent.back(), kFlood);
+    const size_t dropped = kFlood + 1 - sent.size();
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(
+        cc.tc->TraceCount("props plug-in: " + std::to_string(dropped) + " of its packets dropped"),
+        1);
 }
 
 // A failing member gives the fake up as a library's failed call does: the host hears of it once

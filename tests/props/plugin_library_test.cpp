@@ -262,6 +262,24 @@ TEST(PluginLibrary, TextsAreCutToWhatTheirPlaceShows) {
     EXPECT_FALSE(p->Failed());
 }
 
+// No kind of item shows a picture, so the one an item hands back is not read at all: a picture
+// whose size claims 4 GB over two bytes costs nothing and gives the plug-in up for nothing.
+TEST(PluginLibrary, AnItemsPictureIsLeftUnread) {
+    Loaded p(TestPlugin("c-plugin"));
+    ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
+    ASSERT_TRUE(p->Initdll(1, 8, "/home/table", "newwqp"));
+    ASSERT_EQ(p->CheckSendBuff(), 1);
+    std::string picture, text;
+    std::vector<uint8_t> packet;
+    int32_t kind = -1;
+    std::vector<int32_t> geometry, style;
+    p->GetSendBuff(picture, text, packet, kind, geometry, style);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(text, "图片");
+    EXPECT_TRUE(picture.empty());
+    EXPECT_FALSE(p->Failed());
+}
+
 TEST(PluginLibrary, APluginClassIsCarriedByTheHelperWithItsBoundsIntact) {
     Loaded p(TestPlugin("class-plugin"));
     ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;

@@ -6,8 +6,10 @@
 // another.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "packets.h"
 #include "platform/ui/controls.h"
@@ -32,6 +34,8 @@ const std::vector<int16_t> kOpen = {kPengTile,      kPengTile,      kPengTile,  
                                     kGangTile,      kGangTile,      kGangTile,     kConcealedTile,
                                     kConcealedTile, kConcealedTile, kConcealedTile};
 const std::vector<int16_t> kOwnMeldHand = {kPairTile, kPairTile, 0x13, 0x14};
+// The row beside those three melds starts at place 4 + 3 × 3, as a row beside them in play.
+constexpr int kMeldRowPlace = 13;
 
 // The own seat (bit 4) and the others: bob left, alice across, carol right.
 constexpr uint8_t kOwnBit = 4;
@@ -48,14 +52,29 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
     void SetUp() override {
         ASSERT_TRUE(connected);
         if (!watching()) test::seated::SeatTable(*this);
-        // Every seat restored with the same melds.
+    }
+
+    // Every seat restored with the same open tiles, the own seat with its tiles (a spectator's
+    // as many hidden ones), the others with `concealed` hidden ones, each with one discard. The
+    // images the restore lays for each seat are kept by side.
+    void RestoreEverySeat(const std::vector<int16_t>& open, const std::vector<int16_t>& ownHand,
+                          int concealed) {
         Dispatch(TableReset(kOwnBit, {3, 4, 0, 0}));
         if (watching())
             for (int i = 0; i < 4; ++i)
                 Dispatch(WatchedPlayerInfo(static_cast<uint8_t>(1 << i), kOwnBit));
-        for (int side = 0; side < 4; ++side)
+        for (int side = 0; side < 4; ++side) {
+            // The series takes its images from the wall front it started at.
+            const int front = c().table.WallFront, from = c().restore.RestoreWallCounter;
+            const std::vector<int16_t> hand =
+                side != 0 ? Hidden(concealed)
+                          : (watching() ? Hidden(static_cast<int>(ownHand.size())) : ownHand);
             Dispatch(Snapshot(kSide[side], {.drawn = 80, .back = watching() ? 143 : 141},
-                              {kOpen, side == 0 && !watching() ? kOwnMeldHand : Hidden(4), 1}));
+                              {open, hand, 1}));
+            restored[side].clear();
+            for (int n = from; n < c().restore.RestoreWallCounter; ++n)
+                restored[side].push_back(static_cast<int16_t>((front + n) % kWallImages));
+        }
         ASSERT_TRUE(c().restore.TableLive);
     }
 
@@ -106,9 +125,24 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         EXPECT_EQ(tile.height, rs().Height(size[side][1])) << tile;
         EXPECT_TRUE(tile.visible) << tile;
     }
+    // Tile i of a side's concealed row at row place `first` + i; the tile just drawn set apart
+    // `apart` pixels to the right.
+    void ExpectRowAt(int side, int i, int first, float apart = 0) {
+        const SceneItem tile = TileOf(side, seat(side).FirstConcealed + i);
+        const TablePlace at = HandRowAt(side, first + i, seat(side), rs());
+        EXPECT_FLOAT_EQ(tile.left, at.left + apart) << tile;
+        EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+        EXPECT_EQ(tile.width, rs().Width(kHandSize[side][0])) << tile;
+        EXPECT_EQ(tile.height, rs().Height(kHandSize[side][1])) << tile;
+        EXPECT_TRUE(tile.visible) << tile;
+    }
+
+    // The images the restore laid, by side.
+    std::array<std::vector<int16_t>, 4> restored;
 };
 
 TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsIt) {
+    RestoreEverySeat(kOpen, kOwnMeldHand, 4);
     for (int side = 0; side < 4; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         // The restored melds from the first meld slot: the peng, the gang with its fourth tile
@@ -151,6 +185,27 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         for (int slot = first; slot < first + 9; ++slot)
             ExpectRestoredAt(side, slot);
         ExpectMeldsApart(c(), side);
+        // The claimer's row, three places on: a player's own row closes up behind the meld;
+        // another row keeps its places but for the tile the meld left last, which a player's
+        // table sets apart past them: on the top row 1.3 meld tiles past its place, on the side
+        // columns 5 pixels left of the tile before and 0.65 of a meld tile below or above it.
+        const SeatRecord& row = seat(side);
+        const int rowFirst = kMeldRowPlace + 3, n = row.ConcealedCount;
+        const bool closesUp = side == 0 && !watching();
+        for (int i = 0; i < n - (closesUp ? 0 : 1); ++i)
+            ExpectRowAt(side, i, rowFirst);
+        if (side != 0 && !watching()) {
+            const SceneItem last = TileOf(side, row.FirstConcealed + n - 1);
+            const SceneItem prev = TileOf(side, row.FirstConcealed + n - 2);
+            const float w = rs().Width(kLiveMeldSize[side][0]);
+            if (side == 2) {
+                EXPECT_FLOAT_EQ(last.left, row.HandX - w * (rowFirst + n - 1 + 1.3f)) << last;
+            } else {
+                EXPECT_FLOAT_EQ(last.left, prev.left - 5 * rs().sx) << last;
+                EXPECT_FLOAT_EQ(last.top, prev.top + (side == 1 ? 1 : -1) * 1.3f * w * 0.5f)
+                    << last;
+            }
+        }
 
         // The seat's discard after the peng; the 3 筒 it draws at its next turn is added to the
         // restored peng: over its middle tile, 18 pixels above the row on the own and the top
@@ -188,6 +243,70 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         expectOver(test::TileScene(c())[static_cast<size_t>(gangFourth)], first + 4);
         expectOver(test::TileScene(c())[static_cast<size_t>(lastFourth.index)], first + 7);
         ExpectMeldsApart(c(), side);
+    }
+}
+
+// Every seat restored with two 中 laid as flowers, a peng of 3 筒 and a gang of 5 万 (sorted last,
+// its fourth tile keeps a slot), and its concealed row: the own seat at its turn with eight
+// tiles, the others with seven.
+const std::vector<int16_t> kRowOpen = {kRedDragon, kPengTile, kPengTile, kPengTile, kRedDragon,
+                                       kGangTile,  kGangTile, kGangTile, kGangTile};
+const std::vector<int16_t> kOwnTurnHand = {0x11, 0x11, 0x13, 0x14, 0x16, 0x21, 0x22, 0x29};
+// A restored row stands where a row beside the same melds stands in play: from place 4, three
+// places a meld. (Counting the gang's fourth tile, which lies on its meld, would put it a place
+// further: at 800 x 600 the own seat's eighth tile over the right seat's 中.)
+constexpr int kFirstRowPlace = 4 + 3 * 2;
+
+TEST_P(MeldPlaces, ARestoredRowStandsAsInPlayClearOfTheOtherSeatsAndGrowsFromThere) {
+    RestoreEverySeat(kRowOpen, kOwnTurnHand, 7);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        ASSERT_EQ(seat(side).ConcealedCount, side == 0 ? 8 : 7);
+        ASSERT_EQ(seat(side).FlowerAreaCount, 2);
+        for (int i = 0; i < seat(side).ConcealedCount; ++i)
+            ExpectRowAt(side, i, kFirstRowPlace);
+    }
+    ExpectSeatsApart(c(), restored);
+
+    // The own discard: a player's row closes up behind the tile, a spectator's gives up its last.
+    int16_t discarded = -1;
+    if (watching()) {
+        Dispatch(test::Cmd(CmdDiscard).Seat(kOwnBit).Values({0, 0, 0, 0x29}));
+        discarded = c().table.PendingDiscardImage;
+    } else {
+        OfferOwn(0);
+        const int first = seat(0).FirstConcealed;
+        discarded = seat(0).Slot[first + 2].ImageIndex;
+        m().MJ_Image[discarded].FireMouseDown(plat::kLeftButton, 0, 0, 0);
+        AdvanceTicks(2);
+        Dispatch(test::Cmd(CmdDiscard).Seat(kOwnBit).Values({0, 0, 0, seat(0).Slot[first].Code}));
+    }
+    ASSERT_FALSE(Ended());
+    ASSERT_EQ(seat(0).ConcealedCount, 7);
+    for (int i = 0; i < 7; ++i)
+        ExpectRowAt(0, i, kFirstRowPlace);
+    std::erase(restored[0], discarded);
+    ExpectSeatsApart(c(), restored);
+
+    // Each seat in turn draws its eighth tile at the next place of its row, the other seats'
+    // clear of their neighbours, and lets it go; the own seat's, drawn at a player's turn, stands
+    // half a tile apart (at 800 x 600 its corner reaches 2 pixels into the right seat's first
+    // meld tile, which the restore lays lower than a claim would).
+    for (int side : {3, 2, 1, 0}) {
+        SCOPED_TRACE("draw of side " + std::to_string(side));
+        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[side]).Values({0, 0, 0, 0x17}));
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(seat(side).ConcealedCount, 8);
+        const float apart = side == 0 && !watching() ? rs().Width(kHandSize[0][0]) / 2.0f : 0;
+        for (int i = 0; i < 7; ++i)
+            ExpectRowAt(side, i, kFirstRowPlace);
+        ExpectRowAt(side, 7, kFirstRowPlace, apart);
+        if (side == 0) break;
+        std::vector<int16_t>& held = restored[static_cast<size_t>(side)];
+        held.push_back(seat(side).Slot[seat(side).FirstConcealed + 7].ImageIndex);
+        ExpectSeatsApart(c(), restored);
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, 0x17}));
+        std::erase(held, c().table.PendingDiscardImage);
     }
 }
 

@@ -182,6 +182,50 @@ inline TablePlace WatchedMeldAt(int side, int k, const SeatRecord& seat, RowScal
     return MeldRowAt(side, k, seat, s, true);
 }
 
+// The concealed sizes of the rows: 48 x 78, 35 x 66, 36 x 50, 35 x 66.
+constexpr int kHandSize[4][2] = {{48, 78}, {35, 66}, {36, 50}, {35, 66}};
+// A concealed tile in row place k as the deal and the draws lay it (no gang of four flagged
+// tiles): x + TW·k to the right on the own row, x − TW·k to the left on the top row; the left
+// column x − 5sx·k and y + TW·k / 2 down, the right column x − 5sx(k + 1) and y − TW(k + 1) / 2
+// up; TW the concealed width.
+inline TablePlace HandRowAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    const float x = seat.HandX, y = seat.HandY, w = s.Width(kHandSize[side][0]);
+    const float fk = static_cast<float>(k);
+    switch (side) {
+        case 0:
+            return {x + w * fk, y};
+        case 1:
+            return {x - 5 * s.sx * fk, y + w * fk / 2};
+        case 2:
+            return {x - w * fk, y};
+        default:
+            return {x - 5 * s.sx * (fk + 1), y - w * (fk + 1) / 2};
+    }
+}
+
+// No tile of one seat lies over a tile of another: the visible images each side holds, by side,
+// their rectangles compared pairwise across the sides.
+inline void ExpectSeatsApart(const Client& c, const std::array<std::vector<int16_t>, 4>& held) {
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            for (int16_t i : held[static_cast<size_t>(a)])
+                for (int16_t j : held[static_cast<size_t>(b)]) {
+                    const plat::Image& p = c.main.MJ_Image[i];
+                    const plat::Image& q = c.main.MJ_Image[j];
+                    if (!p.Visible() || !q.Visible()) continue;
+                    const float across = std::min(p.Left() + p.Width(), q.Left() + q.Width()) -
+                                         std::max(p.Left(), q.Left());
+                    const float down = std::min(p.Top() + p.Height(), q.Top() + q.Height()) -
+                                       std::max(p.Top(), q.Top());
+                    EXPECT_FALSE(across > 0 && down > 0)
+                        << "side " << a << " image " << i << " at (" << p.Left() << "," << p.Top()
+                        << ")-(" << p.Left() + p.Width() << "," << p.Top() + p.Height()
+                        << ") and side " << b << " image " << j << " at (" << q.Left() << ","
+                        << q.Top() << ")-(" << q.Left() + q.Width() << "," << q.Top() + q.Height()
+                        << ")";
+                }
+}
+
 // The tiles of a side's melds, in the slots below its next meld's, lie apart along its row: two
 // of them overlap no more than neighbours of one meld do (2 pixels on the own row, none on the
 // top row, 17 on the side columns), so that no meld lies over another. A gang's fourth tile,

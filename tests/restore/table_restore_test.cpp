@@ -106,19 +106,20 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
         return (a >> 4) != (b >> 4) ? (a >> 4) > (b >> 4) : (a & 15) < (b & 15);
     });
     ownOrder.push_back(kOwnHand.back());
+    const RowScale rs{scale().x, scale().y};
     for (int side = 0; side < 4; ++side) {
         const SeatRecord& row = seat(side);
-        const TileExtent size = ScaledTileSize(TileSize::Hand, side, scale());
         for (int i = 0; i < row.ConcealedCount; ++i) {
             const int j = row.FirstConcealed + i;
             const SceneItem& tile = tiles[static_cast<size_t>(row.Slot[j].ImageIndex)];
             const std::string expected =
                 side == 0 ? face(4, ownOrder[static_cast<size_t>(i)]) : picture(StandingBack(side));
             EXPECT_EQ(tile.picture, expected) << tile;
-            const TablePlace at = HandRowPlace(side, j, HandOriginOf(row), size.width, 0, scale());
+            // A row without melds from place 4, as a deal lays it.
+            const TablePlace at = HandRowAt(side, 4 + i, row, rs);
             EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
             EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
-            EXPECT_EQ(tile.width, size.width);
+            EXPECT_EQ(tile.width, rs.Width(kHandSize[side][0]));
         }
     }
     // The standing wall by blocks of 34: 68-71 the top wall's backs, 102-107 and 136-143 the
@@ -144,17 +145,19 @@ const std::array<SeatTiles, 4> kMelds = {{
 
 // What each seat holds after the series: the melds from the first meld slot (3 own, 4 the
 // others) in sorted order, a gang's fourth tile giving its slot to the next tile unless it comes
-// last; the next meld's three slots follow the restored ones, the concealed row beside them.
+// last; the next meld's three slots follow the restored ones, the concealed row beside them. The
+// row stands where a row beside the same melds stands in play: from place 4, three a meld.
 struct SeatCase {
     int side;
     int meldCursor, firstConcealed, concealed, flowers, specials;
     std::vector<int16_t> meldSlots;  // the codes of slots 0..n of the melds (0 empty)
     int fourth;                      // the slot of a gang's fourth tile laid last (-1 none)
+    int firstRowPlace;
 };
 const SeatCase kSeatCases[] = {
-    {0, 11, 12, 5, 1, 1, {0, 0, 0, 0x81, 0x81, 0x81, 0x45, 0x45, 0x45, 0x45}, 9},
-    {1, 12, 12, 4, 2, 0, {0, 0, 0, 0, 0x29, 0x29, 0x29, 0x16, 0x16, 0x16}, -1},
-    {2, 9, 9, 10, 0, 1, {0, 0, 0, 0, 0x86, 0x86, 0x86}, -1},
+    {0, 11, 12, 5, 1, 1, {0, 0, 0, 0x81, 0x81, 0x81, 0x45, 0x45, 0x45, 0x45}, 9, 10},
+    {1, 12, 12, 4, 2, 0, {0, 0, 0, 0, 0x29, 0x29, 0x29, 0x16, 0x16, 0x16}, -1, 10},
+    {2, 9, 9, 10, 0, 1, {0, 0, 0, 0, 0x86, 0x86, 0x86}, -1, 7},
     {3,
      18,
      18,
@@ -162,6 +165,7 @@ const SeatCase kSeatCases[] = {
      1,
      1,
      {0, 0, 0, 0, 0x41, 0x41, 0x41, 0x42, 0x42, 0x42, 0x43, 0x43, 0x43, 0x44, 0x44, 0x44, 0x44},
+     16,
      16},
 };
 
@@ -200,6 +204,14 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
             const TablePlace at = RestoredMeldAt(e.side, static_cast<int>(j), row, rs);
             EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
             EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+        }
+        for (int i = 0; i < row.ConcealedCount; ++i) {
+            const SceneItem& tile =
+                tiles[static_cast<size_t>(row.Slot[e.firstConcealed + i].ImageIndex)];
+            const TablePlace at = HandRowAt(e.side, e.firstRowPlace + i, row, rs);
+            EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+            EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+            EXPECT_EQ(tile.width, rs.Width(kHandSize[e.side][0])) << tile;
         }
         // The 中 column at the hand origin (the right seat's 10 pixels left), 18 pixels a tile
         // higher; the special tiles beside it. Neither is a live flower.

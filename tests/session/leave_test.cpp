@@ -172,10 +172,7 @@ TEST(Leave, ThePluginIsToldFirstAndShutDown) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    auto plugin = std::make_unique<test::RecordingPlugin>();
-    test::RecordingPlugin& p = *plugin;
-    PropsOf(c).PropPlugin = std::move(plugin);
-    PropsOf(c).Prop_GameDllState = 1;
+    test::RecordingPlugin& p = test::InstallPlugin(c, 1);
     plat::Millis clicked = wc.world.Loop().Now();
     c.frmExit.Show();
     c.frmExit.pbCloseMe.FireClick();

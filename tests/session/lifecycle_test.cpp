@@ -60,10 +60,7 @@ TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    auto plugin = std::make_unique<test::RecordingPlugin>();
-    test::RecordingPlugin& p = *plugin;
-    PropsOf(c).PropPlugin = std::move(plugin);
-    PropsOf(c).Prop_GameDllState = 1;
+    test::RecordingPlugin& p = test::InstallPlugin(c, 1);
     test::SetTimeoutCount(c, 2);
     test::SetBossKeyUsed(c);
     test::SetCountdownDefault(c, 0);  // as the boss key leaves it
@@ -135,8 +132,7 @@ TEST(Lifecycle, ClosingTheWindowShutsEverythingDownAndEnds) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    PropsOf(c).PropPlugin = std::make_unique<test::RecordingPlugin>();
-    PropsOf(c).Prop_GameDllState = 2;
+    test::InstallPlugin(c, 2);
     c.frmExit.Show();
     LoadReconnectWindow(c);
     c.Talk.Show();

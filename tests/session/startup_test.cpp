@@ -4,15 +4,16 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "commands/video_setting.h"
 #include "connection/roster_state.h"
+#include "connection/spectating.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "platform/core/profile.h"
 #include "props/state.h"
 #include "session/startup.h"
+#include "support/files.h"
 #include "support/world.h"
 #include "table/state.h"
 #include "table/turn_state.h"
@@ -100,7 +101,7 @@ TEST(Startup, FieldsOfAFifteenFieldLine) {
     EXPECT_EQ(tc->turn.CountdownDefault, 10);
     EXPECT_EQ(PropsOf(*tc).Prop_swicth, 3);
     EXPECT_EQ(PropsOf(*tc).PropInitParam, -2);
-    EXPECT_EQ(n.SpectatorMode, 0);
+    EXPECT_FALSE(Spectating(*tc));
     // Mode 7 starts no connection and leaves the scheduler off.
     EXPECT_FALSE(tc->main.TimerBong.Enabled());
     EXPECT_EQ(tc->main.Sysmsg[0].List(0), "正在连接服务器...");
@@ -126,7 +127,7 @@ TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
     std::string line = "watcher$tk$127.0.0.1$" + std::to_string(server.Port()) + "$二号桌$123456";
     auto& tc = w.Start({line});
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
-    EXPECT_EQ(tc->net.SpectatorMode, -1);
+    EXPECT_TRUE(Spectating(*tc));
     EXPECT_EQ(tc->net.ConnectMode, 0);
     EXPECT_DOUBLE_EQ(tc->roster.PlayerInfo[0].UserId, 123456.0);
     EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
@@ -354,12 +355,38 @@ TEST(Startup, ADamagedVideoSwitchFileReadsAsVideoOnAndIsWrittenAgain) {
         const auto ini = tc.home->Path() / "vidiosetting.ini";
         EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini), "1");
 
-        std::ostringstream written;
-        written << std::ifstream(ini, std::ios::binary).rdbuf();
-        auto& next = startOn(written.str());
+        auto& next = startOn(test::ReadAll(ini));
         ASSERT_FALSE(next.Ended()) << next.app->EndReason();
         EXPECT_EQ(VideoOf(*next).VideoEnabled, -1);
         EXPECT_FALSE(next.TraceHas("vidiosetting.ini"));
+    }
+}
+
+// A vidiosetting.ini that is no regular file is taken as absent, and the trace says so: the
+// client starts with video on and writes the file anew in its place (a folder stays, unwritten).
+// A link to a regular file is read, and stays a link.
+TEST(Startup, AVideoSwitchFileThatIsNoRegularFileIsTakenAsAbsent) {
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        auto& tc = w.Start({test::CommandLine(1), 1280, 1024, false});
+        const auto ini = tc.home->Path() / "vidiosetting.ini";
+        test::PutInPlaceOfAFile(ini, kind, "[vidiosetting]\r\nvidiovalue=0\r\n");
+        try {
+            tc->main.Load();
+        } catch (const plat::ProgramEnded&) {
+        }
+        ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
+        const bool linked = kind == test::NotAFile::LinkToAFile;
+        EXPECT_EQ(VideoOf(*tc).VideoEnabled, linked ? 0 : -1);
+        EXPECT_EQ(tc.TraceHas("ini file is no regular file, taken as absent: " + ini.string()),
+                  !linked);
+        EXPECT_EQ(std::filesystem::is_symlink(ini), linked);
+        if (kind != test::NotAFile::Folder) {
+            EXPECT_EQ(plat::GetPrivateProfileString("vidiosetting", "vidiovalue", "x", ini),
+                      linked ? "0" : "1");
+        }
     }
 }
 

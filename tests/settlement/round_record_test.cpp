@@ -189,6 +189,34 @@ TEST_F(History, AFileTooLargeToReadHoldsNoHand) {
     EXPECT_EQ(HistoryBytes().find("[juNum:1]"), std::string::npos);
 }
 
+// A history that is no regular file is taken as absent, and the trace says so: a hand's end
+// writes the hand into a regular file in its place and shows it again from there; a folder takes
+// no hand and shows none. A link to a regular file is written through, and stays a link.
+TEST_F(History, AFileThatIsNoRegularFileIsTakenAsAbsent) {
+    Hand(1, {Side{}, Side{}, Side{}, Side{}});
+    const Board stored = AsReadBack(Shown());
+    const std::filesystem::path history = HistoryPath();
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::PutInPlaceOfAFile(history, kind);
+        const long traced =
+            tc->TraceCount("ini file is no regular file, taken as absent: " + HistoryPath());
+        Hand(1, {Side{}, Side{}, Side{}, Side{}});
+        Scribble();
+        Board expected = Shown();
+        expected.names = {"", "", "", ""};
+        LoadRoundRecord(c(), 1);
+        const bool linked = kind == test::NotAFile::LinkToAFile;
+        EXPECT_EQ(Shown(), kind == test::NotAFile::Folder ? expected : stored);
+        EXPECT_EQ(std::filesystem::is_symlink(history), linked);
+        EXPECT_EQ(tc->TraceCount("ini file is no regular file, taken as absent: " + HistoryPath()) >
+                      traced,
+                  !linked);
+        std::filesystem::remove_all(history);
+        std::filesystem::remove(HistoryPath() + ".target");
+    }
+}
+
 TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
     struct DamageCase {
         const char* what;

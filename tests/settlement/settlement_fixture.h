@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "settlement/score_form.h"
 #include "settlement/settlement_table.h"
 #include "settlement/state.h"
+#include "support/files.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 
@@ -140,10 +140,7 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
 
     std::string HistoryPath() { return c().app.ProgramPath() + "/info.wq"; }
     // The bytes of the history file.
-    std::string HistoryBytes() {
-        std::ifstream in(HistoryPath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string HistoryBytes() { return test::ReadAll(HistoryPath()); }
 };
 
 }  // namespace settle

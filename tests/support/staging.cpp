@@ -33,7 +33,7 @@ void SetCountdownDefault(Client& c, int16_t seconds) {
 }
 
 void SetSpectating(Client& c, bool spectating) {
-    c.net.SpectatorMode = Flag(spectating);
+    c.net.Spectator.SpectatorMode = Flag(spectating);
 }
 
 void SetEchoToken(Client& c, EchoBytes token) {

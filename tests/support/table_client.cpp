@@ -93,4 +93,11 @@ void TableClient::LobbySays(int32_t msg) {
     world.Loop().DoEvents();
 }
 
+void TableClient::Forget() {
+    for (size_t i = 0; i < server.ConnectionCount(); ++i)
+        server.At(i).Forget();
+    lobby.Forget();
+    tc->app->ForgetTraceLines();
+}
+
 }  // namespace test

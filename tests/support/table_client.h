@@ -73,6 +73,9 @@ class TableClient {
     void AdvanceSeconds(double s) { world.Advance(Seconds(s)); }
     // The lobby posts a message to the client's window, and it is handled.
     void LobbySays(int32_t msg);
+    // Drops what the world has recorded so far: the packets the server received, the lobby's
+    // messages and the client's trace lines (a long run that reads none of them).
+    void Forget();
 
   private:
     struct Table {

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 #include "platform/core/errors.h"
@@ -18,26 +17,6 @@
 #include "window/main_form.h"
 
 namespace test {
-
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tctest-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    char* made = ::mkdtemp(buf.data());
-    if (!made) throw std::runtime_error("cannot make a temporary folder");
-    path_ = made;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc);
-    std::filesystem::resize_file(file, size - tail.size());
-    std::ofstream(file, std::ios::binary | std::ios::app) << tail;
-}
 
 // ---------------------------------------------------------------- server
 
@@ -65,11 +44,17 @@ std::vector<Packet> ServerConnection::Packets() const {
 }
 
 void ServerConnection::Send(const std::vector<uint8_t>& bytes) {
-    stream_.Send(bytes);
+    if (!closed_) stream_.Send(bytes);
 }
 
 void ServerConnection::Send(const Packet& p) {
-    stream_.Send(p);
+    if (!closed_) stream_.Send(p);
+}
+
+void ServerConnection::Forget() {
+    received_.erase(
+        received_.begin(),
+        received_.begin() + static_cast<long>(received_.size() / kPacketSize * kPacketSize));
 }
 
 void ServerConnection::Close() {

@@ -18,6 +18,7 @@
 #include "platform/core/loop.h"
 #include "platform/core/window_registry.h"
 #include "platform/net/tcp.h"
+#include "support/files.h"
 #include "support/packets.h"
 #include "video/controls.h"
 
@@ -30,23 +31,6 @@ namespace test {
 
 class ScriptedRelay;
 
-// A temporary folder removed at the end of the test.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Makes a file of exactly `size` bytes that ends with `tail`, with zeros before it left as a hole
-// of the file system, so that a large file costs neither disk nor time.
-void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail);
-
 // One side of a scripted conversation: the server's end of a client's connection.
 class ServerConnection {
   public:
@@ -55,10 +39,14 @@ class ServerConnection {
     const std::vector<uint8_t>& Received() const { return received_; }
     // The whole packets received so far (a partial one at the end is left out).
     std::vector<Packet> Packets() const;
+    // Bytes for the client; on a closed connection they reach nobody and are dropped.
     void Send(const std::vector<uint8_t>& bytes);
     void Send(const Packet& p);
     void Close();
     bool Closed() const { return closed_; }
+    // Drops the whole packets received so far (a long run that reads none of them); a packet
+    // still arriving stays, so that the framing of what follows is kept.
+    void Forget();
 
   private:
     plat::TcpStream stream_;
@@ -104,6 +92,8 @@ class FakeLobby {
     void PostTo(int32_t window, int32_t msg) { registry_.Post(window, msg, 0, 0); }
     // The window disappears.
     void Close();
+    // Drops the messages recorded so far.
+    void Forget() { messages_.clear(); }
     int32_t Handle() const { return handle_; }
 
   private:

@@ -211,7 +211,7 @@ TEST_P(Flowers, AnotherSeatsReplacementStandsApartUnderItsBubble) {
         }
         ASSERT_TRUE(tile && bubble);
         EXPECT_EQ(tile->picture, h.picture(StandingBack(side)));
-        const TablePlace at = DrawnTilePosition(h.c(), side, last);
+        const TablePlace at = DrawnTilePosition(h.c(), side, last, DrawnFrom::Back);
         EXPECT_FLOAT_EQ(tile->left, at.left) << side;
         EXPECT_FLOAT_EQ(tile->top, at.top) << side;
         EXPECT_GT(bubble->place, tile->place) << side;

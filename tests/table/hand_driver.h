@@ -217,7 +217,7 @@ class HandDriver {
         const ReceivedPacket read =
             Receive(test::Cmd(CmdRevealTiles).Seat(bit(side)).Values(values));
         std::array<int16_t, 4> v = read.info.value;
-        const bool watching = c().net.SpectatorMode != 0;
+        const bool watching = Spectating(c());
         RevealSeatTiles(c(), read.info.seat & 15, v,
                         watching ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat);
     }

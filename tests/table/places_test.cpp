@@ -49,6 +49,8 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
         PlaceCase row;
         int f;
         float drawnLeft, drawnTop;
+        // The left of a tile drawn from the wall's front where it differs (-1 the same).
+        float frontLeft = -1;
     };
     // Slot 5 of the own row and slot 4 of the others, at the hand size.
     const RowCase cases[] = {
@@ -57,6 +59,9 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
         {{0, 1, 4, 140, 244.5f}, 1, 140, 254.5f},  // a gang of four flagged tiles
         {{0, 2, 4, 698, 122}, 0, 688, 122},
         {{0, 3, 4, 917, 472.5f}, 0, 917, 462.5f},
+        // A gang of four flagged tiles shifts the right row 3 pixels left, but not a tile drawn
+        // from the front.
+        {{0, 3, 4, 914, 490}, 1, 914, 480, 917},
         {{1, 0, 5, 205, 441}, 0, 224, 441},
         {{1, 1, 4, 111.375f, 204}, 0, 111.375f, 211.8125f},
         {{1, 2, 4, 546, 95}, 0, 538.1875f, 95},
@@ -70,7 +75,10 @@ TEST(TablePlaces, HandRowAndDrawnTile) {
         PlaceCase drawn = k.row;
         drawn.left = k.drawnLeft;
         drawn.top = k.drawnTop;
-        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, s), drawn);
+        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, DrawnFrom::Back, s), drawn);
+        if (k.frontLeft >= 0) drawn.left = k.frontLeft;
+        ExpectPlace(DrawnTilePlace(k.row.side, k.row.n, origin, w, k.f, DrawnFrom::Front, s),
+                    drawn);
     }
 }
 
@@ -155,6 +163,81 @@ TEST(TablePlaces, WallMeldAndFlowerPlaces) {
                 break;
         }
     }
+}
+
+// The tiles a side sets aside, the tiles laid over a meld tile or a wall end, the tile a peng of
+// another seat leaves last in its row: `from` is the meld tile under the laid one, or the row tile
+// before the peng's last (where the top row and a watched row keep it: its own place). The watched
+// table's places go by the scale, the restored table's by plain pixels; the columns' tiles have
+// the watched and restored meld size.
+TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
+    enum Area { Dragon, Special, Over, PengEnd, WatchedPengEnd };
+    struct AreaCase {
+        Area area;
+        bool plain;
+        PlaceCase at;
+        TablePlace from;
+        MeldRise rise{};
+    };
+    const AreaCase cases[] = {
+        // The 中 column: at the origin, the right seat's 10 pixels left, 18 a tile higher.
+        {Dragon, false, {0, 0, 0, 19, 564}, {}},
+        {Dragon, false, {1, 3, 1, 728.1875f, 423.9375f}, {}},
+        {Dragon, true, {1, 3, 1, 726, 420}, {}},
+        // The special tiles beside it.
+        {Special, false, {0, 1, 1, 158, 192}, {}},
+        {Special, false, {0, 2, 2, 808, 86}, {}},
+        {Special, false, {1, 0, 0, 48, 441}, {}},
+        {Special, false, {1, 3, 0, 724.28125f, 428}, {}},
+        {Special, true, {1, 1, 0, 122, 160}, {}},
+        // A gang's fourth tile 18 over the row or the middle tile, an added tile 17 over the peng
+        // tile on the side columns, a restored fourth 17 plain pixels over its middle tile.
+        {Over, false, {1, 1, 0, 100, 185.9375f}, {100, 200}, kFourthTileRise},
+        {Over, false, {0, 2, 0, 740, 104}, {740, 122}, kFourthTileRise},
+        {Over, false, {0, 3, 0, 907, 453}, {907, 470}, kAddedTileRise},
+        {Over, false, {0, 0, 0, 148, 546}, {148, 564}, kAddedTileRise},
+        {Over, true, {1, 0, 0, 48, 424}, {48, 441}, kRestoredFourthRise},
+        {Over, true, {1, 1, 0, 125, 143}, {125, 160}, kRestoredFourthRise},
+        // A player's peng sets row place 13 (top) apart, 1.3 tiles past it, and the side columns'
+        // last tile 5 pixels left of the one before and 0.65 of a tile lower or higher; a watched
+        // peng moves row place 10 a whole tile a place from the origin.
+        {PengEnd, false, {0, 2, 13, 355.8f, 122}, {400, 122}},
+        {PengEnd, false, {1, 1, 13, 96.09375f, 322.75f}, {100, 300}},
+        {PengEnd, false, {0, 3, 13, 895, 270.75f}, {900, 300}},
+        {WatchedPengEnd, false, {0, 1, 10, 120, 642}, {120, 0}},
+        {WatchedPengEnd, false, {0, 2, 10, 502, 30}, {0, 30}},
+        {WatchedPengEnd, false, {0, 3, 10, 900, 110}, {900, 0}},
+    };
+    for (const AreaCase& k : cases) {
+        const PlaceCase& at = k.at;
+        const ScreenScale s = k.plain ? kPlainPixels : ScaleAt(at.scale);
+        const TablePlace origin = kHandOrigin[at.scale][at.side];
+        const TileExtent tile = ScaledTileSize(TileSize::OpenRow, at.side, ScaleAt(at.scale));
+        const int w = ScaledTileSize(TileSize::Flower, at.side, ScaleAt(at.scale)).width;
+        switch (k.area) {
+            case Dragon:
+                ExpectPlace(DragonColumnPlace(at.side, at.n, origin, s), at);
+                break;
+            case Special:
+                ExpectPlace(SpecialColumnPlace(at.side, at.n, origin, tile, s), at);
+                break;
+            case Over:
+                ExpectPlace(OverMeldPlace(at.side, k.from, origin, k.rise, s), at);
+                break;
+            case PengEnd:
+            case WatchedPengEnd:
+                ExpectPlace(PengRowEndPlace(at.side, at.n, k.from, k.from, origin, w,
+                                            k.area == WatchedPengEnd, s),
+                            at);
+                break;
+        }
+    }
+    // A tile shown over a wall end as far above it as a stack's lower tile lies below its upper.
+    ExpectPlace(OverWallEndPlace(0, {400, 389.0625f}), {1, 0, 0, 400, 367.0625f});
+    ExpectPlace(OverWallEndPlace(2, {500, 208}), {0, 2, 0, 500, 192});
+    // A discard in the middle of the table picture.
+    ExpectPlace(MiddlePlace(1024, 768, 36, 50), {0, 0, 0, 494, 359});
+    ExpectPlace(MiddlePlace(800, 600, 43.2, 60), {1, 0, 0, 378.4f, 270});
 }
 
 TEST(TablePlaces, DiscardPools) {

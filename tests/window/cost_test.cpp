@@ -13,6 +13,7 @@
 
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
+#include "support/files.h"
 #include "support/frame_cost.h"
 #include "support/microsocks.h"
 #include "support/process.h"
@@ -45,8 +46,7 @@ double ResidentMb(const std::string& pid) {
 
 // Processor time a process has used, in seconds; -1 when it cannot be read.
 double CpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text = test::ReadAll("/proc/" + std::to_string(pid) + "/stat");
     size_t end = text.rfind(')');
     if (end == std::string::npos) return -1;
     std::istringstream rest(text.substr(end + 2));
@@ -67,8 +67,7 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
     while (dirent* e = ::readdir(proc)) {
         std::string pid = e->d_name;
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat("/proc/" + pid + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::string text = test::ReadAll("/proc/" + pid + "/stat");
         size_t open = text.find('('), close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
         std::istringstream rest(text.substr(close + 2));

@@ -1,25 +1,15 @@
 // The ini-file class: one file per instance, read and written one key at a time, nothing cached.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/text.h"
+#include "support/files.h"
 #include "support/world.h"
 #include "window/ini_file.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 std::string Gbk(const std::string& utf8) {
     std::vector<uint8_t> b = plat::Utf8ToGbk(utf8);
@@ -123,6 +113,44 @@ TEST_F(IniFile, AFileLargerThanItsLimitIsTakenAsAbsentWithATraceLine) {
     test::WriteSparseFile(path, 64, "\n[s]\r\nk=v\r\n");
     EXPECT_EQ(small.GetIniKey("s", "k"), "v");
     EXPECT_EQ(lines.size(), 3u);
+}
+
+// Anything but a regular file at the path is taken as absent: nothing is read from it, no call
+// waits on it, each call says so in the trace, and a write puts a regular file in its place (a
+// folder stays, and the write fails). A link to a regular file is the file: read, and written
+// through with the link kept.
+TEST_F(IniFile, AnythingButARegularFileIsTakenAsAbsent) {
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::PutInPlaceOfAFile(path, kind, "[s]\r\nk=linked\r\n");
+        std::vector<std::string> lines;
+        classIniFile traced([&](const std::string& line) { lines.push_back(line); });
+        traced.SetINIFileName(path.string());
+        const bool linked = kind == test::NotAFile::LinkToAFile;
+        EXPECT_EQ(traced.GetIniKey("s", "k"), linked ? "linked" : "");
+        EXPECT_EQ(traced.GetIniSection("s").Get("k"), linked ? "linked" : "");
+        traced.WriteIniKey("s", "a", "1");
+        traced.WriteIniSection("s", {{"b", "2"}});
+        // Two reads and the first write meet it; the second write meets the written file, or
+        // the folder again.
+        const size_t met = linked ? 0 : kind == test::NotAFile::Folder ? 4 : 3;
+        EXPECT_EQ(lines,
+                  std::vector<std::string>(
+                      met, "ini file is no regular file, taken as absent: " + path.string()));
+        if (kind == test::NotAFile::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+            EXPECT_EQ(ini.GetIniKey("s", "a"), "");
+        } else if (linked) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+            EXPECT_EQ(ReadAll(path.string() + ".target"), "[s]\r\nk=linked\r\na=1\r\nb=2\r\n");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+            EXPECT_EQ(ReadAll(path), "[s]\r\na=1\r\nb=2\r\n");
+        }
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+        std::filesystem::remove_all(path);
+        std::filesystem::remove(path.string() + ".target");
+    }
 }
 
 TEST_F(IniFile, AFileThatCannotBeWrittenKeepsItsContentAndNothingIsReported) {

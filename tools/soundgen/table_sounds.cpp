@@ -135,9 +135,13 @@ Signal Shuffle() {
         s.samples[i] *= static_cast<float>(std::sin(std::numbers::pi * t / kLength));
     }
     for (int k = 0; k < 110; ++k) {
-        double at = rng.Between(0.03, kLength - 0.12);
-        double envelope = std::sin(std::numbers::pi * at / kLength);
-        Clack(s, rng, at, rng.Between(0.15, 0.45) * envelope, rng.Between(0.8, 1.3));
+        // One draw after the other: the order in which a call's arguments are worked out is the
+        // compiler's to choose, and each compiler would draw them in its own order.
+        const double at = rng.Between(0.03, kLength - 0.12);
+        const double envelope = std::sin(std::numbers::pi * at / kLength);
+        const double amp = rng.Between(0.15, 0.45) * envelope;
+        const double pitch = rng.Between(0.8, 1.3);
+        Clack(s, rng, at, amp, pitch);
     }
     Finish(s, 0.6);
     return s;

@@ -93,6 +93,8 @@ class App {
     // One line per outwardly visible effect that has no other witness.
     void Trace(const std::string& line);
     const std::vector<std::string>& TraceLines() const { return traceLines_; }
+    // Drops the lines kept so far (a long test run that reads none of them).
+    void ForgetTraceLines() { traceLines_.clear(); }
 
     // Ends the program: every timer, socket watch and window of the program is dropped and the
     // current handler is unwound (ProgramEnded). Under the real clock the loop then quits.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -25,24 +26,18 @@ std::string TrimBlanks(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The whole file as stored, in the GBK code page; empty when it is missing, cannot be read (a
-// folder of that name among them reads as far as it went) or holds more than it may (also when
-// it grows past that while it is read).
+// The whole file as stored, in the GBK code page; empty when a reader takes it as missing (see
+// ProfileFileState), also when it grows past what it may hold while it is read.
 std::string ReadFile(const ProfileFile& file) {
     std::string bytes;
-    int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return bytes;
+    OpenedProfileFile opened(file);
+    if (opened.State() != ProfileFileState::Regular) return bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        if (static_cast<uintmax_t>(st.st_size) > file.largest) {
-            ::close(fd);
-            return bytes;
-        }
+    if (::fstat(opened.Fd(), &st) == 0 && st.st_size > 0)
         bytes.reserve(static_cast<size_t>(st.st_size));
-    }
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = ::read(opened.Fd(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         bytes.append(buf, static_cast<size_t>(n));
@@ -51,8 +46,19 @@ std::string ReadFile(const ProfileFile& file) {
             break;
         }
     }
-    ::close(fd);
     return bytes;
+}
+
+// Where a write puts the file: a link that leads to a regular file is written through, into the
+// file it leads to; anything else at the path (a regular file, or what a reader takes as missing:
+// a named pipe, a link that leads nowhere or round to itself) is replaced.
+std::filesystem::path WriteTarget(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return file;
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(file, ec);
+    return ec ? file : target;
 }
 
 // One line of the file: where it starts, its text without the line end, and where the next
@@ -63,21 +69,52 @@ struct Line {
     size_t next = 0;
 };
 
-// The line that starts at `at`. A line ends in CR, LF or CR LF (no byte of a double-byte
-// character is either).
-Line LineAt(std::string_view bytes, size_t at) {
-    size_t end = bytes.find_first_of("\r\n", at);
-    Line l;
-    l.start = at;
-    if (end == std::string_view::npos) {
-        l.text = bytes.substr(at);
-        l.next = bytes.size();
+// The file's lines from its start. A line ends in CR, LF or CR LF (no byte of a double-byte
+// character is either). Each line end is found once: the next CR and the next LF are each
+// looked for again only once the lines have passed them, so that a file holding only one of the
+// two is not searched to its end at every line.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool AtEnd() const { return at_ >= bytes_.size(); }
+    Line Next() {
+        Line l;
+        l.start = at_;
+        const size_t end = std::min(Upcoming(cr_, '\r'), Upcoming(lf_, '\n'));
+        l.text = bytes_.substr(at_, end - at_);
+        if (end == bytes_.size()) {
+            l.next = end;
+        } else {
+            const bool crLf =
+                bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n';
+            l.next = end + (crLf ? 2 : 1);
+        }
+        at_ = l.next;
         return l;
     }
-    l.text = bytes.substr(at, end - at);
-    l.next = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
-    return l;
-}
+
+  private:
+    // Where the next byte ch at or after the current line's start is; the file's size when no
+    // byte ch is left.
+    struct Mark {
+        size_t at = 0;
+        bool known = false;
+    };
+    size_t Upcoming(Mark& mark, char ch) {
+        if (!mark.known || mark.at < at_) {
+            const void* found = std::memchr(bytes_.data() + at_, ch, bytes_.size() - at_);
+            mark.at = found ? static_cast<size_t>(static_cast<const char*>(found) - bytes_.data())
+                            : bytes_.size();
+            mark.known = true;
+        }
+        return mark.at;
+    }
+
+    std::string_view bytes_;
+    size_t at_ = 0;
+    Mark cr_, lf_;
+};
 
 std::string Decode(std::string_view stored) {
     return GbkToUtf8(
@@ -133,9 +170,8 @@ struct Section {
 
 Section Find(std::string_view bytes, const std::string& section) {
     Section s;
-    for (size_t at = 0; at < bytes.size();) {
-        Line l = LineAt(bytes, at);
-        at = l.next;
+    for (LineReader lines(bytes); !lines.AtEnd();) {
+        Line l = lines.Next();
         if (auto name = SectionOf(l.text)) {
             if (s.found) break;  // the first matching section is the one that counts
             if (EqualsNoCase(*name, section)) {
@@ -222,10 +258,14 @@ struct Edit {
 // Replaces the file with its edited bytes at once: they are written beside it, to the disk,
 // and then renamed into its place, so that a failed or interrupted write leaves the file as it
 // was. Lines the edit does not touch keep their bytes.
-bool Replace(const std::filesystem::path& file, std::string_view bytes, const Edit& edit) {
+bool Replace(const std::filesystem::path& path, std::string_view bytes, const Edit& edit) {
+    const std::filesystem::path file = WriteTarget(path);
     std::filesystem::path tmp = file;
     tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The scratch file is always made new, so that nothing left in its place (an earlier write's
+    // remains, a named pipe, a link) is opened or written through.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     auto out = std::make_unique<FileWriter>(fd);
     size_t from = 0;
@@ -266,10 +306,52 @@ bool Replace(const std::filesystem::path& file, std::string_view bytes, const Ed
 
 }  // namespace
 
-bool ProfileTooLarge(const ProfileFile& file) {
+OpenedProfileFile::OpenedProfileFile(const ProfileFile& file) {
+    const char* path = file.path.c_str();
     struct stat st {};
-    return ::stat(file.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           static_cast<uintmax_t>(st.st_size) > file.largest;
+    if (::stat(path, &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            // A link whose target is missing is there all the same, and leads nowhere.
+            state_ =
+                ::lstat(path, &st) == 0 ? ProfileFileState::NotRegular : ProfileFileState::Missing;
+        } else {
+            state_ = err == ELOOP ? ProfileFileState::NotRegular : ProfileFileState::Unreadable;
+        }
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // Not opened at all: opening a device may do something of its own.
+        state_ = ProfileFileState::NotRegular;
+        return;
+    }
+    // Without waiting: should a named pipe have taken the file's place since the look above, the
+    // open does not wait for a writer, and the type of what was opened refuses it.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        state_ = ProfileFileState::Unreadable;
+        return;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        state_ = ProfileFileState::NotRegular;
+        return;
+    }
+    if (static_cast<uintmax_t>(st.st_size) > file.largest) {
+        ::close(fd);
+        state_ = ProfileFileState::TooLarge;
+        return;
+    }
+    fd_ = fd;
+    state_ = ProfileFileState::Regular;
+}
+
+OpenedProfileFile::~OpenedProfileFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+ProfileFileState ExamineProfileFile(const ProfileFile& file) {
+    return OpenedProfileFile(file).State();
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,

@@ -28,8 +28,36 @@ struct ProfileFile {
     size_t largest;
 };
 
-// Whether the file is there and holds more than it may.
-bool ProfileTooLarge(const ProfileFile& file);
+// What a reader finds at a profile file's path. Only a regular file (or a link to one) of at
+// most the bytes it may hold is read; anything else counts as missing, and a write replaces it
+// with a regular file. No look at the path blocks: a named pipe in its place is not opened for
+// reading as a pipe would be.
+enum class ProfileFileState {
+    Missing,     // nothing there
+    Regular,     // a regular file the reader takes
+    TooLarge,    // a regular file holding more than it may
+    NotRegular,  // a folder, a named pipe, a device, a link that leads nowhere or to itself
+    Unreadable,  // a path that cannot be looked at, or a regular file that cannot be opened
+};
+
+// A profile file opened for reading: the descriptor (closed with the object, -1 when the state
+// is not Regular) and what was found.
+class OpenedProfileFile {
+  public:
+    explicit OpenedProfileFile(const ProfileFile& file);
+    ~OpenedProfileFile();
+    OpenedProfileFile(const OpenedProfileFile&) = delete;
+    OpenedProfileFile& operator=(const OpenedProfileFile&) = delete;
+    ProfileFileState State() const { return state_; }
+    int Fd() const { return fd_; }
+
+  private:
+    int fd_ = -1;
+    ProfileFileState state_ = ProfileFileState::Missing;
+};
+
+// What a reader of the file finds there now.
+ProfileFileState ExamineProfileFile(const ProfileFile& file);
 
 // The value of key in section, or defaultValue when the file, the section or the key is missing.
 // At most maxBytes - 1 bytes are returned (the buffer size of the caller).

@@ -33,6 +33,9 @@ socklen_t AbstractAddress(const std::string& name, sockaddr_un& addr) {
 
 // The longest message line, newline excluded.
 constexpr size_t kMaxLine = 256;
+// The most bytes of a connection read in one turn of the loop; the rest waits for the next turn,
+// so that a sender that never stops writing cannot hold the loop.
+constexpr size_t kReadPerTurn = 4096;
 
 bool ProcessAlive(pid_t pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
@@ -133,6 +136,8 @@ WindowRegistry::~WindowRegistry() {
         open.push_back(fd);
     for (int fd : open)
         DropIncoming(fd);
+    for (auto& [h, fd] : outgoing_)
+        ::close(fd);
 }
 
 std::filesystem::path WindowRegistry::InfoPath(int32_t handle) const {
@@ -307,29 +312,76 @@ std::optional<int32_t> WindowRegistry::Send(int32_t handle, int32_t msg, int32_t
 
 std::optional<int32_t> WindowRegistry::Deliver(int32_t handle, char kind, int32_t msg, int32_t w,
                                                int32_t l) {
-    if (!CaptionOf(handle)) return std::nullopt;
-    ClosesFd sock{::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
-    if (sock.fd < 0) return std::nullopt;
+    if (!CaptionOf(handle)) {
+        DropConnection(handle);
+        return std::nullopt;
+    }
     Clock::time_point deadline = Clock::now() + kSendWait;
+    char line[96];
+    std::snprintf(line, sizeof line, "%c %d %d %d\n", kind, msg, w, l);
+    int fd = -1;
+    for (;;) {
+        const bool kept = outgoing_.count(handle) != 0;
+        fd = Connection(handle, deadline);
+        if (fd < 0) return std::nullopt;
+        if (WriteAll(fd, line, deadline)) break;
+        // A kept connection that the window's program closed (it took its window down and made
+        // another of the same handle) takes nothing: the line goes once more on a new one. A
+        // window that takes nothing in time is not written to again on another connection,
+        // which its program might read first.
+        const bool closed = errno == EPIPE || errno == ECONNRESET;
+        DropConnection(handle);
+        if (!kept || !closed) return std::nullopt;
+    }
+    if (kind == 'P') return 0;
+    auto reply = ReadLine(fd, deadline);
+    if (reply && reply->size() > 2 && (*reply)[0] == 'R') {
+        return static_cast<int32_t>(std::strtol(reply->c_str() + 2, nullptr, 10));
+    }
+    // The window took the message but gave no answer in time. It may answer later: the
+    // connection goes, so that the late answer is not read as the answer to a later message.
+    DropConnection(handle);
+    return 0;
+}
+
+int WindowRegistry::Connection(int32_t handle, Clock::time_point deadline) {
+    if (auto it = outgoing_.find(handle); it != outgoing_.end()) return it->second;
+    DropClosedConnections();
+    ClosesFd sock{::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+    if (sock.fd < 0) return -1;
     sockaddr_un addr;
     socklen_t len = AbstractAddress(SocketName(handle), addr);
     // A local connection is made at once or refused; a window whose queue of connections is
     // full is given until the deadline.
     while (::connect(sock.fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
         if (errno == EINTR) continue;
-        if (errno != EAGAIN || Clock::now() >= deadline) return std::nullopt;
+        if (errno != EAGAIN || Clock::now() >= deadline) return -1;
         ::poll(nullptr, 0, 1);
     }
-    if (!SameUser(sock.fd)) return std::nullopt;  // a window of another user is none of ours
-    char line[96];
-    std::snprintf(line, sizeof line, "%c %d %d %d\n", kind, msg, w, l);
-    if (!WriteAll(sock.fd, line, deadline)) return std::nullopt;
-    if (kind == 'P') return 0;
-    auto reply = ReadLine(sock.fd, deadline);
-    if (reply && reply->size() > 2 && (*reply)[0] == 'R') {
-        return static_cast<int32_t>(std::strtol(reply->c_str() + 2, nullptr, 10));
+    if (!SameUser(sock.fd)) return -1;  // a window of another user is none of ours
+    const int fd = sock.fd;
+    sock.fd = -1;
+    outgoing_[handle] = fd;
+    return fd;
+}
+
+void WindowRegistry::DropConnection(int32_t handle) {
+    auto it = outgoing_.find(handle);
+    if (it == outgoing_.end()) return;
+    ::close(it->second);
+    outgoing_.erase(it);
+}
+
+void WindowRegistry::DropClosedConnections() {
+    for (auto it = outgoing_.begin(); it != outgoing_.end();) {
+        pollfd p{it->second, POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+            ::close(it->second);
+            it = outgoing_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    return 0;  // the window took the message but gave no answer in time
 }
 
 void WindowRegistry::OnAccept(int32_t handle) {
@@ -342,65 +394,110 @@ void WindowRegistry::OnAccept(int32_t handle) {
             std::count_if(incoming_.begin(), incoming_.end(),
                           [handle](const auto& in) { return in.second.handle == handle; }));
         // Another user's process may neither post nor send to a window of this one.
-        if (!SameUser(fd) || open >= kMaxPendingConnections) {
+        if (!SameUser(fd) || open >= kMaxConnections) {
             ::close(fd);
             continue;
         }
         EventLoop::Owner owner = it->second.owner;
         Incoming& in = incoming_[fd];
         in.handle = handle;
-        in.deadline = loop_->ScheduleAt(
-            loop_->Now() + kLineWaitMs, [this, fd] { DropIncoming(fd); }, owner);
+        in.owner = owner;
+        in.serial = nextIncomingSerial_++;
+        // The first line must come in time; later, only a line once begun.
+        ArmLineWait(fd);
         loop_->WatchFd(
             fd, true, false, [this, fd](bool, bool, bool) { OnIncoming(fd); }, owner);
-        // A line that is there already is taken at once, so that messages keep the order in
-        // which their connections came.
-        OnIncoming(fd);
+        OnIncoming(fd);  // lines that are there already are taken at once
     }
+}
+
+bool WindowRegistry::StillOpen(int fd, uint64_t serial) const {
+    auto it = incoming_.find(fd);
+    return it != incoming_.end() && it->second.serial == serial;
+}
+
+void WindowRegistry::ArmLineWait(int fd) {
+    auto it = incoming_.find(fd);
+    if (it == incoming_.end() || it->second.deadline != 0) return;
+    const uint64_t serial = it->second.serial;
+    it->second.deadline = loop_->ScheduleAt(
+        loop_->Now() + kLineWaitMs,
+        [this, fd, serial] {
+            if (!StillOpen(fd, serial)) return;
+            incoming_[fd].deadline = 0;
+            DropIncoming(fd);
+        },
+        it->second.owner);
 }
 
 void WindowRegistry::OnIncoming(int fd) {
     auto it = incoming_.find(fd);
     if (it == incoming_.end()) return;
-    std::string& line = it->second.line;
-    char buf[kMaxLine + 1];
-    for (;;) {
+    const uint64_t serial = it->second.serial;
+    bool ended = false;
+    char buf[512];
+    for (size_t read = 0; read < kReadPerTurn;) {
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // the rest comes later
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;  // the rest comes later
         if (n <= 0) {
-            DropIncoming(fd);
-            return;
+            ended = true;
+            break;
         }
-        line.append(buf, static_cast<size_t>(n));
-        if (line.find('\n') != std::string::npos) break;
-        if (line.size() > kMaxLine) {
+        read += static_cast<size_t>(n);
+        std::string& pending = it->second.pending;
+        pending.append(buf, static_cast<size_t>(n));
+        const size_t lastEnd = pending.rfind('\n');
+        const size_t begun =
+            lastEnd == std::string::npos ? pending.size() : pending.size() - lastEnd - 1;
+        if (begun > kMaxLine) {
             DropIncoming(fd);
             return;
         }
     }
-    int32_t handle = it->second.handle;
-    std::string text = line.substr(0, line.find('\n'));
-    DropIncoming(fd, false);
-    ClosesFd sock{fd};
+    // Each line is taken off the connection before its window handles it: a handler that lets
+    // the loop run meets the connection's next lines there, still in order.
+    for (;;) {
+        it = incoming_.find(fd);
+        if (it == incoming_.end() || it->second.serial != serial) return;
+        Incoming& in = it->second;
+        const size_t end = in.pending.find('\n');
+        if (end == std::string::npos) break;
+        std::string line = in.pending.substr(0, end);
+        in.pending.erase(0, end + 1);
+        if (in.deadline != 0) {
+            loop_->Cancel(in.deadline);
+            in.deadline = 0;
+        }
+        TakeLine(fd, serial, in.handle, line);
+    }
+    if (ended) {
+        DropIncoming(fd);
+    } else if (!it->second.pending.empty()) {
+        ArmLineWait(fd);
+    }
+}
+
+void WindowRegistry::TakeLine(int fd, uint64_t serial, int32_t handle, const std::string& line) {
     char kind = 0;
     int msg = 0, w = 0, l = 0;
-    if (std::sscanf(text.c_str(), "%c %d %d %d", &kind, &msg, &w, &l) != 4) return;
+    if (std::sscanf(line.c_str(), "%c %d %d %d", &kind, &msg, &w, &l) != 4) return;
     auto window = local_.find(handle);
     if (window == local_.end()) return;
     Handler h = window->second.handler;
     int32_t r = h ? h(msg, w, l, kind == 'S') : 0;
-    // The answer is a few bytes into an empty socket: it goes at once or not at all.
-    if (kind == 'S') WriteAll(sock.fd, "R " + std::to_string(r) + "\n", Clock::now());
+    // The answer is a few bytes to a sender that waits for it: it goes at once or not at all.
+    if (kind == 'S' && StillOpen(fd, serial))
+        WriteAll(fd, "R " + std::to_string(r) + "\n", Clock::now());
 }
 
-void WindowRegistry::DropIncoming(int fd, bool close) {
+void WindowRegistry::DropIncoming(int fd) {
     auto it = incoming_.find(fd);
     if (it == incoming_.end()) return;
     loop_->UnwatchFd(fd);
-    loop_->Cancel(it->second.deadline);
+    if (it->second.deadline != 0) loop_->Cancel(it->second.deadline);
     incoming_.erase(it);
-    if (close) ::close(fd);
+    ::close(fd);
 }
 
 int WindowRegistry::TryLock(const std::string& name) {

@@ -3,14 +3,16 @@
 //
 // Every registered window owns a listening Unix-domain socket (in the abstract namespace) and a
 // small file in the registry folder naming its process and caption. Finding a window reads the
-// files; posting connects and writes one line; sending waits for the reply line, at most
-// kSendWait. Windows of this process are reached directly, without a socket, as a window thread
-// reaches its own windows.
+// files. A process reaches a window of another through one connection, made at its first
+// message and kept: each message is one line on it, so that the window takes the messages of one
+// sender in the order they were posted, as a window's message queue keeps them; sending waits
+// for the reply line, at most kSendWait. Windows of this process are reached directly, without a
+// socket, as a window thread reaches its own windows.
 //
 // Only processes of the same user reach a window, and only windows of the same user are reached
-// (the peer's credentials are checked on both ends). An accepted connection never blocks the
-// loop: its line is read as it arrives, within kLineWaitMs, and a window holds at most
-// kMaxPendingConnections of them at once.
+// (the peer's credentials are checked on both ends). A connection never blocks the loop: its
+// lines are read as they arrive, a line once begun (and a new connection's first line) must be
+// whole within kLineWaitMs, and a window holds at most kMaxConnections at once.
 #include <sys/types.h>
 
 #include <chrono>
@@ -38,9 +40,11 @@ class WindowRegistry {
     // The longest a message to a window of another process waits, in real time, for the
     // connection, the writing and (when sent) the answer.
     static constexpr std::chrono::milliseconds kSendWait{500};
-    // The longest an accepted connection may take to deliver its message line.
+    // The longest a connection may take to deliver a message line, from its first byte (for a
+    // new connection, from its acceptance).
     static constexpr Millis kLineWaitMs = 1000;
-    static constexpr size_t kMaxPendingConnections = 16;
+    // The most connections a window keeps: one for each program that talks to it.
+    static constexpr size_t kMaxConnections = 64;
 
     WindowRegistry(EventLoop& loop, std::filesystem::path dir);
     ~WindowRegistry();
@@ -83,19 +87,33 @@ class WindowRegistry {
         EventLoop::Owner owner;
         int listenFd = -1;
     };
-    // An accepted connection whose message line has not arrived in full.
+    // An accepted connection to a window of this process, with what has arrived of its next
+    // line.
     struct Incoming {
         int32_t handle = 0;
-        std::string line;
-        EventLoop::TimerId deadline = 0;
+        EventLoop::Owner owner = nullptr;  // the window's
+        uint64_t serial = 0;  // tells this connection from a later one on the same descriptor
+        std::string pending;
+        EventLoop::TimerId deadline = 0;  // for the line begun, 0 while none is
     };
     std::filesystem::path InfoPath(int32_t handle) const;
     void WriteInfo(int32_t handle, const std::string& caption);
     void OnAccept(int32_t handle);
     void OnIncoming(int fd);
-    // Stops watching an accepted connection; closes it unless told to keep it.
-    void DropIncoming(int fd, bool close = true);
+    // Hands one message line of a connection to its window; answers a sent one on the connection.
+    void TakeLine(int fd, uint64_t serial, int32_t handle, const std::string& line);
+    // Starts the wait for the line begun on a connection, unless it runs already.
+    void ArmLineWait(int fd);
+    bool StillOpen(int fd, uint64_t serial) const;
+    // Stops watching an accepted connection and closes it.
+    void DropIncoming(int fd);
     std::optional<int32_t> Deliver(int32_t handle, char kind, int32_t msg, int32_t w, int32_t l);
+    // The kept connection to a window of another process, made when there is none; -1 when the
+    // window cannot be reached.
+    int Connection(int32_t handle, std::chrono::steady_clock::time_point deadline);
+    void DropConnection(int32_t handle);
+    // Closes the kept connections that their windows have closed (their programs ended).
+    void DropClosedConnections();
 
     EventLoop* loop_;
     std::filesystem::path dir_;
@@ -103,6 +121,8 @@ class WindowRegistry {
     int32_t nextSerial_ = 1;
     std::map<int32_t, Local> local_;
     std::map<int, Incoming> incoming_;  // by descriptor
+    uint64_t nextIncomingSerial_ = 1;
+    std::map<int32_t, int> outgoing_;  // kept connections to windows of other processes, by handle
     Lifetime lifetime_;
 };
 

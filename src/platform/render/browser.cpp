@@ -5,7 +5,6 @@
 
 #include "platform/core/app.h"
 #include "platform/net/http_fetch.h"
-#include "platform/render/png.h"
 #include "platform/render/text_painter.h"
 #include "platform/render/web_page.h"
 #include "platform/ui/form.h"
@@ -132,16 +131,12 @@ void WebBrowser::ShowPage(const WebDocument& doc) {
     }
 }
 
-// A picture of the page: GIF or BMP through the program's decoders, or PNG.
+// A picture of the page: GIF through the program's decoder, BMP or PNG, each only when the page
+// has room for its size.
 void WebBrowser::PictureArrived(const std::string& url, HttpResponse response) {
     Form* f = OwnerForm();
     if (page_ && f && response.ok) {
-        Picture p = LoadPicture(f->GetApp(), response.body, url);
-        if (p.Get()) {
-            page_->SetPicture(url, *p.Get());
-        } else if (auto png = render::ReadPng(response.body)) {
-            page_->SetPicture(url, std::move(*png));
-        }
+        page_->SetPicture(url, response.body, f->GetApp().GetGifDecoder());
         Touch();
     }
     // The finished download goes (a download may be destroyed from its own callback).

@@ -5,6 +5,7 @@
 #include "platform/core/text.h"
 #include "platform/render/browser.h"
 #include "platform/render/color.h"
+#include "platform/render/list_scroll_bar.h"
 #include "platform/render/web_page.h"
 
 namespace plat::render {
@@ -35,6 +36,52 @@ void ApplyWindowShape(const Form& form, Bitmap& frame) {
                 row[x] = (row[x] & 0x00FFFFFFu) | inside;
         }
     }
+}
+
+// The system's colours of a scroll bar: its track, the face of its arrows and thumb, their
+// raised edges and the arrows' glyphs.
+constexpr OleColor kScrollTrack = 0x80000000;
+constexpr OleColor kButtonFace = 0x8000000F;
+constexpr OleColor kButtonShadow = 0x80000010;
+constexpr OleColor kGrayTextColor = 0x80000011;
+constexpr OleColor kButtonText = 0x80000012;
+constexpr OleColor kButtonHighlight = 0x80000014;
+constexpr OleColor k3dDarkShadow = 0x80000015;
+constexpr OleColor k3dLight = 0x80000016;
+
+// A raised button face: light above and left, shadow below and right, two pixels deep.
+void DrawRaised(Canvas& canvas, const Rect& r, const Rect& clip) {
+    canvas.Fill(r, clip, ToArgb(kButtonFace));
+    if (r.Width() < 4 || r.Height() < 4) return;
+    const Rect in{r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1};
+    const auto edges = [&](const Rect& e, OleColor light, OleColor dark) {
+        canvas.Fill({e.x0, e.y0, e.x1, e.y0 + 1}, clip, ToArgb(light));
+        canvas.Fill({e.x0, e.y0, e.x0 + 1, e.y1}, clip, ToArgb(light));
+        canvas.Fill({e.x0, e.y1 - 1, e.x1, e.y1}, clip, ToArgb(dark));
+        canvas.Fill({e.x1 - 1, e.y0, e.x1, e.y1}, clip, ToArgb(dark));
+    };
+    edges(r, k3dLight, k3dDarkShadow);
+    edges(in, kButtonHighlight, kButtonShadow);
+}
+
+// A scroll arrow button: its face and a small triangle pointing up or down.
+void DrawArrow(Canvas& canvas, const Rect& r, bool up, uint32_t glyph, const Rect& clip) {
+    DrawRaised(canvas, r, clip);
+    const int size = std::clamp((std::min(r.Width(), r.Height()) - 5) / 3, 1, 4);
+    const int cx = r.x0 + r.Width() / 2;
+    const int top = r.y0 + (r.Height() - size) / 2;
+    for (int i = 0; i < size; ++i) {
+        const int half = up ? i : size - 1 - i;
+        canvas.Fill({cx - half, top + i, cx + half + 1, top + i + 1}, clip, glyph);
+    }
+}
+
+void DrawScrollBar(Canvas& canvas, const ListScrollBar& bar, bool enabled, const Rect& clip) {
+    canvas.Fill(bar.track, clip, ToArgb(kScrollTrack));
+    const uint32_t glyph = ToArgb(enabled ? kButtonText : kGrayTextColor);
+    DrawArrow(canvas, bar.up, true, glyph, clip);
+    DrawArrow(canvas, bar.down, false, glyph, clip);
+    if (!bar.thumb.Empty()) DrawRaised(canvas, bar.thumb, clip);
 }
 
 }  // namespace
@@ -216,18 +263,22 @@ void Compositor::DrawList(Canvas& canvas, const ListBox& list, const Rect& bound
     const Font& font = list.GetFont();
     int lh = text_->LineHeight(font);
     uint32_t color = TextColor(list);
-    int y = bounds.y0;
+    // Rows narrower by the scroll bar while it shows.
+    const ListScrollBar bar = MeasureScrollBar(list, bounds, lh);
+    const Rect items = bar.items;
+    int y = items.y0;
     int top = std::max(0, list.TopIndex());
     for (int i = top; i < list.ListCount() && y < clip.y1; ++i) {
         // Whole rows only, as a list box shows them; the first however small the box.
-        if (i > top && y + lh > bounds.y1) break;
-        Rect row{bounds.x0, y, bounds.x1, y + lh};
+        if (i > top && y + lh > items.y1) break;
+        Rect row{items.x0, y, items.x1, y + lh};
         bool selected = i == list.ListIndex();
         if (selected) canvas.Fill(row, clip, kHighlight);
-        DrawLine(canvas, font, list.List(i), bounds.x0 + kTextMargin, y,
+        DrawLine(canvas, font, list.List(i), items.x0 + kTextMargin, y,
                  selected ? kHighlightText : color, row.Intersect(clip));
         y += lh;
     }
+    if (bar.shown) DrawScrollBar(canvas, bar, list.Enabled(), clip);
 }
 
 void Compositor::DrawTextBox(Canvas& canvas, const TextBox& box, const Rect& bounds,

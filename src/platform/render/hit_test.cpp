@@ -8,18 +8,24 @@
 namespace plat::render {
 namespace {
 
-Control* HitIn(const Container& container, int ox, int oy, const Rect& clip, int px, int py) {
+Control* HitIn(const Container& container, int ox, int oy, const Rect& clip, int px, int py,
+               bool& overDisabled) {
     std::vector<Control*> order = DrawingOrder(container);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Control* c = *it;
-        if (!c->Visible() || !c->Enabled() || !c->TakesMouse()) continue;
+        if (!c->Visible() || !c->TakesMouse()) continue;
         Rect r = ChildRect(*c, ox, oy).Intersect(clip);
         if (!r.Contains(px, py)) continue;
+        if (!c->Enabled()) {
+            overDisabled = true;
+            continue;
+        }
         if (auto* box = dynamic_cast<PictureBox*>(c)) {
             Rect b = ChildRect(*c, ox, oy);
             int inset = ClientInset(*box);
             Rect client{b.x0 + inset, b.y0 + inset, b.x1 - inset, b.y1 - inset};
-            if (Control* inner = HitIn(*box, client.x0, client.y0, r.Intersect(client), px, py)) {
+            if (Control* inner =
+                    HitIn(*box, client.x0, client.y0, r.Intersect(client), px, py, overDisabled)) {
                 return inner;
             }
         }
@@ -40,10 +46,12 @@ bool Holds(const Container& container, const Control* wanted) {
 
 }  // namespace
 
-MouseTarget HitTest(Form& form, int px, int py) {
+MouseTarget HitTest(Form& form, int px, int py, bool* overDisabled) {
     MouseTarget t{&form, nullptr};
-    if (!FormRect(form).Contains(px, py)) return t;
-    t.control = HitIn(form, 0, 0, FormRect(form), px, py);
+    bool passed = false;
+    if (FormRect(form).Contains(px, py))
+        t.control = HitIn(form, 0, 0, FormRect(form), px, py, passed);
+    if (overDisabled) *overDisabled = passed;
     return t;
 }
 

@@ -15,7 +15,9 @@ struct MouseTarget {
 // The topmost visible, enabled control under the window pixel (px, py) that takes the mouse;
 // the window itself when there is none. Windowed controls lie above the light ones of their
 // container; a picture box's children above the box. A disabled container hides its children.
-MouseTarget HitTest(Form& form, int px, int py);
+// A disabled control lets the mouse through to what lies beneath it; overDisabled, when given,
+// tells whether the pointer was over one above the target.
+MouseTarget HitTest(Form& form, int px, int py, bool* overDisabled = nullptr);
 
 // A window pixel relative to a target, in its mouse units: a picture box or the window in its
 // own scale from its client origin; any other control in its container's scale from its corner.

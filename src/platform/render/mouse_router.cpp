@@ -63,16 +63,56 @@ void MouseRouter::SelectRow(ListBox& list, int py) {
     if (row >= 0 && row < list.ListCount()) list.SetListIndex(row);
 }
 
+ListScrollBar MouseRouter::BarOf(const ListBox& list) {
+    return MeasureScrollBar(list, Locate(list).bounds, text_->LineHeight(list.GetFont()));
+}
+
+void MouseRouter::PressScrollBar(ListBox& list, const ListScrollBar& bar, int py) {
+    if (bar.up.Contains(bar.up.x0, py)) {
+        ScrollListTo(list, bar, bar.top - 1);
+    } else if (bar.down.Contains(bar.down.x0, py)) {
+        ScrollListTo(list, bar, bar.top + 1);
+    } else if (bar.thumb.Empty()) {
+        return;
+    } else if (py < bar.thumb.y0) {
+        ScrollListTo(list, bar, bar.top - PageRows(bar));
+    } else if (py >= bar.thumb.y1) {
+        ScrollListTo(list, bar, bar.top + PageRows(bar));
+    } else {
+        dragging_ = true;
+        grab_ = py - bar.thumb.y0;
+        dragBar_ = bar;
+    }
+}
+
 void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64_t timeMs) {
     if (!form.Visible() || !form.Loaded()) return;
     if (buttons_ != 0 && !StillThere(*app_, capture_)) buttons_ = 0;
     MouseTarget target;
+    bool overDisabled = false;
     if (buttons_ == 0) {
-        target = HitTest(form, px, py);
+        target = HitTest(form, px, py, &overDisabled);
         capture_ = target;
+        auto* list = target.control ? dynamic_cast<ListBox*>(target.control) : nullptr;
+        const ListScrollBar bar = list ? BarOf(*list) : ListScrollBar{};
+        onBar_ = bar.shown && bar.bar.Contains(px, py);
+        dragging_ = false;
+        if (onBar_) {
+            // The system's part of the list: the window takes the keyboard, the list nothing.
+            buttons_ = button;
+            armed_ = false;
+            pressWasDouble_ = false;
+            target.form->Activate();
+            if (button == kLeftButton && StillThere(*app_, target)) PressScrollBar(*list, bar, py);
+            return;
+        }
     } else {
         target = capture_;
         Translate(form, *target.form, px, py);
+        if (onBar_) {
+            buttons_ |= button;
+            return;
+        }
     }
     buttons_ |= button;
 
@@ -91,10 +131,14 @@ void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64
         armed_ = false;
     }
 
-    // The pressed window takes the keyboard, then the pressed control the focus.
+    // The pressed window takes the keyboard, then the pressed control the focus; a press that
+    // went through a disabled control leaves the focus where it was, as a click on anything
+    // that takes no click does.
     target.form->Activate();
     Control* c = target.control;
-    if (c && c->CanFocus() && c->VisibleOnScreen() && !c->HasFocus()) target.form->SetFocusTo(c);
+    if (c && !overDisabled && c->CanFocus() && c->VisibleOnScreen() && !c->HasFocus()) {
+        target.form->SetFocusTo(c);
+    }
     if (!StillThere(*app_, target)) return;
 
     float x = 0, y = 0;
@@ -113,6 +157,11 @@ void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64
 void MouseRouter::Release(Form& form, int px, int py, int button, int shift) {
     if (!(buttons_ & button)) return;  // not pressed here, or taken by a window move
     buttons_ &= ~button;
+    if (onBar_) {
+        if (button == kLeftButton) dragging_ = false;
+        if (buttons_ == 0) onBar_ = false;
+        return;
+    }
     MouseTarget target = capture_;
     bool wasDouble = button == kLeftButton && pressWasDouble_;
     if (button == kLeftButton) pressWasDouble_ = false;
@@ -136,9 +185,20 @@ void MouseRouter::Motion(Form& form, int px, int py, int shift) {
     if (buttons_ != 0) {
         target = capture_;
         Translate(form, *target.form, px, py);
+        if (onBar_) {
+            auto* list = dynamic_cast<ListBox*>(target.control);
+            if (dragging_ && list)
+                ScrollListTo(*list, dragBar_, TopForThumbAt(dragBar_, py - grab_));
+            return;
+        }
     } else {
         if (!form.Visible() || !form.Loaded()) return;
         target = HitTest(form, px, py);
+        // Over a list's scroll bar the list hears nothing.
+        if (auto* list = target.control ? dynamic_cast<ListBox*>(target.control) : nullptr) {
+            const ListScrollBar bar = BarOf(*list);
+            if (bar.shown && bar.bar.Contains(px, py)) return;
+        }
     }
     float x = 0, y = 0;
     LocalPoint(target, px, py, x, y);
@@ -150,15 +210,14 @@ void MouseRouter::Wheel(Form& form, int px, int py, int notches) {
     MouseTarget target = HitTest(form, px, py);
     auto* list = target.control ? dynamic_cast<ListBox*>(target.control) : nullptr;
     if (!list || list->ListCount() == 0) return;
-    int lh = std::max(1, text_->LineHeight(list->GetFont()));
-    int rows = std::max(1, Locate(*list).bounds.Height() / lh);
-    int last = std::max(0, list->ListCount() - rows);
-    int top = std::clamp(list->TopIndex() - notches * 3, 0, last);
-    if (top != list->TopIndex()) list->SetTopIndex(top);
+    const ListScrollBar bar = BarOf(*list);
+    ScrollListTo(*list, bar, bar.top - notches * 3);
 }
 
 void MouseRouter::Cancel() {
     buttons_ = 0;
+    onBar_ = false;
+    dragging_ = false;
     armed_ = false;
     pressWasDouble_ = false;
 }

@@ -76,6 +76,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+bool HasControls(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
 // The coverage of a line of text as the typeface draws it.
 Mask Render(TTF_Font* f, const std::string& text) {
     Mask mask;
@@ -135,6 +145,30 @@ Mask RenderCells(TTF_Font* f, const Font& font, const std::string& text) {
 }
 
 }  // namespace
+
+std::string OneLine(std::string_view text) {
+    if (!HasControls(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (b == '\t') {
+            out += ' ';
+        } else if (b < 0x20 || b == 0x7F) {
+            // no glyph: nothing
+        } else if (b == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            ++i;  // a C1 control (U+0080 to U+009F)
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
 
 std::string DefaultFontPath() {
     for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
@@ -221,7 +255,8 @@ const Mask& TextPainter::Run(const Font& font, std::string_view text) {
     if (text.empty()) return empty_;
     TTF_Font* f = Open(font);
     if (!f) return empty_;
-    auto key = std::make_tuple(KeyOf(font), std::string(text));
+    auto key = std::make_tuple(KeyOf(font), OneLine(text));
+    if (std::get<1>(key).empty()) return empty_;
     auto it = runs_.find(key);
     if (it != runs_.end()) return it->second;
     if (runBytes_ > kRunBudgetBytes) {
@@ -246,7 +281,8 @@ const std::vector<std::string>& TextPainter::Layout(const Font& font, std::strin
 
     std::vector<std::string> out;
     TTF_Font* f = Open(font);
-    for (std::string& paragraph : SplitLines(text)) {
+    for (std::string& line : SplitLines(text)) {
+        std::string paragraph = OneLine(line);
         if (width <= 0 || !f) {
             out.push_back(std::move(paragraph));
             continue;

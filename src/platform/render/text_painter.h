@@ -25,6 +25,10 @@ std::string DefaultFontPath();
 // Point size to the font's em size in pixels at 96 dpi (at least 1).
 int PointsToPixels(float points);
 
+// A text as one line shows it: a line break (CR LF, CR or LF) and a tab read as one blank, and
+// the other control characters (C0, DEL, C1), which no typeface has a glyph for, as nothing.
+std::string OneLine(std::string_view text);
+
 class TextPainter {
   public:
     explicit TextPainter(std::string fontPath = DefaultFontPath());
@@ -39,13 +43,15 @@ class TextPainter {
     int LineHeight(const Font& font);
     // Height of a line above its baseline.
     int Ascent(const Font& font);
-    // Width of a single line of text.
+    // Width of a single line of text, as Run draws it.
     int Width(const Font& font, std::string_view text);
-    // The rendered coverage of a single line (cached; valid until the next call of Run).
+    // The rendered coverage of a single line (cached; valid until the next call of Run). The
+    // text is drawn as OneLine reads it, so that no control character shows as a missing glyph.
     const Mask& Run(const Font& font, std::string_view text);
     // Text cut into lines: at line breaks (CR, LF, CR LF) and, when width > 0, wrapped to fit
     // between words or between CJK characters; a word wider than the line is cut by character.
-    // Valid until the next call of Layout.
+    // The lines hold no control characters (a tab becomes a blank). Valid until the next call
+    // of Layout.
     const std::vector<std::string>& Layout(const Font& font, std::string_view text, int width);
 
     // Cache sizes, for tests of the cache.

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "platform/core/text.h"
+#include "platform/render/web_page_bounds.h"
+#include "platform/render/web_page_pictures.h"
 
 namespace plat::render {
 namespace {
@@ -93,9 +95,8 @@ bool WithinLimits(std::string_view html) {
     return true;
 }
 
-// The most pictures one page fetches, and the largest side of one.
+// The most pictures one page fetches.
 constexpr size_t kMostPictures = 16;
-constexpr int kLargestPictureSide = 4096;
 constexpr int kDefaultFontPx = 16;
 
 uint32_t Argb(const litehtml::web_color& c) {
@@ -171,12 +172,13 @@ class Container final : public litehtml::document_container {
     Canvas* canvas = nullptr;
     Rect clip;
     Rect client;
+    int64_t picturePixels = 0;  // what `pictures` hold together
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t*, int size, int weight,
                                    litehtml::font_style italic, unsigned int decoration,
                                    litehtml::font_metrics* fm) override {
         Font f;
-        f.size = static_cast<float>(std::clamp(size, 1, 400)) * 72.0f / 96.0f;
+        f.size = static_cast<float>(std::clamp(size, 1, kLargestFontPx)) * 72.0f / 96.0f;
         f.bold = weight >= 600;
         f.italic = italic == litehtml::fontStyleItalic;
         f.underline = (decoration & litehtml::font_decoration_underline) != 0;
@@ -200,7 +202,10 @@ class Container final : public litehtml::document_container {
         canvas->Paint(text_->Run(FontOf(font), text), Bounded(pos.x), Bounded(pos.y),
                       Argb(color) | 0xFF000000u, clip);
     }
-    int pt_to_px(int pt) const override { return pt * 96 / 72; }
+    int pt_to_px(int pt) const override {
+        return static_cast<int>(
+            std::clamp<int64_t>(int64_t{pt} * 96 / 72, -kLongestPx, kLongestPx));
+    }
     int get_default_font_size() const override { return kDefaultFontPx; }
     const litehtml::tchar_t* get_default_font_name() const override { return "宋体"; }
     void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) override {
@@ -306,9 +311,9 @@ class Container final : public litehtml::document_container {
         c = litehtml::position(0, 0, client.Width(), client.Height());
     }
     std::shared_ptr<litehtml::element> create_element(
-        const litehtml::tchar_t*, const litehtml::string_map&,
-        const std::shared_ptr<litehtml::document>&) override {
-        return nullptr;
+        const litehtml::tchar_t* tag, const litehtml::string_map&,
+        const std::shared_ptr<litehtml::document>& doc) override {
+        return MakeElement(tag, doc);
     }
     void get_media_features(litehtml::media_features& media) const override {
         media.type = litehtml::media_type_screen;
@@ -401,20 +406,40 @@ const std::vector<std::string>& WebPage::PictureAddresses() const {
     return s_->container.wanted;
 }
 
+// Whether a picture of this extent may take the place of the page's picture of `url`, if any.
+bool WebPage::Admits(const std::string& url, int64_t width, int64_t height) const {
+    if (width <= 0 || height <= 0 || width > kLargestPictureSide || height > kLargestPictureSide)
+        return false;
+    const Container& c = s_->container;
+    auto it = c.pictures.find(url);
+    const int64_t others =
+        c.picturePixels -
+        (it == c.pictures.end() ? 0 : int64_t{it->second.width} * it->second.height);
+    return others + width * height <= kMostPicturePixels;
+}
+
+void WebPage::SetPicture(const std::string& url, std::span<const uint8_t> bytes,
+                         const GifDecoder& gif) {
+    const std::optional<PictureExtent> extent = PictureExtentOf(bytes);
+    if (!extent || !Admits(url, extent->width, extent->height)) return;
+    if (std::optional<Bitmap> picture = DecodePicture(bytes, gif))
+        SetPicture(url, std::move(*picture));
+}
+
 void WebPage::SetPicture(const std::string& url, Bitmap picture) {
-    if (picture.Empty() || picture.width > kLargestPictureSide ||
-        picture.height > kLargestPictureSide || !WellFormed(picture)) {
-        return;
-    }
+    if (!WellFormed(picture) || !Admits(url, picture.width, picture.height)) return;
     // Pictures draw opaque or not at all: a pixel more than half transparent is left out.
     for (uint32_t& p : picture.pixels)
         p = (p >> 24) >= 128 ? (p | 0xFF000000u) : 0;
-    s_->container.pictures[url] = std::move(picture);
+    Container& c = s_->container;
+    Bitmap& held = c.pictures[url];
+    c.picturePixels += int64_t{picture.width} * picture.height - int64_t{held.width} * held.height;
+    held = std::move(picture);
     s_->laidOutWidth = -1;
 }
 
 int WebPage::HeightAt(int width) {
-    width = std::max(width, 1);
+    width = std::clamp(width, 1, kLongestPx);
     if (s_->laidOutWidth != width) {
         s_->container.client = Rect{0, 0, width, s_->container.client.Height()};
         s_->document->render(width);

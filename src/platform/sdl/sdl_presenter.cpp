@@ -8,6 +8,7 @@
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sdl/x11_titles.h"
 #include "platform/sdllib/sdl_library.h"
 #include "platform/ui/form.h"
 
@@ -379,6 +380,7 @@ void SdlPresenter::Create(Window& w) {
         w.shaped = w.sdl != nullptr;
     }
     if (!w.sdl) w.sdl = sdl::Sdl().CreateWindow(w.caption.c_str(), w.x, w.y, w.w, w.h, flags);
+    SetLegacyTitle(w.sdl, w.caption);
     w.shown = false;
     w.dirty = true;
     w.blit = true;
@@ -414,6 +416,7 @@ void SdlPresenter::Apply(Window& w) {
     if (f.Caption() != w.caption) {
         w.caption = f.Caption();
         sdl::Sdl().SetWindowTitle(w.sdl, w.caption.c_str());
+        SetLegacyTitle(w.sdl, w.caption);
     }
     if (f.Borderless() != w.borderless) {
         w.borderless = f.Borderless();

@@ -1,8 +1,8 @@
 #pragma once
-// The presenter on a display: every shown window of the program becomes an SDL window (framed
-// or borderless, placed and sized from the form, layered, shaped, topmost, minimised or
-// restored as the form says), drawn by the software compositor when its form changed, and
-// SDL's mouse, keyboard and text input become the controls' events.
+// The presenter on a display: every shown window of the program becomes an SDL window (titled
+// by its caption, framed or borderless, placed and sized from the form, layered, shaped, topmost,
+// minimised or restored as the form says), drawn by the software compositor when its form
+// changed, and SDL's mouse, keyboard and text input become the controls' events.
 //
 // Input is not handled inside the pump: each SDL event becomes one posted call on the loop, so
 // that it runs as an event of its own, also inside a handler's yielding wait. A window that the

@@ -28,7 +28,7 @@ Form* NextActive(const App& app, const Form& leaving) {
 
 }  // namespace
 
-Form::Form(App& app, std::string name) : app_(&app), name_(std::move(name)) {
+Form::Form(App& app, std::string name) : app_(&app), name_(std::move(name)), caption_(name_) {
     SetScaleMode(ScaleMode::Twips);
     wndProc_ = [this](int32_t hWnd, int32_t msg, int32_t w, int32_t l) {
         return DefWindowProc(hWnd, msg, w, l);

@@ -46,6 +46,8 @@ class Form : public Container, public ControlHost {
     Form* AsForm() override { return this; }
     ControlHost* AsHost() override { return this; }
 
+    // The title; a new form is titled with its name, as the system titles a new form, until
+    // the program gives it another.
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
 

@@ -4,6 +4,7 @@
 
 #include "platform/render/browser.h"
 #include "platform/render/geometry.h"
+#include "platform/render/list_scroll_bar.h"
 #include "platform/render/render_fixture.h"
 
 namespace render_test {
@@ -310,6 +311,75 @@ TEST_F(RenderTest, LabelCaptionsWrapToTheirWidthAndKeepTheirLineBreaks) {
     EXPECT_FALSE(Ink(Compose(*f), plat::render::TextColor(label), kTextTolerance).Empty());
 }
 
+// A line break, a tab or another control character in a list item, a label or a text box is
+// drawn as what it reads as, never as a missing glyph's box: each text draws exactly the pixels
+// of its plain counterpart.
+TEST_F(RenderTest, ControlCharactersDrawAsWhatTheyReadAs) {
+    auto f = MakeForm(240, 60, 0, 0, kBlack);
+    ListBox list("list");
+    Label label("label");
+    plat::TextBox box("box");
+    plat::TextBox lines("lines");
+    lines.SetMultiLine(true);
+    for (plat::Control* c : std::initializer_list<plat::Control*>{&list, &label, &box, &lines}) {
+        f->Add(*c);
+        Place(*c, 0, 0, 240, 60);
+        c->SetVisible(false);
+        c->SetBackColor(kWhite);
+        c->SetForeColor(kBlack);
+    }
+    enum class Shown { ListItem, Label, TextBox, MultiLineTextBox };
+    auto show = [&](Shown where, const std::string& text) {
+        plat::Control* c = nullptr;
+        switch (where) {
+            case Shown::ListItem:
+                list.Clear();
+                list.AddItem(text);
+                c = &list;
+                break;
+            case Shown::Label:
+                label.SetCaption(text);
+                c = &label;
+                break;
+            case Shown::TextBox:
+                box.SetText(text);
+                c = &box;
+                break;
+            case Shown::MultiLineTextBox:
+                lines.SetText(text);
+                c = &lines;
+                break;
+        }
+        c->SetVisible(true);
+        plat::Bitmap frame = Compose(*f);
+        c->SetVisible(false);
+        return frame;
+    };
+    struct Case {
+        Shown where;
+        std::string text;
+        std::string readsAs;
+    };
+    const Case cases[] = {
+        // One line: a line break reads as a blank, a tab too, other controls as nothing.
+        {Shown::ListItem, "小林：500金币\r\n获得鲜花×1", "小林：500金币 获得鲜花×1"},
+        {Shown::ListItem, "a\rb\nc\td", "a b c d"},
+        {Shown::ListItem, std::string("x\x01\x1b\x7fy\0z", 7) + "\u0085", "xyz"},
+        {Shown::ListItem, "\r\n", " "},
+        {Shown::TextBox, "你好\r\n再见\t!", "你好 再见 !"},
+        // Several lines: a line break still breaks the line; the rest as on one line.
+        {Shown::Label, "first\r\nsecond\tthird\x02", "first\nsecond third"},
+        {Shown::Label, "\x07甲乙", "甲乙"},
+        {Shown::MultiLineTextBox, "一\r\n二\t三\x03", "一\n二 三"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readsAs);
+        plat::Bitmap plain = show(c.where, c.readsAs);
+        EXPECT_TRUE(show(c.where, c.text).pixels == plain.pixels);
+    }
+    EXPECT_EQ(plat::render::OneLine("甲\r\n\r\n乙"), "甲  乙") << "each break is one blank";
+}
+
 TEST_F(RenderTest, TextLayoutBreaksBetweenWordsAndWideCharacters) {
     plat::Font font{"SimSun", 9.0f};
     int w = text_.Width(font, "abcd");
@@ -349,7 +419,7 @@ TEST_F(RenderTest, ListBoxesShowRowsFromTheTopIndexAndHighlightTheSelection) {
     f->Add(list);
     Place(list, 0, 0, 100, 100);
     list.SetBackColor(kWhite);
-    list.SetForeColor(kBlack);
+    list.SetForeColor(kRed);
     for (const char* item : {"zero", "one", "two", "three"})
         list.AddItem(item);
     int lh = text_.LineHeight(list.GetFont());
@@ -358,12 +428,14 @@ TEST_F(RenderTest, ListBoxesShowRowsFromTheTopIndexAndHighlightTheSelection) {
     list.SetListIndex(1);
     plat::Bitmap frame = Compose(*f);
     EXPECT_EQ(Ink(frame, highlight), (plat::render::Rect{0, lh, 100, 2 * lh}));
-    EXPECT_FALSE(Ink(frame, Px(kBlack), kTextTolerance).Empty()) << "item text";
+    EXPECT_FALSE(Ink(frame, Px(kRed), kTextTolerance).Empty()) << "item text";
 
+    // The first row scrolled away: the scroll bar shows and the rows are narrower by it.
     list.SetTopIndex(1);
     frame = Compose(*f);
-    EXPECT_EQ(Ink(frame, highlight), (plat::render::Rect{0, 0, 100, lh}));
-    plat::render::Rect text = Ink(frame, Px(kBlack), kTextTolerance);
+    EXPECT_EQ(Ink(frame, highlight),
+              (plat::render::Rect{0, 0, 100 - plat::render::kScrollBarWidth, lh}));
+    plat::render::Rect text = Ink(frame, Px(kRed), kTextTolerance);
     EXPECT_LT(text.y1, 4 * lh) << "three rows from the top index";
 }
 
@@ -383,6 +455,67 @@ TEST_F(RenderTest, ListBoxesShowWholeRowsOnly) {
     // A box lower than a row still shows its first.
     Place(list, 0, 0, 100, lh / 2 + 2);
     EXPECT_FALSE(Ink(Compose(*f), Px(kBlack), kTextTolerance).Empty());
+}
+
+// A list shows a scroll bar only while some of its rows are out of sight, in the system's
+// colours, with the rows narrower by it; its thumb is as long as the share of the rows in sight
+// and stands where the top index is.
+TEST_F(RenderTest, ListsShowAScrollBarWhileRowsAreOutOfSight) {
+    auto f = MakeForm(120, 200, 0, 0, kBlue);
+    ListBox list("list");
+    f->Add(list);
+    list.SetBackColor(kWhite);
+    const int lh = text_.LineHeight(list.GetFont());
+    Place(list, 0, 0, 120, static_cast<float>(6 * lh));  // six rows
+    const uint32_t track = Px(0x80000000), face = Px(0x8000000F), highlight = 0xFF3399FFu;
+    struct Case {
+        int count;
+        int top;
+        bool shown;
+        int total;  // rows the bar spans
+    };
+    const Case cases[] = {
+        {0, 0, false, 0},   {6, 0, false, 6},   {7, 0, true, 7}, {7, 1, true, 7},
+        {60, 27, true, 60}, {60, 54, true, 60}, {3, 2, true, 8},  // the last row on top
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.count) + " rows from " + std::to_string(k.top));
+        list.Clear();
+        for (int i = 0; i < k.count; ++i)
+            list.AddItem("row " + std::to_string(i));
+        if (k.count > 0) list.SetTopIndex(k.top);
+        if (k.count > 0) list.SetListIndex(k.top);
+        const plat::Bitmap frame = Compose(*f);
+        const plat::render::Rect selected = Ink(frame, highlight);
+        const plat::render::ListScrollBar bar =
+            plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds, lh);
+        ASSERT_EQ(bar.shown, k.shown);
+        if (!k.shown) {
+            // Where a bar would stand, only the rows and the list's white.
+            for (int y = 0; y < 6 * lh; ++y) {
+                if (k.count == 0 || y >= lh) {
+                    ASSERT_EQ(frame.At(111, y), Px(kWhite)) << y;
+                }
+            }
+            if (k.count > 0) {
+                EXPECT_EQ(selected.x1, 120) << "rows as wide as the list";
+            }
+            continue;
+        }
+        EXPECT_EQ(bar.bar,
+                  (plat::render::Rect{120 - plat::render::kScrollBarWidth, 0, 120, 6 * lh}));
+        EXPECT_EQ(selected.x1, bar.bar.x0) << "rows narrower by the bar";
+        // The thumb: the share of the rows in sight, placed by the top index.
+        const int length = bar.track.Height() * 6 / k.total;
+        const int free = bar.track.Height() - bar.thumb.Height();
+        EXPECT_NEAR(bar.thumb.Height(), std::max(length, 8), 1);
+        EXPECT_NEAR(bar.thumb.y0 - bar.track.y0, free * k.top / (k.total - 6), 1);
+        // Drawn where it was measured: the thumb's face on the track's colour.
+        const int mid = (bar.bar.x0 + bar.bar.x1) / 2;
+        EXPECT_EQ(frame.At(mid, (bar.thumb.y0 + bar.thumb.y1) / 2), face);
+        const int off = bar.thumb.y0 > bar.track.y0 ? bar.track.y0 : bar.track.y1 - 1;
+        EXPECT_EQ(frame.At(mid, off), track);
+    }
 }
 
 TEST_F(RenderTest, TextBoxesShowTheirTextAndACaretWhileFocused) {

@@ -1,8 +1,11 @@
 // Which control the mouse reaches, in which units, and in which order the events come.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/render/geometry.h"
 #include "platform/render/hit_test.h"
+#include "platform/render/list_scroll_bar.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/render_fixture.h"
 
@@ -106,13 +109,13 @@ TEST_F(InputTest, PositionsComeInTheUnitsOfTheTarget) {
     // Inside the picture box: its pixels, from the control's corner.
     ClickAt(20, 21);
     // The picture box itself: its own pixels from its client origin.
-    ClickAt(55, 56);
+    ClickAt(65, 66);
     // Controls on the window and the window: twips.
     ClickAt(80, 52);
     ClickAt(5, 6);
     EXPECT_EQ(Take(), (std::vector<std::string>{
                           "tile down 1 5,6", "tile up 1 5,6", "tile click", "Pic1 focus",
-                          "Pic1 down 1 45,46", "Pic1 up 1 45,46", "Pic1 click",
+                          "Pic1 down 1 55,56", "Pic1 up 1 55,56", "Pic1 click",
                           "caption down 1 75,30", "caption up 1 75,30", "caption click",
                           "form down 1 75,90", "form up 1 75,90", "form click"}));
 }
@@ -168,6 +171,37 @@ TEST_F(InputTest, PressingATextBoxFocusesItFirst) {
     EXPECT_TRUE(chat_.HasFocus()) << "a light control does not take the focus";
 }
 
+// A press on something that takes no click leaves the keyboard where it was; the container
+// beneath a disabled control still hears the press.
+TEST_F(InputTest, APressOnWhatTakesNoClickLeavesTheFocusWhereItWas) {
+    struct Case {
+        const char* what;
+        int x, y;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"a disabled image", 55, 55, {"Pic1 down 1 45,45", "Pic1 up 1 45,45", "Pic1 click"}},
+        {"a label", 80, 52, {"caption down 1 75,30", "caption up 1 75,30", "caption click"}},
+        {"the bare window", 5, 5, {"form down 1 75,75", "form up 1 75,75", "form click"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        chat_.SetFocus();
+        Take();
+        ClickAt(k.x, k.y, 0);
+        EXPECT_EQ(Take(), k.events);
+        EXPECT_TRUE(chat_.HasFocus());
+    }
+    // Inside a disabled picture box the press reaches the window and moves no focus either.
+    pic_.SetEnabled(false);
+    ClickAt(20, 20, 0);
+    EXPECT_TRUE(chat_.HasFocus());
+    // The bare table picture itself takes the focus.
+    pic_.SetEnabled(true);
+    ClickAt(12, 12, 0);
+    EXPECT_TRUE(pic_.HasFocus());
+}
+
 TEST_F(InputTest, ListBoxesSelectTheRowUnderThePressAndScrollWithTheWheel) {
     plat::ListBox list("list");
     form_->Add(list);
@@ -192,6 +226,131 @@ TEST_F(InputTest, ListBoxesSelectTheRowUnderThePressAndScrollWithTheWheel) {
     EXPECT_EQ(list.TopIndex(), 10 - 30 / lh) << "stops with the last row at the bottom";
     router_.Wheel(*form_, 5, 75, 10);
     EXPECT_EQ(list.TopIndex(), 0);
+}
+
+// A list's scroll bar: the arrows step, the track pages, the thumb drags, the wheel turns, all
+// within the rows there are; the list hears none of it, takes no focus and selects no row.
+TEST_F(InputTest, AListsScrollBarMovesTheTopIndexWithinItsRows) {
+    auto f = MakeForm(200, 200, 150, 0);
+    plat::ListBox list("list");
+    f->Add(list);
+    const int lh = text_.LineHeight(list.GetFont());
+    list.Move(10 * 15, 10 * 15, 100 * 15, static_cast<float>(5 * lh * 15));  // five rows
+    for (int i = 0; i < 20; ++i)
+        list.AddItem("row " + std::to_string(i));
+    Log(list);
+    plat::TextBox other("other");
+    f->Add(other);
+    other.Move(10 * 15, 150 * 15, 50 * 15, 20 * 15);
+    other.SetFocus();
+    auto bar = [&] {
+        return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds, lh);
+    };
+    auto press = [&](const plat::render::Rect& r) {
+        const int x = (r.x0 + r.x1) / 2, y = (r.y0 + r.y1) / 2;
+        router_.Press(*f, x, y, plat::kLeftButton, 0, 0);
+        router_.Release(*f, x, y, plat::kLeftButton, 0);
+    };
+    // The track from y0 to y1, across the bar.
+    auto track = [&](int y0, int y1) {
+        return plat::render::Rect{bar().bar.x0, y0, bar().bar.x1, y1};
+    };
+    ASSERT_TRUE(bar().shown);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int top;
+    };
+    const Step steps[] = {
+        {"the up arrow at the top", [&] { press(bar().up); }, 0},
+        {"the down arrow", [&] { press(bar().down); }, 1},
+        {"the down arrow again", [&] { press(bar().down); }, 2},
+        {"the track below the thumb", [&] { press(track(bar().thumb.y1, bar().track.y1)); }, 6},
+        {"the track above the thumb", [&] { press(track(bar().track.y0, bar().thumb.y0)); }, 2},
+        {"the wheel towards the user", [&] { router_.Wheel(*f, 50, 20, -2); }, 8},
+        {"the wheel far towards the user", [&] { router_.Wheel(*f, 50, 20, -40); }, 15},
+        {"the down arrow at the bottom", [&] { press(bar().down); }, 15},
+        {"the wheel far away from the user", [&] { router_.Wheel(*f, 50, 20, 40); }, 0},
+    };
+    for (const Step& k : steps) {
+        k.act();
+        EXPECT_EQ(list.TopIndex(), k.top) << k.what;
+    }
+
+    // The thumb follows the pointer along the track, and stops at the ends.
+    const plat::render::ListScrollBar taken = bar();
+    const int free = taken.track.Height() - taken.thumb.Height();
+    const int x = (taken.thumb.x0 + taken.thumb.x1) / 2, y = taken.thumb.y0 + 2;
+    router_.Press(*f, x, y, plat::kLeftButton, 0, 0);
+    router_.Motion(*f, x + 40, y + free / 2, 0);
+    EXPECT_NEAR(list.TopIndex(), 8, 1) << "half way down the track";
+    EXPECT_NEAR(bar().thumb.y0, taken.thumb.y0 + free / 2, free / 15 + 1)
+        << "the thumb stands where the pointer holds it";
+    router_.Motion(*f, x, y + 1000, 0);
+    EXPECT_EQ(list.TopIndex(), 15);
+    router_.Motion(*f, x, y - 1000, 0);
+    EXPECT_EQ(list.TopIndex(), 0);
+    router_.Motion(*f, x, y + free * 3 / 4, 0);
+    router_.Release(*f, x, y + free * 3 / 4, plat::kLeftButton, 0);
+    const int dropped = list.TopIndex();
+    EXPECT_NEAR(dropped, 11, 1);
+    router_.Motion(*f, x, y + 1000, 0);
+    EXPECT_EQ(list.TopIndex(), dropped) << "released, the thumb stays";
+
+    // None of it reached the list: no event, no row, no focus.
+    EXPECT_EQ(Take(), std::vector<std::string>{});
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_TRUE(other.HasFocus());
+    // A double press on an arrow is two steps, not a double click.
+    press(bar().up);
+    press(bar().up);
+    EXPECT_EQ(list.TopIndex(), dropped - 2);
+    EXPECT_EQ(Take(), std::vector<std::string>{});
+
+    // Rows that go while the thumb is held (a history dropping its oldest lines): the drag
+    // stays within the rows left.
+    const plat::render::Rect thumb = bar().thumb;
+    router_.Press(*f, x, (thumb.y0 + thumb.y1) / 2, plat::kLeftButton, 0, 0);
+    for (int i = 0; i < 12; ++i)
+        list.RemoveItem(0);
+    router_.Motion(*f, x, y + 1000, 0);
+    EXPECT_EQ(list.TopIndex(), 7);
+    list.Clear();
+    router_.Motion(*f, x, y - 1000, 0);
+    router_.Release(*f, x, y - 1000, plat::kLeftButton, 0);
+    EXPECT_EQ(list.TopIndex(), 0);
+}
+
+// A list the program scrolled past its last full page (its last row on top, as the chat history
+// keeps it): the bar shows that rows lie above, its thumb stands at the bottom, and nothing
+// scrolls it further down or back by a step down.
+TEST_F(InputTest, AListScrolledPastItsLastPageScrollsOnlyUpwards) {
+    auto f = MakeForm(200, 200, 150, 0);
+    plat::ListBox list("list");
+    f->Add(list);
+    const int lh = text_.LineHeight(list.GetFont());
+    list.Move(10 * 15, 10 * 15, 100 * 15, static_cast<float>(5 * lh * 15));
+    for (int i = 0; i < 3; ++i)
+        list.AddItem("line " + std::to_string(i));
+    auto bar = [&] {
+        return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds, lh);
+    };
+    EXPECT_FALSE(bar().shown) << "three rows fit";
+    list.SetTopIndex(2);
+    ASSERT_TRUE(bar().shown) << "the rows above are out of sight";
+    EXPECT_EQ(bar().thumb.y1, bar().track.y1);
+    auto pressDown = [&] {
+        const plat::render::Rect r = bar().down;
+        router_.Press(*f, r.x0 + 2, r.y0 + 2, plat::kLeftButton, 0, 0);
+        router_.Release(*f, r.x0 + 2, r.y0 + 2, plat::kLeftButton, 0);
+    };
+    pressDown();
+    router_.Wheel(*f, 50, 20, -3);
+    EXPECT_EQ(list.TopIndex(), 2);
+    router_.Wheel(*f, 50, 20, 1);
+    EXPECT_EQ(list.TopIndex(), 0);
+    EXPECT_FALSE(bar().shown) << "every row in sight again";
 }
 
 TEST_F(InputTest, AControlUnloadedByItsOwnHandlerIsNotReachedAgain) {

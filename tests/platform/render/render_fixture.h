@@ -2,7 +2,6 @@
 // A program on the simulated clock with a compositor, and small helpers to build forms and
 // pictures and to read pixels back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,25 +15,11 @@
 #include "platform/render/compositor.h"
 #include "platform/render/text_painter.h"
 #include "platform/ui/form.h"
+#include "support/files.h"
 
 namespace render_test {
 
-// A folder of its own for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tc-render-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test::TempDir;
 
 // A solid picture, optionally with a transparent (alpha 0) block.
 inline plat::Picture Solid(int w, int h, uint32_t argb) {

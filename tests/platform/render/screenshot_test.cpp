@@ -1,19 +1,16 @@
 // PNG files of windows: written and read back, asked for by the program or through the request
 // file from outside.
-#include <fstream>
-
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "platform/render/render_fixture.h"
+#include "support/files.h"
 
 namespace render_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using test::WriteAll;
 
 TEST_F(RenderTest, PngRoundTripKeepsPixelsAndTransparency) {
     plat::Bitmap opaque(3, 2, 0xFF102030u);
@@ -31,7 +28,7 @@ TEST_F(RenderTest, PngRoundTripKeepsPixelsAndTransparency) {
     }
     EXPECT_FALSE(plat::render::WritePng(opaque, dir_.Path() / "missing" / "x.png"));
     EXPECT_FALSE(plat::render::WritePng(plat::Bitmap{}, dir_.Path() / "empty.png"));
-    WriteFile(dir_.Path() / "not.png", "GIF89a not a png at all");
+    WriteAll(dir_.Path() / "not.png", "GIF89a not a png at all");
     EXPECT_FALSE(plat::render::ReadPng(dir_.Path() / "not.png"));
     EXPECT_FALSE(plat::render::ReadPng(dir_.Path() / "absent.png"));
 }
@@ -77,7 +74,7 @@ TEST(RealClockScreenshots, ARequestWaitsForTheEndOfABlockingSleep) {
     main.Move(0, 0, 40 * 15, 30 * 15);
     main.Show();
     const fs::path request = dir.Path() / plat::render::kScreenshotRequestFile;
-    WriteFile(request, "slept.png\n");
+    WriteAll(request, "slept.png\n");
     loop.SleepBlocking(plat::render::kScreenshotPollMs + 100);
     EXPECT_TRUE(fs::exists(request));
     EXPECT_FALSE(fs::exists(dir.Path() / "slept.png"));
@@ -92,14 +89,14 @@ TEST_F(RenderTest, RequestFileLinesAreCarriedOutAndTheFileTakenAway) {
     auto main = MakeForm(40, 30, 0, 0, plat::Rgb(0, 0, 255));
     auto score = MakeForm(20, 10, 100, 100, plat::Rgb(255, 0, 0));
     fs::path request = dir_.Path() / plat::render::kScreenshotRequestFile;
-    WriteFile(request,
-              "a.png\n"
-              "window " +
-                  score->Name() + " " + (dir_.Path() / "b c.png").string() +
-                  "\r\n"
-                  "screen shots/../screen.png\n"
-                  "window nosuchform x.png\n"
-                  "\n");
+    WriteAll(request,
+             "a.png\n"
+             "window " +
+                 score->Name() + " " + (dir_.Path() / "b c.png").string() +
+                 "\r\n"
+                 "screen shots/../screen.png\n"
+                 "window nosuchform x.png\n"
+                 "\n");
     fs::create_directories(dir_.Path() / "shots");
     loop_.DoEvents();
 
@@ -119,7 +116,7 @@ TEST_F(RenderTest, RequestFileLinesAreCarriedOutAndTheFileTakenAway) {
     EXPECT_NE(std::find(trace.begin(), trace.end(), "screenshot failed x.png"), trace.end());
 
     // The next request waits for the poll period of the loop's clock.
-    WriteFile(request, "again.png\n");
+    WriteAll(request, "again.png\n");
     loop_.DoEvents();
     EXPECT_TRUE(fs::exists(request));
     loop_.Advance(plat::render::kScreenshotPollMs);

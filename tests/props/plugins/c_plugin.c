@@ -3,7 +3,8 @@
  * 4 GetSendBuff hands back more geometry than its field holds, 5 CheckSendBuff counts the
  * largest number of items and GetSendBuff hands out none, 6 the same count with a system line
  * for every call, 7 its texts are one character longer than the client takes (a system line, a
- * prop text and a number, and a result text, a chest label and prize lines in its results).
+ * prop text and a number, and a result text, a chest label and prize lines in its results), 8
+ * a system line whose picture claims the largest size over two bytes.
  * Whatever the mode, GetSendBuff fails once it has been called 1000 times since the last
  * CheckSendBuff: a client that keeps asking ends up without the plug-in rather than hanging the
  * test. Built several times, with one of
@@ -24,7 +25,8 @@ enum {
     kTooMuchGeometry = 4,
     kCountsWithoutItems = 5,
     kEndlessItems = 6,
-    kLongTexts = 7
+    kLongTexts = 7,
+    kHugePicture = 8
 };
 enum { kCallsWithoutCheck = 1000 };
 
@@ -95,6 +97,16 @@ static TrovelStatus GetSendBuff(TrovelSendItem* item) {
         return TROVEL_OK;
     }
     if (g_items == 0) return TROVEL_OK;
+    if (g_mode == kHugePicture) {
+        /* Reading the picture as its size claims runs far past its two bytes. */
+        static const uint8_t kTwoBytes[] = {'G', 'I'};
+        --g_items;
+        item->kind = 0;
+        item->text = "图片";
+        item->picture.data = kTwoBytes;
+        item->picture.size = UINT32_MAX;
+        return TROVEL_OK;
+    }
     if (g_mode == kLongTexts) {
         /* A system line, a prop text with its geometry and style, a number. */
         item->kind = kLongKinds[--g_items];

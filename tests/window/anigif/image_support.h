@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/ui/picture.h"
+#include "support/files.h"
 #include "window/anigif/drawing.h"
 #include "window/anigif/frame_strip.h"
 #include "window/anigif/gif_scan.h"
@@ -16,9 +15,9 @@
 namespace anigif::testing {
 
 inline std::vector<uint8_t> ReadFixture(const std::string& name) {
-    std::ifstream in(std::filesystem::path(ANIGIF_FIXTURES) / name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing fixture " << name;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::filesystem::path file = std::filesystem::path(ANIGIF_FIXTURES) / name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "missing fixture " << name;
+    return test::ReadBytes(file);
 }
 
 // Reads the blocks, makes the strip and decodes every frame, as a load in run mode does.

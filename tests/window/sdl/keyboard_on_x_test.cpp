@@ -15,6 +15,8 @@
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
 #include "commands/info_popup.h"
+#include "platform/render/geometry.h"
+#include "platform/render/hit_test.h"
 #include "support/pointer.h"
 #include "support/seating.h"
 #include "table_on_x.h"
@@ -43,25 +45,6 @@ class KeyboardOnX : public test::TableOnXTest, public ::testing::WithParamInterf
     Client& C() { return table_->c(); }
     plat::TextBox& Box() { return Main().Chat; }
 
-    // Moves the pointer onto a control of a shown window, as the mouse does.
-    void PointAt(const plat::Control& target) {
-        std::optional<test::WindowPixel> at = test::PixelOn(target);
-        ASSERT_TRUE(at) << target.Name();
-        SDL_Window* w = presenter_->WindowOf(*target.OwnerForm());
-        ASSERT_NE(w, nullptr);
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(w, &wx, &wy);
-        const test::ScreenPoint to{wx + at->x, wy + at->y};
-        // xdotool waits for a move to the place where the pointer is already.
-        if (pointer_ && pointer_->x == to.x && pointer_->y == to.y) return;
-        ASSERT_TRUE(
-            XDoTool("mousemove --sync " + std::to_string(to.x) + " " + std::to_string(to.y)));
-        pointer_ = to;
-    }
-    void ClickOn(const plat::Control& target) {
-        PointAt(target);
-        ASSERT_TRUE(XDoTool("click 1"));
-    }
     // Text typed at the keyboard, then the turns that bring it in.
     void KeyIn(const std::string& typed) { ASSERT_TRUE(XDoTool("type --delay 20 " + typed)); }
     void Enter() { ASSERT_TRUE(XDoTool("key Return")); }
@@ -76,8 +59,6 @@ class KeyboardOnX : public test::TableOnXTest, public ::testing::WithParamInterf
                    sent.back().rec.value[1] == whisperSeat;
         });
     }
-
-    std::optional<test::ScreenPoint> pointer_;
 };
 
 TEST_P(KeyboardOnX, AClickOnTheHeadUnderItsCardThenEnterSendsTheWhisper) {
@@ -121,6 +102,26 @@ TEST_P(KeyboardOnX, TheCardThatShowsWhileThePlayerTypesSwallowsNoKey) {
     KeyIn("cd");
     Enter();
     EXPECT_TRUE(Sends("我自己&说道: abcd")) << "the box reads " << Box().Text();
+}
+
+// A head that takes no click (the props plug-in disables the heads of the players it holds, and
+// they stand so at the practice table): a click on it leaves the keyboard with the chat box.
+TEST_P(KeyboardOnX, AClickOnAHeadThatTakesNoClickLeavesTheKeyboardWhereItWas) {
+    plat::Image& head = Main().Tou[2];
+    head.SetEnabled(false);
+    ClickOn(Box());
+    KeyIn("x1");
+    ASSERT_TRUE(TurnUntil([&] { return Box().Text() == "x1"; }));
+    // The middle of the head: the press goes through it to the table beneath.
+    const plat::render::Rect r = plat::render::Locate(head).clip;
+    const test::WindowPixel middle{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+    ASSERT_EQ(plat::render::HitTest(Main(), middle.x, middle.y).control, &Main().Pic1);
+    PointAt(Main(), middle);
+    ASSERT_TRUE(XDoTool("click 1"));
+    KeyIn("y2");
+    EXPECT_TRUE(TurnUntil([&] { return Box().Text() == "x1y2"; }))
+        << "the box reads " << Box().Text();
+    EXPECT_TRUE(Box().HasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, KeyboardOnX, ::testing::Values(true, false),

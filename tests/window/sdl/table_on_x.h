@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl/sdl_presenter.h"
+#include "support/pointer.h"
 #include "support/table_client.h"
 #include "support/x_window_manager.h"
 #include "window/main_form.h"
@@ -20,16 +22,18 @@ class TableOnXTest : public ::testing::Test {
   protected:
     void TearDown() override { presenter_.reset(); }
 
-    // Starts the window manager (unless told not to) and a client at the stage; why it cannot,
-    // or "".
-    std::string Start(Stage stage, bool windowManager = true) {
+    // Starts the window manager (unless told not to) and a client at the stage, from the
+    // command line given for the server's port or the usual one; why it cannot, or "".
+    std::string Start(Stage stage, bool windowManager = true,
+                      std::function<std::string(int port)> commandLine = {}) {
         if (!windowManager) {
             const char* display = std::getenv("DISPLAY");
             if (!display || !*display) return "no X display: run under xvfb-run";
         } else if (std::string why = wm_.Start(); !why.empty()) {
             return why;
         }
-        table_ = std::make_unique<TableClient>(TableOptions{.stage = stage});
+        table_ = std::make_unique<TableClient>(
+            TableOptions{.stage = stage, .commandLine = std::move(commandLine)});
         tc_ = table_->tc;
         return "";
     }
@@ -50,6 +54,30 @@ class TableOnXTest : public ::testing::Test {
     MainForm& Main() { return tc_->client->main; }
     SDL_Window* Window() { return presenter_->WindowOf(Main()); }
 
+    // Moves the pointer with xdotool to a pixel of a shown window, as the mouse does.
+    void PointAt(const plat::Form& form, WindowPixel at) {
+        SDL_Window* w = presenter_->WindowOf(form);
+        ASSERT_NE(w, nullptr) << form.Name();
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        const ScreenPoint to{wx + at.x, wy + at.y};
+        // xdotool waits for a move to the place where the pointer is already.
+        if (pointer_ && pointer_->x == to.x && pointer_->y == to.y) return;
+        ASSERT_TRUE(
+            XDoTool("mousemove --sync " + std::to_string(to.x) + " " + std::to_string(to.y)));
+        pointer_ = to;
+    }
+    // Onto a control where the pointer reaches it.
+    void PointAt(const plat::Control& target) {
+        std::optional<WindowPixel> at = PixelOn(target);
+        ASSERT_TRUE(at) << target.Name();
+        PointAt(*target.OwnerForm(), *at);
+    }
+    void ClickOn(const plat::Control& target) {
+        PointAt(target);
+        ASSERT_TRUE(XDoTool("click 1"));
+    }
+
     void Turn() {
         presenter_->Pump();
         table_->world.Loop().DoEvents();
@@ -58,6 +86,7 @@ class TableOnXTest : public ::testing::Test {
         return test::TurnUntil([&] { Turn(); }, done);
     }
 
+    std::optional<ScreenPoint> pointer_;
     std::unique_ptr<TableClient> table_;
     TestClient* tc_ = nullptr;
     std::unique_ptr<plat::sdl::SdlPresenter> presenter_;

@@ -1,8 +1,11 @@
 // The sounds the build makes beside the program folder: every table sound and every voice file
-// name the client can ask for exists and reads as a wave file.
+// name the client can ask for exists and reads as a wave file; the table sounds are the same bytes
+// whichever build makes them, since both builds write them into the one shared folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -10,6 +13,7 @@
 #include "connection/roster_state.h"
 #include "platform/sound/wave.h"
 #include "sound_fixture.h"
+#include "soundgen/table_sounds.h"
 #include "window/sound.h"
 #include "window/state.h"
 
@@ -111,6 +115,32 @@ TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
         if (key.first != 0) continue;
         EXPECT_FALSE(std::filesystem::equivalent(file, spoken.at({1, key.second}))) << file;
     }
+}
+
+// FNV-1a, 64 bits, in hexadecimal.
+std::string Digest(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 0x100000001b3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// The bytes of each table sound as the generator makes them, recorded once: the optimised and
+// the sanitizer build, each compiled by its own compiler, must both make exactly these, or one
+// build's files would be rewritten by the other's.
+TEST(GeneratedSounds, EveryBuildMakesTheSameTableSounds) {
+    const std::map<std::string, std::string> recorded = {
+        {"majiang.wav", "add89da86caec3b1"}, {"dapai.wav", "5a1c4539ad389a4d"},
+        {"qupai.wav", "5461facecbaace2e"},   {"xipai.wav", "a02380324d6a18d0"},
+        {"zhise.wav", "cab1c4b5dd014fe6"},   {"tishi.wav", "de15da77ecff85f1"}};
+    std::map<std::string, std::string> made;
+    for (const soundgen::TableSound& sound : soundgen::MakeTableSounds())
+        made[sound.file] = Digest(soundgen::EncodeWave(sound.signal));
+    EXPECT_EQ(made, recorded);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "support/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace test {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tctest-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    char* made = ::mkdtemp(buf.data());
+    if (!made) throw std::runtime_error("cannot make a temporary folder");
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void WriteSparseFile(const std::filesystem::path& file, uintmax_t size, const std::string& tail) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc);
+    std::filesystem::resize_file(file, size - tail.size());
+    std::ofstream(file, std::ios::binary | std::ios::app) << tail;
+}
+
+const char* Describe(NotAFile kind) {
+    switch (kind) {
+        case NotAFile::NamedPipe:
+            return "a named pipe";
+        case NotAFile::SelfLink:
+            return "a link to itself";
+        case NotAFile::DanglingLink:
+            return "a link to nothing";
+        case NotAFile::Folder:
+            return "a folder";
+        case NotAFile::LinkToAFile:
+            return "a link to a file";
+    }
+    return "?";
+}
+
+void PutInPlaceOfAFile(const std::filesystem::path& path, NotAFile kind, const std::string& bytes) {
+    std::filesystem::remove_all(path);
+    std::filesystem::path target = path;
+    target += ".target";
+    switch (kind) {
+        case NotAFile::NamedPipe:
+            if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+            break;
+        case NotAFile::SelfLink:
+            std::filesystem::create_symlink(path.filename(), path);
+            break;
+        case NotAFile::DanglingLink:
+            std::filesystem::create_symlink(target.filename(), path);
+            break;
+        case NotAFile::Folder:
+            std::filesystem::create_directory(path);
+            break;
+        case NotAFile::LinkToAFile:
+            std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
+            std::filesystem::create_symlink(target.filename(), path);
+            break;
+    }
+}
+
+}  // namespace test
