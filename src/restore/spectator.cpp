@@ -19,6 +19,7 @@
 #include "restore/wall_break.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/announced_hu.h"
 #include "table/announced_peng.h"
 #include "table/discard_blink.h"
 #include "table/discard_pool.h"
@@ -101,8 +102,8 @@ struct Claim {
     int16_t action;
     plat::CheckedArray<int16_t, 3> tiles;
 
-    TableState& t() { return c.table; }
-    SeatRecord& seat() { return c.table.custom[side]; }
+    const TableState& t() const { return c.table; }
+    const SeatRecord& seat() const { return c.table.custom[side]; }
     int Face(int i) const {
         const int code = tiles[i];
         return 9 * BitIndex(static_cast<uint8_t>((code / 16) & 15)) + (code & 15) - 1;
@@ -110,15 +111,14 @@ struct Claim {
     int FacePicture(int i) const { return 36 * side + Face(i); }
     float sx() const { return c.win.ScreenScaleX; }
     float sy() const { return c.win.ScreenScaleY; }
-    int16_t TW() { return t().TileWidth[side]; }
-    int16_t TH() { return t().TileHeight[side]; }
+    int16_t TW() const { return t().TileWidth[side]; }
+    int16_t TH() const { return t().TileHeight[side]; }
 
-    // Slot j of the seat when it is one of its slots, else none.
-    TileSlot* SlotAt(int j) { return InSlots(j) ? &seat().Slot[j] : nullptr; }
     // A copy of slot j, or an empty slot when j is not one of the seat's.
-    TileSlot Read(int j) { return InSlots(j) ? seat().Slot[j] : TileSlot{}; }
+    TileSlot Read(int j) const { return InSlots(j) ? seat().Slot[j] : TileSlot{}; }
+    // Slot j takes the tile, when it is one of the seat's slots.
     void Write(int j, const TileSlot& slot) {
-        if (TileSlot* at = SlotAt(j)) *at = slot;
+        if (InSlots(j)) SetSlot(c, side, j, slot);
     }
 
     // Lays a meld tile at the place of slot n of the side's meld row.
@@ -134,20 +134,6 @@ struct Claim {
         SetTilePicture(c, image, picture);
         if ((side == 0 && frontOnOwn) || side == 1) tile.ZOrder(0);
         if (side == 3) tile.ZOrder(1);
-    }
-
-    // The claimed discard leaves its pool: the discarder's next discard goes where it lay, and
-    // the right pool's list gives up its last entry when that entry is the claimed tile.
-    void TakeDiscard() {
-        const int d = t().DiscarderSide;
-        if (d > 3) return;
-        t().custom[d].NextDiscardX = t().LastPileLeft;
-        t().custom[d].NextDiscardY = t().LastPileTop;
-        int16_t& count = t().Side3PileCount;
-        const int listed = static_cast<int>(t().Side3PileImages.size());
-        if (d == 3 && count > 0 && count <= listed &&
-            t().Side3PileImages[count - 1] == t().PendingDiscardImage)
-            --count;
     }
 
     void Word() {
@@ -219,14 +205,14 @@ struct Claim {
     // Action 8: the discard with the first two concealed tiles. The meld's slots that lie
     // outside the seat's take nothing; a discard with no slot stays in its pool.
     void Peng() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const int m = s.MeldCursor;
-        if (InSlots(m)) TakeDiscard();
-        TakePengSlots(s, tiles, t().PendingDiscardImage);
+        if (InSlots(m)) TakeFromPool(c.table);
+        TakePengSlots(c.table.custom[side], tiles, t().PendingDiscardImage);
         for (int j = 2; j >= 0; --j)
             if (InSlots(m - j))
                 LayMeld(s.Slot[m - j].ImageIndex, m - j, FacePicture(2 - j), true, true);
-        s.MeldCursor = static_cast<int16_t>(m + 3);
+        MoveMeldCursor(c, side, 3);
         const int last = s.FirstConcealed + s.ConcealedCount - 1;
         if (side == 0 || !InSlots(last) || s.ConcealedCount <= 0 || s.Slot[last].ImageIndex < 0)
             return;
@@ -238,20 +224,20 @@ struct Claim {
 
     // Actions 16 and 32: a gang on a discard, a concealed gang.
     void Gang() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const bool concealed = action == ClaimConcealedGang;
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
-        t().DrawFromFront = 0;
-        if (!concealed && InSlots(m - 1)) TakeDiscard();
+        DrawNextFromBack(c);
+        if (!concealed && InSlots(m - 1)) TakeFromPool(c.table);
         const TileSlot hand[3] = {n > 0 ? Read(f) : TileSlot{}, n > 1 ? Read(f + 1) : TileSlot{},
                                   n > 2 ? Read(f + 2) : TileSlot{}};
-        if (concealed) t().PendingDiscardImage = n > 3 ? Read(f + n - 1).ImageIndex : int16_t{-1};
+        if (concealed) SetLatestDiscardImage(c, n > 3 ? Read(f + n - 1).ImageIndex : int16_t{-1});
         for (int i = 0; i < 3; ++i)
             Write(m - i, hand[i]);
         const int16_t fourth = t().PendingDiscardImage;
         if (fourth >= 0) Tile(c, fourth).ZOrder(0);
-        s.ConcealedCount = static_cast<int16_t>(std::max(n - 3, 0));
-        s.FirstConcealed = static_cast<int16_t>(f + 3);
+        SetConcealedCount(c, side, std::max(n - 3, 0));
+        SetFirstConcealed(c, side, f + 3);
         const int back = LyingBack(side);
         for (int j = 2; j >= 0; --j) {
             if (!InSlots(m - j)) continue;
@@ -276,24 +262,24 @@ struct Claim {
             if (side == 1 || side == 3) tile.ZOrder(0);
             SetTilePicture(c, fourth, side != 0 && concealed ? back : FacePicture(2));
         }
-        if (concealed && s.ConcealedCount > 0) --s.ConcealedCount;
-        s.MeldCursor = static_cast<int16_t>(m + 3);
+        if (concealed && s.ConcealedCount > 0) AddToRow(c, side, -1);
+        MoveMeldCursor(c, side, 3);
     }
 
     // Action 64: an added gang, or a red dragon or the special tile set aside.
     void Added() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
-        t().DrawFromFront = 0;
+        DrawNextFromBack(c);
         // A row with no tile has none to set aside.
         if (n < 1) return;
         // The last concealed tile is held in the first slot of the next meld.
         const TileSlot last = Read(f + n - 1);
         Write(m - 2, last);
         const int16_t image = last.ImageIndex;
-        s.ConcealedCount = static_cast<int16_t>(n - 1);
+        SetConcealedCount(c, side, n - 1);
         const bool dragon = tiles[2] == kRedDragon;
-        if (dragon && s.FlowerAreaCount == 0) s.Slot[0] = last;
+        if (dragon && s.FlowerAreaCount == 0) SetSlot(c, side, 0, last);
         if (image < 0) return;
         plat::Image& tile = Tile(c, image);
         tile.ZOrder(0);
@@ -304,17 +290,15 @@ struct Claim {
             const TablePlace at = DragonColumnPlace(side, fl, HandOriginOf(s), ScaleOf(c));
             tile.Move(at.left, at.top);
             if (side == 1) tile.ZOrder(1);
-            if (side != 2 && fl < kFlowerPlaces) t().FlowerImageTable[side][fl] = image;
-            ++s.FlowerAreaCount;
+            // The top seat's area lists none of its tiles.
+            AddToFlowerArea(c, side, side != 2 ? image : int16_t{-1});
         } else if (tiles[2] == c.hand.SpecialTile) {
             const int sp = s.ShownTileCount;
             const TablePlace at =
                 SpecialColumnPlace(side, sp, HandOriginOf(s), {TW(), TH()}, ScaleOf(c));
             tile.Move(at.left, at.top);
             if (side == 1) tile.ZOrder(1);
-            if (side != 2 && sp < kFlowerPlaces)
-                t().FlowerImageTable[side][kFlowerPlaces + sp] = image;
-            ++s.ShownTileCount;
+            AddShownTile(c, side, side != 2 ? image : int16_t{-1});
         } else {
             // Over the tile of the seat's peng of that tile; where there is none the tile
             // stays where it stood.
@@ -329,12 +313,12 @@ struct Claim {
         if (t().WinnerSide >= 0) return;
         for (int i = 0; i < 4; ++i)
             c.Score.ID[i].SetForeColor(kGreen);
-        t().WinnerSide = static_cast<int16_t>(side);
+        SetWinnerSide(c, side);
         c.Score.ID[side].SetForeColor(kRed);
     }
 
     void Restack() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         if (side != 1 && side != 3) return;
         const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
         for (int j = first; j <= last; ++j)
@@ -378,7 +362,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
     TableState& t = c.table;
     StoreTileSizes(c, TileSize::Hand);
     RunGuarded(c, "SpectatorDrawTiles", [&] {
-        SeatRecord& seat = t.custom[side];
+        const SeatRecord& seat = t.custom[side];
         int k = seat.FirstConcealed + seat.ConcealedCount;
         // A row with no room left is not laid past the seat's slots.
         if (k < 0 || k + count > kSeatSlots) {

@@ -108,11 +108,11 @@ void PlayWinAnimations(Client& c, const AnnouncedClaim& claim) {
 }
 
 void ApplyHu(Client& c, const AnnouncedClaim& claim) {
-    TableState& t = c.table;
+    const TableState& t = c.table;
     if (t.WinnerSide >= 0) return;
     for (int side = 0; side < 4; ++side)
         ColourSide(c, side, false);
-    t.WinnerSide = static_cast<int16_t>(claim.side);
+    SetWinnerSide(c, claim.side);
     ColourSide(c, claim.side, true);
     if (claim.side != 0) return;
 
@@ -127,4 +127,8 @@ void ApplyHu(Client& c, const AnnouncedClaim& claim) {
         c.main.MJ_Image[own.Slot[own.FirstConcealed + own.ConcealedCount - 1].ImageIndex];
     c.main.MJ_Image[discard].Move(last.Left() + w, own.HandY, w, h);
     SetTilePicture(c, discard, TilePicture(0, t.PendingDiscard));
+}
+
+void SetWinnerSide(Client& c, int side) {
+    c.table.WinnerSide = static_cast<int16_t>(side);
 }

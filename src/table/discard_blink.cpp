@@ -33,6 +33,10 @@ void SetLatestDiscard(Client& c, int16_t image, int side) {
     c.table.DiscarderSide = static_cast<uint8_t>(side);
 }
 
+void SetLatestDiscardImage(Client& c, int16_t image) {
+    c.table.PendingDiscardImage = image;
+}
+
 void SetDiscardedTile(Client& c, int16_t tile) {
     c.table.PendingDiscard = tile;
 }

@@ -11,5 +11,7 @@ void BlinkLatestDiscard(Client& c);
 void ForgetLatestDiscard(Client& c);
 // The latest discard: its image (-1 none to show) and its discarder's view side.
 void SetLatestDiscard(Client& c, int16_t image, int side);
+// The latest discard's image alone: a concealed gang's fourth tile takes its part.
+void SetLatestDiscardImage(Client& c, int16_t image);
 // The tile code of the latest discard.
 void SetDiscardedTile(Client& c, int16_t tile);

@@ -139,6 +139,10 @@ void DrawNextFromFront(Client& c) {
     c.table.DrawFromFront = -1;
 }
 
+void DrawNextFromBack(Client& c) {
+    c.table.DrawFromFront = 0;
+}
+
 void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values) {
     const int side = ViewSide(c, seatBit);
     if (side < 0) return;

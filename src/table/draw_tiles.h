@@ -17,3 +17,5 @@ void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 
 void BeginDeal(Client& c);
 // The next draw comes from the wall's front again.
 void DrawNextFromFront(Client& c);
+// After a gang the next draw comes from the wall's back.
+void DrawNextFromBack(Client& c);

@@ -26,6 +26,10 @@ void AddToRow(Client& c, int side, int n) {
     seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + n);
 }
 
+void SetConcealedCount(Client& c, int side, int n) {
+    c.table.custom[side].ConcealedCount = static_cast<int16_t>(n);
+}
+
 void SetFirstConcealed(Client& c, int side, int first) {
     c.table.custom[side].FirstConcealed = static_cast<int16_t>(first);
 }
@@ -38,13 +42,15 @@ void MoveMeldCursor(Client& c, int side, int n) {
 void AddToFlowerArea(Client& c, int side, int16_t image) {
     TableState& t = c.table;
     SeatRecord& seat = t.custom[side];
-    t.FlowerImageTable[side][seat.FlowerAreaCount] = image;
+    if (image >= 0 && seat.FlowerAreaCount >= 0 && seat.FlowerAreaCount < kFlowerPlaces)
+        t.FlowerImageTable[side][seat.FlowerAreaCount] = image;
     ++seat.FlowerAreaCount;
 }
 
 void AddShownTile(Client& c, int side, int16_t image) {
     TableState& t = c.table;
     SeatRecord& seat = t.custom[side];
-    t.FlowerImageTable[side][kFlowerPlaces + seat.ShownTileCount] = image;
+    if (image >= 0 && seat.ShownTileCount >= 0 && seat.ShownTileCount < kFlowerPlaces)
+        t.FlowerImageTable[side][kFlowerPlaces + seat.ShownTileCount] = image;
     ++seat.ShownTileCount;
 }
