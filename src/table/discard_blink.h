@@ -1,6 +1,7 @@
 #pragma once
 // The latest discard: which it is, and its blink in its pool for a few steps of the scheduler's
 // blink slot, after which it stays shown.
+#include <cstdint>
 
 struct Client;
 

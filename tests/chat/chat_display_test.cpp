@@ -9,6 +9,7 @@
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/huifu_form.h"
+#include "chat/state.h"
 #include "chat/talk_form.h"
 #include "connection/packet.h"
 #include "connection/roster_state.h"
