@@ -30,7 +30,7 @@ struct Bench {
         ScoreForm& s = c->Score;
         s.Load();
         for (int i = 0; i < 4; ++i) {
-            c->dispatch.RoundSeats[static_cast<size_t>(i)] = {"玩家" + std::to_string(i), "3"};
+            c->roster.RoundSeats[static_cast<size_t>(i)] = {"玩家" + std::to_string(i), "3"};
             s.State[i].AddItem("   初始：12000");
             s.State[i].AddItem(" -------------------  ");
             for (int j = 0; j < 36; ++j)

@@ -38,8 +38,10 @@ or, when the dependency is right, add the edge to the table in the same change. 
 is listed like any other: it includes the state and form headers of the subsystems, and every
 subsystem includes it. A state record or a form the client owns (a member `Type& name;` of
 client.h) is a part of the client object wherever its header lies, so an include of its header
-is an edge to the client folder: what a folder may use of another folder are its procedures. Edges of the table that no include uses any more are printed as a note,
-so that the table can shrink.
+is an edge to the client folder: what a folder may use of another folder are its procedures. Those
+headers hold data only (a record, a form); what the rest of the client calls of a form, its
+showing and its handlers, is declared in a header of its own, which counts like any other. Edges of
+the table that no include uses any more are printed as a note, so that the table can shrink.
 
 Private headers. The optional features keep their state behind their hosts: props/state.h and
 video/state.h may be included only by files of their own folder, and a header of that folder
@@ -118,8 +120,9 @@ ALLOWED: dict[str, set[str]] = {
     # subsystem that shows something; it tells only the video host of the laid-out panels.
     "window": {"client", "connection", "platform/core", "platform/net", "platform/render",
                "platform/sound", "platform/ui", "video", "window/anigif"},
+    # The table's reset asks the settlement to clear its own record.
     "table": {"client", "connection", "platform/core", "platform/raster", "platform/ui", "props",
-              "window", "window/anigif"},
+              "settlement", "window", "window/anigif"},
     "settlement": {"client", "connection", "platform/core", "platform/ui", "props", "table",
                    "window"},
     "restore": {"client", "connection", "platform/core", "platform/raster", "platform/ui", "table",
@@ -132,9 +135,10 @@ ALLOWED: dict[str, set[str]] = {
               "settlement", "window"},
     "video": {"client", "connection", "platform/core", "platform/ui", "props", "video/vcapshow",
               "window"},
-    # The session: start-up, the scheduler and leaving; the scheduler presses the boss key.
+    # The session: start-up, the scheduler and leaving; the scheduler presses the boss key and shows
+    # the result the win animation held back, start-up reads the video switch's file.
     "session": {"autoplay", "chat", "client", "commands", "connection", "dispatch", "platform/core",
-                "platform/net", "platform/ui", "props", "table", "video", "window"},
+                "platform/net", "platform/ui", "props", "settlement", "table", "video", "window"},
     # The table window's commands: the button bar, the keys, the title bar, the settings dialog,
     # the player's card and the mouse over the table, each calling the subsystem it commands.
     "commands": {"chat", "client", "connection", "dispatch", "platform/core", "platform/ui",

@@ -4,19 +4,22 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
 #include "dispatch/turn.h"
 #include "platform/core/errors.h"
 #include "platform/ui/controls.h"
 #include "table/claim_count.h"
+#include "table/discard_blink.h"
+#include "table/hand_row.h"
+#include "table/own_hand_input.h"
+#include "table/seat_slots.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_offer.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
 namespace {
 
-constexpr int16_t kPass = 1;
 // The discard the client makes for the player carries this mark over the tile code.
 constexpr int16_t kAutoDiscardMark = 0x4000;
 constexpr int16_t kTileCodeMask = 0xFFF;
@@ -57,8 +60,7 @@ const TileSlot& LastConcealed(const Client& c) {
 
 void Move(Client& c) {
     MainForm& m = c.main;
-    TableState& t = c.table;
-    DispatchState& d = c.dispatch;
+    const TableState& t = c.table;
     const bool discard = DiscardDue(c);
     const TileSlot* slot = discard ? &LastConcealed(c) : nullptr;
 
@@ -67,20 +69,16 @@ void Move(Client& c) {
         m.Gang[i].SetEnabled(false);
         m.Gang[i].SetVisible(false);
     }
-    if (d.ClaimSent == 0) {
-        SendClaimCommand(c, OwnRecord(c, CmdClaim, kPass, 0));
-        d.ClaimSent = On;
-    }
+    SendPassOnce(c);
     if (slot == nullptr) return;
 
-    t.ClaimOffered = 0;
-    t.TileWidth[0] = ScaledInt(kDiscardWidth, c.win.ScreenScaleX);
-    t.TileHeight[0] = ScaledInt(kDiscardHeight, c.win.ScreenScaleY);
+    EndDiscardWait(c);
+    SetTileSize(c, 0, ScaledInt(kDiscardWidth, c.win.ScreenScaleX),
+                ScaledInt(kDiscardHeight, c.win.ScreenScaleY));
     const int16_t code = slot->Code;
     SendCommand(c, OwnRecord(c, CmdDiscard, 0,
                              static_cast<int16_t>((code & kTileCodeMask) | kAutoDiscardMark)));
-    t.PendingDiscardImage = slot->ImageIndex;
-    t.DiscarderSide = 0;
+    SetLatestDiscard(c, slot->ImageIndex, 0);
     SetTilePicture(c, slot->ImageIndex, TilePicture(0, code));
     // Centred by the size the tile had in the hand, then given its discard size.
     plat::Image& tile = m.MJ_Image[slot->ImageIndex];
@@ -90,7 +88,7 @@ void Move(Client& c) {
     tile.Move(at.left, at.top, t.TileWidth[0], t.TileHeight[0]);
     tile.ZOrder(1);
     tile.SetVisible(true);
-    --t.custom[0].ConcealedCount;
+    AddToRow(c, 0, -1);
 }
 
 }  // namespace

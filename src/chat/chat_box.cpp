@@ -86,5 +86,9 @@ void Chat_Change(Client& c) {
 
 void TimerChat_Timer(Client& c) {
     c.main.TimerChat.SetEnabled(false);
+    AllowChatSend(c);
+}
+
+void AllowChatSend(Client& c) {
     c.chat.ChatMaySend = On;
 }

@@ -13,3 +13,5 @@ void Chat_KeyPress(Client& c, int keyAscii);
 void Chat_Change(Client& c);
 // The flood guard's tick: the next Enter may send again.
 void TimerChat_Timer(Client& c);
+// The next Enter may send.
+void AllowChatSend(Client& c);

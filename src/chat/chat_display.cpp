@@ -1,20 +1,23 @@
 #include "chat/chat_display.h"
 
 #include "chat/bubbles.h"
+#include "chat/chat_history.h"
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/phrases.h"
+#include "chat/state.h"
 #include "chat/talk_form.h"
 #include "chat/word_filter.h"
 #include "client/client.h"
 #include "connection/codec.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
 #include "table/state.h"
 #include "window/main_form.h"
+#include "window/pictures.h"
 #include "window/sound.h"
 #include "window/state.h"
 
@@ -25,6 +28,9 @@ constexpr int16_t kHistoryColumns = 46;
 constexpr size_t kPanelChars = 45;
 // Blink steps of the chat button for a line from another seat.
 constexpr int16_t kChatBlinkSteps = 8;
+// ButtonPictureIds entries: the chat button's plain and lit faces.
+constexpr int kChatFacePlain = 2;
+constexpr int kChatFaceLit = 3;
 // The bubble of a quick phrase: its peak opacity, the fade-in and fade-out steps a tick, and the
 // hold in fade-counter units.
 constexpr int16_t kBubbleOpacity = 210;
@@ -48,7 +54,7 @@ void ShowQuickPhrase(Client& c, const MessageRecord& info, int side) {
     bool voice = info.value[0] == kChatVoicePhrase;
     plat::SkipIfFails([&] { phrase = PhraseText(c, voice, info.value[3] - 1); });
     if (phrase.empty() || c.main.GetWindowState() != plat::WindowState::Normal ||
-        c.dispatch.RosterComplete != -1) {
+        c.roster.RosterComplete != -1) {
         return;
     }
     plat::SkipIfFails([&] { CreateSpeakBox(c, static_cast<int16_t>(side)); });
@@ -94,7 +100,7 @@ void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
         }
     }
     auto display = [&] {
-        const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
+        const std::string& ownName = c.roster.PlayerInfo[0].NickName;
         if (plat::LeftChars(text, 4) != "系统提示") text = ReplaceFirst(text, ownName, "你");
         size_t amp = text.find('&');
         if (amp != std::string::npos) {
@@ -123,8 +129,22 @@ void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg) {
             first.Clear();
             first.AddItem(line);
         }
-        if (sender > 0) c.net.ChatBlinkCount = kChatBlinkSteps;
+        if (sender > 0) c.chat.ChatBlinkCount = kChatBlinkSteps;
     };
     // A failure abandons the rest of the display; the packet is still consumed.
     plat::SkipIfFails(display);
+}
+
+void BlinkChatButton(Client& c) {
+    MainForm& m = c.main;
+    int face = kChatFacePlain;
+    if (c.chat.ChatBlinkCount >= 1) {
+        face = c.chat.ChatBlinkCount % 2 == 1 ? kChatFaceLit : kChatFacePlain;
+        --c.chat.ChatBlinkCount;
+    }
+    if (m.AnNiu.Exists(1)) LoadGifResource(c, c.win.ButtonPictureIds[face], "GIF", m.AnNiu[1]);
+}
+
+void StopChatBlink(Client& c) {
+    c.chat.ChatBlinkCount = 0;
 }

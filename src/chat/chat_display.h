@@ -13,3 +13,8 @@ void ReceiveChatPacket(Client& c, const MessageRecord& info, const Packet& msg);
 // seen from the own seat) and plays its voice, and writes the line to the history and the panel;
 // a line from another seat makes the chat button blink.
 void ShowChatLine(Client& c, const MessageRecord& info, const Packet& msg);
+// One step of the chat button's blink (the scheduler's blink slot): its lit and plain faces by
+// turns while blinks are left, then the plain face.
+void BlinkChatButton(Client& c);
+// The chat button does not blink.
+void StopChatBlink(Client& c);

@@ -1,7 +1,9 @@
 #include "chat/events.h"
 
 #include "chat/chat_box.h"
+#include "chat/chat_history.h"
 #include "chat/huifu_form.h"
+#include "chat/phrase_window.h"
 #include "chat/talk_form.h"
 #include "chat/whisper.h"
 #include "client/client.h"

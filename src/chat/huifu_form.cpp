@@ -2,6 +2,7 @@
 
 #include "chat/chat_packet.h"
 #include "chat/outgoing.h"
+#include "chat/phrase_window.h"
 #include "chat/phrases.h"
 #include "chat/placement.h"
 #include "chat/talk_form.h"

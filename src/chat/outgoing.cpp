@@ -3,7 +3,7 @@
 #include "chat/chat_packet.h"
 #include "chat/state.h"
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/text.h"
 #include "table/state.h"
 
@@ -36,7 +36,7 @@ bool IsWhispering(const ChatState& chat, const std::string& text) {
 
 void ComposeTypedLine(Client& c, MessageRecord& rec, const std::string& line) {
     ChatState& chat = c.chat;
-    const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
+    const std::string& ownName = c.roster.PlayerInfo[0].NickName;
     if (IsWhispering(chat, line)) {
         rec.value[1] = chat.WhisperSeat;
         chat.ChatSendText = ownName + WhisperWords(chat) +
@@ -50,7 +50,7 @@ void ComposeTypedLine(Client& c, MessageRecord& rec, const std::string& line) {
 void ComposePhrase(Client& c, MessageRecord& rec, const std::string& boxText,
                    const std::string& phrase) {
     ChatState& chat = c.chat;
-    const std::string& ownName = c.dispatch.PlayerInfo[0].NickName;
+    const std::string& ownName = c.roster.PlayerInfo[0].NickName;
     if (IsWhispering(chat, boxText)) {
         rec.value[1] = chat.WhisperSeat;
         chat.ChatSendText = ownName + WhisperWords(chat) + phrase;

@@ -23,6 +23,8 @@ struct ChatState {
     std::string WhisperPrefix;
     int16_t WhisperSeat = 0;
     plat::CheckedArray<int16_t, 2> AltCKeyState{};
+    // Blinks left of the chat button after a chat line from another player.
+    int16_t ChatBlinkCount = 0;
     // A Backspace typed at or inside the whisper prefix: the box's text before it, and whether
     // the next change of the box takes the whole prefix away.
     std::string ChatTextBeforeErase;

@@ -1,5 +1,6 @@
 #include "chat/talk_form.h"
 
+#include "chat/chat_history.h"
 #include "chat/placement.h"
 #include "chat/state.h"
 #include "client/client.h"

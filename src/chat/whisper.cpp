@@ -3,7 +3,8 @@
 #include "chat/state.h"
 #include "client/client.h"
 #include "connection/flags.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
+#include "connection/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/controls.h"
@@ -11,8 +12,8 @@
 #include "window/main_form.h"
 
 void Tou_Click(Client& c, int16_t index) {
-    if (!IsOn(c.dispatch.LoggedIn) || index < 1 || index > 3) return;
-    const std::string& name = c.dispatch.PlayerInfo[index].NickName;
+    if (!IsOn(c.net.LoggedIn) || index < 1 || index > 3) return;
+    const std::string& name = c.roster.PlayerInfo[index].NickName;
     if (name.empty()) return;
     ChatState& chat = c.chat;
     plat::TextBox& box = c.main.Chat;

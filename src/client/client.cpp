@@ -7,6 +7,8 @@
 #include "commands/events.h"
 #include "commands/info_popup.h"
 #include "commands/settings_form.h"
+#include "commands/state.h"
+#include "connection/roster_state.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
@@ -15,22 +17,30 @@
 #include "session/frm_exit.h"
 #include "session/frm_other_exit.h"
 #include "session/frm_reconnect.h"
+#include "session/state.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
 struct Client::Records {
     NetState net;
+    RosterState roster;
     WindowState win;
     TableState table;
+    HandState hand;
+    TurnState turn;
     DispatchState dispatch;
     SettleState settle;
     RestoreState restore;
     ChatState chat;
+    SessionState session;
+    CommandsState commands;
 };
 
 struct Client::Forms {
@@ -61,12 +71,17 @@ Client::Client(plat::App& app)
     : app(app),
       records_(std::make_unique<Records>()),
       net(records_->net),
+      roster(records_->roster),
       win(records_->win),
       table(records_->table),
+      hand(records_->hand),
+      turn(records_->turn),
       dispatch(records_->dispatch),
       settle(records_->settle),
       restore(records_->restore),
       chat(records_->chat),
+      session(records_->session),
+      commands(records_->commands),
       props(std::make_unique<PropHost>(*this)),
       video(std::make_unique<VideoHost>(*this)),
       forms_(std::make_unique<Forms>(app)),

@@ -9,15 +9,22 @@
 #include <string>
 
 #include "client/exit_status.h"
+#include "connection/roster_state.h"
 #include "platform/core/app.h"
+#include "session/state.h"
 
 struct NetState;
+struct RosterState;
 struct WindowState;
 struct TableState;
+struct HandState;
+struct TurnState;
 struct DispatchState;
 struct SettleState;
 struct RestoreState;
 struct ChatState;
+struct SessionState;
+struct CommandsState;
 class PropHost;
 class VideoHost;
 
@@ -48,12 +55,17 @@ struct Client {
 
   public:
     NetState& net;
+    RosterState& roster;
     WindowState& win;
     TableState& table;
+    HandState& hand;
+    TurnState& turn;
     DispatchState& dispatch;
     SettleState& settle;
     RestoreState& restore;
     ChatState& chat;
+    SessionState& session;
+    CommandsState& commands;
     std::unique_ptr<PropHost> props;
     std::unique_ptr<VideoHost> video;
 

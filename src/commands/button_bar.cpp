@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "chat/chat_history.h"
 #include "chat/chat_packet.h"
 #include "chat/huifu_form.h"
 #include "chat/outgoing.h"
@@ -14,14 +15,19 @@
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
+#include "dispatch/dispatch_flags.h"
 #include "dispatch/ready_answer.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
+#include "session/exit_dialog.h"
 #include "session/frm_exit.h"
 #include "session/leave.h"
 #include "settlement/hero_form.h"
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
+#include "table/seats.h"
 #include "table/table_reset.h"
 #include "window/browsers.h"
 #include "window/button_looks.h"
@@ -81,17 +87,20 @@ void Start(Client& c) {
         return;
     }
     if (c.win.ButtonDisabled[kStartButton] != 0) return;
-    d.StartEnabled = 0;
+    AllowStart(c, false);
     ShowContinueLook(c);
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
-    c.net.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
-    c.win.ButtonDisabled[kStartButton] = On;
-    if (d.HandResetDone == 0) ResetForComingHand(c);
+    EnableButton(c, kStartButton, false);
+    if (c.hand.HandResetDone == 0) ResetForComingHand(c);
     SendReadyAnswer(c);
-    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
+    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) {
+        ClearSeatBits(c);
+        StartSeatChangeShow(c);
+    }
 }
 
 void Settings(Client& c) {
@@ -123,8 +132,7 @@ void LatestResult(Client& c) {
         s.Hide();
     } else {
         // The running hand has no record yet.
-        LoadRoundRecord(
-            c, static_cast<int16_t>(c.dispatch.juNum - (IsOn(c.dispatch.HandPlaying) ? 1 : 0)));
+        LoadRoundRecord(c, static_cast<int16_t>(c.hand.juNum - (IsOn(c.hand.HandPlaying) ? 1 : 0)));
         s.Show();
     }
     TellBank(c);
@@ -188,12 +196,17 @@ void AnNiu_Click(Client& c, int16_t index) {
     }
 }
 
+bool StartButtonLooksNew(const Client& c) {
+    return c.hand.juNum < 1 && IsOn(c.dispatch.StartEnabled);
+}
+
 void AnNiu_MouseMove(Client& c, int16_t index) {
     if (index < 0 || index >= kButtons) return;
+    const bool startLooks = StartButtonLooksNew(c);
     for (int16_t k = 0; k < kButtons; ++k) {
-        if (k != index) UnlightButton(c, k);
+        if (k != index) UnlightButton(c, k, startLooks);
     }
-    LightButton(c, index);
+    LightButton(c, index, startLooks);
     c.main.AnNiu[index].SetToolTipText(kToolTips[static_cast<size_t>(index)]);
 }
 

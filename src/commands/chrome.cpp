@@ -7,6 +7,7 @@
 #include "commands/settings_form.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/skin_frame.h"
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int32_t kScDragMove = 0xF012;  // move, as if the caption had been grabbed
-
-void PutTitleButtonsBack(Client& c) {
-    if (c.win.TitleButtonsIdle != 0) return;
-    c.win.TitleButtonsIdle = -1;
-    ShowTitleButtonLook(c.main.ImgClose, TitleButtonLook::Plain);
-    ShowTitleButtonLook(c.main.ImgMin, TitleButtonLook::Plain);
-}
-
-void TitleButtonMove(Client& c, plat::ControlArray<plat::Image>& button, int index) {
-    if (index != 0 || c.win.TitleButtonsIdle != -1) return;
-    ShowTitleButtonLook(button, TitleButtonLook::Highlighted);
-    c.win.TitleButtonsIdle = 0;
-}
 
 }  // namespace
 
@@ -55,10 +43,10 @@ void ImgMin_MouseUp(Client& c, int index, int) {
     if (index == 0) ShowTitleButtonLook(c.main.ImgMin, TitleButtonLook::Highlighted);
 }
 void ImgClose_MouseMove(Client& c, int index) {
-    TitleButtonMove(c, c.main.ImgClose, index);
+    LightTitleButton(c, c.main.ImgClose, index);
 }
 void ImgMin_MouseMove(Client& c, int index) {
-    TitleButtonMove(c, c.main.ImgMin, index);
+    LightTitleButton(c, c.main.ImgMin, index);
 }
 
 void LbMove_MouseDown(Client& c, int button) {
@@ -83,33 +71,15 @@ void Form_MouseMove(Client& c) {
 }
 
 void Bank_MouseMove(Client& c) {
-    if (c.win.BankHover != 0) return;
-    LoadGifResource(c, 451, "GIF", c.main.Bank);
-    c.win.BankHover = -1;
+    LightBank(c);
 }
 
 void imgLocation_MouseMove(Client& c) {
     UnlightBank(c);
 }
 
-void UnlightBank(Client& c) {
-    if (c.win.BankHover == 0) return;
-    c.win.BankHover = 0;
-    LoadGifResource(c, 450, "GIF", c.main.Bank);
-}
-
-void UnlightKoupai(Client& c) {
-    for (int index = 0; index <= 1; ++index) {
-        if (c.win.KoupaiHover[index] == 0) continue;
-        LoadGifResource(c, c.win.KoupaiPictureIds[2 * index], "GIF", c.main.imgKoupai[index]);
-        c.win.KoupaiHover[index] = 0;
-    }
-}
-
 void imgKoupai_MouseMove(Client& c, int index) {
-    if (index < 0 || index > 1 || c.win.KoupaiHover[index] != 0) return;
-    LoadGifResource(c, c.win.KoupaiPictureIds[2 * index + 1], "GIF", c.main.imgKoupai[index]);
-    c.win.KoupaiHover[index] = -1;
+    LightKoupai(c, index);
 }
 
 void BindChromeEvents(Client& c) {

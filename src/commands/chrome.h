@@ -26,10 +26,6 @@ void Form_MouseMove(Client& c);
 void Bank_MouseMove(Client& c);
 void imgLocation_MouseMove(Client& c);
 void imgKoupai_MouseMove(Client& c, int index);
-// The bank button back to its plain look when it is lit.
-void UnlightBank(Client& c);
-// The imgKoupai pictures back to their plain looks where they are lit.
-void UnlightKoupai(Client& c);
 
 // Binds the handlers above to the table window's controls.
 void BindChromeEvents(Client& c);

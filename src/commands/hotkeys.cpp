@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "chat/chat_box.h"
+#include "chat/chat_history.h"
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat/talk_form.h"
@@ -11,12 +12,14 @@
 #include "commands/settings_form.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
+#include "session/exit_dialog.h"
 #include "session/frm_exit.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/countdown.h"
+#include "window/boss_key.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -71,7 +74,7 @@ void PluginFunctionKey(Client& c, int& keyCode) {
 }
 
 void BossKey(Client& c, const BossKeyPlan& plan) {
-    c.win.BossKeyUsed = On;
+    MarkBossKeyUsed(c, true);
     Apply(plan.information, c.Information);
     Apply(plan.talk, c.Talk);
     Apply(plan.huifu, c.huifu);
@@ -79,7 +82,7 @@ void BossKey(Client& c, const BossKeyPlan& plan) {
     Apply(plan.frmExit, c.frmExit);
     Apply(plan.records, c.Hero);
     Apply(plan.records, c.Score);
-    if (plan.countdownToZero) c.dispatch.CountdownDefault = 0;
+    if (plan.countdownToZero) SetCountdownDefault(c, 0);
     if (plan.plugin == PluginF1::BeforeMinimise) PluginF1Key(c);
     plat::SkipIfFails([&] { c.main.SetWindowState(plat::WindowState::Minimized); });
     if (plan.plugin == PluginF1::AfterMinimise) PluginF1Key(c);

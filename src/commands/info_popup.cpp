@@ -6,10 +6,13 @@
 #include <string>
 
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "commands/player_card.h"
+#include "commands/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/convert.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
+#include "table/hand_state.h"
 #include "video/controls.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
@@ -47,7 +50,7 @@ float ThirdOf(float width, int16_t index) {
 }
 
 void FillCard(Client& c, int16_t index) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[index];
+    const PlayerRecord& p = c.roster.PlayerInfo[index];
     InformationForm& card = c.Information;
     const std::array<std::string, kRows> values = {p.NickName,
                                                    p.Sex == 0 ? "女" : "男",
@@ -65,12 +68,12 @@ void FillCard(Client& c, int16_t index) {
 // The card is created hidden on first use. True when it may be shown for the player.
 bool CardFree(Client& c, int16_t index) {
     c.Information.Load();
-    return !c.Information.Visible() && !c.dispatch.PlayerInfo[index].NickName.empty();
+    return !c.Information.Visible() && !c.roster.PlayerInfo[index].NickName.empty();
 }
 
 // The props plug-in's pop-up over a seat, asked for once until the pointer crosses the table.
 void AskForPluginPopup(Client& c, int16_t side) {
-    WindowState& w = c.win;
+    CommandsState& w = c.commands;
     if (w.PluginPopupArmed != 0) return;
     std::optional<bool> shown = c.props->ShowPlayerPopup(side);
     if (!shown) return;  // no plug-in runs
@@ -135,7 +138,7 @@ void Tou_MouseMove(Client& c, int16_t index, int, int, float, float) {
     c.Information.Move(left, top);
     FillCard(c, index);
     c.Information.Show();
-    c.win.CardForPlugin = false;
+    c.commands.CardForPlugin = false;
 }
 
 void ShowCardForPlugin(Client& c, int16_t side) {
@@ -143,12 +146,12 @@ void ShowCardForPlugin(Client& c, int16_t side) {
     c.Information.Load();
     if (c.Information.Visible()) c.Information.Hide();
     Tou_MouseMove(c, side, 0, 0, 0, 0);
-    c.win.CardForPlugin = c.Information.Visible();
+    c.commands.CardForPlugin = c.Information.Visible();
 }
 
 void HidePluginCard(Client& c) {
-    if (!c.win.CardForPlugin) return;
-    c.win.CardForPlugin = false;
+    if (!c.commands.CardForPlugin) return;
+    c.commands.CardForPlugin = false;
     if (c.Information.Visible()) c.Information.Hide();
 }
 
@@ -164,7 +167,7 @@ void OnVideoMouseMove(Client& c, int16_t index, int, int, float x, float y) {
                        m.Pic1.Top() + m.Top() + kVideoCardDown * m.Height());
     FillCard(c, index);
     c.Information.Show();
-    c.win.CardForPlugin = false;
+    c.commands.CardForPlugin = false;
 }
 
 void Proponeself_MouseMove(Client& c, int, int, float x, float y) {
@@ -172,7 +175,7 @@ void Proponeself_MouseMove(Client& c, int, int, float x, float y) {
 }
 
 void DiceTooltip_MouseMove(Client& c) {
-    if (c.dispatch.DiceMultiplier == 0) return;
+    if (c.hand.DiceMultiplier == 0) return;
     MainForm& m = c.main;
     std::string tip = "骰子加倍 ×" + m.lblDifen.Caption();
     m.imgBeishu.SetToolTipText(tip);
@@ -180,7 +183,7 @@ void DiceTooltip_MouseMove(Client& c) {
 }
 
 void WealthTooltip_MouseMove(Client& c) {
-    if (c.dispatch.WealthMultiplier == 0) return;
+    if (c.roster.WealthMultiplier == 0) return;
     MainForm& m = c.main;
     std::string tip = "财富加倍 ×" + m.lbwealth.Caption();
     m.Imgwealth.SetToolTipText(tip);

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "client/client.h"
+#include "commands/settings_dialog.h"
+#include "commands/state.h"
+#include "commands/video_setting.h"
 #include "connection/flags.h"
-#include "dispatch/state.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
-#include "session/startup.h"
 #include "video/peer_video.h"
 #include "window/dialog_style.h"
 #include "window/ini_file.h"
@@ -40,21 +43,12 @@ void OnOffLook(Client& c, int index, int16_t flag) {
 }
 
 bool MandarinVoices(const Client& c) {
-    return c.dispatch.PlayerInfo[0].VoiceSet == "00";
+    return c.roster.PlayerInfo[0].VoiceSet == "00";
 }
 
 void StartMusic(Client& c) {
     PlaySound(c, c.win.SoundTable[kSoundBackgroundLoop], true);
     SetSoundVolume(c, 3000);
-}
-
-std::string VideoSwitchFile(const Client& c) {
-    return c.app.ProgramPath() + "/vidiosetting.ini";
-}
-
-void WriteVideoSwitch(Client& c, const std::string& path, const char* value) {
-    c.win.SettingsIni.SetINIFileName(path);
-    c.win.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", value);
 }
 
 void VideoOff(Client& c, const std::string& path) {
@@ -83,8 +77,7 @@ void ToggleVideo(Client& c) {
 
 // The own side speaks Mandarin: every side takes the local dialect's voices.
 void ChooseDialect(Client& c) {
-    for (PlayerRecord& p : c.dispatch.PlayerInfo)
-        p.VoiceSet = "27";
+    UseDialectVoices(c);
     Look(c, kDialect, kDialectLook);
 }
 
@@ -146,32 +139,33 @@ void Command2_Click(Client& c, int index) {
     if (index < 0 || index > 4) return;
     int16_t& mark = c.VosSet.PendingMarks[static_cast<size_t>(index)];
     mark = static_cast<int16_t>(~mark);
-    WindowState& w = c.win;
+    const WindowState& w = c.win;
     switch (index) {
         case kMusic:
             if (w.MusicOn == On) {
-                w.MusicOn = 0;
+                SwitchMusic(c, false);
                 StopSound(c);
                 Look(c, kMusic, kOffLook);
             } else {
-                w.MusicOn = On;
+                SwitchMusic(c, true);
                 StartMusic(c);
                 Look(c, kMusic, kOnLook);
             }
             break;
         case kSystemSound:
-            w.SystemSoundOn = w.SystemSoundOn == On ? 0 : On;
+            SwitchSystemSound(c, w.SystemSoundOn != On);
             OnOffLook(c, kSystemSound, w.SystemSoundOn);
             break;
         case kActionSound:
-            w.ActionSoundOn = w.ActionSoundOn == On ? 0 : On;
+            SwitchActionSound(c, w.ActionSoundOn != On);
             OnOffLook(c, kActionSound, w.ActionSoundOn);
-            c.props->ActionSoundSwitched(w.ActionSoundOn);
+            // The plug-in hears of the switch and may answer in it.
+            c.props->ActionSoundSwitched(c.win.ActionSoundOn);
             break;
         case kDialect:
             if (MandarinVoices(c)) {
                 ChooseDialect(c);
-                w.SoundFolder = VoiceFolderPath(c);
+                UpdateSoundFolder(c);
             }
             break;
         case kVideo:
@@ -185,11 +179,11 @@ void Command2_Click(Client& c, int index) {
 void Command1_Click(Client& c, int index) {
     if (index < 0 || index > 1) return;
     VosSetForm& f = c.VosSet;
-    WindowState& w = c.win;
+    const WindowState& w = c.win;
     f.Hide();
     if (index == 1) {
         if (f.PendingMarks[kMusic] != 0) {
-            w.MusicOn = static_cast<int16_t>(~w.MusicOn);
+            SwitchMusic(c, w.MusicOn == 0);
             if (w.MusicOn != 0) {
                 StartMusic(c);
                 Look(c, kMusic, kOnLook);
@@ -199,20 +193,17 @@ void Command1_Click(Client& c, int index) {
             }
         }
         if (f.PendingMarks[kSystemSound] != 0) {
-            w.SystemSoundOn = static_cast<int16_t>(~w.SystemSoundOn);
+            SwitchSystemSound(c, w.SystemSoundOn == 0);
             OnOffLook(c, kSystemSound, w.SystemSoundOn);
         }
         if (f.PendingMarks[kActionSound] != 0) {
             // The plug-in is not told of this one.
-            w.ActionSoundOn = static_cast<int16_t>(~w.ActionSoundOn);
+            SwitchActionSound(c, w.ActionSoundOn == 0);
             OnOffLook(c, kActionSound, w.ActionSoundOn);
         }
         if (f.PendingMarks[kDialect] != 0 && MandarinVoices(c)) {
             ChooseDialect(c);
-            for (size_t side = 0; side < 4; ++side) {
-                PlayerRecord& p = c.dispatch.PlayerInfo[side];
-                if (p.Sex == 1) p.VoicePart = c.dispatch.SavedVoiceParts[side];
-            }
+            RestoreMaleVoiceParts(c);
         }
     }
     for (int i = kMusic; i <= kDialect; ++i)
@@ -222,7 +213,7 @@ void Command1_Click(Client& c, int index) {
 }  // namespace VosSet
 
 void BindSettingsEvents(Client& c) {
-    c.win.SettingsIni = ProgramIniFile(c.app, "vidiosetting.ini");
+    c.commands.SettingsIni = ProgramIniFile(c.app, "vidiosetting.ini");
     VosSetForm& f = c.VosSet;
     f.OnLoad = [&c] { VosSet::Form_Load(c); };
     f.Command2.Events().Click = [&c](int i) { VosSet::Command2_Click(c, i); };

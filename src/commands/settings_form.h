@@ -23,14 +23,3 @@ class VosSetForm : public plat::Form {
     // -1 while a switch has been clicked an odd number of times since the last OK or Cancel.
     std::array<int16_t, 5> PendingMarks{};
 };
-
-struct Client;
-
-namespace VosSet {
-void Form_Load(Client& c);
-void Command2_Click(Client& c, int index);
-void Command1_Click(Client& c, int index);
-}  // namespace VosSet
-
-// Binds the settings dialog's handlers.
-void BindSettingsEvents(Client& c);

@@ -8,7 +8,6 @@
 #include "connection/packet_format.h"
 #include "platform/core/checked_array.h"
 #include "platform/core/loop.h"
-#include "platform/ui/form.h"
 
 constexpr int32_t RingSize = 34816;  // 128 packets
 constexpr int32_t ProxyRingSize = 1024;
@@ -45,13 +44,13 @@ class CurrentMessage {
     friend ReceivedPacket ReadPacket(Client& c);
 };
 
-// Spectator mode, as the command line chose it (-1 on). The command line's reader writes it and
-// Spectating reads it: the rest of the client asks Spectating(c), and code that reads the flag
-// does not compile.
+// Spectator mode, as the command line chose it (-1 on). The wire's reader of the command line
+// writes it and Spectating reads it: the rest of the client asks Spectating(c), and code that
+// reads the flag does not compile.
 class SpectatorFlag {
     int16_t SpectatorMode = 0;
     friend bool Spectating(const Client& c);
-    friend void ApplyCommandLine(Client& c, const std::string& trimmedLine, std::string& ticket);
+    friend void KeepSpectatorSwitch(Client& c, const std::string& line);
     // The tests stage a watched table without a command line.
     friend void test::SetSpectating(Client& c, bool spectating);
 };
@@ -85,12 +84,6 @@ struct NetState {
     // Scheduler slots: enable flags (-1 on) and tick counters.
     plat::CheckedArray<int16_t, kTickSlots> TickFlag{};
     plat::CheckedArray<int32_t, kTickSlots> TickCount{};
-    int32_t SilentTicks = 0;
-    int16_t ChatBlinkCount = 0;
-    int16_t BlinkImage = -1;
-    // Seconds of the monotonic clock at the last run of the two countdown slots.
-    double ActionSecondMark = 0;
-    double ReadySecondMark = 0;
 
     // The command line.
     std::string AccountName;
@@ -111,6 +104,10 @@ struct NetState {
 
     Packet LoginPacket{};
     int16_t LoginPending = 0;
+    // The server has welcomed the log-in (or accepted the reconnect) on the current connection,
+    // and the table was joined again by a reconnect.
+    int16_t LoggedIn = 0;
+    int16_t Reconnecting = 0;
 
     // Counts the proxy connections started, so that a wait for the proxy's TCP connection
     // notices when a newer connection (a reconnect request arriving during the wait) took over.
@@ -119,14 +116,10 @@ struct NetState {
     // awaited.
     plat::EventLoop::TimerId proxyReplyWait = 0;
 
-    // The lobby window as last looked up, and the window procedure replaced at start-up.
+    // The lobby window as last looked up.
     int32_t LobbyWindow = 0;
-    plat::Form::WndProc OldWndProc;
 
     // Reconnecting.
     int16_t g_bCanRecon = 0;
     int32_t ReconnectId = 0;
-
-    // Set while the action sound was switched off because the window was minimised.
-    int16_t MinimizeMutedSound = 0;
 };

@@ -6,13 +6,18 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/login.h"
 #include "connection/packet_format.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/player_quit.h"
 #include "dispatch/state.h"
+#include "table/hand_course.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
@@ -39,7 +44,7 @@ void PlacePromptControls(Client& c) {
     m.ImgShuffle.SetTop(520 * sy);
     m.LblShuffle.SetLeft(m.ImgShuffle.Left());
     m.LblShuffle.SetTop(m.ImgShuffle.Top() + 6 * sy);
-    c.win.ShufflePending = On;
+    AwaitSeatChange(c);
     m.WebBrowser2.SetLeft(m.ImgShuffle.Left());
     m.WebBrowser2.SetTop(m.ImgShuffle.Top() + m.ImgShuffle.Height());
     m.WebBrowser2.SetHeight(2 * m.ImgShuffle.Height());
@@ -54,7 +59,7 @@ void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg, bool wa
     const bool changeStartsNow = rec.value[2] == 1;
     if (IsOn(d.ContinuePromptArmed)) {
         d.ContinuePromptArmed = 0;
-        d.GameRunning = 0;
+        StopGame(c);
         if (!watching) {
             if (msg[kContinueSeatChangeAt] == 1) d.SeatChangeArmed = On;
             PlacePromptControls(c);
@@ -62,16 +67,16 @@ void ContinueAsk(Client& c, const MessageRecord& rec, const Packet& msg, bool wa
         }
     }
     if (changeStartsNow) return;
-    if (d.WealthMultiplier == 0) {
+    if (c.roster.WealthMultiplier == 0) {
         m.Imgwealth.SetVisible(false);
         m.lbwealth.SetVisible(false);
         return;
     }
     // A factor of 2^31 or more is no factor: the table keeps the one it has.
     if (msg[kContinueWealthAt + 3] < 128)
-        d.WealthMultiplier = ReadLittleLong(msg, kContinueWealthAt);
-    m.lbwealth.SetCaption(std::to_string(d.WealthMultiplier));
-    PlaceBreakWealthLabel(c, d.WealthMultiplier);
+        SetWealthMultiplier(c, ReadLittleLong(msg, kContinueWealthAt));
+    m.lbwealth.SetCaption(std::to_string(c.roster.WealthMultiplier));
+    PlaceBreakWealthLabel(c, c.roster.WealthMultiplier);
     m.Imgwealth.SetVisible(true);
     m.lbwealth.SetVisible(true);
 }
@@ -82,28 +87,23 @@ void ContinueDealer(Client& c, const MessageRecord& rec, const Packet& msg) {
     MainForm& m = c.main;
     const uint8_t dealer = rec.seat & 15;
     m.Zhuang.SetCaption(kDealerWinds[BitIndex(dealer)]);
-    for (SeatRecord& seat : c.table.custom) {
-        if (seat.SeatBit == dealer) {
-            seat.DealerFlag = On;
-            break;
-        }
-    }
+    MarkDealerSeat(c, dealer);
     if (m.GetWindowState() != plat::WindowState::Normal && !IsOn(c.win.BossKeyUsed)) {
         m.SetWindowState(plat::WindowState::Normal);
         MinimizeLobbyWindow(c);
         m.ZOrder(0);  // the table window takes the focus
     }
     for (int side = 1; side <= 3; ++side)
-        d.PreviousTableNames[side - 1] = c.table.custom[side].name;
-    c.net.ReconnectId = ReadReconnectId(msg);
+        SetPreviousName(c, side, c.table.custom[side].name);
+    KeepReconnectId(c, ReadReconnectId(msg));
     // The caption timer keeps turning; the next show starts it again.
     m.ImgShuffle.SetVisible(false);
     m.LblShuffle.SetVisible(false);
     m.WebBrowser2.SetVisible(false);
     d.ContinuePromptArmed = On;
-    if (d.ChangedSeatCount > 0) {
+    if (c.roster.ChangedSeatCount > 0) {
         c.video->SeatsChanged(Spectating(c));
-        d.ChangedSeatCount = 0;
+        ClearChangedSeats(c);
     }
 }
 

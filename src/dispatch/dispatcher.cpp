@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/login.h"
 #include "connection/state.h"
 #include "dispatch/continue_prompt.h"
 #include "dispatch/hand_end.h"
@@ -125,8 +126,7 @@ void DispatchCommand(Client& c, const MessageRecord& rec, const Packet& msg) {
     d.Dispatching = true;
     d.DispatchingCommand = rec.cmd;
     if (msg[kCommandAt] != CmdReconnectResult) {
-        c.net.EchoToken[0] = msg[kEchoTokenAt];
-        c.net.EchoToken[1] = msg[kEchoTokenAt + 1];
+        KeepEchoToken(c, msg);
     }
     RunGuarded(c, "the dispatcher", [&] { Select(c, rec, msg); });
 }

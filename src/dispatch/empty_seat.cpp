@@ -3,10 +3,11 @@
 #include <string>
 
 #include "client/client.h"
-#include "connection/player_info.h"
-#include "dispatch/state.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "dispatch/table_wealth.h"
 #include "platform/ui/controls.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -21,17 +22,16 @@ void ClearSeatPanel(Client& c, int side) {
 }
 
 void ForgetSeatPlayer(Client& c, int side) {
-    c.table.custom[side].name.clear();
-    ClearProfile(c.dispatch.PlayerInfo[side]);
+    SetSeatName(c, side, "");
+    ClearPlayer(c, side);
 }
 
 std::optional<int32_t> ShowWealthWithoutSeat(Client& c, int side) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    const bool shown = d.WealthMultiplier != 0;
+    const bool shown = c.roster.WealthMultiplier != 0;
     std::optional<int32_t> wealth;
     if (shown) {
-        d.SeatWealth[side] = 0;
+        SetSeatWealth(c, side, 0);
         wealth = TableWealth(c);
         m.lbwealth.SetCaption(std::to_string(*wealth));
     }
@@ -49,13 +49,4 @@ void PlaceBreakWealthLabel(Client& c, int32_t shown) {
     if (sx < 1.0f) left += wide ? 10 : 8;
     l.SetLeft(left);
     l.SetTop(wide ? 292 * sy : 289 * sy);
-}
-
-void HideSeatChangeShow(Client& c) {
-    MainForm& m = c.main;
-    m.LblShuffle.SetVisible(false);
-    m.ImgShuffle.SetVisible(false);
-    c.win.ShufflePending = 0;
-    c.win.ShuffleShown = 0;
-    m.WebBrowser2.SetVisible(false);
 }

@@ -6,8 +6,6 @@
 
 struct Client;
 
-// The seat-change show and its advertisement hidden, none pending; its timer is left as it is.
-void HideSeatChangeShow(Client& c);
 // The ready mark hidden, the head emptied, the name, money and level captions emptied.
 void ClearSeatPanel(Client& c, int side);
 // The seat's account name and the player's profile forgotten (the account, title, voice fields,

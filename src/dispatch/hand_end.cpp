@@ -3,9 +3,10 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
-#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "settlement/score_form.h"
+#include "table/hand_course.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "video/peer_video.h"
 
@@ -32,12 +33,12 @@ int32_t ReadHandAmount(const Packet& msg) {
 void HandleHandEnd(Client& c, const MessageRecord& rec, const Packet& msg) {
     c.props->HandEnd();
     const int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat & 15);
-    c.dispatch.HandPlaying = 0;
+    EndHandPlay(c);
     c.Score.Load();
     c.Score.State[side].Clear();
     c.Score.State[side + 4].Clear();
     int32_t amount = ReadHandAmount(msg);
     if (rec.value[1] == 0) amount = -amount;
-    c.table.custom[side].HandAmount = amount;
+    SetHandAmount(c, side, amount);
     c.video->HandEnd();
 }

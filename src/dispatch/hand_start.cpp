@@ -1,13 +1,13 @@
 #include "dispatch/hand_start.h"
 
 #include <array>
-#include <limits>
 #include <string>
 
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "connection/packet_format.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
@@ -17,9 +17,13 @@
 #include "session/frm_exit.h"
 #include "settlement/score_form.h"
 #include "settlement/settlement.h"
+#include "table/hand_course.h"
+#include "table/hand_state.h"
 #include "table/new_hand.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/table_reset.h"
+#include "table/wall_layout.h"
 #include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -29,18 +33,6 @@ namespace {
 
 // Byte 18 of command 4: non-zero when the hand doubles by the second throw's dice.
 constexpr int kDiceDoublingAt = 18;
-
-// The dealer's wall break: where the first normal draw and the first replacement draw come from.
-// Dice outside 1-6 still give a position on the wall.
-void BreakWall(Client& c, int dealerSide, const std::array<int16_t, 4>& dice) {
-    const int a = dice[0], b = dice[1], cc = dice[2], d = dice[3];
-    int wall = (dealerSide + 13 - a - b) % 4;
-    if (wall < 0) wall += 4;
-    int front = ((wall * 17 + a + b + cc + d) * 2) % kTileImages;
-    if (front < 0) front += kTileImages;
-    c.table.WallFront = static_cast<int16_t>(front);
-    c.table.WallBack = static_cast<int16_t>((front + kTileImages - 2) % kTileImages);
-}
 
 // The small dice of the doubling marks; a face outside 1-6 has no picture.
 void ShowSmallDie(Client& c, int index, int16_t face) {
@@ -53,7 +45,7 @@ void ShowSmallDie(Client& c, int index, int16_t face) {
 
 void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
     MainForm& m = c.main;
-    if (c.dispatch.DiceMultiplier != 0) {
+    if (c.hand.DiceMultiplier != 0) {
         for (int i = 0; i < 3; ++i)
             m.lbfont[i].SetVisible(false);
         m.lblDifen.SetCaption(std::to_string(dice[2] + dice[3]));
@@ -71,10 +63,7 @@ void ShowDoubling(Client& c, const std::array<int16_t, 4>& dice) {
             m.lbfont[i].ZOrder(0);
         }
     }
-    DispatchState& d = c.dispatch;
-    d.WealthFactorText = "0";
-    const bool wealth = d.WealthMultiplier != 0;
-    if (wealth) d.WealthFactorText = m.lbwealth.Caption();
+    const bool wealth = c.roster.WealthMultiplier != 0;
     m.Imgwealth.SetVisible(wealth);
     m.lbwealth.SetVisible(wealth);
 }
@@ -105,12 +94,7 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     if (c.frmExit.Loaded() && c.frmExit.Visible()) c.frmExit.Unload();
     ClearTheBreak(c);
     d.TableClosed = 0;
-    if (Spectating(c)) {
-        ResetHand(c);
-        ClearTable(c);
-        ResetSeats(c);
-        d.HandResetDone = On;
-    }
+    if (Spectating(c)) ResetForComingHand(c);
     // A hand on seats that still hold an earlier hand (a new table after a fresh log-in, or a
     // hand missed while the connection was away) starts from an empty table. The dealer's wind
     // was named before the hand and stays.
@@ -119,28 +103,24 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
         PrepareTable(c);
         m.Zhuang.SetCaption(dealerWind);
     }
-    c.table.TablePrepared = false;
-    c.net.TickFlag[SlotBlink] = On;
-    ResetTickCount(c, SlotBlink);
-    d.GameRunning = On;
+    UsePreparedTable(c);
+    RestartSlot(c, SlotBlink);
+    StartHand(c);
     for (int i = 0; i < 4; ++i)
         if (m.OK.Exists(i)) m.OK[i].SetVisible(false);
-    d.HandPlaying = On;
-    // The hand number stops at its largest value rather than overflowing.
-    if (d.juNum < std::numeric_limits<int16_t>::max()) ++d.juNum;
     ClearTable(c);
     AnimateWall(c);
 
     std::array<int16_t, 4> dice{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
     for (int side = 0; side < 4; ++side) {
-        SeatRecord& seat = c.table.custom[side];
-        if (seat.SeatBit != rec.seat) continue;
-        seat.DealerFlag = On;
+        if (c.table.custom[side].SeatBit != rec.seat) continue;
+        MarkDealer(c, side);
         RollDice(c, static_cast<int16_t>(side), dice);
         BreakWall(c, side, dice);
         break;
     }
-    d.DiceMultiplier = msg[kDiceDoublingAt];
+    SetHandDoubling(c, msg[kDiceDoublingAt],
+                    c.roster.WealthMultiplier != 0 ? m.lbwealth.Caption() : "0");
     ShowDoubling(c, dice);
     m.ZhiNan.SetVisible(true);
     m.Host.SetVisible(true);

@@ -5,12 +5,18 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/login.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
-#include "settlement/hero_form.h"
+#include "settlement/clear_settlement.h"
+#include "settlement/record_board.h"
+#include "table/countdown.h"
+#include "table/hand_course.h"
+#include "window/browsers.h"
 #include "window/main_form.h"
 #include "window/rules_page.h"
 #include "window/state.h"
@@ -36,16 +42,16 @@ void ShowStatus(Client& c, const std::string& line0, const std::string& line1 = 
 
 void Welcome(Client& c, const MessageRecord& rec, const Packet& m) {
     DispatchState& d = c.dispatch;
-    d.LoggedIn = On;
+    LoginWelcomed(c);
     ShowStatus(c, "连接服务器成功！",
                std::string("欢迎来到") + kAppTitle + "！网址：" + kOperatorWebHost);
     NotifyLobby(c, LobbyMsgEntered);
-    d.CountdownDefault = static_cast<int16_t>(rec.value[1] & kCountdownBits);
-    d.TimeoutLimit = m[kTimeoutLimitAt];
-    c.net.g_bCanRecon = On;
+    SetCountdownDefault(c, static_cast<int16_t>(rec.value[1] & kCountdownBits));
+    SetTimeoutLimit(c, m[kTimeoutLimitAt]);
+    AllowReconnect(c, true);
     d.AdUrl = ReadByteText(m, kAdUrlAt, kAdUrlEnd);
     if (d.AdUrl.empty()) return;
-    plat::SkipIfFails([&] { c.win.GameAdUrl = d.AdUrl + ".gamead"; });
+    plat::SkipIfFails([&] { SetSeatChangePage(c, d.AdUrl + ".gamead"); });
     plat::SkipIfFails([&] { c.main.WebBrowser1.Navigate(d.AdUrl); });
     plat::SkipIfFails([&] { c.main.WebBrowser1.ZOrder(0); });
     plat::SkipIfFails([&] { c.main.WebBrowser1.SetVisible(true); });
@@ -63,15 +69,15 @@ void Refused(Client& c, const char* reason) {
 
 void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
-    d.MeatBunChoice = 0;
+    ClearMeatBunChoice(c);
     c.props->LoggedIn();
     d.FirstHandStarted = 0;
     // The hands count from 1 again: the record board starts with them.
     ClearRecordBoard(c);
     c.main.TimerKeepAlive.SetEnabled(true);
-    d.juNum = 0;
+    ResetHandCount(c);
     d.StartEnabled = On;
-    c.net.LoginPending = 0;
+    EndLoginWait(c);
     switch (rec.value[3]) {
         case kLoginWelcome:
             Welcome(c, rec, msg);
@@ -88,9 +94,8 @@ void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
 void HandleReconnectResult(Client& c, const Packet& msg) {
     if (msg[kReconnectAcceptedAt] == 1) {
         ShowStatus(c, "正在重连服务器，请等待...！");
-        c.dispatch.LoggedIn = On;
-        c.dispatch.Reconnecting = On;
-        c.net.TickFlag[SlotSend] = On;
+        ReconnectAccepted(c);
+        EnableSlot(c, SlotSend);
         c.props->Connected(true);
         return;
     }

@@ -7,6 +7,8 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
@@ -15,8 +17,15 @@
 #include "dispatch/state.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
+#include "settlement/clear_settlement.h"
+#include "table/countdown.h"
+#include "table/hand_course.h"
+#include "table/seats.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
+#include "window/browsers.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -38,15 +47,14 @@ std::optional<std::string> LeftAccount(const Packet& msg) {
 }
 
 void EmptyLeftSide(Client& c, int side) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    d.HandResetDone = 0;
-    --d.SeatedCount;
+    AwaitTableReset(c);
+    UncountSeatedPlayer(c);
     ClearSeatPanel(c, side);
     m.Sysmsg[0].Clear();
-    m.Sysmsg[0].AddItem(d.PlayerInfo[side].NickName + "退出了游戏 " + ClockText(c));
+    m.Sysmsg[0].AddItem(c.roster.PlayerInfo[side].NickName + "退出了游戏 " + ClockText(c));
     m.Sysmsg[1].Clear();
-    d.PreviousTableNames[side - 1].clear();
+    SetPreviousName(c, side, "");
     ForgetSeatPlayer(c, side);
     c.video->SeatEmptied(side);
     c.props->PlayerGone(side);
@@ -58,25 +66,23 @@ void EndHandForClient(Client& c) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     d.ContinuePromptArmed = 0;
-    c.win.ButtonDisabled[kStartButton] = 0;
-    d.GameRunning = 0;
-    d.HandResetDone = 0;
+    EnableButton(c, kStartButton, true);
+    StopGame(c);
+    AwaitTableReset(c);
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     m.Time_Img.SetVisible(false);
     m.Number.SetVisible(false);
 }
 
 // The player's ready countdown for the next hand.
 void StartReadyCountdown(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
-    NetState& n = c.net;
     MainForm& m = c.main;
-    n.TickFlag[SlotReadyCountdown] = On;
-    ResetTickCount(c, SlotReadyCountdown);
-    d.ActionCountdown = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
-    if (IsOn(c.win.BossKeyUsed)) d.ActionCountdown = 1;
-    m.Number.SetCaption(std::to_string(d.ActionCountdown));
+    RestartSlot(c, SlotReadyCountdown);
+    int16_t seconds = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
+    if (IsOn(c.win.BossKeyUsed)) seconds = 1;
+    SetCountdown(c, seconds);
+    m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);
     m.Number.SetVisible(true);
@@ -88,7 +94,7 @@ void StartReadyCountdown(Client& c, const Packet& msg) {
 void HandlePlayerLeft(Client& c, const Packet& msg) {
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    d.MeatBunChoice = 0;
+    ClearMeatBunChoice(c);
     HideSeatChangeShow(c);
 
     const std::optional<std::string> account = LeftAccount(msg);
@@ -101,8 +107,7 @@ void HandlePlayerLeft(Client& c, const Packet& msg) {
         }
     }
     c.props->PlayerLeft(c.dispatch.FirstHandStarted != 0);
-    for (SeatRecord& seat : c.table.custom)
-        seat.SeatBit = 0;
+    ClearSeatBits(c);
     if (account) c.video->PlayerLeft(*account);
     const bool handOver = IsOn(d.ContinuePromptArmed);
     if (handOver) EndHandForClient(c);

@@ -8,6 +8,8 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/player_info.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/roster.h"
@@ -18,9 +20,12 @@
 #include "restore/spectator.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
+#include "window/browsers.h"
 #include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -37,11 +42,6 @@ constexpr int16_t kThirdPlayer = 3;
 constexpr int kDiceRule = 0;
 constexpr int kWealthRule = 1;
 constexpr int kCapRule = 2;
-// The voice parts of the four slots of a pool, and the voice set they belong to.
-constexpr const char* kVoiceParts[] = {"10", "20", "30", "40"};
-constexpr const char* kDrawnVoiceSet = "27";
-constexpr uint8_t kFemaleVariant = 2;
-constexpr uint8_t kMaleVariant = 3;
 
 bool IsSeatBit(uint8_t seat) {
     return seat == 1 || seat == 2 || seat == 4 || seat == 8;
@@ -50,39 +50,21 @@ bool IsSeatBit(uint8_t seat) {
 // Spectator mode keeps the first four messages; the fourth seats the watched table. True when
 // the handling goes on with this message.
 bool KeepForSpectator(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
-    for (int slot = 0; slot < kSeriesLength; ++slot) {
-        Packet& kept = d.SpectatorInfoPackets[slot];
-        if (kept[kCommandAt] != 0) continue;
-        kept = msg;
-        if (slot < kSeriesLength - 1) return false;
-        FillSpectatorTable(c);
-        return true;
-    }
     // A fifth message has no slot: it is ignored.
-    return false;
-}
-
-void EndSeatChangeShow(Client& c) {
-    MainForm& m = c.main;
-    if (m.TimerShuffle.Enabled() || m.LblShuffle.Visible() || IsOn(c.win.ShufflePending)) {
-        m.TimerShuffle.SetEnabled(false);
-        m.LblShuffle.SetVisible(false);
-        m.ImgShuffle.SetVisible(false);
-        c.win.ShufflePending = 0;
-        c.win.ShuffleShown = 0;
-    }
+    const int slot = KeepSpectatorInfo(c, msg);
+    if (slot < kSeriesLength - 1) return false;
+    FillSpectatorTable(c);
+    return true;
 }
 
 // The own seat-bit message: the own record and panel stay as the own information set them.
 void OwnSeatMessage(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     c.props->SeatPlayer(0);
-    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
-    bool shown = d.WealthMultiplier != 0;
+    SetWealthMultiplier(c, ReadLittleLong(msg, kInfoWealthAt));
+    bool shown = c.roster.WealthMultiplier != 0;
     if (shown) {
-        d.SeatWealth[0] = d.WealthMultiplier;
+        SetSeatWealth(c, 0, c.roster.WealthMultiplier);
         m.lbwealth.SetCaption(std::to_string(TableWealth(c)));
     }
     m.lbwealth.SetVisible(shown);
@@ -92,12 +74,10 @@ void OwnSeatMessage(Client& c, const Packet& msg) {
 // A player seated before the seats are known, on view side 1-3: counted when the side held
 // another player at the previous table; the first such change tears the peer video down.
 void CheckChangedPlayer(Client& c, int side) {
-    DispatchState& d = c.dispatch;
     if (side <= 0) return;
-    const std::string& previous = d.PreviousTableNames[side - 1];
+    const std::string& previous = c.roster.PreviousTableNames[side - 1];
     if (previous.empty() || previous == c.table.custom[side].name) return;
-    CountUp(d.ChangedSeatCount);
-    if (d.ChangedSeatCount == 1) c.video->PlayersChanged(d.PreviousTableNames);
+    if (CountChangedSeat(c) == 1) c.video->PlayersChanged(c.roster.PreviousTableNames);
 }
 
 // A player at the table before the seats are known takes the first free side; nullopt when none
@@ -105,7 +85,7 @@ void CheckChangedPlayer(Client& c, int side) {
 std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
     DispatchState& d = c.dispatch;
     std::optional<int> side;
-    if (d.SeatedCount <= 0) {
+    if (c.roster.SeatedCount <= 0) {
         side = 1;
     } else {
         for (int s = 1; s <= 3 && !side; ++s) {
@@ -113,12 +93,12 @@ std::optional<int> SideOfNewPlayer(Client& c, const std::string& account) {
         }
     }
     if (side) {
-        c.table.custom[*side].name = account;
+        SetSeatName(c, *side, account);
         CheckChangedPlayer(c, *side);
         c.video->PeerSeated(*side);
     }
-    CountUp(d.SeatedCount);
-    if (d.SeatedCount == kThirdPlayer && d.FirstHandStarted == 0) {
+    CountSeatedPlayer(c);
+    if (c.roster.SeatedCount == kThirdPlayer && d.FirstHandStarted == 0) {
         c.main.SetWindowState(plat::WindowState::Normal);
         MinimizeLobbyWindow(c);
         c.main.ZOrder(0);  // the table window takes the focus
@@ -141,7 +121,7 @@ void ResetWhenAllReady(Client& c) {
 }
 
 void FillSeatPanel(Client& c, int side) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    const PlayerRecord& p = c.roster.PlayerInfo[side];
     MainForm& m = c.main;
     int16_t head = HeadPictureIndex(p.FigureCode);
     int32_t headPicture = c.win.AvatarPictureIds[head];
@@ -152,7 +132,7 @@ void FillSeatPanel(Client& c, int side) {
     m.Level[side].SetCaption(p.LevelName);
     c.Hero.ID[side].SetCaption(p.NickName);
     LoadGifResource(c, headPicture, "GIF", c.Hero.Tou[side]);
-    c.dispatch.RoundSeats[side] = {p.NickName, std::to_string(head)};
+    SetRoundSeat(c, side, p.NickName, std::to_string(head));
 }
 
 // The wealth label: a smaller font and its own place for a multiple of three digits.
@@ -171,51 +151,23 @@ void PlaceWealthLabel(Client& c, int32_t shown) {
 // The table's rules and wealth doubling. A message without a side leaves the seats' multiples
 // alone and shows the table's as it stands.
 void ShowTableRules(Client& c, const Packet& msg, std::optional<int> side) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (msg[kInfoDiceDoublingAt] == 1) m.lbfont[kDiceRule].SetVisible(true);
     if (msg[kInfoCoinCapAt] == 1) m.lbfont[kCapRule].SetVisible(true);
-    d.WealthMultiplier = ReadLittleLong(msg, kInfoWealthAt);
-    if (d.WealthMultiplier == 0) {
+    SetWealthMultiplier(c, ReadLittleLong(msg, kInfoWealthAt));
+    if (c.roster.WealthMultiplier == 0) {
         m.Imgwealth.SetVisible(false);
         m.lbwealth.SetVisible(false);
         return;
     }
     m.lbfont[kWealthRule].SetVisible(true);
     m.Imgwealth.SetTop((607 - 320) * c.win.ScreenScaleY);
-    if (side) d.SeatWealth[*side] = d.WealthMultiplier;
+    if (side) SetSeatWealth(c, *side, c.roster.WealthMultiplier);
     int32_t shown = TableWealth(c);
     m.lbwealth.SetCaption(std::to_string(shown));
     PlaceWealthLabel(c, shown);
     m.Imgwealth.SetVisible(true);
     m.lbwealth.SetVisible(true);
-}
-
-// Each player gets a voice of the own sex that no other player at the table has.
-void DrawVoiceSlots(Client& c) {
-    DispatchState& d = c.dispatch;
-    d.VoicePoolFemale = {0, 0, 0, 0};
-    d.VoicePoolMale = {0, 0, 0, 0};
-    for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = d.PlayerInfo[side];
-        if (p.Sex == 0 || p.Sex == 1) {
-            plat::CheckedArray<int16_t, 4>& pool = p.Sex == 0 ? d.VoicePoolFemale : d.VoicePoolMale;
-            auto slot = static_cast<int>(c.app.Loop().Random() * 4);
-            if (pool[slot] != 0) {
-                slot = 0;
-                while (pool[slot] != 0)
-                    ++slot;
-            }
-            pool[slot] = On;
-            p.VoiceSet = kDrawnVoiceSet;
-            p.VoicePart = kVoiceParts[slot];
-        }
-    }
-    for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = d.PlayerInfo[side];
-        d.SavedVoiceParts[side] = p.VoicePart;
-        p.VoiceVariant = p.Sex == 0 ? kFemaleVariant : kMaleVariant;
-    }
 }
 
 }  // namespace
@@ -230,13 +182,13 @@ void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
     EndSeatChangeShow(c);
     m.WebBrowser2.SetVisible(false);
     const std::string account = ReadByteText(msg, kInfoAccountAt, kInfoAccountEnd);
-    if (d.RosterSeriesOpen == On) CountUp(d.SeatPacketCount);
+    if (d.RosterSeriesOpen == On) CountSeriesMessage(c);
 
     std::optional<int> side;
     bool ownSeatMessage = false;
     if (seat == kOwnInformation) {
         side = 0;
-        c.win.ButtonDisabled[kStartButton] = 0;
+        EnableButton(c, kStartButton, true);
     } else if (IsSeatBit(seat)) {
         c.video->SeatsAnnounced();
         const uint8_t own = c.table.custom[0].SeatBit;
@@ -251,26 +203,26 @@ void HandlePlayerInfo(Client& c, const MessageRecord& rec, const Packet& msg) {
     }
 
     if (side) {
-        c.table.custom[*side].name = account;
+        SetSeatName(c, *side, account);
         c.video->PlayerInfo(*side, Spectating(c));
         if (msg[kInfoReadyAt] == 1) {
             m.OK[*side].SetVisible(true);
             m.OK[*side].ZOrder(0);
         }
-        ParsePlayerInfo(d.PlayerInfo[*side], msg);
+        StorePlayerInfo(c, *side, msg);
         RegisterSeat(c, *side);
     }
     if (!ownSeatMessage) {
         ResetWhenAllReady(c);
         if (side) FillSeatPanel(c, *side);
-        if (d.SeatedCount == kThirdPlayer && d.HandResetDone == 0) {
+        if (c.roster.SeatedCount == kThirdPlayer && c.hand.HandResetDone == 0) {
             ResetForComingHand(c);
             m.Sysmsg[0].Clear();
             m.Sysmsg[0].AddItem("游戏将在15秒内开始");
         }
         ShowTableRules(c, msg, side);
     }
-    if (d.RosterSeriesOpen == On && d.SeatPacketCount == kSeriesLength) {
+    if (d.RosterSeriesOpen == On && c.roster.SeatPacketCount == kSeriesLength) {
         EndSeatingSeries(c);
         DrawVoiceSlots(c);
     }

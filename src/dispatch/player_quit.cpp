@@ -4,18 +4,24 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/login.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/empty_seat.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
-#include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "session/other_exit_notice.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/hand_course.h"
 #include "table/state.h"
 #include "video/peer_video.h"
+#include "window/browsers.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
 #include "window/state.h"
@@ -46,13 +52,12 @@ void SizeGoldWealthLabel(Client& c, int32_t shown) {
 
 // A side emptied when the own player lacks gold.
 void EmptySideAtGoldCheck(Client& c, int side) {
-    DispatchState& d = c.dispatch;
-    d.HandResetDone = 0;
-    --d.SeatedCount;
+    AwaitTableReset(c);
+    UncountSeatedPlayer(c);
     ClearSeatPanel(c, side);
     c.main.Sysmsg[0].Clear();
     ForgetSeatPlayer(c, side);
-    d.PreviousTableNames[side - 1].clear();
+    SetPreviousName(c, side, "");
     c.props->PlayerGone(side);
     if (auto wealth = ShowWealthWithoutSeat(c, side)) SizeGoldWealthLabel(c, *wealth);
     c.video->SeatEmptied(side);
@@ -67,19 +72,19 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
     if (field == kEverySeat) return;
     const uint8_t mask = kEverySeat - field;
     const uint8_t own = c.table.custom[0].SeatBit;
-    c.net.TickFlag[SlotReadyCountdown] = 0;
-    d.GameRunning = 0;
+    DisableSlot(c, SlotReadyCountdown);
+    StopGame(c);
     d.TableClosed = On;
     // The highest quitting seat decides whose quit it is; without an own seat bit no seat is
     // the own one.
     if (own != 0 && BitIndex(mask) == BitIndex(own)) EndOwnTable(c);
 
-    d.HandResetDone = 0;
+    AwaitTableReset(c);
     std::string names;
     for (uint8_t bit = 1; bit <= 8; bit *= 2) {
         if ((mask & bit) == 0) continue;
-        names += d.PlayerInfo[RelativeSide(own, bit)].NickName + ",";
-        --d.SeatedCount;
+        names += c.roster.PlayerInfo[RelativeSide(own, bit)].NickName + ",";
+        UncountSeatedPlayer(c);
     }
     for (int side = 1; side <= 3; ++side) {
         ClearSeatPanel(c, side);
@@ -98,9 +103,8 @@ void ContinueQuit(Client& c, const MessageRecord& rec) {
 
 void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
-    NetState& n = c.net;
     MainForm& m = c.main;
-    d.GameRunning = 0;
+    StopGame(c);
     HideSeatChangeShow(c);
 
     const uint8_t mask = kEverySeat - (rec.seat & 15);
@@ -110,7 +114,7 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
         const auto bit = static_cast<uint8_t>(PowerOfTwo(v));
         if (bit == own || (mask & bit) == 0) continue;
         if (!others.empty()) others += "，";
-        others += d.PlayerInfo[(BitIndex(own) + 4 - v) % 4].NickName;
+        others += c.roster.PlayerInfo[(BitIndex(own) + 4 - v) % 4].NickName;
     }
     if (!others.empty()) others = "玩家" + others;
     std::string ownShort;
@@ -119,7 +123,7 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
     }
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem(others + ownShort + "金币不够，退出游戏！", 0);
-    n.TickFlag[SlotReadyCountdown] = 0;
+    DisableSlot(c, SlotReadyCountdown);
     if (m.GetWindowState() != plat::WindowState::Minimized) ShowOnTop(c.Score, m);
 
     if (!ownShort.empty()) {
@@ -128,18 +132,18 @@ void ContinueGoldCheck(Client& c, const MessageRecord& rec, const Packet& msg) {
                                    ? "您的金币不够，请更换房间或充值后继续游戏！"
                                    : "您的金币不够，请领取低保或充值后继续游戏！");
         c.props->ExitWhenSettled();
-        n.TickFlag[SlotConnect] = 0;
-        n.g_bCanRecon = 0;
-        n.TickFlag[SlotConnectionWatch] = 0;
+        DisableSlot(c, SlotConnect);
+        AllowReconnect(c, false);
+        DisableSlot(c, SlotConnectionWatch);
         m.TimerBong.SetEnabled(false);
         m.Winsock1.Close();
-        n.TickFlag[SlotReadyCountdown] = 0;
+        DisableSlot(c, SlotReadyCountdown);
         for (int side = 1; side <= 3; ++side)
             EmptySideAtGoldCheck(c, side);
         if (m.TimerKeepAlive.Enabled()) m.TimerKeepAlive.SetEnabled(false);
         LeaveTable(c);
     }
-    n.TickFlag[SlotReadyCountdown] = 0;
-    d.GameRunning = 0;
-    d.HandResetDone = 0;
+    DisableSlot(c, SlotReadyCountdown);
+    StopGame(c);
+    AwaitTableReset(c);
 }

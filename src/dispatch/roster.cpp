@@ -2,42 +2,22 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "dispatch/roster_name.h"
 #include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "session/leave.h"
-#include "settlement/hero_form.h"
+#include "settlement/record_board.h"
+#include "table/hand_course.h"
 #include "table/new_hand.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/table_reset.h"
 #include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/state.h"
-
-namespace {
-
-// The counter after a series end, so that the same series cannot end twice.
-constexpr int16_t kSeriesClosed = 5;
-
-// The own account is looked for among the roster names, from the last seat down; at the first
-// match every side gets its seat bit and the name of the player on it. Without a match the seats
-// of the previous table stay.
-void AssignSeats(Client& c) {
-    TableState& t = c.table;
-    for (int v = 3; v >= 0; --v) {
-        if (t.RosterNames[v] != t.custom[0].name) continue;
-        for (int m = 0; m < 4; ++m) {
-            auto bit = static_cast<uint8_t>(PowerOfTwo(static_cast<int16_t>((v + 4 - m) % 4)));
-            t.custom[m].SeatBit = bit;
-            t.custom[m].name = t.RosterNames[BitIndex(bit)];
-        }
-        return;
-    }
-}
-
-}  // namespace
 
 void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     DispatchState& d = c.dispatch;
@@ -53,26 +33,26 @@ void HandleSeatName(Client& c, const MessageRecord& rec, const Packet& msg) {
     ClearRecordBoard(c);
     for (int i = 0; i < 4; ++i)
         m.OK[i].SetVisible(false);
-    d.juNum = 0;
-    CountUp(d.SeatPacketCount);
+    ResetHandCount(c);
+    const int16_t counted = CountSeriesMessage(c);
     d.RosterSeriesOpen = On;
     DeleteResultHistory(c);
-    if (d.SeatPacketCount == kSeriesLength) {
-        d.SeatPacketCount = 0;
+    if (counted == kSeriesLength) {
+        ResetSeries(c);
         ShowContinueLook(c);
-        c.win.ButtonDisabled[kStartButton] = On;
+        EnableButton(c, kStartButton, false);
         AssignSeats(c);
         c.props->SeatsAssigned();
     }
-    d.RosterComplete = On;
+    MarkRosterComplete(c, true);
 }
 
 void EndSeatingSeries(Client& c) {
     DispatchState& d = c.dispatch;
     d.RosterSeriesOpen = 0;
-    d.SeatPacketCount = kSeriesClosed;
+    CloseSeries(c);
     DrawSeatWinds(c, BitIndex(c.table.custom[0].SeatBit));
     ShowCompass(c);
-    c.win.ButtonDisabled[kLatestResultButton] = 0;
-    c.win.ButtonDisabled[kAllResultsButton] = 0;
+    EnableButton(c, kLatestResultButton, true);
+    EnableButton(c, kAllResultsButton, true);
 }

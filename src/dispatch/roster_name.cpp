@@ -3,8 +3,8 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/seat_bits.h"
-#include "table/state.h"
+#include "table/seats.h"
 
 void AppendRosterName(Client& c, const MessageRecord& rec, const Packet& msg) {
-    c.table.RosterNames[BitIndex(rec.seat)] += ReadByteText(msg, kRosterNameAt, kRosterNameEnd);
+    AddToRosterName(c, BitIndex(rec.seat), ReadByteText(msg, kRosterNameAt, kRosterNameEnd));
 }

@@ -6,11 +6,13 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/state.h"
 #include "platform/core/text.h"
-#include "session/frm_other_exit.h"
 #include "session/leave.h"
+#include "session/other_exit_notice.h"
+#include "table/hand_course.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -36,10 +38,9 @@ std::string ReadNoticeText(const Packet& msg) {
 }
 
 void StopTable(Client& c) {
-    NetState& n = c.net;
-    n.TickFlag[SlotReadyCountdown] = 0;
-    n.TickFlag[SlotConnectionWatch] = 0;
-    c.dispatch.GameRunning = 0;
+    DisableSlot(c, SlotReadyCountdown);
+    DisableSlot(c, SlotConnectionWatch);
+    StopGame(c);
 }
 
 }  // namespace
@@ -55,9 +56,9 @@ void HandleServerNotice(Client& c, const Packet& msg) {
     LeaveTable(c);
     // The wait in LeaveTable lets other events run: the table stays closed whatever they did.
     StopTable(c);
-    c.net.TickCount[SlotConnectionWatch] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
     c.dispatch.TableClosed = On;
-    c.dispatch.HandResetDone = 0;
+    AwaitTableReset(c);
 }
 
 void HandlePlayerReady(Client& c, const MessageRecord& rec, const Packet& msg) {

@@ -1,9 +1,9 @@
 #include "dispatch/special_tile.h"
 
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "table/hand_course.h"
 
 void HandleSpecialTile(Client& c, const MessageRecord& rec) {
-    c.dispatch.WallShownTile = static_cast<int16_t>(rec.value[3] & 0xFF);
-    c.dispatch.SpecialTile = static_cast<int16_t>(rec.value[2] & 0xFF);
+    AnnounceSpecialTile(c, static_cast<int16_t>(rec.value[2] & 0xFF),
+                        static_cast<int16_t>(rec.value[3] & 0xFF));
 }

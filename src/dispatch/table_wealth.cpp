@@ -1,11 +1,11 @@
 #include "dispatch/table_wealth.h"
 
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 
 int32_t TableWealth(const Client& c) {
     int32_t result = 0;
-    for (int32_t w : c.dispatch.SeatWealth) {
+    for (int32_t w : c.roster.SeatWealth) {
         if (w <= 0) continue;
         if (result == 0 || w < result) result = w;
     }

@@ -8,7 +8,6 @@
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "props/prop_host.h"
 #include "restore/spectator.h"
 #include "restore/state.h"
@@ -16,9 +15,11 @@
 #include "table/apply_claim.h"
 #include "table/draw_tiles.h"
 #include "table/flower_replacement.h"
+#include "table/hand_course.h"
 #include "table/reveal_tiles.h"
 #include "table/show_discard.h"
 #include "table/state.h"
+#include "table/word_bubbles.h"
 #include "video/peer_video.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -30,9 +31,6 @@ namespace {
 // Command 2's value 0: the discard carries a penalty for the discarder, or for the seat before.
 constexpr int16_t kPenaltyBefore = 3;
 constexpr int16_t kPenaltyDiscarder = 4;
-// Command 15: the wall tiles made known, from byte 16.
-constexpr int kWallPeekAt = 16;
-constexpr int kWallPeekMax = 5;
 constexpr int32_t kFullVolume = 3000;
 
 // Deal and draw: n tiles for the seat, the codes as the values carry them.
@@ -68,26 +66,7 @@ void ShowPenaltyBubble(Client& c, uint8_t seat, int16_t kind) {
     m.Speak[d - 1].SetVisible(false);
     bubble.ZOrder(0);
     bubble.SetVisible(true);
-    c.net.TickFlag[SlotClaimWord] = On;
-    ResetTickCount(c, SlotClaimWord);
-    c.table.BubbleSide = static_cast<int16_t>(d - 1);
-}
-
-// The first command 15 of a hand lets the player peek at up to five wall tiles: the next two
-// replacement draws from the back and the next normal draws from the front.
-void SetWallPeek(Client& c, const Packet& msg) {
-    DispatchState& d = c.dispatch;
-    if (d.WallPeekCount != 0) return;
-    for (int i = 0; i < kWallPeekMax; ++i) {
-        d.WallPeekTiles[i] = msg[kWallPeekAt + i];
-        if (d.WallPeekTiles[i] != 0) ++d.WallPeekCount;
-    }
-    const int back = c.table.WallBack, front = c.table.WallFront;
-    d.WallPeekImages[0] = static_cast<int16_t>(back);
-    d.WallPeekImages[1] =
-        static_cast<int16_t>(back % 2 == 0 ? (back + 1) % kTileImages : (back + 141) % kTileImages);
-    for (int i = 2; i < d.WallPeekCount; ++i)
-        d.WallPeekImages[i] = static_cast<int16_t>((front + i - 2) % kTileImages);
+    RestartBubbleHide(c, d);
 }
 
 }  // namespace
@@ -95,7 +74,7 @@ void SetWallPeek(Client& c, const Packet& msg) {
 void HandleDealTiles(Client& c, const MessageRecord& rec) {
     c.video->Deal(Spectating(c));
     c.props->Deal();
-    c.table.DiscardTaken = 0;
+    BeginDeal(c);
     if (c.win.ActionSoundOn == On) {
         PlaySound(c, c.win.SoundTable[kSoundDeal], false);
         SetSoundVolume(c, kFullVolume);
@@ -104,8 +83,8 @@ void HandleDealTiles(Client& c, const MessageRecord& rec) {
 }
 
 void HandleDrawTile(Client& c, const MessageRecord& rec) {
-    c.dispatch.KoupaiShown = 0;
-    c.net.TickFlag[SlotReadyCountdown] = 0;
+    ForgetKoupai(c);
+    DisableSlot(c, SlotReadyCountdown);
     Draw(c, rec, 1);
 }
 
@@ -113,7 +92,7 @@ void HandleDiscard(Client& c, const MessageRecord& rec) {
     c.video->Discard(Spectating(c));
     if (c.win.ActionSoundOn != 0) PlaySound(c, c.win.SoundTable[kSoundDiscard], false);
     const uint8_t seat = rec.seat & 0xF;
-    c.dispatch.LastDiscarderSeat = seat;
+    NoteDiscarder(c, seat);
     if (Spectating(c)) {
         SpectatorDiscard(c, seat, rec.value[3], c.table.PendingDiscardImage);
         return;
@@ -142,5 +121,5 @@ void HandleRevealTiles(Client& c, const MessageRecord& rec, const Packet& msg) {
     const std::array<int16_t, 4> values{rec.value[0], rec.value[1], rec.value[2], rec.value[3]};
     const OwnRowReveal own = Spectating(c) ? OwnRowReveal::SortedLarge : OwnRowReveal::Flat;
     RevealSeatTiles(c, rec.seat & 0xF, values, own);
-    SetWallPeek(c, msg);
+    KeepWallPeek(c, msg);
 }

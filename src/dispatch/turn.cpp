@@ -6,9 +6,11 @@
 #include "connection/seat_bits.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
-#include "table/claim_count.h"
+#include "table/countdown.h"
+#include "table/own_hand_input.h"
 #include "table/state.h"
+#include "table/turn_offer.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -43,52 +45,32 @@ constexpr OfferBit kOffers[] = {
     {kOfferGangs, kGangButton}, {kOfferHu, kHuButton},
 };
 
-void Offer(Client& c, int button) {
-    plat::Image& b = c.main.Operation[button];
-    b.SetEnabled(true);
-    LoadGifResource(c, c.win.ClaimButtonPictureIds[3 * button + 1], "GIF", b);
-    c.dispatch.OperationState[button] = kOffered;
-}
-
 // The clock and its seconds beside the seat whose turn it is.
 void StartClock(Client& c) {
     MainForm& m = c.main;
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
     m.Number.SetLeft(m.Time_Img.Left() + 48 * sx);
     m.Number.SetTop(m.Time_Img.Top() + 5 * sy);
-    m.Number.SetCaption(std::to_string(c.dispatch.ActionCountdown));
+    m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
     m.Number.SetForeColor(kCountdownGreen);
     m.Number.SetVisible(true);
     m.Time_Img.SetVisible(true);
     m.Time_Img.ZOrder(0);
     m.Number.ZOrder(0);
-    c.net.TickFlag[SlotActionCountdown] = On;
-    ResetTickCount(c, SlotActionCountdown);
-}
-
-MessageRecord OwnRecord(const Client& c, int16_t cmd, int16_t value0) {
-    MessageRecord rec;
-    rec.cmd = cmd;
-    rec.seat = c.table.custom[0].SeatBit;
-    rec.value = {value0, 0, 0, 0};
-    return rec;
+    RestartSlot(c, SlotActionCountdown);
 }
 
 void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     const int mask = rec.value[0] & 0xFF;
     const int16_t concealed = c.table.custom[0].ConcealedCount;
-    d.ClaimSent = 0;
-    d.ActionState = 0;
-    d.OperationState.fill(0);
+    OpenOwnTurn(c);
     for (const OfferBit& o : kOffers) {
         if ((mask & o.bits) == 0) continue;
-        Offer(c, o.button);
-        if (o.button == kGangButton) d.AllowedActions = rec.value[0];
+        OfferClaimButton(c, o.button, rec.value[0]);
     }
-    const bool gangOrHu =
-        d.OperationState[kGangButton] == kOffered || d.OperationState[kHuButton] == kOffered;
+    const bool gangOrHu = c.turn.OperationState[kGangButton] == kOffered ||
+                          c.turn.OperationState[kHuButton] == kOffered;
     const bool shown = gangOrHu || concealed > 0;
     if (shown) {
         for (int b = kPengButton; b <= kPassButton; ++b) {
@@ -96,24 +78,25 @@ void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
             m.Operation[b].ZOrder(0);
         }
     }
-    if (d.OperationState[kTingButton] == kOffered) {
+    if (c.turn.OperationState[kTingButton] == kOffered) {
         m.Operation[kTingButton].SetVisible(true);
         m.Operation[kTingButton].ZOrder(0);
     }
     // A hand of 3n + 2 concealed tiles owes a discard.
-    if ((concealed - 2) % 3 == 0 && d.OwnTing == 0) c.table.ClaimOffered = On;
+    if ((concealed - 2) % 3 == 0 && c.turn.OwnTing == 0) AwaitOwnDiscard(c);
 
     if (shown) {
-        if (!gangOrHu && IsOn(d.OwnTing)) {
+        int16_t seconds = 0;
+        if (!gangOrHu && IsOn(c.turn.OwnTing)) {
             // After the own ting the scheduler answers at its next second.
-            d.ActionCountdown = 0;
+            seconds = 0;
         } else if (IsOn(c.win.BossKeyUsed)) {
-            d.ActionCountdown = 1;
+            seconds = 1;
         } else {
-            d.ActionCountdown = msg[kCountdownAt];
-            if (d.ActionCountdown < kMinOwnCountdown) d.ActionCountdown = kShortCountdown;
+            seconds = msg[kCountdownAt];
+            if (seconds < kMinOwnCountdown) seconds = kShortCountdown;
         }
-        d.OwnTurnCountdown = On;
+        SetTurnCountdown(c, seconds, true);
         m.Time_Img.SetLeft(m.Imgwealth.Left());
         m.Time_Img.SetTop(m.Imgwealth.Top() + 200 * c.win.ScreenScaleY);
         StartClock(c);
@@ -122,23 +105,15 @@ void OwnTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
 
     // Nothing to choose and no tile in hand: the turn is answered at once.
     IdleClaimButtons(c, false);
-    if (d.ClaimSent == 0) {
-        SendClaimCommand(c, OwnRecord(c, CmdClaim, kOfferPass));
-        d.ClaimSent = On;
-    }
-    if (d.OperationState[kPengButton] == 0 && concealed == 0) {
-        CountUp(c.table.FlaggedTilesUsed[0]);
-        SendCommand(c, OwnRecord(c, CmdDiscard, 0));
-    }
-    d.OperationState[kPengButton] = 0;
+    SendPassOnce(c);
+    if (c.turn.OperationState[kPengButton] == 0 && concealed == 0) DiscardFlaggedTile(c);
+    WithdrawOffer(c, kPengButton);
 }
 
 void OtherTurn(Client& c, const MessageRecord& rec, const Packet& msg) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     const int side = RelativeSide(c.table.custom[0].SeatBit, rec.seat);
-    d.ActionCountdown = IsOn(c.win.BossKeyUsed) ? 1 : msg[kCountdownAt];
-    d.OwnTurnCountdown = 0;
+    SetTurnCountdown(c, IsOn(c.win.BossKeyUsed) ? 1 : msg[kCountdownAt], false);
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
     plat::Image& clock = m.Time_Img;
     switch (side) {

@@ -4,8 +4,8 @@
 #include "connection/codec.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
 #include "props/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 
 namespace {
@@ -35,7 +35,7 @@ bool HoldBack(Client& c, const Packet& p) {
         props.HoldPropPacketA = 0;
         return true;
     }
-    if (c.dispatch.GameRunning == 0 && IsOn(props.HoldPropPacketB) && group == kHoldGroupB) {
+    if (c.hand.GameRunning == 0 && IsOn(props.HoldPropPacketB) && group == kHoldGroupB) {
         props.HeldPropPacketB = p;
         props.HoldPropPacketB = 0;
         return true;

@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
-#include "dispatch/state.h"
+#include "connection/state.h"
 #include "platform/ui/controls.h"
 #include "props/plugin_library.h"
 #include "props/state.h"
@@ -11,8 +11,6 @@
 
 namespace {
 
-// The plug-in's configuration name.
-constexpr const char* kPluginConfiguration = "newwqp";
 // Layouts the plug-in is told of: the full-size table, the small one.
 constexpr int16_t kFullLayout = 1;
 constexpr int16_t kSmallLayout = 2;
@@ -48,7 +46,7 @@ bool InitProp(Client& c) {
     m.SetKeyPreview(true);
     p.ChestResultNames = {};
 
-    const bool loggedIn = c.dispatch.LoggedIn != 0;
+    const bool loggedIn = c.net.LoggedIn != 0;
     if (!p.PropPlugin) {
         if (!loggedIn) {
             NotAvailable(c, "the props plug-in is not available: not logged in");

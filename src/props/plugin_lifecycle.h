@@ -5,6 +5,10 @@
 struct Client;
 class PropPluginApi;
 
+// The plug-in's configuration name: it is started with it, and starts again from its .xml after
+// a hand.
+inline constexpr const char* kPluginConfiguration = "newwqp";
+
 // Whether the plug-in runs, so that calls may reach it.
 bool PropPluginRuns(const Client& c);
 // Prepares the table for the props plug-in and starts it: the bank image shows in front and the

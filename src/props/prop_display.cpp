@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chat/chat_history.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
@@ -18,8 +19,7 @@ constexpr int16_t kHistoryColumns = 44;
 constexpr size_t kSystemLineChars = 45;
 // What setbankstate tells the plug-in when the bank is clicked.
 constexpr int32_t kBankClicked = 0;
-// A prop text's geometry and style.
-constexpr size_t kGeometryValues = 4;
+// A prop text's style.
 constexpr size_t kStyleValues = 5;
 constexpr int32_t kLargestAlignment = 2;
 constexpr int32_t kLargestColour = 0xFFFFFF;

@@ -1,11 +1,15 @@
 #pragma once
 // What the props plug-in shows on the table: the system lines it sends, its timed prop texts in
 // the props label, the bank, and the clearing of its display before a hand.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct Client;
+
+// The values of a prop text's geometry.
+inline constexpr size_t kGeometryValues = 4;
 
 // Clears the prop display once for each coming hand: the chests and the props label, the
 // plug-in told, the hand's prop results forgotten.

@@ -1,12 +1,12 @@
 #include "props/prop_host.h"
 
 #include "client/client.h"
-#include "commands/info_popup.h"
+#include "commands/player_card.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/ui/controls.h"
 #include "props/held_packets.h"
 #include "props/plugin_lifecycle.h"
@@ -24,8 +24,6 @@ constexpr int32_t kVideoState = 2;
 constexpr int32_t kConnectionState = 3;
 // What setbankstate tells the plug-in when a window of the table opens over its bank.
 constexpr int32_t kBankCovered = 2;
-// The plug-in's configuration, which it starts again from after a hand.
-constexpr const char* kPluginConfiguration = "newwqp";
 // The time the plug-in is given to save the player's props before the table is left.
 constexpr float kPluginSaveSeconds = 0.25f;
 // The settlement's phases while the plug-in runs: its results awaited, the settlement shown.
@@ -109,8 +107,8 @@ void PropHost::PlayerInfo(bool tableHasProps) {
 // The plug-in learns of a player with money; a refusal unloads it for the rest of the
 // connection. The plug-in shows the player in place of the head picture.
 bool PropHost::SeatPlayer(int side) {
-    if (!PropPluginRuns(c_) || c_.dispatch.PlayerInfo[side].Coins <= 0) return false;
-    const PlayerRecord& p = c_.dispatch.PlayerInfo[side];
+    if (!PropPluginRuns(c_) || c_.roster.PlayerInfo[side].Coins <= 0) return false;
+    const PlayerRecord& p = c_.roster.PlayerInfo[side];
     const SeatRecord& seat = c_.table.custom[side];
     const auto sideArgument = static_cast<int16_t>(side);
     int16_t seatArgument = seat.SeatBit != 0 ? seat.SeatBit : PowerOfTwo(sideArgument);

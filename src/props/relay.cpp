@@ -7,7 +7,7 @@
 #include "chat/whisper.h"
 #include "client/client.h"
 #include "commands/hotkeys.h"
-#include "commands/info_popup.h"
+#include "commands/player_card.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
 #include "platform/core/convert.h"
@@ -32,7 +32,6 @@ constexpr int32_t kNoItem = -1;
 // At most this many of the plug-in's items are carried out in one tick; the rest wait for the
 // next one, so that no count the plug-in answers holds the window thread.
 constexpr int32_t kItemsPerTick = 8;
-constexpr size_t kGeometryValues = 4;
 // The plug-in's packets wait to be sent behind everything queued, one leaving a tick. While this
 // many wait, far more than a plug-in's few packets a hand ever make, a further one of its packets
 // is dropped: a plug-in that hands out more than leaves would otherwise fill the memory.

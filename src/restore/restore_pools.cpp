@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "restore/state.h"
+#include "table/discard_blink.h"
 #include "table/discard_pool.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -44,7 +45,7 @@ void ShowSpecialTileOnWall(Client& c, int16_t imageIndex) {
     if (imageIndex < 0 || imageIndex >= kTileImages) return;
     const int side = std::min(t.WallBack / kWallBlock, kOverWallSide);
     plat::Image& tile = c.main.MJ_Image[imageIndex];
-    const int shown = c.dispatch.WallShownTile;
+    const int shown = c.hand.WallShownTile;
     if (side < kOverWallSide) {
         const plat::Image& end = c.main.MJ_Image[t.WallBack];
         const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
@@ -61,11 +62,12 @@ void RestoreDiscardPools(Client& c) {
     RestoreState& r = c.restore;
     StoreTileSizes(c, TileSize::Wall);
     int lastSide = -1;
+    int16_t lastImage = -1;
     // Lays one discard of a side; false once the images reach the tiles drawn from the wall.
     auto lay = [&](int side) {
         if (r.RestoreWallCounter > r.SnapshotDrawnCount) return false;
         const int16_t p = NextRestoreImage(c);
-        t.PendingDiscardImage = p;
+        lastImage = p;
         ++r.RestoreWallCounter;
         plat::Image& tile = c.main.MJ_Image[p];
         tile.SetVisible(true);
@@ -79,5 +81,5 @@ void RestoreDiscardPools(Client& c) {
     for (int side = 0; side < 4 && more; ++side)
         for (int n = 0; n < r.RestoreDiscardCount[side] && more; ++n)
             more = lay(side);
-    if (lastSide >= 0) t.DiscarderSide = static_cast<uint8_t>(lastSide);
+    if (lastSide >= 0) SetLatestDiscard(c, lastImage, lastSide);
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "platform/raster/blit.h"
 #include "platform/ui/controls.h"
 #include "restore/restore_pools.h"
 #include "restore/state.h"
 #include "table/hand_row.h"
+#include "table/hand_state.h"
+#include "table/seat_slots.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/anigif/frame_strip.h"
@@ -28,8 +29,8 @@ struct Layer {
     Client& c;
     int side;
 
-    TableState& t() { return c.table; }
-    SeatRecord& seat() { return c.table.custom[side]; }
+    const TableState& t() const { return c.table; }
+    const SeatRecord& seat() const { return c.table.custom[side]; }
     ScreenScale scale() const { return ScaleOf(c); }
 
     // The next restore image; the counter moves on once the tile is laid.
@@ -45,15 +46,14 @@ struct Layer {
     // A 中 laid as a flower in the column at the hand origin, its offsets plain pixels. The live
     // flowers keep their own count and area.
     void Flower() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         if (s.FlowerAreaCount >= kFlowerPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
         const TablePlace at =
             DragonColumnPlace(side, s.FlowerAreaCount, HandOriginOf(s), kPlainPixels);
         Image(p).Move(at.left, at.top, size.width, size.height);
-        t().FlowerImageTable[side][s.FlowerAreaCount] = p;
-        ++s.FlowerAreaCount;
+        AddToFlowerArea(c, side, p);
         SetTilePicture(c, p, TilePicture(side, kRedDragon));
         if (side == 1) {
             Back(p);
@@ -68,15 +68,14 @@ struct Layer {
     // A special tile shown face up in the column beside the flower area, its offsets plain
     // pixels.
     void Special(int16_t code) {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         if (s.ShownTileCount >= kSpecialPlaces) return;
         const int16_t p = Next();
         const TileExtent size = StoredTileSize(c, side);
         const TablePlace at =
             SpecialColumnPlace(side, s.ShownTileCount, HandOriginOf(s), size, kPlainPixels);
         Image(p).Move(at.left, at.top, size.width, size.height);
-        t().FlowerImageTable[side][kFlowerPlaces + s.ShownTileCount] = p;
-        ++s.ShownTileCount;
+        AddShownTile(c, side, p);
         SetTilePicture(c, p, TilePicture(side, code));
         if (side == 1) {
             Back(p);
@@ -96,14 +95,14 @@ struct Layer {
     // stands where it stands in play beside the same melds: its slots run two ahead of their
     // places.
     void Melds(SnapshotTiles& tiles) {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const int count = tiles.open_count;
         const int firstConcealed = s.FirstConcealed, m = s.MeldCursor;
         SortTileWords(tiles.open, count);
         for (int i = 0; i + 2 < count; ++i) {
             if (tiles.open[i] != tiles.open[i + 1] || tiles.open[i] != tiles.open[i + 2]) continue;
             for (int d = 0; d < 3; ++d)
-                if (InSlots(m + i + d)) s.Slot[m + i + d].SlotState = SlotPeng;
+                if (InSlots(m + i + d)) SetSlotState(c, side, m + i + d, SlotPeng);
         }
         const TileExtent size = StoredTileSize(c, side);
         plat::CheckedArray<int16_t, 24> laid{};
@@ -115,8 +114,7 @@ struct Layer {
             if (!InSlots(k)) continue;
             const int16_t p = Next();
             laid[i] = p;
-            s.Slot[k].ImageIndex = p;
-            s.Slot[k].Code = code;
+            SetSlotTile(c, side, k, code, p);
             const TablePlace at =
                 MeldPlace(side, k - kRestoredMeldPlaces, HandOriginOf(s), size, kPlainPixels);
             Image(p).Move(at.left, at.top, size.width, size.height);
@@ -134,33 +132,32 @@ struct Layer {
                     Front(p);
                 }
             } else {
-                ++s.MeldCursor;
+                MoveMeldCursor(c, side, 1);
             }
             Taken();
         }
         if (count == 0) return;
         // A gang's fourth tile laid last keeps the slot at the cursor only until the next meld
         // takes it, as the next restored tile would.
-        s.MeldCursor = static_cast<int16_t>(s.MeldCursor + 2);
+        MoveMeldCursor(c, side, 2);
         // Melds that reach the last slot leave no room for concealed tiles.
-        s.FirstConcealed =
-            static_cast<int16_t>(std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
+        SetFirstConcealed(c, side, std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
         // In play the row starts past the slots the melds took.
         const int taken = s.MeldCursor - 2 - m;
-        SetRowSlotsAhead(s, s.FirstConcealed - (firstConcealed + taken));
+        SetRowSlotsAhead(c, side, s.FirstConcealed - (firstConcealed + taken));
     }
 
     void Concealed(const SnapshotTiles& tiles) {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         StoreTileSizes(c, TileSize::Hand);
         const int16_t w = t().TileWidth[side], h = t().TileHeight[side];
         for (int i = 0; i < tiles.hand_count; ++i) {
             const int j = s.FirstConcealed + s.ConcealedCount;
             // A tile past the last slot is dropped.
             if (j < 0 || j > kLastSlot) break;
-            ++s.ConcealedCount;
+            AddToRow(c, side, 1);
             const int16_t p = Next();
-            s.Slot[j] = TileSlot{SlotConcealed, tiles.hand[i], p};
+            SetSlot(c, side, j, TileSlot{SlotConcealed, tiles.hand[i], p});
             const TablePlace at =
                 HandRowPlace(side, RowPlace(s, j), HandOriginOf(s), w, 0, scale());
             Image(p).Move(at.left, at.top, w, h);
@@ -174,7 +171,7 @@ struct Layer {
 
     // The side columns' tiles overlap: each is put in its stacking order.
     void Stack() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         auto table = [&](int k) { return t().FlowerImageTable[side][k]; };
         const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
         if (side == 1) {
@@ -220,7 +217,7 @@ void LaySnapshotSeat(Client& c, int side, SnapshotTiles tiles) {
     Layer layer{c, side};
     StoreTileSizes(c, TileSize::OpenRow);
     // The 中 tiles go to the flower area, the special tiles beside it; the rest are melds.
-    const int16_t special = c.dispatch.SpecialTile;
+    const int16_t special = c.hand.SpecialTile;
     int i = 0;
     while (i < tiles.open_count) {
         const int16_t code = tiles.open[i];

@@ -7,9 +7,10 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/player_info.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/core/checked_array.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
@@ -18,10 +19,16 @@
 #include "restore/wall_break.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/announced_hu.h"
 #include "table/announced_peng.h"
+#include "table/discard_blink.h"
 #include "table/discard_pool.h"
+#include "table/draw_tiles.h"
 #include "table/hand_row.h"
+#include "table/hand_state.h"
 #include "table/new_hand.h"
+#include "table/seat_slots.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/anigif/frame_strip.h"
@@ -61,7 +68,7 @@ void DiscardOrder(Client& c, int side, int image) {
 // design pixels wide.
 void StoreHandSizeAfterDiscard(Client& c, int side) {
     StoreTileSize(c, TileSize::Hand, side);
-    if (side == 2) c.table.TileWidth[2] = ScaledInt(37, c.win.ScreenScaleX);
+    if (side == 2) SetTileWidth(c, 2, ScaledInt(37, c.win.ScreenScaleX));
 }
 
 // The next tile of the wall's front or back, with the live draws' wall-end tests round it.
@@ -80,18 +87,13 @@ int16_t TakeBack(TableState& t) {
 
 // Lays a tile of a watched row in slot k, set apart as a drawn tile when `apart`.
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
-    SeatRecord& seat = c.table.custom[side];
-    seat.Slot[k].ImageIndex = image;
-    seat.Slot[k].SlotState = SlotConcealed;
-    const int16_t w = c.table.TileWidth[side], h = c.table.TileHeight[side];
+    const SeatRecord& seat = c.table.custom[side];
+    const int16_t w = c.table.TileWidth[side];
     const int place = RowPlace(seat, k);
     const TablePlace at =
         apart ? DrawnTilePlace(side, place, HandOriginOf(seat), w, 0, DrawnFrom::Back, ScaleOf(c))
               : HandRowPlace(side, place, HandOriginOf(seat), w, 0, ScaleOf(c));
-    Tile(c, image).Move(at.left, at.top, w, h);
-    SetTilePicture(c, image, StandingBack(side));
-    if (side == 1) Tile(c, image).ZOrder(0);
-    if (side == 3) Tile(c, image).ZOrder(1);
+    LayHiddenTile(c, side, k, image, at);
 }
 
 struct Claim {
@@ -100,8 +102,8 @@ struct Claim {
     int16_t action;
     plat::CheckedArray<int16_t, 3> tiles;
 
-    TableState& t() { return c.table; }
-    SeatRecord& seat() { return c.table.custom[side]; }
+    const TableState& t() const { return c.table; }
+    const SeatRecord& seat() const { return c.table.custom[side]; }
     int Face(int i) const {
         const int code = tiles[i];
         return 9 * BitIndex(static_cast<uint8_t>((code / 16) & 15)) + (code & 15) - 1;
@@ -109,15 +111,14 @@ struct Claim {
     int FacePicture(int i) const { return 36 * side + Face(i); }
     float sx() const { return c.win.ScreenScaleX; }
     float sy() const { return c.win.ScreenScaleY; }
-    int16_t TW() { return t().TileWidth[side]; }
-    int16_t TH() { return t().TileHeight[side]; }
+    int16_t TW() const { return t().TileWidth[side]; }
+    int16_t TH() const { return t().TileHeight[side]; }
 
-    // Slot j of the seat when it is one of its slots, else none.
-    TileSlot* SlotAt(int j) { return InSlots(j) ? &seat().Slot[j] : nullptr; }
     // A copy of slot j, or an empty slot when j is not one of the seat's.
-    TileSlot Read(int j) { return InSlots(j) ? seat().Slot[j] : TileSlot{}; }
+    TileSlot Read(int j) const { return InSlots(j) ? seat().Slot[j] : TileSlot{}; }
+    // Slot j takes the tile, when it is one of the seat's slots.
     void Write(int j, const TileSlot& slot) {
-        if (TileSlot* at = SlotAt(j)) *at = slot;
+        if (InSlots(j)) SetSlot(c, side, j, slot);
     }
 
     // Lays a meld tile at the place of slot n of the side's meld row.
@@ -133,20 +134,6 @@ struct Claim {
         SetTilePicture(c, image, picture);
         if ((side == 0 && frontOnOwn) || side == 1) tile.ZOrder(0);
         if (side == 3) tile.ZOrder(1);
-    }
-
-    // The claimed discard leaves its pool: the discarder's next discard goes where it lay, and
-    // the right pool's list gives up its last entry when that entry is the claimed tile.
-    void TakeDiscard() {
-        const int d = t().DiscarderSide;
-        if (d > 3) return;
-        t().custom[d].NextDiscardX = t().LastPileLeft;
-        t().custom[d].NextDiscardY = t().LastPileTop;
-        int16_t& count = t().Side3PileCount;
-        const int listed = static_cast<int>(t().Side3PileImages.size());
-        if (d == 3 && count > 0 && count <= listed &&
-            t().Side3PileImages[count - 1] == t().PendingDiscardImage)
-            --count;
     }
 
     void Word() {
@@ -189,7 +176,7 @@ struct Claim {
             case ClaimAddedGang:
                 if (tiles[2] == kRedDragon) {
                     word = kWordRedDragon, suffix = "04.wav";
-                } else if (tiles[2] == c.dispatch.SpecialTile) {
+                } else if (tiles[2] == c.hand.SpecialTile) {
                     word = kWordSpecial, suffix = "05.wav";
                 } else {
                     word = kWordAddedGang, suffix = "03.wav";
@@ -218,14 +205,14 @@ struct Claim {
     // Action 8: the discard with the first two concealed tiles. The meld's slots that lie
     // outside the seat's take nothing; a discard with no slot stays in its pool.
     void Peng() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const int m = s.MeldCursor;
-        if (InSlots(m)) TakeDiscard();
-        TakePengSlots(s, tiles, t().PendingDiscardImage);
+        if (InSlots(m)) TakeFromPool(c.table);
+        TakePengSlots(c.table.custom[side], tiles, t().PendingDiscardImage);
         for (int j = 2; j >= 0; --j)
             if (InSlots(m - j))
                 LayMeld(s.Slot[m - j].ImageIndex, m - j, FacePicture(2 - j), true, true);
-        s.MeldCursor = static_cast<int16_t>(m + 3);
+        MoveMeldCursor(c, side, 3);
         const int last = s.FirstConcealed + s.ConcealedCount - 1;
         if (side == 0 || !InSlots(last) || s.ConcealedCount <= 0 || s.Slot[last].ImageIndex < 0)
             return;
@@ -237,20 +224,20 @@ struct Claim {
 
     // Actions 16 and 32: a gang on a discard, a concealed gang.
     void Gang() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const bool concealed = action == ClaimConcealedGang;
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
-        t().DrawFromFront = 0;
-        if (!concealed && InSlots(m - 1)) TakeDiscard();
+        DrawNextFromBack(c);
+        if (!concealed && InSlots(m - 1)) TakeFromPool(c.table);
         const TileSlot hand[3] = {n > 0 ? Read(f) : TileSlot{}, n > 1 ? Read(f + 1) : TileSlot{},
                                   n > 2 ? Read(f + 2) : TileSlot{}};
-        if (concealed) t().PendingDiscardImage = n > 3 ? Read(f + n - 1).ImageIndex : int16_t{-1};
+        if (concealed) SetLatestDiscardImage(c, n > 3 ? Read(f + n - 1).ImageIndex : int16_t{-1});
         for (int i = 0; i < 3; ++i)
             Write(m - i, hand[i]);
         const int16_t fourth = t().PendingDiscardImage;
         if (fourth >= 0) Tile(c, fourth).ZOrder(0);
-        s.ConcealedCount = static_cast<int16_t>(std::max(n - 3, 0));
-        s.FirstConcealed = static_cast<int16_t>(f + 3);
+        SetConcealedCount(c, side, std::max(n - 3, 0));
+        SetFirstConcealed(c, side, f + 3);
         const int back = LyingBack(side);
         for (int j = 2; j >= 0; --j) {
             if (!InSlots(m - j)) continue;
@@ -275,24 +262,24 @@ struct Claim {
             if (side == 1 || side == 3) tile.ZOrder(0);
             SetTilePicture(c, fourth, side != 0 && concealed ? back : FacePicture(2));
         }
-        if (concealed && s.ConcealedCount > 0) --s.ConcealedCount;
-        s.MeldCursor = static_cast<int16_t>(m + 3);
+        if (concealed && s.ConcealedCount > 0) AddToRow(c, side, -1);
+        MoveMeldCursor(c, side, 3);
     }
 
     // Action 64: an added gang, or a red dragon or the special tile set aside.
     void Added() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
-        t().DrawFromFront = 0;
+        DrawNextFromBack(c);
         // A row with no tile has none to set aside.
         if (n < 1) return;
         // The last concealed tile is held in the first slot of the next meld.
         const TileSlot last = Read(f + n - 1);
         Write(m - 2, last);
         const int16_t image = last.ImageIndex;
-        s.ConcealedCount = static_cast<int16_t>(n - 1);
+        SetConcealedCount(c, side, n - 1);
         const bool dragon = tiles[2] == kRedDragon;
-        if (dragon && s.FlowerAreaCount == 0) s.Slot[0] = last;
+        if (dragon && s.FlowerAreaCount == 0) SetSlot(c, side, 0, last);
         if (image < 0) return;
         plat::Image& tile = Tile(c, image);
         tile.ZOrder(0);
@@ -303,17 +290,15 @@ struct Claim {
             const TablePlace at = DragonColumnPlace(side, fl, HandOriginOf(s), ScaleOf(c));
             tile.Move(at.left, at.top);
             if (side == 1) tile.ZOrder(1);
-            if (side != 2 && fl < kFlowerPlaces) t().FlowerImageTable[side][fl] = image;
-            ++s.FlowerAreaCount;
-        } else if (tiles[2] == c.dispatch.SpecialTile) {
+            // The top seat's area lists none of its tiles.
+            AddToFlowerArea(c, side, side != 2 ? image : int16_t{-1});
+        } else if (tiles[2] == c.hand.SpecialTile) {
             const int sp = s.ShownTileCount;
             const TablePlace at =
                 SpecialColumnPlace(side, sp, HandOriginOf(s), {TW(), TH()}, ScaleOf(c));
             tile.Move(at.left, at.top);
             if (side == 1) tile.ZOrder(1);
-            if (side != 2 && sp < kFlowerPlaces)
-                t().FlowerImageTable[side][kFlowerPlaces + sp] = image;
-            ++s.ShownTileCount;
+            AddShownTile(c, side, side != 2 ? image : int16_t{-1});
         } else {
             // Over the tile of the seat's peng of that tile; where there is none the tile
             // stays where it stood.
@@ -328,12 +313,12 @@ struct Claim {
         if (t().WinnerSide >= 0) return;
         for (int i = 0; i < 4; ++i)
             c.Score.ID[i].SetForeColor(kGreen);
-        t().WinnerSide = static_cast<int16_t>(side);
+        SetWinnerSide(c, side);
         c.Score.ID[side].SetForeColor(kRed);
     }
 
     void Restack() {
-        SeatRecord& s = seat();
+        const SeatRecord& s = seat();
         if (side != 1 && side != 3) return;
         const int first = s.FirstConcealed, last = s.FirstConcealed + s.ConcealedCount - 1;
         for (int j = first; j <= last; ++j)
@@ -377,24 +362,24 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
     TableState& t = c.table;
     StoreTileSizes(c, TileSize::Hand);
     RunGuarded(c, "SpectatorDrawTiles", [&] {
-        SeatRecord& seat = t.custom[side];
+        const SeatRecord& seat = t.custom[side];
         int k = seat.FirstConcealed + seat.ConcealedCount;
         // A row with no room left is not laid past the seat's slots.
         if (k < 0 || k + count > kSeatSlots) {
-            t.DrawFromFront = -1;
+            DrawNextFromFront(c);
             return;
         }
         const int before = seat.ConcealedCount;
-        seat.ConcealedCount = static_cast<int16_t>(seat.ConcealedCount + count);
+        AddToRow(c, side, count);
         const bool fromBack = count == 1 && t.DrawFromFront == 0;
         if (side == 0 && count != 1) {
             for (int i = 0; i < 4; ++i) {
-                seat.Slot[k].Code = static_cast<int16_t>(tiles[i] & 0xFF);
+                SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[i] & 0xFF));
                 LayRowTile(c, 0, k, TakeFront(t), false);
                 ++k;
             }
         } else if (side == 0) {
-            const int16_t special = c.dispatch.SpecialTile;
+            const int16_t special = c.hand.SpecialTile;
             if (special > 0) {
                 for (int i = seat.FirstConcealed; i < seat.FirstConcealed + before; ++i) {
                     const TablePlace at = HandRowPlace(0, RowPlace(seat, i), HandOriginOf(seat),
@@ -403,7 +388,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
                         Tile(c, seat.Slot[i].ImageIndex).Move(at.left, at.top);
                 }
             }
-            seat.Slot[k].Code = static_cast<int16_t>(tiles[3] & 0xFF);
+            SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[3] & 0xFF));
             if (!fromBack) {
                 LayRowTile(c, 0, k, TakeFront(t), special > 0);
             } else {
@@ -422,29 +407,28 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             for (int i = 0; i < shown; ++i)
                 Tile(c, t.FlowerImageTable[0][kFlowerPlaces + i]).ZOrder(0);
         }
-        t.DrawFromFront = -1;
+        DrawNextFromFront(c);
     });
 }
 
 void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
     const int side = ViewSide(c, seatBit & 0xF);
     if (side < 0) return;
-    TableState& t = c.table;
-    t.PendingDiscard = tile;
+    const TableState& t = c.table;
+    SetDiscardedTile(c, tile);
     if (IsOn(c.win.ActionSoundOn)) {
         PlaySound(c, TileVoiceFile(c, side, tile), false);
         SetSoundVolume(c, kFullVolume);
     }
-    t.DiscarderSide = static_cast<uint8_t>(side);
     StoreTileSize(c, TileSize::Wall, side);
-    SeatRecord& seat = t.custom[side];
+    const SeatRecord& seat = t.custom[side];
     const int last = seat.FirstConcealed + seat.ConcealedCount - 1;
     // A row with no tile, or a last slot without an image, leaves nothing to show; the pool
     // keeps its place and count all the same.
     const int16_t image =
         seat.ConcealedCount > 0 && InSlots(last) ? seat.Slot[last].ImageIndex : int16_t{-1};
-    t.PendingDiscardImage = image;
-    if (seat.ConcealedCount > 0) --seat.ConcealedCount;
+    SetLatestDiscard(c, image, side);
+    if (seat.ConcealedCount > 0) AddToRow(c, side, -1);
     RunGuarded(c, "SpectatorDiscard", [&] {
         if (image >= 0) {
             plat::Image& laid = Tile(c, image);
@@ -459,9 +443,9 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
                 SleepSeconds(c, 1.0f);
             }
         }
-        LayInPool(t, c.main.MJ_Image, side, image, ScaleOf(c));
+        LayInPool(c.table, c.main.MJ_Image, side, image, ScaleOf(c));
         StoreHandSizeAfterDiscard(c, side);
-        const int16_t shown = c.dispatch.LastRestoredWallImage;
+        const int16_t shown = c.hand.LastRestoredWallImage;
         if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);
     });
 }
@@ -498,38 +482,34 @@ void SpectatorClaim(Client& c, int16_t action, uint8_t seatBit,
 }
 
 void FillSpectatorTable(Client& c) {
-    DispatchState& d = c.dispatch;
-    TableState& t = c.table;
     plat::CheckedArray<PlayerRecord, 4> found{};
     for (int n = 0; n < 4; ++n)
-        ParsePlayerInfo(found[n], d.SpectatorInfoPackets[n]);
+        ParsePlayerInfo(found[n], c.roster.SpectatorInfoPackets[n]);
     for (int n = 0; n < 4; ++n) {
-        if (found[n].UserId != d.PlayerInfo[0].UserId) continue;
-        const uint8_t u = d.SpectatorInfoPackets[n][kSeatAt] & 0xF;
-        t.custom[0].SeatBit = u;
-        t.custom[0].name = found[n].Account;
+        if (found[n].UserId != c.roster.PlayerInfo[0].UserId) continue;
+        const uint8_t u = c.roster.SpectatorInfoPackets[n][kSeatAt] & 0xF;
+        SetSeatBit(c, 0, u);
+        SetSeatName(c, 0, found[n].Account);
         ShowCompass(c);
-        d.PlayerInfo[0] = found[n];
+        SetPlayer(c, 0, found[n]);
         for (int k = 0; k < 4; ++k) {
-            uint8_t& seatByte = d.SpectatorInfoPackets[k][kSeatAt];
-            seatByte &= 0xF;
-            const uint8_t b = seatByte;
+            const uint8_t b = KeptInfoSeat(c, k);
             int side = -1;
             if (b == 2 * u || (b == 1 && u == 8)) side = 3;
             if (b == 4 * u || u == 4 * b) side = 2;
             if (u == 2 * b || (b == 8 && u == 1)) side = 1;
             if (side < 0) continue;
-            t.custom[side].SeatBit = b;
-            t.custom[side].name = found[k].Account;
-            d.PlayerInfo[side] = found[k];
+            SetSeatBit(c, side, b);
+            SetSeatName(c, side, found[k].Account);
+            SetPlayer(c, side, found[k]);
         }
         break;
     }
     SetRestoredWallBreak(c, true);
     MainForm& m = c.main;
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& p = d.PlayerInfo[side];
-        p.VoiceVariant = p.Sex == 0 ? 2 : 3;
+        GiveVoiceVariant(c, side);
+        const PlayerRecord& p = c.roster.PlayerInfo[side];
         const int16_t head = SpectatorHead(p.FigureCode);
         const int32_t picture = c.win.AvatarPictureIds[head];
         LoadGifResource(c, picture, "GIF", m.Tou[side]);
@@ -541,6 +521,6 @@ void FillSpectatorTable(Client& c) {
         LoadGifResource(c, picture, "GIF", c.Score.Tou[side]);
         c.Hero.ID[side].SetCaption(p.NickName);
         LoadGifResource(c, picture, "GIF", c.Hero.Tou[side]);
-        d.RoundSeats[side] = {p.NickName, std::to_string(head)};
+        SetRoundSeat(c, side, p.NickName, std::to_string(head));
     }
 }

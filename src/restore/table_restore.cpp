@@ -4,17 +4,21 @@
 
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
-#include "dispatch/state.h"
 #include "restore/restore_pools.h"
 #include "restore/snapshot_seat.h"
 #include "restore/state.h"
 #include "restore/wall_break.h"
+#include "table/hand_course.h"
+#include "table/hand_state.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
+#include "table/wall_layout.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -34,11 +38,11 @@ int StandingWallPicture(int image) {
 // The fourth message of a series: the special tile, the standing wall and the tile shown on its
 // end, the discards; then the table follows the hand.
 void CompleteRestore(Client& c) {
-    TableState& t = c.table;
+    const TableState& t = c.table;
     RestoreState& r = c.restore;
     MainForm& m = c.main;
 
-    const int special = TilePicture(4, c.dispatch.SpecialTile);
+    const int special = TilePicture(4, c.hand.SpecialTile);
     if (special >= 0) {
         m.WQ_Image.SetVisible(true);
         LoadGifResource(c, c.win.TilePictureTable[special], "GIF", m.WQ_Image);
@@ -46,11 +50,9 @@ void CompleteRestore(Client& c) {
 
     const int n = r.SnapshotBackCount;
     if (n % 2 != 0) {
-        t.WallBack =
-            static_cast<int16_t>(((t.WallBack + n + 1) % kTileImages + kTileImages) % kTileImages);
+        SetWallBack(c, ((t.WallBack + n + 1) % kTileImages + kTileImages) % kTileImages);
     } else {
-        t.WallBack = static_cast<int16_t>(((t.WallBack + n + 141) % kTileImages + kTileImages) %
-                                          kTileImages);
+        SetWallBack(c, ((t.WallBack + n + 141) % kTileImages + kTileImages) % kTileImages);
     }
     const int front = (t.WallFront + r.SnapshotDrawnCount) % kTileImages;
     for (int v = front;; v = (v + 1) % kTileImages) {
@@ -67,16 +69,16 @@ void CompleteRestore(Client& c) {
     }
 
     // A shown tile that was announced lies over the wall end.
-    if (IsRealTile(c.dispatch.WallShownTile)) {
+    if (IsRealTile(c.hand.WallShownTile)) {
         const int16_t shown = NextRestoreImage(c);
         ShowSpecialTileOnWall(c, shown);
-        c.dispatch.LastRestoredWallImage = shown;
+        SetRestoredWallImage(c, shown);
         ++r.RestoreWallCounter;
     }
     RestoreDiscardPools(c);
-    t.WallFront = static_cast<int16_t>(front);
+    SetWallFront(c, front);
     r.TableLive = true;
-    c.dispatch.GameRunning = On;
+    ResumeGame(c);
 
     // The player's own tiles show their faces, in the order of a live hand: the claims look for
     // their pairs side by side. A hand at discard size keeps its last tile, the one drawn, last.
@@ -97,11 +99,8 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     MainForm& m = c.main;
     RestoreState& r = c.restore;
     for (int k = 0; k <= 2; ++k)
-        c.win.ButtonDisabled[k] = On;
-    ResetHand(c);
-    ClearTable(c);
-    ResetSeats(c);
-    c.dispatch.HandResetDone = On;
+        EnableButton(c, k, false);
+    ResetForComingHand(c);
     const uint8_t dealer = rec.seat & 0xF;
     for (int k = 0; k <= 2; ++k) {
         m.AnNiu[k].SetEnabled(false);
@@ -112,19 +111,15 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     m.Zhuang.SetVisible(true);
     m.Zhuang.ZOrder(0);
     r.RestoreDealerSeat = dealer;
-    c.dispatch.SpecialTile = rec.value[2];
-    c.dispatch.WallShownTile = rec.value[3];
+    AnnounceSpecialTile(c, rec.value[2], rec.value[3]);
     r.RestoreDice[0] = rec.value[0];
     r.RestoreDice[1] = rec.value[1];
 
     // Each restore is laid out as on a freshly started client.
     r.RestoreWallCounter = 0;
     r.RestoreDiscardCount.fill(0);
-    c.dispatch.LastRestoredWallImage = -1;
-    c.table.PendingDiscard = 0;
-    c.table.DiscardTaken = 0;
-    c.table.WallFront = 0;
-    c.table.WallBack = 0;
+    SetRestoredWallImage(c, -1);
+    ResetForRestore(c);
     if (Spectating(c)) SetRestoredWallBreak(c, false);
 }
 
@@ -133,20 +128,19 @@ void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg)
     // A seat byte that names no seat describes nothing on this table.
     if (side < 0) return;
     {
-        DispatchState& d = c.dispatch;
         RestoreState& r = c.restore;
-        if (side == 0) d.PlayerInfo[0].FaceUpFlag = 0;
+        if (side == 0) ClearOwnFaceUp(c);
         r.RestoreDiscardCount[side] = rec.param2;
-        ++d.SeatPacketCount;
-        if (d.SeatPacketCount == 1) {
+        const int16_t counted = CountSnapshotMessage(c);
+        if (counted == 1) {
             r.SnapshotDrawnCount = rec.value[1];
             r.SnapshotBackCount = rec.value[3];
         }
         r.SnapshotDrawnCount = std::max(r.SnapshotDrawnCount, rec.value[1]);
         r.SnapshotBackCount = std::min(r.SnapshotBackCount, rec.value[3]);
         LaySnapshotSeat(c, side, ReadSnapshotTiles(msg));
-        if (d.SeatPacketCount != kSnapshotSeats) return;
-        d.SeatPacketCount = 0;
+        if (counted != kSnapshotSeats) return;
+        ResetSeries(c);
         CompleteRestore(c);
     }
 }

@@ -2,10 +2,13 @@
 
 #include "client/client.h"
 #include "connection/socket_events.h"
+#include "session/exit_dialog.h"
 #include "session/frm_exit.h"
 #include "session/frm_other_exit.h"
 #include "session/frm_reconnect.h"
 #include "session/lifecycle.h"
+#include "session/other_exit_notice.h"
+#include "session/reconnect_window.h"
 #include "session/scheduler.h"
 #include "session/startup.h"
 #include "window/main_form.h"

@@ -5,10 +5,12 @@
 #include "connection/lobby_link.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
+#include "connection/tick_counts.h"
 #include "platform/net/winsock.h"
 #include "props/prop_host.h"
+#include "session/exit_dialog.h"
 #include "session/leave.h"
+#include "table/hand_state.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -47,7 +49,7 @@ void ShowExitDialog(Client& c) {
     const MainForm& m = c.main;
     e.Load();
     e.Move((m.Width() - e.Width()) / 2 + m.Left(), (m.Height() - e.Height()) / 2 + m.Top());
-    e.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !Spectating(c));
+    e.Label2.SetVisible(IsOn(c.hand.GameRunning) && !Spectating(c));
     e.Show();
 }
 
@@ -58,7 +60,7 @@ void Form_Load(Client& c) {
     MakeDialogTranslucent(f);
     LoadGifResource(c, c.win.DialogButtonPictureIds[0], "GIF", f.pbCloseMe);
     LoadGifResource(c, c.win.DialogButtonPictureIds[2], "GIF", f.pbCancel);
-    f.Label2.SetVisible(IsOn(c.dispatch.GameRunning) && !Spectating(c));
+    f.Label2.SetVisible(IsOn(c.hand.GameRunning) && !Spectating(c));
     // Each load starts from the window's own face, as a freshly loaded window does.
     f.SetPicture(c.win.ShuffleShown != 0 ? plat::Picture() : StoredPicture("frmExit", "Picture"));
 }
@@ -66,8 +68,8 @@ void Form_Load(Client& c) {
 void pbCloseMe_Click(Client& c) {
     c.props->BeforeLeaving();
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        c.net.TickFlag[SlotConnectionWatch] = 0;
-        c.net.TickCount[SlotConnectionWatch] = 0;
+        DisableSlot(c, SlotConnectionWatch);
+        ResetTickCount(c, SlotConnectionWatch);
         LeaveTable(c);
     }
     ResetForNextTable(c, BunChoice::Clear);

@@ -13,17 +13,3 @@ class FrmExit : public plat::Form {
     plat::Image pbCloseMe{"pbCloseMe"};
     plat::Image pbCancel{"pbCancel"};
 };
-
-struct Client;
-
-// Places the dialog over the main window, with its warning shown only during a running hand
-// outside spectator mode, and shows it.
-void ShowExitDialog(Client& c);
-
-namespace frmExit {
-void Form_Load(Client& c);
-// Leave the table.
-void pbCloseMe_Click(Client& c);
-// Stay.
-void pbCancel_Click(Client& c);
-}  // namespace frmExit

@@ -4,8 +4,12 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
+#include "connection/tick_counts.h"
+#include "dispatch/dispatch_flags.h"
 #include "session/leave.h"
+#include "session/other_exit_notice.h"
+#include "settlement/clear_settlement.h"
+#include "table/hand_course.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"
@@ -56,10 +60,10 @@ void imgOK_Click(Client& c) {
 }
 
 void imgCancel_Click(Client& c) {
-    c.dispatch.TableClosed = On;
-    c.dispatch.GameRunning = 0;
-    c.net.TickFlag[SlotConnectionWatch] = 0;
-    c.dispatch.MeatBunChoice = 0;
+    MarkTableClosed(c);
+    StopGame(c);
+    DisableSlot(c, SlotConnectionWatch);
+    ClearMeatBunChoice(c);
     c.main.SetWindowState(plat::WindowState::Normal);
     c.frmOtherExit.Unload();
 }

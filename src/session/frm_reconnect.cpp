@@ -10,6 +10,7 @@
 #include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "session/reconnect.h"
+#include "session/reconnect_window.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/pictures.h"

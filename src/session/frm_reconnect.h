@@ -22,16 +22,3 @@ class FrmReconnect : public plat::Form {
     int16_t ReconnectCountdown = 1;
     int16_t ReconnectAttempts = 0;
 };
-
-struct Client;
-
-namespace frmReconnect {
-void Form_Load(Client& c);
-void Form_Unload(Client& c);
-void TimerReconnect_Timer(Client& c);
-void TimerCount_Timer(Client& c);
-// Start the attempts at once.
-void pbReconnect_Click(Client& c);
-// Give up and leave the table.
-void pbCancel_Click(Client& c);
-}  // namespace frmReconnect

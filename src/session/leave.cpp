@@ -7,18 +7,29 @@
 #include "client/client.h"
 #include "connection/codec.h"
 #include "connection/flags.h"
+#include "connection/login.h"
 #include "connection/player_info.h"
+#include "connection/roster.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
+#include "dispatch/dispatch_flags.h"
 #include "platform/net/winsock.h"
 #include "props/prop_host.h"
 #include "session/frm_reconnect.h"
+#include "settlement/clear_settlement.h"
 #include "settlement/hero_form.h"
+#include "settlement/record_board.h"
 #include "settlement/score_form.h"
+#include "table/countdown.h"
+#include "table/hand_course.h"
+#include "table/hand_state.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/table_reset.h"
 #include "video/peer_video.h"
+#include "window/browsers.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -33,12 +44,11 @@ constexpr float kLeaveWaitAfterReconnectSeconds = 0.8f;
 
 // Every working slot of the scheduler off, and both of its timers stopped.
 void StopScheduler(Client& c) {
-    NetState& n = c.net;
     for (TickSlot slot : {SlotSend, SlotReceive, SlotConnect, SlotBlink, SlotConnectionWatch,
                           SlotActionCountdown, SlotReadyCountdown, SlotClaimWord}) {
-        n.TickFlag[slot] = 0;
+        DisableSlot(c, slot);
     }
-    n.TickCount[SlotConnectionWatch] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
     c.main.TimerBong.SetEnabled(false);
     c.main.TimerKeepAlive.SetEnabled(false);
 }
@@ -50,9 +60,9 @@ void ClearSeatPanels(Client& c) {
         if (m.Nid.Exists(side)) m.Nid[side].SetCaption("");
         if (m.Cash.Exists(side)) m.Cash[side].SetCaption("");
         if (m.Level.Exists(side)) m.Level[side].SetCaption("");
-        c.table.custom[side].name.clear();
-        c.table.custom[side].SeatBit = 0;
-        ClearProfile(c.dispatch.PlayerInfo[side]);
+        SetSeatName(c, side, "");
+        SetSeatBit(c, side, 0);
+        ClearPlayer(c, side);
     }
 }
 
@@ -99,24 +109,17 @@ void LeaveTable(Client& c) {
     if (m.Winsock1.State() == plat::Winsock::kConnected && n.StreamMode != 0) {
         m.Winsock1.SendData(leave);
     }
-    WaitSeconds(
-        c, IsOn(c.dispatch.Reconnecting) ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
+    WaitSeconds(c, IsOn(c.net.Reconnecting) ? kLeaveWaitAfterReconnectSeconds : kLeaveWaitSeconds);
     UnloadSpeechBubbles(c);
-    n.g_bCanRecon = 0;
-    m.LblShuffle.SetVisible(false);
-    m.ImgShuffle.SetVisible(false);
+    AllowReconnect(c, false);
+    HideSeatChangeShow(c);
     m.TimerShuffle.SetEnabled(false);
-    c.win.ShufflePending = 0;
-    c.win.ShuffleShown = 0;
-    m.WebBrowser2.SetVisible(false);
 }
 
 void ResetSession(Client& c) {
-    NetState& n = c.net;
     MainForm& m = c.main;
-    DispatchState& d = c.dispatch;
-    d.GameRunning = 0;
-    c.win.ButtonDisabled[kStartButton] = On;
+    StopGame(c);
+    EnableButton(c, kStartButton, false);
     StopScheduler(c);
     // Attempts to win back the connection belong to the table being left: they stop with it.
     c.frmReconnect.Unload();
@@ -124,7 +127,7 @@ void ResetSession(Client& c) {
     m.Sysmsg[1].Clear();
 
     m.Winsock1.Close();
-    n.LoginPending = 0;
+    EndLoginWait(c);
     // Wait, letting other events run, while the socket still reports connected; not for ever.
     plat::EventLoop& loop = c.app.Loop();
     plat::Millis until = loop.Now() + kCloseWaitLimitMs;
@@ -140,31 +143,28 @@ void ResetSession(Client& c) {
     }
     m.Words.SetVisible(false);
     c.Talk.Text1.Clear();
-    d.SeatedCount = 0;
-    d.GameRunning = 0;
+    // Each part of the client forgets the table.
+    ResetRoster(c);
+    ResetHandState(c);
+    ResetTimeoutCount(c);
+    AllowStart(c, true);
     m.WQ_Image.SetVisible(false);
     m.imgKoupai[0].SetVisible(false);
     m.imgKoupai[1].SetVisible(false);
-    d.TimeoutCount = 0;
-    d.StartEnabled = On;
 
     DeleteResultHistory(c);
-    d.HandResetDone = 0;
-    d.juNum = 0;
     m.SetWindowState(plat::WindowState::Minimized);
     UnloadSpeechBubbles(c);
-    d.RosterComplete = 0;
     m.lbwealth.SetCaption("0");
     m.lbwealth.SetVisible(false);
     m.Imgwealth.SetVisible(false);
-    d.SeatWealth = {0, 0, 0, 0};
     c.props->Exit();
 }
 
 void ResetForNextTable(Client& c, BunChoice bun) {
-    c.dispatch.HandResetDone = 0;
+    AwaitTableReset(c);
     ResetSession(c);
     ResetSeats(c);
-    if (bun == BunChoice::Clear) c.dispatch.MeatBunChoice = 0;
+    if (bun == BunChoice::Clear) ClearMeatBunChoice(c);
     ClearTable(c);
 }

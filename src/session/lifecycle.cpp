@@ -9,15 +9,18 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "session/frm_exit.h"
 #include "session/frm_other_exit.h"
 #include "session/frm_reconnect.h"
+#include "session/state.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "table/countdown.h"
+#include "table/hand_state.h"
 #include "video/peer_video.h"
+#include "window/boss_key.h"
 #include "window/main_form.h"
 #include "window/sound.h"
 #include "window/state.h"
@@ -27,8 +30,8 @@ namespace {
 void Minimised(Client& c) {
     c.video->Minimised();
     if (c.win.ActionSoundOn == On) {
-        c.win.ActionSoundOn = 0;
-        c.net.MinimizeMutedSound = On;
+        SwitchActionSound(c, false);
+        c.session.MinimizeMutedSound = On;
     }
     c.main.bombPlayer.SetVisible(false);
     c.main.Img_bg.SetVisible(false);
@@ -42,21 +45,21 @@ void Restored(Client& c) {
     m.ZOrder(0);
     m.SetTopmost(false);
     if (c.win.BossKeyUsed != 0) {
-        c.dispatch.CountdownDefault = 8;
-        c.win.BossKeyUsed = 0;
+        SetCountdownDefault(c, 8);
+        MarkBossKeyUsed(c, false);
     }
     plat::SkipIfFails([&] {
-        if (c.net.MinimizeMutedSound == On) {
-            c.win.ActionSoundOn = On;
-            c.net.MinimizeMutedSound = 0;
+        if (c.session.MinimizeMutedSound == On) {
+            SwitchActionSound(c, true);
+            c.session.MinimizeMutedSound = 0;
         }
     });
     plat::SkipIfFails([&] { m.Chat.SetFocus(); });
     plat::SkipIfFails([&] { MinimizeLobbyWindow(c); });
-    plat::SkipIfFails([&] { c.dispatch.TimeoutCount = 0; });
+    plat::SkipIfFails([&] { ResetTimeoutCount(c); });
     plat::SkipIfFails([&] { c.props->WindowRestored(); });
     plat::SkipIfFails([&] {
-        if (c.dispatch.juNum > 0) HushSpeechBubbles(c);
+        if (c.hand.juNum > 0) HushSpeechBubbles(c);
     });
 }
 
@@ -73,7 +76,7 @@ void Form_Resize(Client& c) {
 void Form_Unload(Client& c) {
     MainForm& m = c.main;
     // From here on the lobby's messages are no longer handled.
-    if (c.net.OldWndProc) m.SetWndProc(c.net.OldWndProc);
+    if (c.session.OldWndProc) m.SetWndProc(c.session.OldWndProc);
     if (c.win.ActionSoundOn != 0) StopSound(c);
     c.props->ShutDown();
     c.video->ShutDown();

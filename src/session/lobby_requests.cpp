@@ -1,15 +1,20 @@
 #include "session/lobby_requests.h"
 
 #include "client/client.h"
+#include "connection/connect.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "connection/socks5.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
+#include "connection/tick_counts.h"
 #include "platform/net/winsock.h"
 #include "session/leave.h"
+#include "session/state.h"
+#include "table/hand_course.h"
+#include "table/hand_state.h"
 #include "table/table_reset.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -22,8 +27,8 @@ constexpr int kStartFace = 4;
 // Tells the server when connected, then resets the session.
 void CloseTable(Client& c) {
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        c.net.TickFlag[SlotConnectionWatch] = 0;
-        c.net.TickCount[SlotConnectionWatch] = 0;
+        DisableSlot(c, SlotConnectionWatch);
+        ResetTickCount(c, SlotConnectionWatch);
         LeaveTable(c);
     }
     ResetSession(c);
@@ -31,7 +36,7 @@ void CloseTable(Client& c) {
 
 void StatusQuery(Client& c) {
     if (FindLobbyWindow(c) == 0) return;
-    NotifyLobby(c, IsOn(c.dispatch.GameRunning) ? LobbyMsgInGame : LobbyMsgIdle);
+    NotifyLobby(c, IsOn(c.hand.GameRunning) ? LobbyMsgInGame : LobbyMsgIdle);
 }
 
 void CloseRequest(Client& c) {
@@ -40,7 +45,7 @@ void CloseRequest(Client& c) {
         NotifyLobby(c, LobbyMsgLoggingIn);
         return;
     }
-    if (IsOn(c.dispatch.GameRunning)) {
+    if (IsOn(c.hand.GameRunning)) {
         NotifyLobby(c, LobbyMsgInGame);
         return;
     }
@@ -50,33 +55,9 @@ void CloseRequest(Client& c) {
 }
 
 void ReconnectRequest(Client& c) {
-    NetState& n = c.net;
     MainForm& m = c.main;
-    n.StreamMode = On;
-    n.LoginPending = On;
-    // Whatever a reconnect attempt made of it, the next packet on the new connection is a
-    // log-in again, in both modes.
-    switch (n.ConnectMode) {
-        case ConnectDirect:
-            ResetRings(c);
-            m.Winsock1.SetRemoteHost(n.ServerHost);
-            m.Winsock1.SetRemotePort(n.ServerPort);
-            if (m.Winsock1.State() != plat::Winsock::kClosed) m.Winsock1.Close();
-            m.Winsock1.Connect();
-            n.LoginPacket[kCommandAt] = CmdLogin;
-            m.TimerBong.SetEnabled(true);
-            n.TickFlag[SlotConnect] = On;
-            n.TickCount[SlotConnect] = 0;
-            break;
-        case ConnectThroughProxy:
-            n.TickFlag[SlotConnect] = 0;
-            n.LoginPacket[kCommandAt] = CmdLogin;
-            ProxyConnect(c);
-            break;
-        default:
-            break;
-    }
-    c.win.ButtonDisabled[kStartButton] = 0;
+    ConnectForLogin(c);
+    EnableButton(c, kStartButton, true);
     if (m.AnNiu.Exists(2))
         LoadGifResource(c, c.win.ButtonPictureIds[kStartFace], "GIF", m.AnNiu[2]);
     m.Time_Img.SetVisible(false);
@@ -84,8 +65,8 @@ void ReconnectRequest(Client& c) {
     // A hand in play is over for this client: the countdown whose clock goes makes no move for
     // it on the new connection, and the table it leaves on screen is reset by whatever seats the
     // player next (the ready round of a hand, or the restore of a running one).
-    n.TickFlag[SlotActionCountdown] = 0;
-    c.dispatch.HandResetDone = 0;
+    DisableSlot(c, SlotActionCountdown);
+    AwaitTableReset(c);
 }
 
 }  // namespace
@@ -105,7 +86,7 @@ int32_t LobbyWndProc(Client& c, int32_t hWnd, int32_t msg, int32_t wParam, int32
             ReconnectRequest(c);
             return 0;
         default:
-            if (c.net.OldWndProc) return c.net.OldWndProc(hWnd, msg, wParam, lParam);
+            if (c.session.OldWndProc) return c.session.OldWndProc(hWnd, msg, wParam, lParam);
             return 0;
     }
 }

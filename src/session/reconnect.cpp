@@ -2,9 +2,11 @@
 
 #include "client/client.h"
 #include "connection/codec.h"
+#include "connection/connect.h"
 #include "connection/flags.h"
 #include "connection/socks5.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "session/frm_reconnect.h"
 #include "window/main_form.h"
 
@@ -13,31 +15,9 @@ void LoadReconnectWindow(Client& c) {
 }
 
 void ReconnectServer(Client& c, Packet& packet) {
-    NetState& n = c.net;
     MainForm& m = c.main;
     m.Sysmsg[0].Clear();
     m.Sysmsg[1].Clear();
     m.Sysmsg[0].AddItem("正在重新连接服务器...");
-    packet[kCommandAt] = CmdReconnect;
-    StampEchoToken(packet, n.EchoToken);
-    WriteReconnectId(packet, n.ReconnectId);
-    n.StreamMode = On;
-    m.Winsock1.Close();
-    switch (n.ConnectMode) {
-        case ConnectDirect:
-            // A partial packet left by the lost connection would shift the new stream's
-            // framing: the receive ring starts empty. Queued packets wait in the send ring.
-            n.ReceiveReadIndex = 0;
-            n.ReceiveWriteIndex = 0;
-            m.Winsock1.Connect();
-            n.TickFlag[SlotConnect] = On;
-            n.TickCount[SlotConnect] = 0;
-            break;
-        case ConnectThroughProxy:
-            n.TickFlag[SlotConnect] = 0;
-            ProxyConnect(c);
-            break;
-        default:
-            break;
-    }
+    ConnectForReconnect(c, packet);
 }

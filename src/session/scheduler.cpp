@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "autoplay/timeout_move.h"
+#include "chat/chat_display.h"
+#include "chat/state.h"
 #include "client/client.h"
 #include "commands/hotkeys.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/login.h"
 #include "connection/packet.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "connection/waits.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/ready_answer.h"
@@ -18,10 +22,19 @@
 #include "session/leave.h"
 #include "session/read_steps.h"
 #include "session/reconnect.h"
-#include "settlement/score_form.h"
+#include "session/state.h"
+#include "settlement/settlement.h"
 #include "settlement/state.h"
+#include "table/countdown.h"
+#include "table/discard_blink.h"
+#include "table/hand_course.h"
+#include "table/hand_state.h"
+#include "table/own_hand_input.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "table/table_reset.h"
+#include "table/turn_offer.h"
+#include "table/turn_state.h"
 #include "video/peer_video.h"
 #include "window/browsers.h"
 #include "window/button_looks.h"
@@ -32,31 +45,6 @@
 
 namespace {
 
-// How often each counted slot runs, in ticks of 50 ms.
-constexpr int32_t kSendPeriod = 1;
-constexpr int32_t kReceivePeriod = 2;
-constexpr int32_t kConnectPeriod = 4;
-constexpr int32_t kBlinkPeriod = 8;
-constexpr int32_t kConnectionWatchPeriod = 1;
-constexpr int32_t kClaimWordPeriod = 40;
-struct SlotPeriod {
-    TickSlot slot;
-    int32_t period;
-};
-constexpr SlotPeriod kCountedSlots[] = {
-    {SlotSend, kSendPeriod},
-    {SlotReceive, kReceivePeriod},
-    {SlotConnect, kConnectPeriod},
-    {SlotBlink, kBlinkPeriod},
-    {SlotConnectionWatch, kConnectionWatchPeriod},
-    {SlotClaimWord, kClaimWordPeriod},
-};
-// Every slot's counter grows at each tick but slot 8's.
-constexpr TickSlot kGrowingCounters[] = {
-    SlotSend,      SlotReceive,         SlotConnect,         SlotBlink,
-    SlotCountOnly, SlotConnectionWatch, SlotActionCountdown, SlotReadyCountdown,
-    SlotClaimWord};
-
 // Receive-slot runs during a hand without a packet after which the connection counts as lost.
 constexpr int32_t kSilentRunsLimit = 5000;
 // The countdown slots run once this many milliseconds have passed since their last run.
@@ -64,16 +52,8 @@ constexpr int64_t kCountdownStepMs = 1000;
 // Below this many seconds the countdown shows red, and the action countdown warns.
 constexpr int16_t kCountdownWarning = 6;
 constexpr int16_t kWarningVolume = 3000;
-// ButtonPictureIds entries: the chat button's plain and lit faces.
-constexpr int kChatFacePlain = 2;
-constexpr int kChatFaceLit = 3;
-// The action countdown's own expiry; the boss key after too many of them.
+// The action countdown's own expiry.
 constexpr int16_t kAnswered = 2;
-constexpr int16_t kAnsweredByClient = 3;
-
-bool SlotDue(const NetState& n, TickSlot slot, int32_t period) {
-    return IsOn(n.TickFlag[slot]) && n.TickCount[slot] >= period;
-}
 
 // Whether a countdown slot whose last run was at `mark` runs now. The marks are set only by the
 // slots' own runs, so a countdown started on an idle slot takes its first second at once, and
@@ -92,29 +72,13 @@ void ShowCountdown(Client& c, int16_t seconds) {
     c.main.Number.SetForeColor(seconds < 6 ? kCountdownRed : kCountdownGreen);
 }
 
-// Once the win animation has stopped, its background goes and a waiting result window is shown.
-void EndOfWinAnimation(Client& c) {
-    MainForm& m = c.main;
-    if (m.bombPlayer.Action() != 0 || !m.Img_bg.Visible()) return;
-    m.Img_bg.SetVisible(false);
-    if (c.settle.ScoreAfterAnimation == On) {
-        if (m.GetWindowState() != plat::WindowState::Minimized) {
-            ScoreForm& s = c.Score;
-            s.Move((m.Width() - s.Width()) / 2 + m.Left(), (m.Height() - s.Height()) / 2 + m.Top());
-            s.Show();
-            s.ZOrder(0);
-        }
-        c.settle.ScoreAfterAnimation = 0;
-    }
-}
-
 void SendSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotSend, kSendPeriod)) return;
+    if (!SlotDue(n, SlotSend)) return;
     if (WaitingBytes(n.SendWriteIndex, n.SendReadIndex) < kPacketSize) {
-        n.TickFlag[SlotSend] = 0;
+        DisableSlot(c, SlotSend);
     } else if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
-        n.TickFlag[SlotSend] = 0;
+        DisableSlot(c, SlotSend);
     } else if (IsOn(n.TickFlag[SlotConnect]) || n.StreamMode == 0) {
         // A log-in or reconnect request is due, or the proxy handshake runs: the server must see
         // that request first, and the proxy no game packet. The packets wait for a later tick.
@@ -124,14 +88,13 @@ void SendSlot(Client& c) {
         // The props plug-in may keep its packet back until the next hand starts.
         if (!c.props->HoldForNextHand(p)) c.main.Winsock1.SendData(p);
     }
-    n.TickCount[SlotSend] = 0;
+    ResetTickCount(c, SlotSend);
 }
 
 void SilenceWatchdog(Client& c) {
-    NetState& n = c.net;
-    if (!IsOn(c.dispatch.GameRunning)) return;
-    ++n.SilentTicks;
-    if (n.SilentTicks < kSilentRunsLimit) return;
+    if (!IsOn(c.hand.GameRunning)) return;
+    ++c.session.SilentTicks;
+    if (c.session.SilentTicks < kSilentRunsLimit) return;
     if (FindLobbyWindow(c) == 0)
         EndProgram(c, "connection silent and the lobby window is gone", ExitStatus::Normal);
     c.props->Exit();
@@ -141,104 +104,70 @@ void SilenceWatchdog(Client& c) {
     // The reason is shown after the reset, which empties the message lists.
     c.main.Sysmsg[0].Clear();
     c.main.Sysmsg[0].AddItem("已经与服务器断开连接，请重新入座！");
-    n.SilentTicks = 0;
+    c.session.SilentTicks = 0;
 }
 
 void ReceiveSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotReceive, kReceivePeriod)) return;
+    if (!SlotDue(n, SlotReceive)) return;
     SilenceWatchdog(c);
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
         const ReceivedPacket packet = ReadPacket(c);
         RunReadTimeSteps(c, packet.info, packet.msg);
-        if (IsOn(c.dispatch.GameRunning)) n.SilentTicks = 0;
+        if (IsOn(c.hand.GameRunning)) c.session.SilentTicks = 0;
         DispatchCommand(c, packet.info, packet.msg);
     }
     // While whole packets still wait, the slot runs again at the next tick.
-    bool more = WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize;
-    n.TickCount[SlotReceive] = more ? kReceivePeriod - 1 : 0;
+    if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
+        DueAtNextTick(c, SlotReceive);
+    } else {
+        ResetTickCount(c, SlotReceive);
+    }
 }
 
 void ConnectSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotConnect, kConnectPeriod)) return;
+    if (!SlotDue(n, SlotConnect)) return;
     NotifyLobby(c, LobbyMsgReconnect);
-    if (c.main.Winsock1.State() == plat::Winsock::kConnected) {
-        n.LoginPending = On;
-        NotifyLobby(c, LobbyMsgEntered);
-        c.main.Winsock1.SendData(n.LoginPacket);
-        n.TickFlag[SlotConnectionWatch] = On;
-        n.TickCount[SlotConnectionWatch] = 0;
-        n.TickFlag[SlotConnect] = 0;
-    }
-    n.TickCount[SlotConnect] = 0;
+    if (c.main.Winsock1.State() == plat::Winsock::kConnected) SendLoginRequest(c);
+    ResetTickCount(c, SlotConnect);
     c.props->Connected(true);
 }
 
 void BlinkSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotBlink, kBlinkPeriod)) return;
-    TableState& t = c.table;
-    MainForm& m = c.main;
-    if (t.DiscardBlinkCount > 0) {
-        --t.DiscardBlinkCount;
-        if (n.BlinkImage >= 0 && n.BlinkImage != t.PendingDiscardImage &&
-            m.MJ_Image.Exists(n.BlinkImage)) {
-            m.MJ_Image[n.BlinkImage].SetVisible(true);
-        }
-        if (t.PendingDiscardImage >= 0 && m.MJ_Image.Exists(t.PendingDiscardImage)) {
-            plat::Image& img = m.MJ_Image[t.PendingDiscardImage];
-            img.SetVisible(!img.Visible());
-        }
-        n.BlinkImage = t.PendingDiscardImage;
-    } else if (t.PendingDiscardImage >= 0 && m.MJ_Image.Exists(t.PendingDiscardImage)) {
-        m.MJ_Image[t.PendingDiscardImage].SetVisible(true);
-    }
-    int face = kChatFacePlain;
-    if (n.ChatBlinkCount >= 1) {
-        face = n.ChatBlinkCount % 2 == 1 ? kChatFaceLit : kChatFacePlain;
-        --n.ChatBlinkCount;
-    }
-    if (m.AnNiu.Exists(1)) LoadGifResource(c, c.win.ButtonPictureIds[face], "GIF", m.AnNiu[1]);
-    n.TickCount[SlotBlink] = 0;
-}
-
-void HideClock(Client& c) {
-    c.main.Time_Img.SetVisible(false);
-    c.main.Number.SetVisible(false);
+    if (!SlotDue(n, SlotBlink)) return;
+    BlinkLatestDiscard(c);
+    BlinkChatButton(c);
+    ResetTickCount(c, SlotBlink);
 }
 
 void ActionCountdownSlot(Client& c) {
     NetState& n = c.net;
-    DispatchState& d = c.dispatch;
-    if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
-    if (!CountdownSecondDue(c, n.ActionSecondMark)) return;
-    if (d.ActionCountdown > 0) {
-        --d.ActionCountdown;
-        ShowCountdown(c, d.ActionCountdown);
-        if (d.ActionCountdown < kCountdownWarning && c.win.ActionSoundOn == On) {
+    if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
+    if (!CountdownSecondDue(c, c.session.ActionSecondMark)) return;
+    if (c.turn.ActionCountdown > 0) {
+        const int16_t seconds = CountDownSecond(c);
+        ShowCountdown(c, seconds);
+        if (seconds < kCountdownWarning && c.win.ActionSoundOn == On) {
             PlaySound(c, c.win.SoundTable[kSoundCountdownWarning], false);
             SetSoundVolume(c, kWarningVolume);
         }
-    } else if (d.OwnTurnCountdown == 0) {
-        HideClock(c);
-        d.ActionCountdown = d.CountdownDefault;
-        n.TickFlag[SlotActionCountdown] = 0;
-    } else if (d.ActionState < kAnswered) {
-        d.ActionState = kAnsweredByClient;
-        if (!IsOn(c.win.BossKeyUsed) && !IsOn(d.OwnTing)) {
-            ++d.TimeoutCount;
-            if (d.TimeoutLimit > 0 && d.TimeoutCount >= d.TimeoutLimit) {
+    } else if (c.turn.OwnTurnCountdown == 0) {
+        StopActionCountdown(c);
+    } else if (c.turn.ActionState < kAnswered) {
+        AnswerTurnForPlayer(c);
+        if (!IsOn(c.win.BossKeyUsed) && !IsOn(c.turn.OwnTing)) {
+            const int16_t timeouts = CountTimeout(c);
+            if (c.turn.TimeoutLimit > 0 && timeouts >= c.turn.TimeoutLimit) {
                 int16_t pluginKey = kKeyF1;
                 c.props->KeyDown(pluginKey);
                 int key = kKeyF1;
                 Pic1_KeyDown(c, key, 0);
             }
         }
-        HideClock(c);
-        d.ActionCountdown = d.CountdownDefault;
-        n.TickFlag[SlotActionCountdown] = 0;
-        if (IsOn(d.OwnTing)) d.ActionCountdown = 0;
+        StopActionCountdown(c);
+        if (IsOn(c.turn.OwnTing)) SetCountdown(c, 0);
         if (c.table.custom[0].ConcealedCount > 0) TimeoutMove(c);
     }
 }
@@ -247,66 +176,63 @@ void ReadyCountdownSlot(Client& c) {
     NetState& n = c.net;
     DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    if (!(IsOn(d.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
-    if (!CountdownSecondDue(c, n.ReadySecondMark)) return;
-    if (d.ActionCountdown > 0) {
-        --d.ActionCountdown;
-        ShowCountdown(c, d.ActionCountdown);
+    if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
+    if (!CountdownSecondDue(c, c.session.ReadySecondMark)) return;
+    if (c.turn.ActionCountdown > 0) {
+        ShowCountdown(c, CountDownSecond(c));
         return;
     }
-    HideClock(c);
-    if (IsOn(d.KoupaiShown)) {
-        m.imgKoupai[0].SetVisible(false);
-        m.imgKoupai[1].SetVisible(false);
-        d.KoupaiShown = 0;
-    }
-    if (d.HandResetDone == 0) {
+    m.Time_Img.SetVisible(false);
+    m.Number.SetVisible(false);
+    HideKoupai(c);
+    if (c.hand.HandResetDone == 0) {
         if (m.AnNiu.Exists(2)) {
             ShowContinueLook(c);
         }
-        c.win.ButtonDisabled[kStartButton] = On;
+        EnableButton(c, kStartButton, false);
         ResetForComingHand(c);
     }
     SendReadyAnswer(c);
-    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) StartSeatChangeShow(c);
-    n.TickFlag[SlotReadyCountdown] = 0;
+    if (IsOn(c.win.ShufflePending) && IsOn(d.SeatChangeArmed)) {
+        ClearSeatBits(c);
+        StartSeatChangeShow(c);
+    }
+    DisableSlot(c, SlotReadyCountdown);
 }
 
 void ConnectionWatchSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotConnectionWatch, kConnectionWatchPeriod)) return;
+    if (!SlotDue(n, SlotConnectionWatch)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.props->Connected(false);
         if (FindLobbyWindow(c) == 0)
             EndProgram(c, "connection lost and the lobby window is gone", ExitStatus::Normal);
         if (IsOn(n.g_bCanRecon)) {
-            c.dispatch.LoggedIn = 0;
-            n.TickFlag[SlotConnectionWatch] = 0;
+            LoginLost(c);
+            DisableSlot(c, SlotConnectionWatch);
             LoadReconnectWindow(c);
         }
     }
-    n.TickCount[SlotConnectionWatch] = 0;
+    ResetTickCount(c, SlotConnectionWatch);
 }
 
 void ClaimWordSlot(Client& c) {
     NetState& n = c.net;
-    if (!SlotDue(n, SlotClaimWord, kClaimWordPeriod)) return;
+    if (!SlotDue(n, SlotClaimWord)) return;
     MainForm& m = c.main;
     int side = c.table.BubbleSide;
     if (m.Speak.Exists(side)) m.Speak[side].SetVisible(false);
     if (m.tsSpeak.Exists(side)) m.tsSpeak[side].SetVisible(false);
     m.Words.SetVisible(false);
-    n.TickCount[SlotClaimWord] = 0;
+    ResetTickCount(c, SlotClaimWord);
 }
 
 }  // namespace
 
 void TimerBong_Timer(Client& c) {
-    NetState& n = c.net;
     c.main.TimerBong.SetEnabled(false);
-    for (TickSlot slot : kGrowingCounters)
-        ++n.TickCount[slot];
-    EndOfWinAnimation(c);
+    CountTick(c);
+    ShowResultAfterAnimation(c);
     SendSlot(c);
     ReceiveSlot(c);
     ConnectSlot(c);
@@ -316,10 +242,7 @@ void TimerBong_Timer(Client& c) {
     ConnectionWatchSlot(c);
     ClaimWordSlot(c);
     if (c.props->Tick()) c.video->Tick();
-    // A slot that has reached its period starts counting again.
-    for (const SlotPeriod& s : kCountedSlots) {
-        if (n.TickCount[s.slot] >= s.period) n.TickCount[s.slot] = 0;
-    }
+    RestartFinishedPeriods(c);
     c.main.TimerBong.SetEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "platform/core/errors.h"
+#include "settlement/record_board.h"
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "platform/core/checked_array.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
+#include "table/announced_gang.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/record_window_style.h"
@@ -158,12 +158,11 @@ void AddTotalsAndSeparators(Board& board, const Hand& h, const BreakdownRows& ro
 }
 
 void AddGangLines(Client& c, Board& board, const Hand& h, const Amounts& a) {
-    GangListRecord& gangs = c.table.GangList;
     int counted = 0;
     for (int side = 0; side < 4; ++side)
         counted += h.Field(side, ExposedGangs) + h.Field(side, ConcealedGangs);
-    gangs.Count =
-        static_cast<int16_t>(std::min<int>(counted, static_cast<int>(gangs.Entry.size())));
+    SetGangCount(c, counted);
+    const GangListRecord& gangs = c.table.GangList;
 
     auto amount = [](int n) { return std::to_string(n) + "花"; };
     for (int side = 0; side < 4; ++side) {
@@ -239,7 +238,7 @@ void ShowHuBreakdown(Client& c) {
     BreakdownRows BreakdownLines;
     for (int a = 0; a < 4; ++a) {
         int flags = h.Field(a, DoubleFlags);
-        c.dispatch.MeatBunChoice = flags == 2 || flags == 3 ? -1 : 0;
+        c.settle.MeatBunChoice = flags == 2 || flags == 3 ? -1 : 0;
         BreakdownLines[a] = RowsOf(h, a);
     }
 

@@ -8,7 +8,7 @@
 
 #include "client/client.h"
 #include "connection/packet_format.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "settlement/score_form.h"
@@ -98,7 +98,7 @@ void SaveRoundRecord(Client& c, int16_t n) {
     const ScoreForm& s = c.Score;
     std::vector<std::pair<std::string, std::string>> keys;
     for (int i = 0; i < 4; ++i) {
-        const RoundSeat& seat = c.dispatch.RoundSeats[i];
+        const RoundSeat& seat = c.roster.RoundSeats[i];
         keys.emplace_back(Seat("name", i), OneLine(seat.name));
         keys.emplace_back(Seat("PicIndex", i), OneLine(seat.PicIndex));
     }

@@ -1,6 +1,7 @@
 #include "settlement/score_form.h"
 
 #include "client/client.h"
+#include "settlement/result_board.h"
 #include "window/dialog_style.h"
 #include "window/main_form.h"
 #include "window/record_window_style.h"

@@ -15,14 +15,3 @@ class ScoreForm : public plat::Form {
     // Hot spots over the minimise and the close glyph of the face; both close the window.
     plat::ControlArray<plat::Image> Image1{"Image1", *this};
 };
-
-struct Client;
-
-namespace Score {
-void Form_Load(Client& c);
-void Form_MouseDown(Client& c, int button);
-void Image1_Click(Client& c, int index);
-}  // namespace Score
-
-// Binds the result board's handlers.
-void BindScoreEvents(Client& c);

@@ -10,11 +10,12 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet_format.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/text_columns.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
 #include "props/prop_host.h"
@@ -23,7 +24,11 @@
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
+#include "table/countdown.h"
+#include "table/hand_course.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
@@ -31,7 +36,6 @@
 
 namespace {
 
-constexpr plat::OleColor kBlack = 0;
 constexpr plat::OleColor kLargestColour = 16777215;
 // Characters at the end of a plug-in result piece that give its colour.
 constexpr size_t kColourDigits = 8;
@@ -85,22 +89,17 @@ int32_t WholeNumber(const std::string& text) {
     }
 }
 
-void Increase(int32_t& count) {
-    if (count < INT32_MAX) ++count;
-}
-
 // The subtotal line: the hand's amount before the doublings, when a doubling applies.
 void AddSubtotal(Client& c, int side, plat::ListBox& list) {
-    DispatchState& d = c.dispatch;
-    int32_t w = WholeNumber(d.WealthFactorText);
+    int32_t w = WholeNumber(c.hand.WealthFactorText);
     int32_t dice = WholeNumber(c.main.lblDifen.Caption());
     double amount = c.table.custom[side].HandAmount;
     double quotient;
-    if (w != 0 && dice != 0 && d.WealthMultiplier != 0 && d.DiceMultiplier != 0) {
+    if (w != 0 && dice != 0 && c.roster.WealthMultiplier != 0 && c.hand.DiceMultiplier != 0) {
         quotient = amount / w / dice;
-    } else if (w != 0 && d.WealthMultiplier != 0) {
+    } else if (w != 0 && c.roster.WealthMultiplier != 0) {
         quotient = amount / w;
-    } else if (dice != 0 && d.DiceMultiplier != 0) {
+    } else if (dice != 0 && c.hand.DiceMultiplier != 0) {
         quotient = amount / dice;
     } else {
         return;
@@ -127,7 +126,7 @@ void AddPluginResults(Client& c, int side, plat::ListBox& list) {
     list.AddItem("");
     double gold = result->gold;
     c.settle.HandScore[at] += gold;
-    c.dispatch.PlayerInfo[at].Coins += gold;
+    AddCoins(c, at, gold);
     c.settle.SessionScore[at] += gold;
 }
 
@@ -136,9 +135,8 @@ void ScoreTheHand(Client& c) {
     for (int side = 0; side < 4; ++side) {
         c.settle.HandScore[side] = HandScoreOf(c, side);
         c.settle.SessionScore[side] += c.settle.HandScore[side];
-        PlayerRecord& player = c.dispatch.PlayerInfo[side];
-        player.LevelName = LevelNameOf(c, side);
-        c.main.Level[side].SetCaption(player.LevelName);
+        SetLevelName(c, side, LevelNameOf(c, side));
+        c.main.Level[side].SetCaption(c.roster.PlayerInfo[side].LevelName);
     }
 }
 
@@ -146,7 +144,7 @@ void AddHeadLines(Client& c) {
     for (int side = 0; side < 4; ++side) {
         plat::ListBox& list = c.Score.State[side];
         int dealer = Field(c, side, DealerAndCap);
-        list.AddItem("   初始：" + Text(c.dispatch.PlayerInfo[side].Coins));
+        list.AddItem("   初始：" + Text(c.roster.PlayerInfo[side].Coins));
         list.AddItem(" -------------------  ");
         list.AddItem("");
         list.AddItem("   房间底金:  " + std::to_string(Field(c, side, BaseStake)));
@@ -157,26 +155,21 @@ void AddHeadLines(Client& c) {
 
 // A side's win or loss: with a win on a discard only the feeder loses and the first winner
 // wins; otherwise the sign of the score decides.
-void CountWinOrLoss(Client& c, int side, bool discardWin) {
-    PlayerRecord& player = c.dispatch.PlayerInfo[side];
+HandResult WinOrLoss(const Client& c, int side, bool discardWin) {
     double score = c.settle.HandScore[side];
     if (discardWin) {
-        if (Field(c, side, WinWay) == 3) {
-            Increase(player.LossCount);
-        } else if (side == c.table.WinnerSide) {
-            Increase(player.WinCount);
-        }
-    } else if (score > 0) {
-        Increase(player.WinCount);
-    } else if (score < 0) {
-        Increase(player.LossCount);
+        if (Field(c, side, WinWay) == 3) return HandResult::Loss;
+        if (side == c.table.WinnerSide) return HandResult::Win;
+        return HandResult::Neither;
     }
+    if (score > 0) return HandResult::Win;
+    if (score < 0) return HandResult::Loss;
+    return HandResult::Neither;
 }
 
 // The players' coins, points and counts, and each side's coin lines down to the cap line; the
 // block of each list ends before its hand total. Returns the block lengths.
 plat::CheckedArray<int, 4> AddCoinLines(Client& c) {
-    DispatchState& d = c.dispatch;
     bool noCoins = true;
     for (const SeatRecord& seat : c.table.custom)
         noCoins = noCoins && seat.HandAmount == 0;
@@ -186,17 +179,13 @@ plat::CheckedArray<int, 4> AddCoinLines(Client& c) {
 
     plat::CheckedArray<int, 4> block{};
     for (int side = 0; side < 4; ++side) {
-        PlayerRecord& player = d.PlayerInfo[side];
         plat::ListBox& list = c.Score.State[side];
-        double score = c.settle.HandScore[side];
-        player.Coins = std::max(0.0, player.Coins + score);
-        CountWinOrLoss(c, side, discardWin);
-        player.Points += score;
-        if (player.Points < 0) player.Points = 1;
+        RecordHandResult(c, side, c.settle.HandScore[side], WinOrLoss(c, side, discardWin));
         if (!noCoins) {
             AddSubtotal(c, side, list);
-            if (d.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
-            if (d.WealthMultiplier != 0) list.AddItem("财富加倍 ×" + d.WealthFactorText);
+            if (c.hand.DiceMultiplier != 0) list.AddItem("骰子加倍 ×" + c.main.lblDifen.Caption());
+            if (c.roster.WealthMultiplier != 0)
+                list.AddItem("财富加倍 ×" + c.hand.WealthFactorText);
         }
         block[side] = list.ListCount();
         list.AddItem("胡牌总分：" + std::to_string(c.table.custom[side].HandAmount) +
@@ -229,9 +218,9 @@ void AddFinalLines(Client& c, const plat::CheckedArray<int, 4>& block) {
         const std::string unit = Unit(c, side);
         if (side != c.table.WinnerSide && s.HandScore[side] <= 0) list.AddItem("    ");
         list.AddItem("最终分：" + Text(s.HandScore[side]) + unit);
-        list.SetForeColor(kBlack);
+        list.SetForeColor(records::kListText);
         AddPluginResults(c, side, list);
-        c.main.Cash[side].SetCaption(Text(c.dispatch.PlayerInfo[side].Coins) + unit);
+        c.main.Cash[side].SetCaption(Text(c.roster.PlayerInfo[side].Coins) + unit);
         c.Score.State[side + 4].AddItem("最终分：" + Text(s.HandScore[side]) + unit);
         hero.Grade[side].AddItem(PadLeft(Text(s.HandScore[side]), 9) + unit);
         hero.sumScore[side].SetCaption(Text(s.SessionScore[side]) + unit);
@@ -243,7 +232,7 @@ void AddFinalLines(Client& c, const plat::CheckedArray<int, 4>& block) {
 
 void ShowHeads(Client& c) {
     for (int side = 0; side < 4; ++side) {
-        const RoundSeat& seat = c.dispatch.RoundSeats[side];
+        const RoundSeat& seat = c.roster.RoundSeats[side];
         LoadGifResource(c, HeadPicture(c, seat.PicIndex), "GIF", c.Score.Tou[side]);
         c.Score.ID[side].SetCaption(seat.name);
     }
@@ -264,19 +253,17 @@ void ShowBoard(Client& c) {
 // The prompt to continue and, for a player, the ready countdown.
 void ArmNextHand(Client& c) {
     MainForm& m = c.main;
-    DispatchState& d = c.dispatch;
     m.Sysmsg[0].Clear();
     m.Sysmsg[0].AddItem(kContinuePromptLine);
-    c.win.ButtonDisabled[kStartButton] = 0;
-    d.GameRunning = 0;
-    d.HandResetDone = 0;
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    EnableButton(c, kStartButton, true);
+    StopGame(c);
+    AwaitTableReset(c);
+    DisableSlot(c, SlotActionCountdown);
     m.Sysmsg[1].Clear();
     m.Sysmsg[1].AddItem(kStartsSoonLine);
     if (Spectating(c)) return;
-    c.net.TickFlag[SlotReadyCountdown] = On;
-    ResetTickCount(c, SlotReadyCountdown);
-    d.ActionCountdown = kReadySeconds;
+    RestartSlot(c, SlotReadyCountdown);
+    SetCountdown(c, kReadySeconds);
     m.Number.SetCaption(std::to_string(kReadySeconds));
     m.Number.SetForeColor(kCountdownGreen);
     m.Number.SetVisible(true);
@@ -291,7 +278,7 @@ void ShowSettlement(Client& c) {
     c.Score.Load();
     c.Hero.Load();
     ScoreTheHand(c);
-    c.Hero.Num.AddItem(PadLeft(std::to_string(c.dispatch.juNum), 12));
+    c.Hero.Num.AddItem(PadLeft(std::to_string(c.hand.juNum), 12));
     AddHeadLines(c);
     ShowHuBreakdown(c);
     for (int side = 0; side < 4; ++side)
@@ -304,6 +291,21 @@ void ShowSettlement(Client& c) {
     ShowHeads(c);
     ShowBoard(c);
     ArmNextHand(c);
-    SaveRoundRecord(c, c.dispatch.juNum);
+    SaveRoundRecord(c, c.hand.juNum);
     c.props->SettlementShown();
+}
+
+void ShowResultAfterAnimation(Client& c) {
+    MainForm& m = c.main;
+    if (m.bombPlayer.Action() != 0 || !m.Img_bg.Visible()) return;
+    m.Img_bg.SetVisible(false);
+    if (c.settle.ScoreAfterAnimation == On) {
+        if (m.GetWindowState() != plat::WindowState::Minimized) {
+            ScoreForm& s = c.Score;
+            s.Move((m.Width() - s.Width()) / 2 + m.Left(), (m.Height() - s.Height()) / 2 + m.Top());
+            s.Show();
+            s.ZOrder(0);
+        }
+        c.settle.ScoreAfterAnimation = 0;
+    }
 }

@@ -13,3 +13,6 @@ inline constexpr const char* kStartsSoonLine = "游戏将在15秒内开始";
 // Builds and shows the result board of the hand just settled (or leaves the showing to the
 // scheduler while the win animation plays) and arms the next hand.
 void ShowSettlement(Client& c);
+// Once the win animation has stopped (the scheduler asks at each tick), its background goes and
+// a result window that waited for it is shown, unless the window is minimised.
+void ShowResultAfterAnimation(Client& c);

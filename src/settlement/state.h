@@ -55,6 +55,9 @@ struct SettleState {
     std::string SettlementNote;
     uint8_t SettlementNoteFlag = 0;
 
+    // -1 when the latest settlement asked for the meat-bun choice (DoubleFlags 2 or 3).
+    int16_t MeatBunChoice = 0;
+
     // -1: show the result window once the win animation has stopped.
     int16_t ScoreAfterAnimation = 0;
     // Each side's score of the latest hand, and the sums since the log-in or the last roster.

@@ -257,3 +257,9 @@ void ApplyGang(Client& c, const AnnouncedClaim& claim) {
         gang.ExposedOrConcealed();
     }
 }
+
+void SetGangCount(Client& c, int counted) {
+    GangListRecord& gangs = c.table.GangList;
+    gangs.Count =
+        static_cast<int16_t>(std::min<int>(counted, static_cast<int>(gangs.Entry.size())));
+}

@@ -7,3 +7,6 @@
 struct Client;
 
 void ApplyGang(Client& c, const AnnouncedClaim& claim);
+// The settlement counted `counted` gangs in the hand: the gang list holds that many entries, at
+// most as many as it has.
+void SetGangCount(Client& c, int counted);

@@ -2,10 +2,10 @@
 
 #include "client/client.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/ui/picture.h"
 #include "settlement/score_form.h"
+#include "settlement/state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -14,9 +14,6 @@
 #include "window/state.h"
 
 namespace {
-
-constexpr plat::OleColor kBlack = 0;
-constexpr plat::OleColor kRed = 255;
 
 uint8_t Low(uint8_t b) {
     return b & 15;
@@ -64,9 +61,9 @@ void PlayWinAnimation(Client& c, const AnnouncedClaim& claim, int32_t id) {
 // name of a seat that did not win for the others.
 void ColourSide(Client& c, int side, bool winner) {
     ScoreForm& s = c.Score;
-    s.ID[side].SetForeColor(winner ? kRed : records::kNotWinnerName);
-    s.State[side].SetForeColor(winner ? kRed : kBlack);
-    s.State[side + 4].SetForeColor(winner ? kRed : kBlack);
+    s.ID[side].SetForeColor(winner ? records::kWinnerListText : records::kNotWinnerName);
+    s.State[side].SetForeColor(winner ? records::kWinnerListText : records::kListText);
+    s.State[side + 4].SetForeColor(winner ? records::kWinnerListText : records::kListText);
 }
 
 }  // namespace
@@ -103,7 +100,7 @@ int32_t SpecialWinAnimation(uint8_t b15, int16_t meatBunChoice) {
 void PlayWinAnimations(Client& c, const AnnouncedClaim& claim) {
     const TableState& t = c.table;
     if (claim.action == ClaimHu) {
-        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.dispatch.MeatBunChoice);
+        const int32_t special = SpecialWinAnimation(claim.hu.b15, c.settle.MeatBunChoice);
         if (special != 0) PlayWinAnimation(c, claim, special);
     }
     if (t.MultiWinCount >= 1 && t.HuCount == t.MultiWinCount)
@@ -111,11 +108,11 @@ void PlayWinAnimations(Client& c, const AnnouncedClaim& claim) {
 }
 
 void ApplyHu(Client& c, const AnnouncedClaim& claim) {
-    TableState& t = c.table;
+    const TableState& t = c.table;
     if (t.WinnerSide >= 0) return;
     for (int side = 0; side < 4; ++side)
         ColourSide(c, side, false);
-    t.WinnerSide = static_cast<int16_t>(claim.side);
+    SetWinnerSide(c, claim.side);
     ColourSide(c, claim.side, true);
     if (claim.side != 0) return;
 
@@ -130,4 +127,8 @@ void ApplyHu(Client& c, const AnnouncedClaim& claim) {
         c.main.MJ_Image[own.Slot[own.FirstConcealed + own.ConcealedCount - 1].ImageIndex];
     c.main.MJ_Image[discard].Move(last.Left() + w, own.HandY, w, h);
     SetTilePicture(c, discard, TilePicture(0, t.PendingDiscard));
+}
+
+void SetWinnerSide(Client& c, int side) {
+    c.table.WinnerSide = static_cast<int16_t>(side);
 }

@@ -36,3 +36,5 @@ void PlayWinAnimations(Client& c, const AnnouncedClaim& claim);
 // The hu branch: the first winner of the hand is marked red on the result board, and an own
 // first win on a discard moves the discard beside the own row.
 void ApplyHu(Client& c, const AnnouncedClaim& claim);
+// View side `side` is the first winner of the hand.
+void SetWinnerSide(Client& c, int side);

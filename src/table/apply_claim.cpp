@@ -4,13 +4,14 @@
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
 #include "connection/seat_bits.h"
-#include "dispatch/state.h"
 #include "table/announced_claim.h"
 #include "table/announced_gang.h"
 #include "table/announced_hu.h"
 #include "table/announced_peng.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "table/word_bubbles.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -81,7 +82,7 @@ void ShowClaimFrame(Client& c, const AnnouncedClaim& claim) {
 // Ting: the seat's mark; the row is laid face down by the tail.
 void ApplyTing(Client& c, const AnnouncedClaim& claim) {
     c.main.imgTing[claim.side].SetVisible(true);
-    if (claim.side == 0) c.dispatch.OwnTing = On;
+    if (claim.side == 0) c.turn.OwnTing = On;
 }
 
 // The claimer's concealed row after every claim: another seat's ting lays it face down, and the
@@ -121,8 +122,8 @@ void ApplyClaim(Client& c, int16_t action, uint8_t seatBit, std::array<int16_t, 
     RunGuarded(c, "ApplyClaim", [&] {
         TableState& t = c.table;
         StoreTileSizes(c, TileSize::Flower);
-        t.DiscarderOffset = static_cast<uint8_t>(
-            (BitIndex(c.dispatch.LastDiscarderSeat) + 4 - BitIndex(seatBit)) % 4);
+        t.DiscarderOffset =
+            static_cast<uint8_t>((BitIndex(c.hand.LastDiscarderSeat) + 4 - BitIndex(seatBit)) % 4);
         if (action == ClaimHu) ++t.HuCount;
 
         AnnouncedClaim claim{action, side, tiles, flagged, hu, side != 0};

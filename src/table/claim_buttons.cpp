@@ -5,7 +5,6 @@
 #include "connection/packet.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "platform/ui/controls.h"
 #include "table/claim_requests.h"
@@ -13,6 +12,7 @@
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/sound.h"
 #include "window/state.h"
@@ -36,38 +36,36 @@ void SendTing(Client& c) {
     t.ClaimOffered = 0;
     PlayOwnVoice(c, "01");
     HideClaimButtons(c);
-    c.dispatch.OwnTing = On;
+    c.turn.OwnTing = On;
     SendClaim(c, ClaimTing);
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void TableMouseUp(Client& c, int button) {
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
-    if (!IsOn(d.LoggedIn) || button != plat::kRightButton || !m.Operation.Exists(Pass) ||
-        !m.Operation[Pass].Visible() || d.ActionState > 0)
+    if (!IsOn(c.net.LoggedIn) || button != plat::kRightButton || !m.Operation.Exists(Pass) ||
+        !m.Operation[Pass].Visible() || c.turn.ActionState > 0)
         return;
-    d.ActionState = kHandling;
+    c.turn.ActionState = kHandling;
     PassTurn(c, false);
     ResetClaimButtons(c);
-    d.ActionState = kAnswered;
+    c.turn.ActionState = kAnswered;
 }
 
 }  // namespace
 
 void Operation_Click(Client& c, int index) {
     TableState& t = c.table;
-    DispatchState& d = c.dispatch;
     if (index < 0 || index >= kClaimButtons) return;
-    if (c.dispatch.OperationState[index] < kOffered || !IsOn(d.LoggedIn) || d.ActionState > 0)
+    if (c.turn.OperationState[index] < kOffered || !IsOn(c.net.LoggedIn) || c.turn.ActionState > 0)
         return;
-    d.ActionState = kHandling;
+    c.turn.ActionState = kHandling;
     for (int b = 0; b < kClaimButtons; ++b)
-        c.dispatch.OperationState[b] = 0;
+        c.turn.OperationState[b] = 0;
     ResetClaimButtons(c);
     if (index != Pass) StopActionCountdown(c);
     StoreTileSize(c, TileSize::Hand, 0);
-    d.TimeoutCount = 0;
+    c.turn.TimeoutCount = 0;
     switch (index) {
         case Ting:
             SendTing(c);
@@ -81,7 +79,7 @@ void Operation_Click(Client& c, int index) {
         case GangButton:
             t.ClaimOffered = 0;
             HideClaimButtons(c);
-            if (c.dispatch.AllowedActions & ClaimConcealedGang)
+            if (c.turn.AllowedActions & ClaimConcealedGang)
                 SortHand(c, 0, t.custom[0].ConcealedCount);
             PlayOwnVoice(c, "03");
             ChooseGang(c);
@@ -97,15 +95,14 @@ void Operation_Click(Client& c, int index) {
             break;
     }
     ResetClaimButtons(c);
-    d.ActionState = kAnswered;
+    c.turn.ActionState = kAnswered;
 }
 
 void Gang_Click(Client& c, int index) {
     TableState& t = c.table;
-    DispatchState& d = c.dispatch;
-    if (d.ActionState == kAnsweredByClient || !IsOn(d.LoggedIn)) return;
+    if (c.turn.ActionState == kAnsweredByClient || !IsOn(c.net.LoggedIn)) return;
     if (index < 0 || index >= kClaimButtons) return;
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    DisableSlot(c, SlotActionCountdown);
     ResetTickCount(c, SlotActionCountdown);
     for (int k = 0; k < kClaimButtons; ++k) {
         c.main.Gang[k].SetEnabled(false);
@@ -119,7 +116,7 @@ void Gang_Click(Client& c, int index) {
     // A stale option outside the own slots makes nothing.
     if (s < 1 || s >= kSeatSlots - 1) return;
     auto tile = [&](int n) { return own.Slot[n].Code; };
-    const int offered = c.dispatch.AllowedActions & 0xFF;
+    const int offered = c.turn.AllowedActions & 0xFF;
     const bool single = s + 1 < e ? tile(s) != tile(s + 1) : tile(s) != tile(s - 1);
     const auto slot = static_cast<int16_t>(s);
     if ((offered & ClaimAddedGang) && single) {

@@ -7,10 +7,11 @@
 #include "connection/seat_bits.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "table/claim_count.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -65,7 +66,7 @@ void RequestPeng(Client& c, uint8_t tile) {
     // Two of the meld's tiles come from the row.
     t.ClaimFlaggedCount = 2;
     SendClaim(c, ClaimPeng, TileWord(own.Slot[m - 2].Code));
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void RequestExposedGang(Client& c, int16_t slot) {
@@ -73,7 +74,7 @@ void RequestExposedGang(Client& c, int16_t slot) {
     StageThree(t.custom[0], slot, SlotExposedGang);
     t.ClaimFlaggedCount = 0;
     SendClaim(c, ClaimExposedGang, TileWord(t.PendingDiscard));
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void RequestConcealedGang(Client& c, int16_t slot) {
@@ -82,7 +83,7 @@ void RequestConcealedGang(Client& c, int16_t slot) {
     StageThree(own, slot, SlotConcealedGang);
     t.ClaimFlaggedCount = 0;
     SendClaim(c, ClaimConcealedGang, TileWord(own.Slot[slot].Code));
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void RequestAddedGang(Client& c, int16_t slot) {
@@ -92,7 +93,7 @@ void RequestAddedGang(Client& c, int16_t slot) {
     own.Slot[m - 2] = own.Slot[slot];
     own.Slot[m - 2].SlotState = SlotAddedGang;
     SendClaim(c, ClaimAddedGang, TileWord(own.Slot[m - 2].Code));
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void RequestHu(Client& c) {
@@ -105,7 +106,7 @@ void ChooseGang(Client& c) {
         MainForm& m = c.main;
         SeatRecord& own = t.custom[0];
         const int fc = own.FirstConcealed, cc = own.ConcealedCount;
-        const int offered = c.dispatch.AllowedActions & 0xFF;
+        const int offered = c.turn.AllowedActions & 0xFF;
         int n = 0;
         GangKind first = GangKind::None;
         auto option = [&](int slot, GangKind kind) {
@@ -149,7 +150,7 @@ void ChooseGang(Client& c) {
         if (offered & ClaimConcealedGang) {
             for (int i = fc; i <= fc + cc - 4; ++i) {
                 if (own.Slot[i].Code == own.Slot[i + 3].Code &&
-                    own.Slot[i].Code != c.dispatch.SpecialTile)
+                    own.Slot[i].Code != c.hand.SpecialTile)
                     option(i, GangKind::Concealed);
             }
         }
@@ -173,11 +174,9 @@ void ChooseGang(Client& c) {
             choice.ZOrder(0);
             choice.SetEnabled(true);
         }
-        DispatchState& d = c.dispatch;
-        d.ActionCountdown = static_cast<int16_t>(d.CountdownDefault / 2);
-        c.net.TickFlag[SlotActionCountdown] = On;
-        ResetTickCount(c, SlotActionCountdown);
-        m.Number.SetCaption(std::to_string(d.ActionCountdown));
+        c.turn.ActionCountdown = static_cast<int16_t>(c.turn.CountdownDefault / 2);
+        RestartSlot(c, SlotActionCountdown);
+        m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
         m.Number.SetForeColor(kCountdownGreen);
         m.Number.SetVisible(true);
         m.Time_Img.SetVisible(true);

@@ -38,6 +38,18 @@ void LayInPool(TableState& t, plat::ControlArray<plat::Image>& tiles, int side, 
     seat.NextDiscardY = next.y;
 }
 
+void TakeFromPool(TableState& t) {
+    const int side = t.DiscarderSide;
+    if (side > 3) return;
+    t.custom[side].NextDiscardX = t.LastPileLeft;
+    t.custom[side].NextDiscardY = t.LastPileTop;
+    int16_t& count = t.Side3PileCount;
+    const int listed = static_cast<int>(t.Side3PileImages.size());
+    if (side == 3 && count > 0 && count <= listed &&
+        t.Side3PileImages[count - 1] == t.PendingDiscardImage)
+        --count;
+}
+
 // Within a row the earlier tile lies over the later one, and each newer row over the row before
 // it. Only the listed tiles with an image are layered.
 void LayerRightPool(const TableState& t, plat::ControlArray<plat::Image>& tiles) {

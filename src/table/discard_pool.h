@@ -16,6 +16,10 @@ struct TableState;
 // and count all the same.
 void LayInPool(TableState& t, plat::ControlArray<plat::Image>& tiles, int side, int16_t image,
                ScreenScale s);
+// The latest discard, claimed, leaves its pool: the discarder's next discard goes where it lay,
+// and the right pool's list gives up its last entry when that entry is the claimed tile. A
+// discarder that is no side changes nothing.
+void TakeFromPool(TableState& t);
 // Brings the right seat's pool into its layers after a tile was added to its list
 // (Side3PileImages, Side3PileCount): each newer tile and row lies over the ones before it.
 void LayerRightPool(const TableState& t, plat::ControlArray<plat::Image>& tiles);

@@ -5,10 +5,10 @@
 #include "client/client.h"
 #include "connection/lobby_link.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/core/convert.h"
 #include "table/discard_pool.h"
 #include "table/hand_row.h"
+#include "table/hand_state.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -39,7 +39,7 @@ void DrawOwn(Client& c, int k, uint8_t n, const std::array<int16_t, 4>& values) 
     TableState& t = c.table;
     SeatRecord& own = t.custom[0];
     const int16_t w = t.TileWidth[0], h = t.TileHeight[0];
-    const int16_t special = c.dispatch.SpecialTile;
+    const int16_t special = c.hand.SpecialTile;
 
     if (n != 1) {
         for (int i = 0; i < 4; ++i) {
@@ -110,7 +110,7 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
         LayHiddenTile(c, side, k, t.WallBack, DrawnTilePosition(c, side, k, DrawnFrom::Back));
         AfterBackDraw(t);
     } else {
-        const bool apart = n == 1 && (c.dispatch.SpecialTile > 0 || seat.ConcealedCount == 14);
+        const bool apart = n == 1 && (c.hand.SpecialTile > 0 || seat.ConcealedCount == 14);
         for (int i = 0; i < n; ++i) {
             BeforeFrontDraw(t);
             const TablePlace at = apart ? DrawnTilePosition(c, side, k, DrawnFrom::Front)
@@ -130,6 +130,18 @@ void DrawOther(Client& c, int side, int k, uint8_t n) {
 }
 
 }  // namespace
+
+void BeginDeal(Client& c) {
+    c.table.DiscardTaken = 0;
+}
+
+void DrawNextFromFront(Client& c) {
+    c.table.DrawFromFront = -1;
+}
+
+void DrawNextFromBack(Client& c) {
+    c.table.DrawFromFront = 0;
+}
 
 void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values) {
     const int side = ViewSide(c, seatBit);

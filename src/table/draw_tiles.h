@@ -13,3 +13,9 @@ struct Client;
 // run-time error once the seat's row is being filled restores the lobby window and ends the
 // client.
 void DrawTiles(Client& c, uint8_t seatBit, uint8_t n, const std::array<int16_t, 4>& values);
+// A deal begins: the discard in the middle of the table counts as not taken by a claim.
+void BeginDeal(Client& c);
+// The next draw comes from the wall's front again.
+void DrawNextFromFront(Client& c);
+// After a gang the next draw comes from the wall's back.
+void DrawNextFromBack(Client& c);

@@ -10,8 +10,8 @@ int RowPlace(const SeatRecord& seat, int k) {
     return k - seat.RowSlotsAhead;
 }
 
-void SetRowSlotsAhead(SeatRecord& seat, int slots) {
-    seat.RowSlotsAhead = static_cast<int16_t>(slots);
+void SetRowSlotsAhead(Client& c, int side, int slots) {
+    c.table.custom[side].RowSlotsAhead = static_cast<int16_t>(slots);
 }
 
 TablePlace HandRowPosition(const Client& c, int side, int k) {

@@ -13,8 +13,9 @@ struct SeatRecord;
 // The place in its row of a seat's concealed slot k: the slot's own number, less the slots a
 // restored seat's row runs ahead of its places.
 int RowPlace(const SeatRecord& seat, int k);
-// A restored seat's row runs `slots` ahead of its places until the seats are reset.
-void SetRowSlotsAhead(SeatRecord& seat, int slots);
+// The row of view side `side`, restored, runs `slots` ahead of its places until the seats are
+// reset.
+void SetRowSlotsAhead(Client& c, int side, int slots);
 
 // Slot k of the row of view side 0-3. The own row keeps its hand origin's top.
 TablePlace HandRowPosition(const Client& c, int side, int k);

@@ -4,9 +4,10 @@
 #include "connection/lobby_link.h"
 #include "connection/seat_bits.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "platform/core/convert.h"
+#include "settlement/clear_settlement.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -88,12 +89,12 @@ void AnimateWall(Client& c) {
         t.FlaggedTilesUsed.fill(0);
         t.GangList.Count = 0;
         t.ClaimFlaggedCount = 0;
-        c.settle.SettlementCount = 0;
-        c.dispatch.WallPeekTiles.fill(0);
-        c.dispatch.WallPeekImages.fill(0);
-        c.dispatch.WallPeekCount = 0;
+        ResetSettlementCount(c);
+        c.hand.WallPeekTiles.fill(0);
+        c.hand.WallPeekImages.fill(0);
+        c.hand.WallPeekCount = 0;
         // No special tile stands on the new wall until a table restore shows one.
-        c.dispatch.LastRestoredWallImage = -1;
+        c.hand.LastRestoredWallImage = -1;
     });
 }
 

@@ -6,13 +6,15 @@
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
-#include "dispatch/state.h"
 #include "platform/core/errors.h"
 #include "table/claim_requests.h"
 #include "table/hand_row.h"
+#include "table/hand_state.h"
 #include "table/sort_hand.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -21,6 +23,8 @@ namespace {
 
 // How far a hovered own tile rises out of the row, at either scale.
 constexpr float kLift = 10;
+// The last tile slot of the own hand that a hovered tile may stand in.
+constexpr int16_t kLastHoverSlot = 20;
 // The answer states of the own turn.
 constexpr int16_t kHandling = 2;
 constexpr int16_t kAnsweredByClient = 3;
@@ -40,27 +44,15 @@ void LowerOwnTiles(Client& c) {
     }
 }
 
-void RestoreKoupaiPictures(Client& c) {
-    MainForm& m = c.main;
-    if (!m.imgKoupai.Exists(0) || !m.imgKoupai[0].Visible()) return;
-    for (int k = 0; k < 2; ++k) {
-        if (c.win.KoupaiHover[k] == 0 || !m.imgKoupai.Exists(k)) continue;
-        plat::SkipIfFails(
-            [&] { LoadGifResource(c, c.win.KoupaiPictureIds[2 * k], "GIF", m.imgKoupai[k]); });
-        c.win.KoupaiHover[k] = 0;
-    }
-}
-
 // The clicked own tile leaves the row for the middle of the table and is sent as the discard
 // after the pass, when the answer to the turn is still open.
 void DiscardOwnTile(Client& c, int16_t index) {
     TableState& t = c.table;
-    DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     SeatRecord& own = t.custom[0];
 
-    d.TimeoutCount = 0;
-    d.ActionState = kHandling;
+    c.turn.TimeoutCount = 0;
+    c.turn.ActionState = kHandling;
     t.ClaimOffered = 0;
     StopActionCountdown(c);
     SendPassOnce(c);
@@ -113,16 +105,15 @@ bool OnTopWall(int image) {
 // Moves the wall images round a peeked tile so that the stacks it leaves stay closed. Rows that
 // need the image of the special tile on the wall do nothing while no restore has named one.
 void ClosePeekedStack(Client& c, int index, int k) {
-    const DispatchState& d = c.dispatch;
     const int back = c.table.WallBack;
-    const int shown = d.LastRestoredWallImage;
+    const int shown = c.hand.LastRestoredWallImage;
     const bool haveShown = shown >= 0 && shown < kTileImages;
     const bool oddIndex = index % 2 != 0;
     if (k <= 1 && haveShown) {
         if (back % 2 != 0 && oddIndex) {
             PutOn(c, shown, back);
             if (OnTopWall(back)) c.main.MJ_Image[shown].ZOrder(1);
-        } else if (oddIndex && d.WallPeekImages[0] > 0) {
+        } else if (oddIndex && c.hand.WallPeekImages[0] > 0) {
             PutOn(c, shown, back);
             PutOn(c, back, (back + 1) % kTileImages);
             if (OnTopWall(back)) c.main.MJ_Image[back].ZOrder(1);
@@ -134,7 +125,7 @@ void ClosePeekedStack(Client& c, int index, int k) {
         }
         return;
     }
-    if (k >= 2 && oddIndex && c.table.WallFront != index && d.WallPeekImages[k - 1] > 0) {
+    if (k >= 2 && oddIndex && c.table.WallFront != index && c.hand.WallPeekImages[k - 1] > 0) {
         PutOn(c, index - 1, index);
         if (OnTopWall(index)) c.main.MJ_Image[index - 1].ZOrder(1);
     }
@@ -153,20 +144,19 @@ void TurnUpAfterWin(Client& c, int index) {
         t.HiddenGangImages[i] = -1;
         return;
     }
-    DispatchState& d = c.dispatch;
     int k = 0;
-    const int count = d.WallPeekCount < 5 ? d.WallPeekCount : 5;
-    while (k < count && d.WallPeekImages[k] != index)
+    const int count = c.hand.WallPeekCount < 5 ? c.hand.WallPeekCount : 5;
+    while (k < count && c.hand.WallPeekImages[k] != index)
         ++k;
     if (k == count) return;
     plat::SkipIfFails([&] { ClosePeekedStack(c, index, k); });
     plat::SkipIfFails([&] {
         const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
-        SetTilePicture(c, index, TilePicture(0, d.WallPeekTiles[k] & 0xFF));
+        SetTilePicture(c, index, TilePicture(0, c.hand.WallPeekTiles[k] & 0xFF));
         c.main.MJ_Image[index].Move((400.0f + 45.0f * static_cast<float>(k)) * sx, 340 * sy,
                                     45 * sx, 60 * sy);
     });
-    d.WallPeekImages[k] = -1;
+    c.hand.WallPeekImages[k] = -1;
 }
 
 }  // namespace
@@ -177,9 +167,9 @@ bool AtDiscardSize(const Client& c) {
 }
 
 void SendPassOnce(Client& c) {
-    if (c.dispatch.ClaimSent != 0) return;
+    if (c.turn.ClaimSent != 0) return;
     SendClaim(c, ClaimPass);
-    c.dispatch.ClaimSent = On;
+    c.turn.ClaimSent = On;
 }
 
 void PassTurn(Client& c, bool tingEndsCountdown) {
@@ -187,8 +177,8 @@ void PassTurn(Client& c, bool tingEndsCountdown) {
     if (!AtDiscardSize(c)) {
         StopActionCountdown(c);
         ResetTickCount(c, SlotActionCountdown);
-    } else if (tingEndsCountdown && IsOn(c.dispatch.OwnTing)) {
-        c.dispatch.ActionCountdown = 0;
+    } else if (tingEndsCountdown && IsOn(c.turn.OwnTing)) {
+        c.turn.ActionCountdown = 0;
     }
     SendPassOnce(c);
 }
@@ -208,8 +198,8 @@ void ResetClaimButtons(Client& c) {
 }
 
 void StopActionCountdown(Client& c) {
-    c.dispatch.ActionCountdown = c.dispatch.CountdownDefault;
-    c.net.TickFlag[SlotActionCountdown] = 0;
+    c.turn.ActionCountdown = c.turn.CountdownDefault;
+    DisableSlot(c, SlotActionCountdown);
     c.main.Time_Img.SetVisible(false);
     c.main.Number.SetVisible(false);
 }
@@ -231,11 +221,30 @@ void MJ_Image_MouseMove(Client& c, int index) {
             tile.SetMousePointer(kPointerDefault);
         }
     });
-    plat::SkipIfFails([&] { RestoreKoupaiPictures(c); });
+    plat::SkipIfFails([&] { PutKoupaiBack(c); });
+}
+
+void LowerRaisedTile(Client& c, float x, float y) {
+    if (c.win.ButtonDisabled[kStartButton] == 0 || Spectating(c)) return;
+    SeatRecord& own = c.table.custom[0];
+    if (own.FirstConcealed + own.ConcealedCount - 1 > kLastHoverSlot) {
+        own.ConcealedCount = static_cast<int16_t>(kLastHoverSlot + 1 - own.FirstConcealed);
+    }
+    const float rest = own.HandY;
+    for (int s = own.FirstConcealed; s <= own.FirstConcealed + own.ConcealedCount - 1; ++s) {
+        plat::Image& tile = c.main.MJ_Image[own.Slot[s].ImageIndex];
+        if (tile.Top() != rest - kLift) continue;
+        bool left = x <= tile.Left() || x >= tile.Left() + tile.Width() || y <= tile.Top() ||
+                    y >= tile.Top() + tile.Height() + kLift;
+        if (left) {
+            tile.SetTop(rest);
+            return;
+        }
+    }
 }
 
 void MJ_Image_MouseDown(Client& c, int index, int button) {
-    if (c.dispatch.ActionState == kAnsweredByClient || !IsOn(c.dispatch.LoggedIn)) return;
+    if (c.turn.ActionState == kAnsweredByClient || !IsOn(c.net.LoggedIn)) return;
     if (index < 0 || index >= kTileImages) return;
     const bool ownTile = IsOwnTileImage(c, index);
     if (ownTile && IsOn(c.table.ClaimOffered)) {

@@ -22,4 +22,8 @@ void ResetClaimButtons(Client& c);
 void StopActionCountdown(Client& c);
 
 void MJ_Image_MouseMove(Client& c, int index);
+// The pointer over the bare table at (x, y): a raised own tile goes back down once the pointer
+// has left it and the strip it uncovered below it; a slot without a tile ends the scan. A row
+// that runs past the last slot a hovered tile may stand in is cut there first.
+void LowerRaisedTile(Client& c, float x, float y);
 void MJ_Image_MouseDown(Client& c, int index, int button);

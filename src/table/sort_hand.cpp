@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "platform/core/checked_array.h"
 #include "platform/core/errors.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 
@@ -42,7 +42,7 @@ void SortHand(Client& c, int side, int16_t count) {
             if (OutOfOrder(seat.Slot[i].Code, seat.Slot[j].Code))
                 std::swap(seat.Slot[i].Code, seat.Slot[j].Code);
 
-    const bool keepUnchanged = side == 0 && c.dispatch.SpecialTile > 0;
+    const bool keepUnchanged = side == 0 && c.hand.SpecialTile > 0;
     for (int i = first; i <= last; ++i) {
         const TileSlot& slot = seat.Slot[i];
         if (keepUnchanged && slot.Code == before[i]) continue;

@@ -127,10 +127,12 @@ struct TableState {
     uint8_t DiscarderOffset = 0;
     int16_t DiscardTaken = 0;
     int16_t LastDrawSide = 4;
-    // Where the latest discard was laid in its pool, and the blinks it still has.
+    // Where the latest discard was laid in its pool, the blinks it still has, and the image the
+    // latest blink hid or showed.
     int16_t LastPileLeft = 0;
     int16_t LastPileTop = 0;
     int16_t DiscardBlinkCount = 0;
+    int16_t BlinkImage = -1;
     // -1 while the own discard is awaited (the turn's answer is in the dispatcher's state).
     int16_t ClaimOffered = 0;
 

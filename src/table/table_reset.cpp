@@ -3,14 +3,18 @@
 #include "chat/talk_form.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"
+#include "settlement/clear_settlement.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "table/wall_layout.h"
 #include "window/main_form.h"
 #include "window/sound.h"
@@ -58,7 +62,7 @@ void ClearTable(Client& c) {
     HideAll(m.Speak, 2);
     m.Words.SetVisible(false);
     HideAll(m.Gang, 4);
-    m.WoQiu.SetVisible(c.dispatch.MeatBunChoice != 0);
+    m.WoQiu.SetVisible(c.settle.MeatBunChoice != 0);
     c.Talk.Load();
     c.Talk.Hide();
 
@@ -67,7 +71,7 @@ void ClearTable(Client& c) {
 
     t.JustPenged = 0;
     t.JustPengedTile = 0;
-    c.dispatch.OwnTing = 0;
+    c.turn.OwnTing = 0;
     t.HuCount = 0;
     t.MultiWinCount = 0;
     HideAll(m.imgTing, 3);
@@ -80,7 +84,7 @@ void ClearTable(Client& c) {
     m.Img_bg.SetWidth(m.bombPlayer.Width());
     m.Img_bg.SetHeight(m.bombPlayer.Height());
     m.Img_bg.SetVisible(false);
-    c.settle.ScoreAfterAnimation = 0;
+    DropWaitingResult(c);
 
     HideAll(m.Speak, 2);
     HideAll(m.tsSpeak, 2);
@@ -91,7 +95,7 @@ void ClearTable(Client& c) {
     HideAll(m.imgsezi, 1);
     m.imgBeishu.SetVisible(false);
     HideAll(m.lbfont, 2);
-    if (c.dispatch.WealthMultiplier == 0) {
+    if (c.roster.WealthMultiplier == 0) {
         m.lbwealth.SetCaption("1");
         m.lbwealth.SetVisible(false);
         m.Imgwealth.SetVisible(false);
@@ -108,7 +112,7 @@ void ResetHand(Client& c) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
 
     t.PendingDiscardImage = -1;
-    c.net.BlinkImage = -1;
+    c.table.BlinkImage = -1;
     StoreTileSizes(c, TileSize::Wall);
     for (int i = 0; i < kTileImages; ++i) {
         m.MJ_Image[i].SetVisible(false);
@@ -123,7 +127,7 @@ void ResetHand(Client& c) {
         m.Operation[i].SetEnabled(false);
         m.Operation[i].SetVisible(false);
     }
-    c.dispatch.KoupaiShown = 0;
+    c.hand.KoupaiShown = 0;
     t.PengList = PengListRecord{};
     t.GangList = GangListRecord{};
     t.RosterNames.fill("");
@@ -134,9 +138,8 @@ void ResetHand(Client& c) {
     m.imgTing[0].Move(440 * sx, 550 * sy);
     HideAll(m.imgTing, 3);
 
-    for (PlayerRecord& player : c.dispatch.PlayerInfo)
-        player.VoiceSet = "27";
-    c.win.SoundFolder = VoiceFolderPath(c);
+    UseDialectVoices(c);
+    UpdateSoundFolder(c);
     m.WQ_Image.SetVisible(false);
     if (!Spectating(c)) m.Zhuang.SetCaption("");
 }
@@ -157,14 +160,14 @@ void ResetSeats(Client& c) {
         seat.FlowerAreaCount = 0;
         seat.ShownTileCount = 0;
         seat.MeldCursor = side == 0 ? 3 : 4;
-        c.settle.SettlementTable[side][ConcealedGangs] = 0;
-        c.settle.HandScore[side] = 0;
         t.RosterNames[side].clear();
     }
-    c.dispatch.SpecialTile = -1;
+    // The settlement clears its own record of the hand: each side's concealed gangs and score.
+    ClearSettlement(c);
+    c.hand.SpecialTile = -1;
     t.DrawFromFront = -1;
     t.ClaimOffered = 0;
-    c.dispatch.SeatPacketCount = 0;
+    ResetSeries(c);
     for (auto& side : t.RevealedTiles)
         side.fill(0);
     t.Side3PileImages.fill(0);
@@ -174,8 +177,8 @@ void ResetSeats(Client& c) {
     // The flagged tiles of the gangs count for one hand only.
     t.FlaggedTilesUsed.fill(0);
     t.WinnerSide = -1;
-    c.dispatch.HandEndCount = 0;
-    c.dispatch.GameRunning = 0;
+    c.hand.HandEndCount = 0;
+    c.hand.GameRunning = 0;
     t.TablePrepared = true;
 }
 
@@ -183,7 +186,19 @@ void ResetForComingHand(Client& c) {
     ResetHand(c);
     ClearTable(c);
     ResetSeats(c);
-    c.dispatch.HandResetDone = On;
+    c.hand.HandResetDone = On;
+}
+
+void ResetForRestore(Client& c) {
+    TableState& t = c.table;
+    t.PendingDiscard = 0;
+    t.DiscardTaken = 0;
+    t.WallFront = 0;
+    t.WallBack = 0;
+}
+
+void UsePreparedTable(Client& c) {
+    c.table.TablePrepared = false;
 }
 
 void PrepareTable(Client& c) {

@@ -13,3 +13,9 @@ void ResetSeats(Client& c);
 void ResetForComingHand(Client& c);
 // The three resets, unless they have run since the last hand start (TablePrepared).
 void PrepareTable(Client& c);
+// A table restore lays its wall and discards as on a freshly started client: no discard in the
+// middle of the table, none taken, both wall ends at image 0.
+void ResetForRestore(Client& c);
+// A hand starts on the table as it is: the next hand start, or a roster after a fresh log-in,
+// prepares it again.
+void UsePreparedTable(Client& c);

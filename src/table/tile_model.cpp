@@ -157,3 +157,12 @@ int16_t FindOwnHandSlot(const Client& c, int16_t imageIndex) {
 bool IsOwnHandImage(const Client& c, int16_t imageIndex) {
     return FindOwnHandSlot(c, imageIndex) >= 0;
 }
+
+void SetTileWidth(Client& c, int side, int16_t width) {
+    c.table.TileWidth[side] = width;
+}
+
+void SetTileSize(Client& c, int side, int16_t width, int16_t height) {
+    c.table.TileWidth[side] = width;
+    c.table.TileHeight[side] = height;
+}

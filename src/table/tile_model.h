@@ -35,6 +35,9 @@ constexpr int LyingBack(int side) {
 // Stores one side's, or every side's, size of a set in TileWidth and TileHeight.
 void StoreTileSize(Client& c, TileSize set, int side);
 void StoreTileSizes(Client& c, TileSize set);
+// The width, or the size, of the next tiles placed for view side `side`, in pixels.
+void SetTileWidth(Client& c, int side, int16_t width);
+void SetTileSize(Client& c, int side, int16_t width, int16_t height);
 // The layout values the places of the table are made of: the screen scale, a seat's hand origin,
 // and the tile size a side has stored.
 ScreenScale ScaleOf(const Client& c);

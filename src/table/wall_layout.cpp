@@ -27,6 +27,28 @@ struct Wall {
 
 }  // namespace
 
+void BreakWall(Client& c, int dealerSide, const std::array<int16_t, 4>& dice) {
+    const int a = dice[0], b = dice[1], cc = dice[2], d = dice[3];
+    int wall = (dealerSide + 13 - a - b) % 4;
+    if (wall < 0) wall += 4;
+    int front = ((wall * 17 + a + b + cc + d) * 2) % kTileImages;
+    if (front < 0) front += kTileImages;
+    SetWallBreak(c, front);
+}
+
+void SetWallBreak(Client& c, int front) {
+    c.table.WallFront = static_cast<int16_t>(front);
+    c.table.WallBack = static_cast<int16_t>((front + kTileImages - 2) % kTileImages);
+}
+
+void SetWallFront(Client& c, int front) {
+    c.table.WallFront = static_cast<int16_t>(front);
+}
+
+void SetWallBack(Client& c, int back) {
+    c.table.WallBack = static_cast<int16_t>(back);
+}
+
 void LayWall(Client& c) {
     TableState& t = c.table;
     Wall w{c.main, ScaleOf(c)};

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/state.h"
+#include "connection/tick_counts.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -22,8 +23,7 @@ void PlaceWordBubble(Client& c, plat::Image& bubble, int side) {
 }
 
 void RestartBubbleHide(Client& c, int side) {
-    c.net.TickFlag[SlotClaimWord] = On;
-    c.net.TickCount[SlotClaimWord] = 0;
+    RestartSlot(c, SlotClaimWord);
     c.table.BubbleSide = static_cast<int16_t>(side - 1);
 }
 

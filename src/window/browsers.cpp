@@ -4,7 +4,6 @@
 #include "connection/flags.h"
 #include "connection/packet_format.h"
 #include "platform/render/browser.h"
-#include "table/state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -59,6 +58,26 @@ bool M_Dom2_oncontextmenu(Client&) {
     return false;
 }
 
+void ClearBrowser1Error(Client& c) {
+    c.win.Browser1Closed = 0;
+}
+
+void SetSeatChangePage(Client& c, const std::string& url) {
+    c.win.GameAdUrl = url;
+}
+
+void InitSeatChangeShow(Client& c) {
+    WindowState& w = c.win;
+    w.ShuffleStep = 0;
+    c.main.TimerShuffle.SetEnabled(false);
+    c.main.LblShuffle.SetVisible(false);
+    c.main.ImgShuffle.SetVisible(false);
+    w.ShufflePending = 0;
+    w.ShuffleShown = 0;
+    w.ShuffleCaptions = {"正在随机换座中..", "正在随机换座中...", "正在随机换座中....",
+                         "正在随机换座中....."};
+}
+
 void ShowSeatChange(Client& c) {
     MainForm& m = c.main;
     m.ImgShuffle.SetVisible(true);
@@ -75,11 +94,33 @@ void ShowSeatChange(Client& c) {
     c.win.ShuffleShown = On;
 }
 
+void AwaitSeatChange(Client& c) {
+    c.win.ShufflePending = On;
+}
+
 void StartSeatChangeShow(Client& c) {
-    for (SeatRecord& seat : c.table.custom)
-        seat.SeatBit = 0;
     ShowSeatChange(c);
     c.win.ShufflePending = 0;
+}
+
+void HideSeatChangeShow(Client& c) {
+    MainForm& m = c.main;
+    m.LblShuffle.SetVisible(false);
+    m.ImgShuffle.SetVisible(false);
+    c.win.ShufflePending = 0;
+    c.win.ShuffleShown = 0;
+    m.WebBrowser2.SetVisible(false);
+}
+
+void EndSeatChangeShow(Client& c) {
+    MainForm& m = c.main;
+    if (m.TimerShuffle.Enabled() || m.LblShuffle.Visible() || IsOn(c.win.ShufflePending)) {
+        m.TimerShuffle.SetEnabled(false);
+        m.LblShuffle.SetVisible(false);
+        m.ImgShuffle.SetVisible(false);
+        c.win.ShufflePending = 0;
+        c.win.ShuffleShown = 0;
+    }
 }
 
 void TimerShuffle_Timer(Client& c) {

@@ -6,6 +6,9 @@
 
 struct Client;
 
+// The window's size from the screen, with the skinned frame where there is room for it, and the
+// scale of every layout: below 1024 x 768 the small layout, an 800 x 600 design.
+void FitWindowToScreen(Client& c);
 void LayoutTable(Client& c);
 void LayoutSeatLabels(Client& c);
 void LayoutPanels(Client& c);

@@ -1,5 +1,4 @@
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "video/peer_video.h"
 #include "window/layout.h"
 #include "window/main_form.h"
@@ -143,5 +142,4 @@ void LayoutPanels(Client& c) {
     m.WebBrowser1.SetHeight(80 * sy);
     c.video->PanelsLaidOut();
     LayoutInformationPanel(m, sx, sy, small);
-    c.dispatch.SeatWealth = {0, 0, 0, 0};
 }

@@ -19,6 +19,9 @@ constexpr plat::OleColor kNameText = plat::Rgb(255, 255, 128);
 // turn black: the names stand on the board's dark header, where black would not read.
 constexpr plat::OleColor kNotWinnerName = kNameText;
 constexpr plat::OleColor kTotalText = plat::Rgb(255, 0, 0);
+// The result board's lists: black, and red for the winner's (and the winner's name).
+constexpr plat::OleColor kListText = plat::Rgb(0, 0, 0);
+constexpr plat::OleColor kWinnerListText = plat::Rgb(255, 0, 0);
 
 plat::Font SimSun(float size, bool bold);
 // A transparent label in the given colour and font.

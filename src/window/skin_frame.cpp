@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "client/client.h"
+#include "connection/flags.h"
 #include "platform/render/canvas.h"
 #include "window/main_form.h"
+#include "window/state.h"
 
 namespace {
 
@@ -73,4 +75,21 @@ void DrawSkinFrame(Client& c) {
 
 void ShowTitleButtonLook(plat::ControlArray<plat::Image>& button, TitleButtonLook look) {
     button[0].SetPicture(button[static_cast<int>(look)].GetPicture());
+}
+
+void MarkTitleButtonsIdle(Client& c) {
+    c.win.TitleButtonsIdle = On;
+}
+
+void LightTitleButton(Client& c, plat::ControlArray<plat::Image>& button, int index) {
+    if (index != 0 || c.win.TitleButtonsIdle != -1) return;
+    ShowTitleButtonLook(button, TitleButtonLook::Highlighted);
+    c.win.TitleButtonsIdle = 0;
+}
+
+void PutTitleButtonsBack(Client& c) {
+    if (c.win.TitleButtonsIdle != 0) return;
+    c.win.TitleButtonsIdle = -1;
+    ShowTitleButtonLook(c.main.ImgClose, TitleButtonLook::Plain);
+    ShowTitleButtonLook(c.main.ImgMin, TitleButtonLook::Plain);
 }

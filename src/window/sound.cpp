@@ -1,7 +1,8 @@
 #include "window/sound.h"
 
 #include "client/client.h"
-#include "dispatch/state.h"
+#include "connection/flags.h"
+#include "connection/roster_state.h"
 #include "platform/core/errors.h"
 #include "platform/sound/sound.h"
 #include "platform/ui/controls.h"
@@ -83,7 +84,7 @@ std::string VoiceFolderPath(const Client& c) {
 }
 
 std::string VoicePrefix(const Client& c, int side) {
-    const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+    const PlayerRecord& p = c.roster.PlayerInfo[side];
     // The server's texts must not lead the name out of the sound folder.
     for (const std::string* part : {&p.VoiceSet, &p.VoicePart}) {
         if (part->find_first_of("/\\") != std::string::npos ||
@@ -106,4 +107,20 @@ std::string TileVoiceFile(const Client& c, int side, int tileCode) {
         suit = 4;
     }
     return prefix + std::to_string(suit) + std::to_string(rank) + ".wav";
+}
+
+void SwitchMusic(Client& c, bool on) {
+    c.win.MusicOn = on ? On : 0;
+}
+
+void SwitchSystemSound(Client& c, bool on) {
+    c.win.SystemSoundOn = on ? On : 0;
+}
+
+void SwitchActionSound(Client& c, bool on) {
+    c.win.ActionSoundOn = on ? On : 0;
+}
+
+void UpdateSoundFolder(Client& c) {
+    c.win.SoundFolder = VoiceFolderPath(c);
 }

@@ -17,6 +17,13 @@ constexpr int kSoundWallShuffle = 4;
 constexpr int kSoundDice = 5;
 constexpr int kSoundCountdownWarning = 6;
 
+// The switches of the music, the system sounds and the action sounds (-1 on).
+void SwitchMusic(Client& c, bool on);
+void SwitchSystemSound(Client& c, bool on);
+void SwitchActionSound(Client& c, bool on);
+// SoundFolder follows the players' voices (VoiceFolderPath).
+void UpdateSoundFolder(Client& c);
+
 // Fills SoundTable entries 1-6 and SoundFolder from the program folder.
 void BuildSoundTable(Client& c);
 // Opens the sound device; a failure clears ActionSoundOn, and the client stays silent.

@@ -54,13 +54,6 @@ struct WindowState {
     int16_t BankHover = 0;
     plat::CheckedArray<int16_t, 2> KoupaiHover{};
 
-    // The props plug-in's pop-up over a seat: -1 once it was asked for (no further request until
-    // the pointer crosses the bare table), and 1 + the view side of the one that is open (0 none).
-    int16_t PluginPopupArmed = 0;
-    int16_t PluginPopupSeat = 0;
-    // The player's card on the table was asked for by the plug-in (its key), not by the pointer.
-    bool CardForPlugin = false;
-
     // Boss key.
     int16_t BossKeyUsed = 0;
 
@@ -75,9 +68,6 @@ struct WindowState {
     std::string GameAdUrl;
     std::shared_ptr<plat::WebDocument> M_Dom1;
     std::shared_ptr<plat::WebDocument> M_Dom2;
-
-    // vidiosetting.ini
-    classIniFile SettingsIni;
 
     // Numbered pictures once decoded, by resource label ("GIF/201"): every control that shows
     // the same picture (a tile, a button look) shares its bitmap, and loading it again is a

@@ -1,5 +1,4 @@
 #include "client/client.h"
-#include "dispatch/state.h"
 #include "video/controls.h"
 #include "window/layout.h"
 #include "window/main_form.h"
@@ -189,15 +188,12 @@ void LayoutTable(Client& c) {
     const Scale s{c.win.ScreenScaleX, c.win.ScreenScaleY};
     const bool small = c.win.ScreenScaleX < 1.0f;
 
-    c.dispatch.ContinuePromptArmed = -1;
     LayoutHangingSign(m, s);
     LayoutHeads(m, s);
     LayoutVideoFrames(m, s);
     LayoutVideoIcons(m, s, small);
     LayoutButtons(c, s);
     LayoutSeatLabelMembers(c, small);
-    c.dispatch.RosterSeriesOpen = 0;
-    c.dispatch.HandPlaying = 0;
     LayoutSeatLabels(c);
     LayoutReadyMarks(m, s);
     m.Img_bg.SetVisible(false);

@@ -11,7 +11,7 @@
 #include "chat/huifu_form.h"
 #include "chat/state.h"
 #include "chat_table.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/sound/recording_sound.h"
 #include "session/leave.h"
 #include "session/read_steps.h"
@@ -286,7 +286,7 @@ TEST_F(Bubbles, ARefusedVoiceNameShowsTheBubbleAndPlaysNothing) {
                           {"27", "a\\b", false}, {"..", "", false},      {"2.", "7", true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.set) + " " + k.part);
-        PlayerRecord& left = c().dispatch.PlayerInfo[1];
+        PlayerRecord& left = c().roster.PlayerInfo[1];
         test::GiveVoice(left, k.set, k.part, left.Sex);
         const size_t before = sound.Events().size();
         Phrase(1, 1, 2);

@@ -9,9 +9,10 @@
 #include "chat/chat_packet.h"
 #include "chat/frm_speak_box.h"
 #include "chat/huifu_form.h"
+#include "chat/state.h"
 #include "chat/talk_form.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/text.h"
 #include "platform/sound/recording_sound.h"
 #include "session/read_steps.h"
@@ -81,7 +82,7 @@ struct SideCase {
 TEST_F(Chat, APhraseShowsBesideTheSendersSideAndOthersMakeTheButtonBlink) {
     const SideCase cases[] = {
         {4, 1, 2, true}, {4, 8, 3, true}, {4, 4, 0, false}, {0, 2, -1, true}, {0, 0, -1, false}};
-    c().dispatch.RosterComplete = -1;
+    c().roster.RosterComplete = -1;
     c().huifu.List1.AddItem("快点吧");
     for (const auto& sc : cases) {
         SCOPED_TRACE(std::to_string(sc.own) + "/" + std::to_string(sc.sender));
@@ -91,7 +92,7 @@ TEST_F(Chat, APhraseShowsBesideTheSendersSideAndOthersMakeTheButtonBlink) {
         Receive("hi", sc.sender, kChatTextPhrase, 1);
         for (int side = 0; side < 4; ++side)
             EXPECT_EQ(FindSpeakBox(c(), side) != nullptr, side == sc.side) << side;
-        EXPECT_EQ(c().net.ChatBlinkCount, sc.blinks ? 8 : 0);
+        EXPECT_EQ(c().chat.ChatBlinkCount, sc.blinks ? 8 : 0);
     }
 }
 
@@ -192,7 +193,7 @@ TEST_F(Chat, AQuickPhraseSpeaksInTheSendersVoiceOnlyWhileTheTableIsInView) {
         }
         test::SetOwnSeat(c, k.own);
         test::SetRosterComplete(c, k.rosterComplete);
-        test::GiveVoice(c.dispatch.PlayerInfo[1], "27", "10", 1);
+        test::GiveVoice(c.roster.PlayerInfo[1], "27", "10", 1);
         if (k.minimised) c.main.SetWindowState(plat::WindowState::Minimized);
         c.Talk.Text1.Clear();
         c.main.Sysmsg[0].Clear();
@@ -230,7 +231,7 @@ TEST(ChatSeed, TheFuzzSeedsPhrasesReachTheBubblesAndTheHistory) {
     t.AdvanceSeconds(2.5);  // every packet read, no bubble's fade over
     ASSERT_FALSE(t.Ended());
     Client& c = t.c();
-    EXPECT_EQ(c.dispatch.RosterComplete, -1);
+    EXPECT_EQ(c.roster.RosterComplete, -1);
     // Text and voice phrases from the left, the top, the right (a whisper) and the own seat.
     for (int side : {0, 1, 2, 3}) {
         FrmSpeakBox* box = FindSpeakBox(c, side);

@@ -19,7 +19,9 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "window/ini_file.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -158,7 +160,7 @@ TEST_F(ButtonBar, StartSendsReadyOnceAndShowsTheContinueFace) {
     EXPECT_FALSE(m().Time_Img.Visible());
     EXPECT_FALSE(m().Number.Visible());
     EXPECT_EQ(c().win.ButtonDisabled[2], -1);
-    EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_EQ(c().hand.HandResetDone, -1);
     EXPECT_FALSE(c().Score.Visible());
     EXPECT_FALSE(c().Hero.Visible());
 
@@ -183,7 +185,7 @@ TEST_F(ButtonBar, StartAfterTheTableWasResetForTheHandSendsWithoutResettingAgain
     test::SetHandResetDone(c());
     Click(2);
     EXPECT_EQ(Flushed(16).size(), 1u);
-    EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_EQ(c().hand.HandResetDone, -1);
 }
 
 TEST_F(ButtonBar, StartOnAClosedTableLeavesItEvenWhenDisabled) {
@@ -193,7 +195,7 @@ TEST_F(ButtonBar, StartOnAClosedTableLeavesItEvenWhenDisabled) {
     int restores = lobby.Restores();
     Click(2);
     EXPECT_TRUE(Flushed(16).empty());
-    EXPECT_EQ(c().dispatch.HandResetDone, 0);
+    EXPECT_EQ(c().hand.HandResetDone, 0);
     EXPECT_EQ(m().Winsock1.State(), plat::Winsock::kClosed);
     EXPECT_EQ(m().GetWindowState(), plat::WindowState::Minimized);
     EXPECT_EQ(lobby.Restores(), restores + 1);
@@ -282,7 +284,7 @@ TEST_F(ButtonBar, HideButtonMinimisesAndCarriesOutTheBossKey) {
         EXPECT_EQ(StateOf(*f), "hidden") << f->Name();
     EXPECT_EQ(StateOf(c().Information), "unloaded");
     EXPECT_EQ(c().win.BossKeyUsed, -1);
-    EXPECT_EQ(c().dispatch.CountdownDefault, 8);
+    EXPECT_EQ(c().turn.CountdownDefault, 8);
     EXPECT_EQ(lobby.Minimizes(), minimizes + 1);
     EXPECT_EQ(plugin.keys, std::vector<int16_t>{112});
 }

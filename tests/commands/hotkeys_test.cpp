@@ -10,7 +10,6 @@
 #include "commands/hotkeys.h"
 #include "commands/info_popup.h"
 #include "commands/settings_form.h"
-#include "dispatch/state.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
 #include "props/state.h"
@@ -21,6 +20,7 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -124,7 +124,7 @@ TEST(HotkeysBossKey, EachHandlerCarriesOutTheBossKeyItsOwnWay) {
         int minimizes = cc.lobby.Minimizes();
         k.press(c.main);
         EXPECT_EQ(StatesOf(c), k.windows) << k.handler;
-        EXPECT_EQ(c.dispatch.CountdownDefault, k.countdownToZero ? 0 : 8) << k.handler;
+        EXPECT_EQ(c.turn.CountdownDefault, k.countdownToZero ? 0 : 8) << k.handler;
         EXPECT_EQ(plugin.calls, k.plugin) << k.handler;
         EXPECT_EQ(c.win.BossKeyUsed, -1) << k.handler;
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized) << k.handler;

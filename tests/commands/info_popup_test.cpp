@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/info_popup.h"
+#include "commands/state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
@@ -119,7 +120,7 @@ TEST_F(Card, ThePluginIsAskedForItsPopUpOnceUntilThePointerCrossesTheTable) {
     m().vshow1[2].FireMouseMove(0, 0, 5, 5);
     EXPECT_EQ(plugin.calls.back(), "ShowWqVideo 2 show 0");
     EXPECT_TRUE(card().Visible());
-    EXPECT_EQ(c().win.PluginPopupSeat, 0);  // the plug-in did not open it
+    EXPECT_EQ(c().commands.PluginPopupSeat, 0);  // the plug-in did not open it
     // Over the own camera, again and again: no second request.
     for (int i = 0; i < 3; ++i)
         m().Proponeself.FireMouseMove(0, 0, 4, 4);
@@ -128,13 +129,13 @@ TEST_F(Card, ThePluginIsAskedForItsPopUpOnceUntilThePointerCrossesTheTable) {
     plugin.popupOpens = true;
     m().Proponeself.FireMouseMove(0, 0, 4, 4);
     EXPECT_EQ(plugin.calls.back(), "ShowWqVideo 0 show 0");
-    EXPECT_EQ(c().win.PluginPopupSeat, 1);
+    EXPECT_EQ(c().commands.PluginPopupSeat, 1);
     // The table closes the open pop-up, once.
     OverTable();
     EXPECT_EQ(plugin.calls.back(), "ShowWqVideo 0 close 0");
     OverTable();
     EXPECT_EQ(asked(), 3);
-    EXPECT_EQ(c().win.PluginPopupSeat, 0);
+    EXPECT_EQ(c().commands.PluginPopupSeat, 0);
     // A pointer outside the video, or on its edge, asks nothing.
     m().vshow1[1].FireMouseMove(0, 0, 0, 5);
     EXPECT_EQ(asked(), 3);

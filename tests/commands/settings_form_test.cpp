@@ -6,7 +6,7 @@
 #include <array>
 
 #include "commands/settings_form.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/profile.h"
 #include "platform/sound/recording_sound.h"
 #include "platform/sound/wave_fixture.h"
@@ -127,7 +127,7 @@ TEST(SettingsFirstLook, EverySwitchStartsWithTheStateOfItsOption) {
         test::SetMusic(c, k.music != 0);
         test::SetSystemSound(c, k.system != 0);
         test::SetActionSound(c, k.action != 0);
-        test::SetVoiceSet(c.dispatch.PlayerInfo[0], k.voiceSet);
+        test::SetVoiceSet(c.roster.PlayerInfo[0], k.voiceSet);
         test::SetVideoOn(c, k.video != 0);
         c.main.AnNiu[3].FireClick();
         for (int i = 0; i < 5; ++i) {
@@ -234,28 +234,28 @@ TEST_F(Settings, SystemSoundChangesNothingButItsFlag) {
 
 TEST_F(Settings, DialectSwitchLeavesMandarinForTheLocalVoicesForGood) {
     Client& k = c();
-    for (PlayerRecord& p : k.dispatch.PlayerInfo)
+    for (PlayerRecord& p : k.roster.PlayerInfo)
         test::SetVoiceSet(p, "00");
     test::SetSoundFolder(k, "elsewhere/");
     Switch(3);
-    for (const PlayerRecord& p : k.dispatch.PlayerInfo)
+    for (const PlayerRecord& p : k.roster.PlayerInfo)
         EXPECT_EQ(p.VoiceSet, "27");
     EXPECT_EQ(k.win.SoundFolder, VoiceFolderPath(k));
     EXPECT_EQ(Face(3), Entry(7));
     // A second click (and Cancel) has nothing to turn back.
     Switch(3);
     Cancel();
-    EXPECT_EQ(k.dispatch.PlayerInfo[0].VoiceSet, "27");
+    EXPECT_EQ(k.roster.PlayerInfo[0].VoiceSet, "27");
 }
 
 TEST_F(Settings, DialectSwitchWithTheLocalVoicesDoesNothing) {
     Client& k = c();
-    test::SetVoiceSet(k.dispatch.PlayerInfo[0], "27");
-    test::SetVoiceSet(k.dispatch.PlayerInfo[2], "00");
+    test::SetVoiceSet(k.roster.PlayerInfo[0], "27");
+    test::SetVoiceSet(k.roster.PlayerInfo[2], "00");
     test::SetSoundFolder(k, "elsewhere/");
     std::string face = Face(3);
     Switch(3);
-    EXPECT_EQ(k.dispatch.PlayerInfo[2].VoiceSet, "00");
+    EXPECT_EQ(k.roster.PlayerInfo[2].VoiceSet, "00");
     EXPECT_EQ(k.win.SoundFolder, "elsewhere/");
     EXPECT_EQ(Face(3), face);
 }
@@ -264,16 +264,16 @@ TEST_F(Settings, CancelOfTheDialectGivesTheMaleSeatsTheirAssignedVoicesBack) {
     Client& k = c();
     const uint8_t sexes[] = {1, 0, 1, 2};
     for (int side = 0; side < 4; ++side) {
-        test::GiveVoice(k.dispatch.PlayerInfo[side], "27", "99", sexes[side]);
+        test::GiveVoice(k.roster.PlayerInfo[side], "27", "99", sexes[side]);
         test::SaveVoicePart(k, side, std::to_string(10 * (side + 1)));
     }
     Switch(3);  // the local voices already: only the mark changes
-    test::SetVoiceSet(k.dispatch.PlayerInfo[0], "00");
+    test::SetVoiceSet(k.roster.PlayerInfo[0], "00");
     Cancel();
     const char* parts[] = {"10", "99", "30", "99"};
     for (size_t side = 0; side < 4; ++side) {
-        EXPECT_EQ(k.dispatch.PlayerInfo[side].VoiceSet, "27") << side;
-        EXPECT_EQ(k.dispatch.PlayerInfo[side].VoicePart, parts[side]) << side;
+        EXPECT_EQ(k.roster.PlayerInfo[side].VoiceSet, "27") << side;
+        EXPECT_EQ(k.roster.PlayerInfo[side].VoicePart, parts[side]) << side;
     }
     EXPECT_EQ(Face(3), Entry(7));
 }
@@ -284,14 +284,14 @@ TEST_F(Settings, CancelOfTheDialectGivesTheMaleSeatsTheirAssignedVoicesBack) {
 TEST_F(Settings, DialectAndVideoKeepTheirClickUnderOkAndCancel) {
     for (bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "Cancel" : "OK");
-        for (PlayerRecord& p : c().dispatch.PlayerInfo)
+        for (PlayerRecord& p : c().roster.PlayerInfo)
             test::SetVoiceSet(p, "00");
         test::SetVideoOn(c(), true);
         Switch(3);
         Switch(4);
         cancel ? Cancel() : Ok();
         EXPECT_FALSE(v().Visible());
-        for (const PlayerRecord& p : c().dispatch.PlayerInfo)
+        for (const PlayerRecord& p : c().roster.PlayerInfo)
             EXPECT_EQ(p.VoiceSet, "27");
         EXPECT_EQ(Face(3), Entry(7));
         EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);

@@ -1,10 +1,10 @@
 // Seat bits, wrapped text, padding, the table's wealth and the waits.
 #include <gtest/gtest.h>
 
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/text_columns.h"
 #include "connection/waits.h"
-#include "dispatch/state.h"
 #include "dispatch/table_wealth.h"
 #include "platform/core/loop.h"
 #include "platform/ui/controls.h"
@@ -69,7 +69,7 @@ TEST(Helpers, TableWealthIsTheSmallestPositiveEntry) {
     const std::pair<plat::CheckedArray<int32_t, 4>, int32_t> cases[] = {
         {{0, 500, 300, -1}, 300}, {{200, 0, 500, 100}, 100}, {{0, -5, 0, -1}, 0}};
     for (const auto& [seats, expected] : cases) {
-        tc->dispatch.SeatWealth = seats;
+        tc->roster.SeatWealth = seats;
         EXPECT_EQ(TableWealth(*tc), expected);
     }
 }

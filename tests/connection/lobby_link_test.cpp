@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -127,7 +128,7 @@ TEST(LobbyLink, ForcedCloseLeavesWhateverTheStateAndAnswersNothing) {
         wc.AdvanceTicks(2);
         EXPECT_EQ(wc.Sent(16).size(), 1u);
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
-        EXPECT_EQ(c.dispatch.GameRunning, 0);
+        EXPECT_EQ(c.hand.GameRunning, 0);
         EXPECT_EQ(c.net.LoginPending, 0);
         EXPECT_EQ(wc.lobby.Messages().size(), before);
     }
@@ -160,23 +161,23 @@ TEST(LobbyLink, ReconnectRequestInAHandStopsThePlayersCountdown) {
     TableClient wc({.stage = Stage::Welcomed});
     ASSERT_TRUE(wc.connected);
     Client& c = wc.c();
-    c.dispatch.GameRunning = -1;
-    c.dispatch.HandResetDone = -1;
-    c.dispatch.ActionCountdown = 1;
-    c.dispatch.OwnTurnCountdown = -1;
-    c.dispatch.ActionState = 1;
+    c.hand.GameRunning = -1;
+    c.hand.HandResetDone = -1;
+    c.turn.ActionCountdown = 1;
+    c.turn.OwnTurnCountdown = -1;
+    c.turn.ActionState = 1;
     c.net.TickFlag[SlotActionCountdown] = -1;
     wc.LobbySays(LobbyMsgReconnect);
     ASSERT_TRUE(wc.world.RunUntil(
         [&] { return wc.server.ConnectionCount() == 2 && wc.conn().Received().size() >= 272; }));
     wc.Dispatch(Cmd(CmdLogin).Values({3, 8, 0, 1}));
     wc.world.Advance(3000);
-    EXPECT_EQ(c.dispatch.TimeoutCount, 0);
-    EXPECT_EQ(c.dispatch.ActionState, 1);
+    EXPECT_EQ(c.turn.TimeoutCount, 0);
+    EXPECT_EQ(c.turn.ActionState, 1);
     ASSERT_EQ(wc.Sent().size(), 1u);
     EXPECT_EQ(wc.Sent()[0].rec.cmd, CmdLogin);
     // The table on screen waits for the next seating to reset it.
-    EXPECT_EQ(c.dispatch.HandResetDone, 0);
+    EXPECT_EQ(c.hand.HandResetDone, 0);
 }
 
 TEST(LobbyLink, ReconnectRequestWhileConnectedReopensTheSocket) {

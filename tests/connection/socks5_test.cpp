@@ -8,7 +8,6 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
 #include "platform/net/winsock.h"
 #include "session/frm_reconnect.h"
 #include "support/microsocks.h"
@@ -128,7 +127,7 @@ TEST(Socks5, HandshakeWithCredentialsThenTheLogInOnTheGameStream) {
     sp.Answer(kWelcome);
     EXPECT_EQ(WaitingBytes(c.net.ReceiveWriteIndex, c.net.ReceiveReadIndex), 272);
     sp.table.AdvanceSeconds(2);
-    EXPECT_EQ(c.dispatch.LoggedIn, -1);
+    EXPECT_EQ(c.net.LoggedIn, -1);
     EXPECT_EQ(c.net.EchoToken[0], 0x11);
     EXPECT_EQ(test::Decoded(sp.conn().Packets(), CmdLogin).size(), 0u);  // shifted by 22 bytes
     EXPECT_EQ(sp.Sent(), 22u + 272u);                                    // the log-in went out once
@@ -565,7 +564,7 @@ TEST_P(ThroughMicrosocks, TheGameServerReceivesTheExactLogIn) {
     EXPECT_EQ(server.Last().Received(), Bytes(LoginPacket("bob", "T1")));
     EXPECT_EQ(tc->main.Sysmsg[0].List(0), "连接代理服务器成功！");
     server.Last().Send(Cmd(18).Values({3, 8, 0, 1}));
-    EXPECT_TRUE(w.RunUntilReal([&] { return tc->dispatch.LoggedIn == -1; }));
+    EXPECT_TRUE(w.RunUntilReal([&] { return tc->net.LoggedIn == -1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Socks5, ThroughMicrosocks, ::testing::Values(false, true),

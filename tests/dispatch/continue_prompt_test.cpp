@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "session/frm_reconnect.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "video/state.h"
 #include "window/main_form.h"
@@ -29,7 +31,7 @@ TEST_F(BetweenHands, TheReadyCountdownOfTheBoardAnswersTheContinueQuestionAtItsL
     const plat::Millis boardShown = world.Loop().Now();
     Dispatch(Continue(0).Echo(3, 4).Little32(kContinueWealthAt, 120));
 
-    EXPECT_EQ(c().dispatch.GameRunning, 0);
+    EXPECT_EQ(c().hand.GameRunning, 0);
     EXPECT_EQ(c().dispatch.ContinuePromptArmed, 0);
     EXPECT_EQ(c().dispatch.SeatChangeArmed, 0);
     // The clock goes below the wealth picture, the seat-change show beside the own hand, its
@@ -50,7 +52,7 @@ TEST_F(BetweenHands, TheReadyCountdownOfTheBoardAnswersTheContinueQuestionAtItsL
     EXPECT_FALSE(m.ImgShuffle.Visible());
     EXPECT_FALSE(m.WebBrowser2.Visible());
     // The table's wealth factor is the new one.
-    EXPECT_EQ(c().dispatch.WealthMultiplier, 120);
+    EXPECT_EQ(c().roster.WealthMultiplier, 120);
     EXPECT_EQ(m.lbwealth.Caption(), "120");
     EXPECT_TRUE(m.lbwealth.Visible());
 
@@ -64,7 +66,7 @@ TEST_F(BetweenHands, TheReadyCountdownOfTheBoardAnswersTheContinueQuestionAtItsL
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, ReadyAnswer(kOwnSeat, {3, 4}));
     EXPECT_FALSE(m.Time_Img.Visible());
-    EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_EQ(c().hand.HandResetDone, -1);
     // No seat change was announced: the seats stay.
     EXPECT_EQ(c().table.custom[0].SeatBit, kOwnSeat);
     EXPECT_FALSE(m.ImgShuffle.Visible());
@@ -132,7 +134,7 @@ TEST_F(BetweenHands, AnAnnouncedSeatChangeShowsWhenThePlayerIsReadyAndOneStartin
     EXPECT_EQ(c().win.ShuffleShown, -1);
     EXPECT_EQ(c().win.ShufflePending, -1);
     EXPECT_EQ(c().table.custom[0].SeatBit, kOwnSeat);
-    EXPECT_EQ(c().dispatch.WealthMultiplier, 80);
+    EXPECT_EQ(c().roster.WealthMultiplier, 80);
     EXPECT_EQ(m.lbwealth.Caption(), "80");
 }
 
@@ -175,7 +177,7 @@ TEST(ContinueQuestion, TheWealthLabelByFactorAndScreen) {
             m.Imgwealth.SetVisible(true);
             t.Dispatch(
                 Continue(0).Values({0, 0, k.startsNow, 0}).Little32(kContinueWealthAt, k.factor));
-            EXPECT_EQ(c.dispatch.WealthMultiplier, k.after);
+            EXPECT_EQ(c.roster.WealthMultiplier, k.after);
             EXPECT_EQ(m.lbwealth.Visible(), k.caption != nullptr);
             EXPECT_EQ(m.Imgwealth.Visible(), k.caption != nullptr);
             if (k.caption) {
@@ -200,7 +202,7 @@ TEST_F(BetweenHands, InSpectatorModeTheQuestionMovesNoControlButTheWealthLabel) 
                  .Byte(kContinueSeatChangeAt, 1)
                  .Little32(kContinueWealthAt, 300));
     EXPECT_EQ(c().dispatch.ContinuePromptArmed, 0);
-    EXPECT_EQ(c().dispatch.GameRunning, 0);
+    EXPECT_EQ(c().hand.GameRunning, 0);
     EXPECT_EQ(c().dispatch.SeatChangeArmed, 0);
     EXPECT_EQ(c().win.ShufflePending, 0);
     EXPECT_FLOAT_EQ(m.Time_Img.Left(), clockLeft);
@@ -225,9 +227,9 @@ TEST_F(BetweenHands, TheNextDealerByItsSeatBit) {
             EXPECT_EQ(c().table.custom[side].DealerFlag, side == k.dealerSide ? -1 : 0) << side;
         EXPECT_EQ(c().dispatch.ContinuePromptArmed, -1);
     }
-    EXPECT_EQ(c().dispatch.PreviousTableNames[0], "bob");
-    EXPECT_EQ(c().dispatch.PreviousTableNames[1], "alice");
-    EXPECT_EQ(c().dispatch.PreviousTableNames[2], "carol");
+    EXPECT_EQ(c().roster.PreviousTableNames[0], "bob");
+    EXPECT_EQ(c().roster.PreviousTableNames[1], "alice");
+    EXPECT_EQ(c().roster.PreviousTableNames[2], "carol");
 }
 
 TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
@@ -238,7 +240,7 @@ TEST_F(BetweenHands, ChangedPlayersLogTheOwnPlayerInToTheVideoServerAgain) {
         test::SetChangedSeatCount(c(), 2);
         const bool before = tc->TraceHas("video login");
         Dispatch(Continue(2, kOwnSeat));
-        EXPECT_EQ(c().dispatch.ChangedSeatCount, 0);
+        EXPECT_EQ(c().roster.ChangedSeatCount, 0);
         EXPECT_EQ(tc->TraceHas("video login"), before || video != 0);
         // With video on the relay's answer confirms the new log-in.
         EXPECT_TRUE(world.RunUntil([&] { return VideoOf(c()).VideoServerOk == -1; }));

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "connection/lobby_link.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "props/state.h"
 #include "restore/state.h"
@@ -16,6 +17,7 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "video/state.h"
@@ -41,9 +43,9 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         // The video steps of a hand each run once: their guards show they ran.
         {CmdDealTiles, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[1] == -1; }}},
         {CmdDiscard, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[2] == -1; }}},
-        {CmdSeatName, {nullptr, [](Client& c) { return c.dispatch.RosterComplete == -1; }}},
-        {CmdHandStart, {nullptr, [](Client& c) { return c.dispatch.juNum == 1; }}},
-        {CmdDrawTile, {nullptr, [](Client& c) { return c.dispatch.KoupaiShown == 0; }}},
+        {CmdSeatName, {nullptr, [](Client& c) { return c.roster.RosterComplete == -1; }}},
+        {CmdHandStart, {nullptr, [](Client& c) { return c.hand.juNum == 1; }}},
+        {CmdDrawTile, {nullptr, [](Client& c) { return c.hand.KoupaiShown == 0; }}},
         {CmdTurn,
          {nullptr, [](Client& c) { return c.net.TickFlag[SlotActionCountdown] == -1; },
           [](test::PacketBuilder& p) { p.Seat(8); }}},
@@ -64,9 +66,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdHandEnd, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[3] == -1; }}},
         {CmdSpecialTile,
          {nullptr,
-          [](Client& c) {
-              return c.dispatch.SpecialTile == 0x15 && c.dispatch.WallShownTile == 0x23;
-          },
+          [](Client& c) { return c.hand.SpecialTile == 0x15 && c.hand.WallShownTile == 0x23; },
           [](test::PacketBuilder& p) {
               p.Values({0, 0, 0x15, 0x23});
           }}},
@@ -83,11 +83,11 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdContinue, {nullptr, [](Client& c) { return c.dispatch.ContinuePromptArmed == 0; }}},
         {CmdSettlement, {nullptr, [](Client& c) { return c.settle.SettlementCount == 1; }}},
         {CmdLogin,
-         {nullptr, [](Client& c) { return c.dispatch.LoggedIn == -1; },
+         {nullptr, [](Client& c) { return c.net.LoggedIn == -1; },
           [](test::PacketBuilder& p) { p.Byte(15, 1); }}},
         {CmdChat, {nullptr, [](Client&) { return true; }}},
         {CmdPlayerInfo,
-         {nullptr, [](Client& c) { return c.dispatch.PlayerInfo[0].NickName == "me"; },
+         {nullptr, [](Client& c) { return c.roster.PlayerInfo[0].NickName == "me"; },
           [](test::PacketBuilder& p) { p.Seat(15).Gbk(kInfoNickNameAt, "me"); }}},
         {CmdPlayerLeft, {nullptr, [](Client& c) { return c.main.TimerKeepAlive.Enabled(); }}},
         {CmdServerNotice,
@@ -105,7 +105,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
               p.Values({0, 0, 0, 1});
           }}},
         {CmdReconnectResult,
-         {nullptr, [](Client& c) { return c.dispatch.Reconnecting == -1; },
+         {nullptr, [](Client& c) { return c.net.Reconnecting == -1; },
           [](test::PacketBuilder& p) { p.Byte(kReconnectAcceptedAt, 1); }}},
         {CmdTableSnapshot,
          {nullptr, [](Client& c) { return c.restore.RestoreDiscardCount[3] == 5; },
@@ -113,8 +113,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdTableReset,
          {nullptr,
           [](Client& c) {
-              return c.restore.RestoreDealerSeat == 4 && c.dispatch.SpecialTile == 0x15 &&
-                     c.dispatch.WallShownTile == 0x23 && c.main.Host.Visible();
+              return c.restore.RestoreDealerSeat == 4 && c.hand.SpecialTile == 0x15 &&
+                     c.hand.WallShownTile == 0x23 && c.main.Host.Visible();
           },
           [](test::PacketBuilder& p) {
               p.Seat(4).Values({3, 4, 0x15, 0x23});

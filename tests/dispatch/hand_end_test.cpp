@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "between_hands.h"
-#include "dispatch/state.h"
 #include "props/state.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "video/state.h"
 
@@ -36,7 +36,7 @@ TEST_F(BetweenHands, EachSeatsAmountGoesToItsSideAndEmptiesItsResultLists) {
     EXPECT_TRUE(k.Score.State[3].Items().empty());
     EXPECT_TRUE(k.Score.State[7].Items().empty());
     EXPECT_EQ(k.Score.State[0].Items().size(), 1u);
-    EXPECT_EQ(k.dispatch.HandPlaying, 0);
+    EXPECT_EQ(k.hand.HandPlaying, 0);
     EXPECT_EQ(PropsOf(k).HoldPropPacketA, -1);
     EXPECT_EQ(PropsOf(k).HoldPropPacketB, -1);
     EXPECT_EQ(PropsOf(k).HeldPropPacketA, Packet{});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "connection/lobby_link.h"
+#include "connection/roster_state.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/state.h"
 #include "props/state.h"
@@ -19,8 +20,10 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/anigif/frame_strip.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -158,12 +161,12 @@ TEST_F(HandFlow, AHandFromTheStartToTheEndOfTheTileFlow) {
     const int handStarts = lobby.CountPosted(LobbyMsgHandStarted);
     StartHand(1);
     EXPECT_EQ(lobby.CountPosted(LobbyMsgHandStarted), handStarts + 1);
-    EXPECT_EQ(c().dispatch.juNum, 1);
+    EXPECT_EQ(c().hand.juNum, 1);
     EXPECT_EQ(own().DealerFlag, -1);
     // Dealer on the own side with 3, 4, 2, 5: the wall breaks at 96, the back at 94.
     EXPECT_EQ(c().table.WallFront, 96);
     EXPECT_EQ(c().table.WallBack, 94);
-    EXPECT_EQ(c().dispatch.DiceMultiplier, 1);
+    EXPECT_EQ(c().hand.DiceMultiplier, 1);
     EXPECT_EQ(m().lblDifen.Caption(), "7");
     EXPECT_TRUE(m().imgBeishu.Visible());
     EXPECT_EQ(m().imgsezi[0].GetPicture().Source(),
@@ -175,14 +178,14 @@ TEST_F(HandFlow, AHandFromTheStartToTheEndOfTheTileFlow) {
         EXPECT_FALSE(m().Operation[b].Enabled()) << b;
     }
     EXPECT_TRUE(m().Host.Visible());
-    EXPECT_EQ(c().dispatch.HandPlaying, -1);
+    EXPECT_EQ(c().hand.HandPlaying, -1);
 
     DealAll();
     Dispatch(Srv(CmdSpecialTile).Values({0, 0, 0x15, 0x23}));
     EXPECT_EQ(own().ConcealedCount, 14);
     for (int side = 1; side < 4; ++side)
         EXPECT_EQ(c().table.custom[side].ConcealedCount, 13) << side;
-    EXPECT_EQ(c().dispatch.SpecialTile, 0x15);
+    EXPECT_EQ(c().hand.SpecialTile, 0x15);
 
     // The dealer's first turn: nothing offered, a discard due; the countdown runs out and the
     // client passes, then discards the last concealed tile.
@@ -216,7 +219,7 @@ TEST_F(HandFlow, AHandFromTheStartToTheEndOfTheTileFlow) {
     Draw(3, 0);
     Dispatch(Srv(CmdDiscard).Seat(kSide[3]).Values({0, 0, 0, 0x45}));
     EXPECT_EQ(c().table.custom[3].ConcealedCount, 13);
-    EXPECT_EQ(c().dispatch.LastDiscarderSeat, kSide[3]);
+    EXPECT_EQ(c().hand.LastDiscarderSeat, kSide[3]);
     Dispatch(Turn(kOwnSeat, 0x09, 5));
     EXPECT_TRUE(m().Operation[1].Enabled());
     EXPECT_TRUE(m().Operation[4].Enabled());
@@ -233,8 +236,8 @@ TEST_F(HandFlow, AHandFromTheStartToTheEndOfTheTileFlow) {
     EXPECT_EQ(c().table.HuCount, 1);
     EXPECT_TRUE(m().Speak[1].Visible());  // the top seat's bubble
     Dispatch(Srv(CmdRevealTiles).Seat(kSide[1]).Values({1, 2, 3, 4}).Bytes(16, {0x12, 0x25}));
-    EXPECT_EQ(c().dispatch.WallPeekCount, 2);
-    EXPECT_EQ(c().dispatch.WallPeekTiles[0], 0x12);
+    EXPECT_EQ(c().hand.WallPeekCount, 2);
+    EXPECT_EQ(c().hand.WallPeekTiles[0], 0x12);
     AdvanceSeconds(20);
     // Nothing more was answered for the player.
     EXPECT_EQ(Answers().size(), 3u);
@@ -378,7 +381,7 @@ TEST_F(HandFlow, ADispatchStartedInsideAnotherIsMarkedInTheTrace) {
     Dispatch(Srv(CmdPlayerReady).Gbk(kReadyNameAt, "alice"));
     world.Loop().CancelOwner(this);
     EXPECT_EQ(tc->TraceCount("nested dispatch of command 42 inside command 4"), 1);
-    EXPECT_EQ(c().dispatch.juNum, 1) << "the hand started";
+    EXPECT_EQ(c().hand.juNum, 1) << "the hand started";
     EXPECT_FALSE(tc->TraceHas("inside command 23"));
     EXPECT_FALSE(Ended());
 }
@@ -407,7 +410,7 @@ TEST_F(HandFlow, ATurnWithoutAChoiceIsAnsweredAtOnce) {
         EXPECT_EQ(answers, k.answers);
         EXPECT_EQ(c().net.TickFlag[SlotActionCountdown] != 0, k.countdown);
         EXPECT_EQ(c().table.FlaggedTilesUsed[0], flaggedUsed + (k.answers.size() == 2 ? 1 : 0));
-        EXPECT_EQ(c().dispatch.OperationState[1], 0);
+        EXPECT_EQ(c().turn.OperationState[1], 0);
         if (!k.countdown) {
             for (int b = 0; b < 5; ++b)
                 EXPECT_FALSE(m().Operation[b].Enabled()) << b;
@@ -423,7 +426,7 @@ TEST_F(HandFlow, AnOwnTurnOffersItsActionsAndStartsTheCountdown) {
 
     // 14 concealed, pass, peng and hu offered.
     Dispatch(Turn(kOwnSeat, 0x89, 15));
-    EXPECT_EQ(c().dispatch.OperationState, (plat::CheckedArray<int16_t, 5>{0, 2, 0, 2, 2}));
+    EXPECT_EQ(c().turn.OperationState, (plat::CheckedArray<int16_t, 5>{0, 2, 0, 2, 2}));
     EXPECT_EQ(picture(1), id(4));
     EXPECT_EQ(picture(3), id(10));
     EXPECT_EQ(picture(4), id(13));
@@ -431,25 +434,25 @@ TEST_F(HandFlow, AnOwnTurnOffersItsActionsAndStartsTheCountdown) {
     EXPECT_FALSE(m().Operation[0].Visible());
     // 15 seconds, the first taken at once by the idle slot; the turns below find the slot run
     // under a second ago and keep their whole first second.
-    EXPECT_EQ(c().dispatch.ActionCountdown, 14);
-    EXPECT_EQ(c().dispatch.OwnTurnCountdown, -1);
+    EXPECT_EQ(c().turn.ActionCountdown, 14);
+    EXPECT_EQ(c().turn.OwnTurnCountdown, -1);
     EXPECT_EQ(m().Time_Img.Left(), m().Imgwealth.Left());
 
     // Two gang kinds: the whole offer is kept for the gang choice.
     Dispatch(Turn(kOwnSeat, 0x30, 1));
-    EXPECT_EQ(c().dispatch.AllowedActions, 0x30);
+    EXPECT_EQ(c().turn.AllowedActions, 0x30);
     EXPECT_EQ(picture(2), id(7));
-    EXPECT_EQ(c().dispatch.ActionCountdown, 8);  // below 2 seconds a turn gets 8
+    EXPECT_EQ(c().turn.ActionCountdown, 8);  // below 2 seconds a turn gets 8
     Dispatch(Turn(kOwnSeat, 0x01, 2));
-    EXPECT_EQ(c().dispatch.AllowedActions, 0x30);
-    EXPECT_EQ(c().dispatch.ActionCountdown, 2);
+    EXPECT_EQ(c().turn.AllowedActions, 0x30);
+    EXPECT_EQ(c().turn.ActionCountdown, 2);
     test::SetBossKeyUsed(c());
     Dispatch(Turn(kOwnSeat, 0x01, 20));
-    EXPECT_EQ(c().dispatch.ActionCountdown, 1);
+    EXPECT_EQ(c().turn.ActionCountdown, 1);
     test::SetBossKeyUsed(c(), false);
     test::SetOwnTing(c());
     Dispatch(Turn(kOwnSeat, 0x04, 20));
-    EXPECT_EQ(c().dispatch.ActionCountdown, 0);
+    EXPECT_EQ(c().turn.ActionCountdown, 0);
     EXPECT_TRUE(m().Operation[0].Visible());
     test::SetOwnTing(c(), false);
 
@@ -459,7 +462,7 @@ TEST_F(HandFlow, AnOwnTurnOffersItsActionsAndStartsTheCountdown) {
     EXPECT_FLOAT_EQ(m().Time_Img.Top(), m().Host.Top() + m().Host.Height() + 20);
     EXPECT_EQ(m().Number.Caption(), "12");
     EXPECT_EQ(m().Number.ForeColor(), 65280);
-    EXPECT_EQ(c().dispatch.OwnTurnCountdown, 0);
+    EXPECT_EQ(c().turn.OwnTurnCountdown, 0);
 }
 
 // The wall break from the dealer's side and the dice; dice of 0 count as 1, and dice outside 1-6
@@ -505,16 +508,16 @@ TEST_F(HandFlow, AHandStartWithoutItsDealerOrDoublingStillStartsTheHand) {
     for (int side = 0; side < 4; ++side)
         EXPECT_EQ(c().table.custom[side].DealerFlag, 0) << side;
     // The hand number stays at its largest value.
-    EXPECT_EQ(c().dispatch.juNum, 32767);
-    EXPECT_EQ(c().dispatch.GameRunning, -1);
-    EXPECT_EQ(c().dispatch.DiceMultiplier, 0);
+    EXPECT_EQ(c().hand.juNum, 32767);
+    EXPECT_EQ(c().hand.GameRunning, -1);
+    EXPECT_EQ(c().hand.DiceMultiplier, 0);
     EXPECT_FALSE(m().imgBeishu.Visible());
     EXPECT_FALSE(m().imgsezi[0].Visible());
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(m().lbfont[i].Visible()) << i;
-    EXPECT_EQ(c().dispatch.WealthFactorText,
-              c().dispatch.WealthMultiplier != 0 ? m().lbwealth.Caption() : "0");
-    EXPECT_EQ(m().Imgwealth.Visible(), c().dispatch.WealthMultiplier != 0);
+    EXPECT_EQ(c().hand.WealthFactorText,
+              c().roster.WealthMultiplier != 0 ? m().lbwealth.Caption() : "0");
+    EXPECT_EQ(m().Imgwealth.Visible(), c().roster.WealthMultiplier != 0);
 }
 
 TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
@@ -522,9 +525,9 @@ TEST_F(HandFlow, ASpectatorsHandStartResetsTheWholeTableFirst) {
     test::SetHandResetDone(c(), false);
     test::SetSpecialTile(c(), 0x15);
     StartHand();
-    EXPECT_EQ(c().dispatch.HandResetDone, -1);
-    EXPECT_EQ(c().dispatch.SpecialTile, -1);
-    EXPECT_EQ(c().dispatch.juNum, 1);
+    EXPECT_EQ(c().hand.HandResetDone, -1);
+    EXPECT_EQ(c().hand.SpecialTile, -1);
+    EXPECT_EQ(c().hand.juNum, 1);
     EXPECT_FALSE(Ended());
 }
 
@@ -635,12 +638,12 @@ TEST_F(HandFlow, TheFirstTilesMadeKnownSetTheWallPeek) {
         StartHand();
         test::SetWallEnds(c(), k.front, k.back);
         Dispatch(Srv(CmdRevealTiles).Seat(kSide[1]).Values({1, -1, 3, 4}).Bytes(16, k.tiles));
-        EXPECT_EQ(c().dispatch.WallPeekCount, k.count);
-        EXPECT_EQ(c().dispatch.WallPeekImages, (plat::CheckedArray<int16_t, 5>{k.images}));
+        EXPECT_EQ(c().hand.WallPeekCount, k.count);
+        EXPECT_EQ(c().hand.WallPeekImages, (plat::CheckedArray<int16_t, 5>{k.images}));
         // A second one in the same hand changes nothing of the peek.
         Dispatch(Srv(CmdRevealTiles).Seat(kSide[2]).Bytes(16, {9, 9, 9, 9, 9}));
-        EXPECT_EQ(c().dispatch.WallPeekCount, k.count);
-        EXPECT_EQ(c().dispatch.WallPeekTiles[0], k.tiles[0]);
+        EXPECT_EQ(c().hand.WallPeekCount, k.count);
+        EXPECT_EQ(c().hand.WallPeekTiles[0], k.tiles[0]);
     }
 }
 
@@ -656,17 +659,17 @@ TEST(HandFlowSeed, TheFuzzSeedsReachTheSeatingAndTheHandsHandlers) {
          [](const Client& c) {
              EXPECT_EQ(c.table.custom[0].SeatBit, kOwnSeat);
              EXPECT_EQ(c.table.custom[2].name, "alice");
-             EXPECT_EQ(c.dispatch.PlayerInfo[3].Account, "carol");
+             EXPECT_EQ(c.roster.PlayerInfo[3].Account, "carol");
              EXPECT_EQ(c.dispatch.RosterSeriesOpen, 0);
-             EXPECT_EQ(c.dispatch.SeatPacketCount, 5);
+             EXPECT_EQ(c.roster.SeatPacketCount, 5);
          }},
         {"hand_in_progress",
          [](const Client& c) {
-             EXPECT_EQ(c.dispatch.juNum, 1);
-             EXPECT_EQ(c.dispatch.SpecialTile, 0x15);
+             EXPECT_EQ(c.hand.juNum, 1);
+             EXPECT_EQ(c.hand.SpecialTile, 0x15);
              EXPECT_GT(c.table.custom[3].ConcealedCount, 0);
-             EXPECT_EQ(c.dispatch.LastDiscarderSeat, kOwnSeat);
-             EXPECT_EQ(c.dispatch.WallPeekCount, 3);
+             EXPECT_EQ(c.hand.LastDiscarderSeat, kOwnSeat);
+             EXPECT_EQ(c.hand.WallPeekCount, 3);
          }},
     };
     for (const Case& k : cases) {

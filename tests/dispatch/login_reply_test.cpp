@@ -7,6 +7,8 @@
 #include "settlement/state.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -43,7 +45,7 @@ TEST(LoginReply, OnlyByte15DecidesBetweenWelcomeAndRefusal) {
         EXPECT_TRUE(c.main.TimerKeepAlive.Enabled());
         EXPECT_EQ(c.net.LoginPending, 0);
         if (!k.refusal) {
-            EXPECT_EQ(c.dispatch.LoggedIn, -1);
+            EXPECT_EQ(c.net.LoggedIn, -1);
             EXPECT_EQ(c.net.g_bCanRecon, -1);
             EXPECT_EQ(c.main.Sysmsg[0].List(0), "连接服务器成功！");
             EXPECT_EQ(c.main.Sysmsg[1].ListCount(), 1);
@@ -65,8 +67,8 @@ TEST(LoginReply, CountdownAndTimeOutLimit) {
         TableClient cc;
         ASSERT_TRUE(cc.connected);
         cc.Dispatch(LoginReply(0, 1, byte11, byte9));
-        EXPECT_EQ(cc.c().dispatch.CountdownDefault, countdown);
-        EXPECT_EQ(cc.c().dispatch.TimeoutLimit, limit);
+        EXPECT_EQ(cc.c().turn.CountdownDefault, countdown);
+        EXPECT_EQ(cc.c().turn.TimeoutLimit, limit);
     }
 }
 
@@ -111,7 +113,7 @@ TEST(LoginReply, ASecondWelcomeResetsTheCountersAgain) {
     PropsOf(c).HeldPropPacketB[3] = 45;
     int entered = cc.lobby.CountPosted(LobbyMsgEntered);
     cc.Dispatch(LoginReply(0, 1));
-    EXPECT_EQ(c.dispatch.juNum, 0);
+    EXPECT_EQ(c.hand.juNum, 0);
     EXPECT_EQ(c.dispatch.FirstHandStarted, 0);
     EXPECT_EQ(c.settle.SessionScore[2], 0);
     EXPECT_EQ(PropsOf(c).HoldPropPacketA, 0);
@@ -127,8 +129,8 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         test::SetEchoToken(c, {1, 2});
         Packet accepted = Cmd(29).Values({0, 0, 0, 1}).Echo(9, 9);
         cc.Dispatch(accepted);
-        EXPECT_EQ(c.dispatch.LoggedIn, -1);
-        EXPECT_EQ(c.dispatch.Reconnecting, -1);
+        EXPECT_EQ(c.net.LoggedIn, -1);
+        EXPECT_EQ(c.net.Reconnecting, -1);
         EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
         EXPECT_EQ(c.net.EchoToken[0], 1);
         EXPECT_EQ(c.net.LoginPending, -1);  // untouched

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
 
@@ -24,7 +27,7 @@ using test::Seconds;
 
 TEST_F(BetweenHands, APlayerLeavesAndAnotherTakesTheSeat) {
     MainForm& m = c().main;
-    const int16_t seated = c().dispatch.SeatedCount;
+    const int16_t seated = c().roster.SeatedCount;
     SetClock(14, 3, 7);
     Dispatch(PlayerLeft("bob").Echo(8, 9));
     ASSERT_FALSE(Ended());
@@ -38,31 +41,31 @@ TEST_F(BetweenHands, APlayerLeavesAndAnotherTakesTheSeat) {
     EXPECT_EQ(m.Sysmsg[0].Items(), std::vector<std::string>{"鲍勃退出了游戏 14:3:7"});
     EXPECT_TRUE(m.Sysmsg[1].Items().empty());
     EXPECT_TRUE(c().table.custom[1].name.empty());
-    const PlayerRecord& bob = c().dispatch.PlayerInfo[1];
+    const PlayerRecord& bob = c().roster.PlayerInfo[1];
     EXPECT_TRUE(bob.NickName.empty());
     EXPECT_EQ(bob.Coins, 0);
     EXPECT_EQ(bob.WinCount, 0);
     EXPECT_EQ(bob.Account, "bob");
     EXPECT_EQ(bob.Title, "骑士");
-    EXPECT_EQ(c().dispatch.SeatedCount, seated - 1);
+    EXPECT_EQ(c().roster.SeatedCount, seated - 1);
     // The others stay, without their seat bits until the next roster.
     EXPECT_EQ(m.Nid[2].Caption(), "[] 爱丽丝");
     EXPECT_EQ(c().table.custom[3].name, "carol");
     for (int side = 0; side < 4; ++side)
         EXPECT_EQ(c().table.custom[side].SeatBit, 0) << side;
     // The table's wealth without bob's 50: the smallest left is alice's 150.
-    EXPECT_EQ(c().dispatch.SeatWealth[1], 0);
+    EXPECT_EQ(c().roster.SeatWealth[1], 0);
     EXPECT_EQ(m.lbwealth.Caption(), "150");
     EXPECT_FLOAT_EQ(m.lbwealth.GetFont().size, 13);
     EXPECT_FLOAT_EQ(m.lbwealth.Left(), 54);
     EXPECT_FLOAT_EQ(m.lbwealth.Top(), 292);
     EXPECT_TRUE(m.lbwealth.Visible());
     // No continue question was pending: the hand is over and the ready countdown runs.
-    EXPECT_EQ(c().dispatch.GameRunning, 0);
+    EXPECT_EQ(c().hand.GameRunning, 0);
     EXPECT_EQ(c().win.ButtonDisabled[2], 0);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
     // Fifteen seconds; the idle slot has taken the first of them at once.
-    EXPECT_EQ(c().dispatch.ActionCountdown, 14);
+    EXPECT_EQ(c().turn.ActionCountdown, 14);
     EXPECT_EQ(m.Number.Caption(), "14");
     EXPECT_TRUE(m.Number.Visible());
     EXPECT_TRUE(m.Time_Img.Visible());
@@ -168,15 +171,15 @@ TEST_F(BetweenHands, TheActionCountdownStopsForTheReadyCountdown) {
         Dispatch(PlayerLeft("nobody", k.shortFlag));
         EXPECT_EQ(cl.net.TickFlag[SlotActionCountdown], 0);
         // The ready slot has been idle: it has taken its first second at once.
-        EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 1);
+        EXPECT_EQ(cl.turn.ActionCountdown, k.seconds - 1);
         // One second later the ready countdown has taken one more second off, not two.
         AdvanceSeconds(1);
         if (k.seconds > 2) {
-            EXPECT_EQ(cl.dispatch.ActionCountdown, k.seconds - 2);
+            EXPECT_EQ(cl.turn.ActionCountdown, k.seconds - 2);
         }
         AdvanceSeconds(k.seconds + 1);
         // The turn never expired into the ended hand; the ready answer went out once.
-        EXPECT_EQ(cl.dispatch.ActionState, 0);
+        EXPECT_EQ(cl.turn.ActionState, 0);
         EXPECT_EQ(Sent(CmdContinue).size(), sent + 1);
     }
 }
@@ -205,9 +208,9 @@ TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftA
     Dispatch(Continue(0));
     ASSERT_EQ(c().dispatch.ContinuePromptArmed, 0);
     AdvanceSeconds(5);
-    const int16_t left = c().dispatch.ActionCountdown;
+    const int16_t left = c().turn.ActionCountdown;
     Dispatch(PlayerLeft("carol", 1));
-    EXPECT_EQ(c().dispatch.ActionCountdown, left);
+    EXPECT_EQ(c().turn.ActionCountdown, left);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
     EXPECT_EQ(c().dispatch.ContinuePromptArmed, -1);
     EXPECT_TRUE(c().table.custom[3].name.empty());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "between_hands.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "platform/net/winsock.h"
 #include "props/state.h"
@@ -15,6 +16,7 @@
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
 #include "support/recording_plugin.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -30,7 +32,7 @@ uint8_t Staying(uint8_t gone) {
 TEST_F(BetweenHands, AnotherPlayersQuitClosesTheTableWithTheWindowAndLeavesIt) {
     MainForm& m = c().main;
     test::StartReadyCountdown(c(), 10);
-    const int16_t seated = c().dispatch.SeatedCount;
+    const int16_t seated = c().roster.SeatedCount;
     const size_t sentBefore = Sent().size();
     SetClock(21, 5, 9);
     Dispatch(Continue(1, Staying(kBobSeat)));
@@ -42,22 +44,22 @@ TEST_F(BetweenHands, AnotherPlayersQuitClosesTheTableWithTheWindowAndLeavesIt) {
     EXPECT_EQ(m.Sysmsg[0].Items(), std::vector<std::string>{"鲍勃,退出了游戏！ 21:5:9"});
     EXPECT_EQ(m.Sysmsg[1].Items(), std::vector<std::string>{"鲍勃,请退出重新开始游戏."});
     EXPECT_TRUE(c().Hero.Visible());
-    EXPECT_EQ(c().dispatch.SeatedCount, seated - 1);
+    EXPECT_EQ(c().roster.SeatedCount, seated - 1);
     EXPECT_EQ(c().dispatch.TableClosed, -1);
-    EXPECT_EQ(c().dispatch.GameRunning, 0);
+    EXPECT_EQ(c().hand.GameRunning, 0);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], 0);
     // All three other sides are emptied, not only the quitter's; their kept fields stay.
     for (int side = 1; side <= 3; ++side) {
         SCOPED_TRACE(side);
         EXPECT_TRUE(c().table.custom[side].name.empty());
-        EXPECT_TRUE(c().dispatch.PlayerInfo[side].NickName.empty());
-        EXPECT_EQ(c().dispatch.PlayerInfo[side].Coins, 0);
+        EXPECT_TRUE(c().roster.PlayerInfo[side].NickName.empty());
+        EXPECT_EQ(c().roster.PlayerInfo[side].Coins, 0);
         EXPECT_TRUE(m.Nid[side].Caption().empty());
         EXPECT_TRUE(m.Cash[side].Caption().empty());
         EXPECT_TRUE(m.Tou[side].GetPicture().Source().empty());
     }
-    EXPECT_EQ(c().dispatch.PlayerInfo[1].Title, "骑士");
-    EXPECT_EQ(c().dispatch.PreviousTableNames[0], "");
+    EXPECT_EQ(c().roster.PlayerInfo[1].Title, "骑士");
+    EXPECT_EQ(c().roster.PreviousTableNames[0], "");
     EXPECT_EQ(m.Nid[0].Caption(), "[] 我自己");
     // The connection was closed before the table was left: no leave packet.
     EXPECT_EQ(Sent().size(), sentBefore);
@@ -105,7 +107,7 @@ TEST_F(BetweenHands, QuitsByTheSeatsNamed) {
         if (k.dialog) {
             EXPECT_EQ(cl.frmOtherExit.Label1.Caption(), k.dialog);
         } else {
-            EXPECT_EQ(cl.dispatch.SeatedCount, 4);
+            EXPECT_EQ(cl.roster.SeatedCount, 4);
             EXPECT_EQ(cl.dispatch.TableClosed, 0);
         }
     }
@@ -157,8 +159,8 @@ TEST_F(BetweenHands, TheGoldCheckNamesThePlayersShortOfGold) {
         ASSERT_FALSE(t.Ended());
 
         EXPECT_EQ(cl.net.TickFlag[SlotReadyCountdown], 0);
-        EXPECT_EQ(cl.dispatch.GameRunning, 0);
-        EXPECT_EQ(cl.dispatch.HandResetDone, 0);
+        EXPECT_EQ(cl.hand.GameRunning, 0);
+        EXPECT_EQ(cl.hand.HandResetDone, 0);
         EXPECT_EQ(cl.win.ShufflePending, 0);
         EXPECT_TRUE(cl.Score.Visible());
         if (k.line) {
@@ -171,7 +173,7 @@ TEST_F(BetweenHands, TheGoldCheckNamesThePlayersShortOfGold) {
             // The table waits for the server.
             EXPECT_EQ(m.Winsock1.State(), plat::Winsock::kConnected);
             EXPECT_EQ(cl.dispatch.TableClosed, 0);
-            EXPECT_EQ(cl.dispatch.SeatedCount, 4);
+            EXPECT_EQ(cl.roster.SeatedCount, 4);
             EXPECT_EQ(cl.table.custom[1].name, "p1");
             continue;
         }
@@ -181,10 +183,10 @@ TEST_F(BetweenHands, TheGoldCheckNamesThePlayersShortOfGold) {
         EXPECT_EQ(cl.net.TickFlag[SlotConnectionWatch], 0);
         EXPECT_EQ(m.Winsock1.State(), plat::Winsock::kClosed);
         EXPECT_EQ(t.Sent().size(), sentBefore);
-        EXPECT_EQ(cl.dispatch.SeatedCount, 1);
+        EXPECT_EQ(cl.roster.SeatedCount, 1);
         for (int side = 1; side <= 3; ++side) {
             EXPECT_TRUE(cl.table.custom[side].name.empty()) << side;
-            EXPECT_EQ(cl.dispatch.SeatWealth[side], 0) << side;
+            EXPECT_EQ(cl.roster.SeatWealth[side], 0) << side;
         }
         // The table's wealth is the own seat's alone, in the gold check's font, where it was.
         EXPECT_EQ(m.lbwealth.Caption(), "100");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "dispatch/state.h"
 #include "settlement/hero_form.h"
@@ -13,6 +14,7 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -69,8 +71,8 @@ TEST_F(Roster, EveryMessageStartsAFreshHistoryButOnlyTheFourthAssignsSeats) {
         EXPECT_EQ(c().Hero.Num.ListCount(), 0) << seat;
         EXPECT_EQ(c().Hero.Grade[2].ListCount(), 0) << seat;
         EXPECT_FALSE(m().OK[seat].Visible()) << seat;
-        EXPECT_EQ(c().dispatch.juNum, 0) << seat;
-        EXPECT_EQ(c().dispatch.RosterComplete, -1) << seat;
+        EXPECT_EQ(c().hand.juNum, 0) << seat;
+        EXPECT_EQ(c().roster.RosterComplete, -1) << seat;
         EXPECT_EQ(c().table.custom[0].SeatBit, 0) << seat;
     }
     Dispatch(RosterName(8, "y"));
@@ -114,7 +116,7 @@ TEST_F(Roster, ARosterAfterAClosedSeriesCountsOnFromFive) {
     test::MarkTablePrepared(c());  // no reset is due, which would count from 0
     test::SetSeatPacketCount(c(), 5);
     Dispatch(RosterName(1, "p"));
-    EXPECT_EQ(c().dispatch.SeatPacketCount, 6);
+    EXPECT_EQ(c().roster.SeatPacketCount, 6);
     EXPECT_EQ(c().dispatch.RosterSeriesOpen, -1);
 }
 

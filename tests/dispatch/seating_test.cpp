@@ -7,6 +7,7 @@
 #include <array>
 #include <set>
 
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "props/state.h"
 #include "settlement/hero_form.h"
@@ -15,6 +16,7 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
@@ -69,7 +71,7 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
         SCOPED_TRACE(side);
         EXPECT_EQ(c.table.custom[side].SeatBit, s.bit);
         EXPECT_EQ(c.table.custom[side].name, s.player.account);
-        EXPECT_EQ(c.dispatch.PlayerInfo[side].NickName, s.player.nickName);
+        EXPECT_EQ(c.roster.PlayerInfo[side].NickName, s.player.nickName);
         EXPECT_EQ(m.Nid[side].Caption(), s.panelName);
         EXPECT_EQ(m.Cash[side].Caption(), s.cash);
         EXPECT_EQ(m.Level[side].Caption(), s.player.level);
@@ -77,8 +79,8 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
         EXPECT_EQ(c.Hero.ID[side].Caption(), s.player.nickName);
         EXPECT_EQ(c.Hero.Tou[side].GetPicture().Source(), Head(c, s.head));
         EXPECT_EQ(c.Score.Tou[side].Tag(), std::to_string(s.head));
-        EXPECT_EQ(c.dispatch.RoundSeats[side].name, s.player.nickName);
-        EXPECT_EQ(c.dispatch.RoundSeats[side].PicIndex, std::to_string(s.head));
+        EXPECT_EQ(c.roster.RoundSeats[side].name, s.player.nickName);
+        EXPECT_EQ(c.roster.RoundSeats[side].PicIndex, std::to_string(s.head));
     }
     // Bob is ready.
     EXPECT_TRUE(m.OK[1].Visible());
@@ -106,8 +108,8 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
     for (int j = 0; j < 4; ++j)
         EXPECT_FALSE(m.MJ_Image[j].Visible()) << "seat-wind tile " << j;
     EXPECT_EQ(c.dispatch.RosterSeriesOpen, 0);
-    EXPECT_EQ(c.dispatch.SeatPacketCount, 5);
-    EXPECT_EQ(c.dispatch.RosterComplete, -1);
+    EXPECT_EQ(c.roster.SeatPacketCount, 5);
+    EXPECT_EQ(c.roster.RosterComplete, -1);
     EXPECT_EQ(c.win.ButtonDisabled[5], 0);
     EXPECT_EQ(c.win.ButtonDisabled[6], 0);
     EXPECT_EQ(c.win.ButtonDisabled[2], -1);
@@ -117,10 +119,10 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
     // Each player has a voice of the own sex that no other player has.
     std::set<std::string> male, female;
     for (int side = 0; side < 4; ++side) {
-        const PlayerRecord& p = c.dispatch.PlayerInfo[side];
+        const PlayerRecord& p = c.roster.PlayerInfo[side];
         EXPECT_EQ(p.VoiceSet, "27");
         EXPECT_EQ(p.VoiceVariant, p.Sex == 0 ? 2 : 3);
-        EXPECT_EQ(c.dispatch.SavedVoiceParts[side], p.VoicePart);
+        EXPECT_EQ(c.roster.SavedVoiceParts[side], p.VoicePart);
         (p.Sex == 0 ? female : male).insert(p.VoicePart);
     }
     EXPECT_EQ(male.size(), 2u);
@@ -133,7 +135,7 @@ TEST_P(Seating, FourPlayersFillTheirSeatsAndPanels) {
         EXPECT_EQ(c.table.custom[side].DealerFlag, side == 1 ? -1 : 0) << side;
     EXPECT_TRUE(m.Host.Visible());
     EXPECT_TRUE(m.Zhuang.Visible());
-    EXPECT_EQ(c.dispatch.RoundSeats[1].name, kBob.nickName);
+    EXPECT_EQ(c.roster.RoundSeats[1].name, kBob.nickName);
 }
 
 TEST_P(Seating, AMultipleOfThreeDigitsTakesTheSmallerFontAndItsOwnPlace) {
@@ -173,11 +175,11 @@ TEST(VoiceSlots, EachPlayerDrawsAVoiceNoOtherPlayerOfTheSameSexHas) {
         t.world.Loop().SetRandomSource([r = k.random] { return r; });
         SeatTable(t, k.sex);
         for (int side = 0; side < 4; ++side) {
-            const PlayerRecord& p = t.c().dispatch.PlayerInfo[side];
+            const PlayerRecord& p = t.c().roster.PlayerInfo[side];
             EXPECT_EQ(p.VoicePart, k.parts[side]) << k.random << " " << side;
             EXPECT_EQ(p.VoiceSet, k.sex[side] < 2 ? "27" : "00") << side;
             EXPECT_EQ(p.VoiceVariant, k.variants[side]) << side;
-            EXPECT_EQ(t.c().dispatch.SavedVoiceParts[side], p.VoicePart) << side;
+            EXPECT_EQ(t.c().roster.SavedVoiceParts[side], p.VoicePart) << side;
         }
     }
 }
@@ -293,20 +295,20 @@ TEST_F(SeatingTest, APlayerWhoLeavesIsReplacedOnTheSameSeat) {
     // before the seats are known and takes the free side.
     Dispatch(PlayerInfo(0, dave));
     ASSERT_FALSE(Ended());
-    const PlayerRecord& left = c().dispatch.PlayerInfo[1];
+    const PlayerRecord& left = c().roster.PlayerInfo[1];
     EXPECT_EQ(c().table.custom[1].name, "dave");
     EXPECT_EQ(left.NickName, "大卫");
     EXPECT_EQ(left.LevelName, "老手");
     EXPECT_EQ(m().Nid[1].Caption(), "[勇士] 大卫");
     EXPECT_EQ(m().Cash[1].Caption(), "1800金币");
     EXPECT_EQ(m().Tou[1].GetPicture().Source(), Head(c(), 4));
-    EXPECT_EQ(c().dispatch.RoundSeats[1].name, "大卫");
+    EXPECT_EQ(c().roster.RoundSeats[1].name, "大卫");
     EXPECT_EQ(c().Hero.ID[1].Caption(), "大卫");
     // The other seats and the own record stay; the closed series draws no voices again.
     EXPECT_EQ(c().table.custom[0].name, "player1");
-    EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "我自己");
+    EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "我自己");
     EXPECT_EQ(m().Nid[2].Caption(), "[骑士] 爱丽丝");
-    EXPECT_EQ(c().dispatch.SeatPacketCount, 5);
+    EXPECT_EQ(c().roster.SeatPacketCount, 5);
     EXPECT_EQ(left.VoiceSet, "00");
 }
 
@@ -327,10 +329,10 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     EXPECT_EQ(c().table.custom[3].name, "carol");
     // The third player brings the table window forward, puts the lobby away and resets the
     // table for the first hand.
-    EXPECT_EQ(c().dispatch.SeatedCount, 3);
+    EXPECT_EQ(c().roster.SeatedCount, 3);
     EXPECT_EQ(lobby.Minimizes(), minimizes + 1);
     EXPECT_EQ(m().GetWindowState(), plat::WindowState::Normal);
-    EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_EQ(c().hand.HandResetDone, -1);
     EXPECT_FALSE(m().Host.Visible());
     EXPECT_FALSE(m().Zhuang.Visible());
     EXPECT_EQ(c().table.custom[2].DealerFlag, 0);
@@ -340,8 +342,8 @@ TEST_F(SeatingTest, PlayersSeatedBeforeTheRosterTakeTheFreeSidesInTurn) {
     const Player& dave = test::seated::kDave;
     Dispatch(PlayerInfo(0, dave));
     ASSERT_FALSE(Ended());
-    EXPECT_EQ(c().dispatch.SeatedCount, 4);
-    EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "我自己");
+    EXPECT_EQ(c().roster.SeatedCount, 4);
+    EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "我自己");
     EXPECT_EQ(c().table.custom[0].name, "player1");
     for (int side = 1; side <= 3; ++side)
         EXPECT_NE(c().table.custom[side].name, "dave") << side;
@@ -355,7 +357,7 @@ TEST_F(SeatingTest, WhenEverybodyElseIsReadyAfterAHandTheTableIsReset) {
         Player p = seat == 1 ? kAlice : kBob;
         p.ready = true;
         Dispatch(PlayerInfo(seat, p));
-        EXPECT_EQ(c().dispatch.HandResetDone, 0) << int(seat);
+        EXPECT_EQ(c().hand.HandResetDone, 0) << int(seat);
     }
     // A mark already shown stays when a later message does not say ready.
     Player bob = kBob;
@@ -365,7 +367,7 @@ TEST_F(SeatingTest, WhenEverybodyElseIsReadyAfterAHandTheTableIsReset) {
     Player carol = kCarol;
     carol.ready = true;
     Dispatch(PlayerInfo(8, carol));
-    EXPECT_EQ(c().dispatch.HandResetDone, -1);
+    EXPECT_EQ(c().hand.HandResetDone, -1);
 }
 
 TEST_F(SeatingTest, OnlyTheOwnInformationWritesTheOwnRecord) {
@@ -378,7 +380,7 @@ TEST_F(SeatingTest, OnlyTheOwnInformationWritesTheOwnRecord) {
         Dispatch(PlayerInfo(seat, player));
         ASSERT_FALSE(Ended());
         EXPECT_EQ(c().table.custom[0].name, "player1") << int(seat);
-        EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "我自己") << int(seat);
+        EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "我自己") << int(seat);
         EXPECT_EQ(m().Nid[0].Caption(), "[平民] 我自己") << int(seat);
         for (int side = 1; side <= 3; ++side)
             EXPECT_EQ(c().table.custom[side].name, "") << int(seat) << " " << side;
@@ -386,7 +388,7 @@ TEST_F(SeatingTest, OnlyTheOwnInformationWritesTheOwnRecord) {
     // What concerns the whole table still happens: alice's dice rule, bob's coin cap and wealth.
     EXPECT_TRUE(m().lbfont[0].Visible());
     EXPECT_TRUE(m().lbfont[2].Visible());
-    EXPECT_EQ(c().dispatch.WealthMultiplier, 50);
+    EXPECT_EQ(c().roster.WealthMultiplier, 50);
 }
 
 TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
@@ -394,8 +396,8 @@ TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
     rich.wealth = 0x80000000;
     Dispatch(PlayerInfo(0, rich));
     ASSERT_FALSE(Ended());
-    EXPECT_EQ(c().dispatch.WealthMultiplier, -2147483647);
-    EXPECT_EQ(c().dispatch.SeatWealth[1], -2147483647);
+    EXPECT_EQ(c().roster.WealthMultiplier, -2147483647);
+    EXPECT_EQ(c().roster.SeatWealth[1], -2147483647);
     // No seat has a positive multiple.
     EXPECT_EQ(m().lbwealth.Caption(), "0");
 }
@@ -408,18 +410,18 @@ TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
     const Player players[] = {kMe, kAlice, kBob};
     for (const Player& p : players) {
         Dispatch(PlayerInfo(15, p));
-        EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "") << p.account;
+        EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "") << p.account;
     }
     EXPECT_EQ(fills(), 0);
     Dispatch(PlayerInfo(15, kCarol));
     EXPECT_EQ(fills(), 1);
     // The fourth seats the watched table and goes on like any other message.
-    EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "卡萝");
-    EXPECT_EQ(c().dispatch.SpectatorInfoPackets[3], PlayerInfo(15, kCarol).Build());
+    EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "卡萝");
+    EXPECT_EQ(c().roster.SpectatorInfoPackets[3], PlayerInfo(15, kCarol).Build());
     Dispatch(PlayerInfo(15, kMe));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(fills(), 1);
-    EXPECT_EQ(c().dispatch.PlayerInfo[0].NickName, "卡萝");
+    EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "卡萝");
 }
 
 }  // namespace

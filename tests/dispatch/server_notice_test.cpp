@@ -9,6 +9,7 @@
 #include "between_hands.h"
 #include "dispatch/state.h"
 #include "session/frm_other_exit.h"
+#include "table/hand_state.h"
 #include "window/main_form.h"
 
 namespace between {
@@ -45,9 +46,9 @@ TEST_F(BetweenHands, ANoticeClosesTheTableAndLeavesItTwoSecondsLater) {
     EXPECT_FLOAT_EQ(notice.Top(), m.Top() + (m.Height() - notice.Height()) / 2);
     for (int side = 0; side < 4; ++side)
         EXPECT_TRUE(m.Tou[side].GetPicture().Source().empty()) << side;
-    EXPECT_EQ(c().dispatch.GameRunning, 0);
+    EXPECT_EQ(c().hand.GameRunning, 0);
     EXPECT_EQ(c().dispatch.TableClosed, -1);
-    EXPECT_EQ(c().dispatch.HandResetDone, 0);
+    EXPECT_EQ(c().hand.HandResetDone, 0);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], 0);
     EXPECT_EQ(c().net.TickFlag[SlotConnectionWatch], 0);
     EXPECT_TRUE(Sent(CmdContinue).size() == 1);

@@ -10,8 +10,9 @@
 #include "between_hands.h"
 #include "connection/lobby_link.h"
 #include "connection/packet_format.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "settlement/score_form.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/anigif/frame_strip.h"
 #include "window/main_form.h"
@@ -140,8 +141,8 @@ TEST_F(BetweenHands, TwoHandsWithASeatChangeBetweenThem) {
     EXPECT_EQ(c().table.custom[1].DealerFlag, -1);
     EXPECT_EQ(c().table.custom[0].DealerFlag, 0);
     EXPECT_EQ(c().net.ReconnectId, 0x04030201);
-    EXPECT_EQ(c().dispatch.PreviousTableNames[0], "carol");
-    EXPECT_EQ(c().dispatch.PreviousTableNames[2], "dave");
+    EXPECT_EQ(c().roster.PreviousTableNames[0], "carol");
+    EXPECT_EQ(c().roster.PreviousTableNames[2], "dave");
 
     // Hand 2 is dealt and played on the new seats; dealer, wealth and panels stay as set.
     PlayHandStart(*this, 8);
@@ -204,7 +205,7 @@ TEST_F(BetweenHands, TheLobbysReconnectMidHandLeadsToANewTableThatPlaysOn) {
     // The own player deals at the new table, and every seat plays a turn.
     PlayHandStart(*this, 1);
     ASSERT_FALSE(Ended());
-    EXPECT_EQ(c().dispatch.juNum, 1);
+    EXPECT_EQ(c().hand.juNum, 1);
     ExpectRowsInRange(c());
 }
 

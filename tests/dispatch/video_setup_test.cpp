@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
@@ -104,11 +104,11 @@ TEST_F(VideoSetup, NoVideoCallsWhileVideoIsOff) {
     Dispatch(PlayerInfo(0, kAlice));
     EXPECT_TRUE(VideoCalls(mark).empty());
     // A changed player is counted all the same.
-    EXPECT_EQ(c().dispatch.ChangedSeatCount, 1);
+    EXPECT_EQ(c().roster.ChangedSeatCount, 1);
 }
 
 TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
-    const DispatchState& d = c().dispatch;
+    const RosterState& d = c().roster;
     test::SetPreviousTable(c(), {"old1", "old2", "carol"});
     m().P2PSocket1.ConnectPeer(2, "old1");
     m().vshow1[1].SetVisible(true);
@@ -153,7 +153,7 @@ TEST_F(VideoSetup, AWatchingClientLogsInNowhere) {
     test::SetChangedSeatCount(c(), 1);
     constexpr int16_t kNextDealer = 2;
     Dispatch(test::Cmd(CmdContinue).Seat(1).Values({0, 0, 0, kNextDealer}));
-    EXPECT_EQ(c().dispatch.ChangedSeatCount, 0);
+    EXPECT_EQ(c().roster.ChangedSeatCount, 0);
     EXPECT_TRUE(VideoCalls(mark).empty());
     EXPECT_FALSE(m().P2PSocket1.LoggedIn());
     EXPECT_FALSE(Ended());

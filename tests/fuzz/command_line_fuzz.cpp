@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "connection/login.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "platform/core/errors.h"

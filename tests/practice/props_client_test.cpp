@@ -9,13 +9,14 @@
 
 #include "chat/state.h"
 #include "commands/info_popup.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/png.h"
 #include "props/state.h"
 #include "server_fixture.h"
 #include "settlement/score_form.h"
 #include "support/screenshots.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -74,7 +75,7 @@ TEST(PracticePropsWithTheClient, TheOwnChestOpensAndItsGoldIsBookedAndReported) 
         presenter.GetCompositor().ComposeForm(client->main, frame);
         EXPECT_TRUE(plat::render::WritePng(frame, test::ScreenshotFile("props-chests.png")));
     }
-    const double coins = client->dispatch.PlayerInfo[0].Coins;
+    const double coins = client->roster.PlayerInfo[0].Coins;
     ASSERT_TRUE(w.RunUntil([&] { return client->Score.Visible(); }, 20000));
     // The settlement's list of the own seat shows the chest's result line.
     bool chestLine = false;
@@ -82,7 +83,7 @@ TEST(PracticePropsWithTheClient, TheOwnChestOpensAndItsGoldIsBookedAndReported) 
     for (int i = 0; i < own.ListCount(); ++i)
         chestLine = chestLine || own.List(i).rfind("宝箱：", 0) == 0;
     EXPECT_TRUE(chestLine);
-    EXPECT_NE(client->dispatch.PlayerInfo[0].Coins, coins);
+    EXPECT_NE(client->roster.PlayerInfo[0].Coins, coins);
 
     // The report of the opened chest and the item used between hands wait for the next hand.
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("props 1032: the chest of"), 120000));
@@ -134,7 +135,7 @@ TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys)
     MainForm& m = client->main;
 
     ASSERT_TRUE(w.RunUntil([&] { return PropsOf(*client).Prop_GameDllState == 2; }));
-    ASSERT_TRUE(w.RunUntil([&] { return client->dispatch.juNum == 1; }));
+    ASSERT_TRUE(w.RunUntil([&] { return client->hand.juNum == 1; }));
     ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount > 0; }));
     ExpectHeadsSeen(client, "in the hand");
     EXPECT_FALSE(m.vcap1.Visible());
@@ -155,7 +156,7 @@ TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys)
     }
 
     // F3 on the table: a whisper to the left player, which the bot of that seat receives.
-    const std::string left = client->dispatch.PlayerInfo[1].NickName;
+    const std::string left = client->roster.PlayerInfo[1].NickName;
     m.Pic1.SetFocus();
     m.DispatchKeyDown(114, 0);
     w.Run(200);
@@ -166,7 +167,7 @@ TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys)
     m.Chat.SetFocus();
     m.DispatchKeyDown(116, 0);
     w.Run(200);
-    EXPECT_EQ(m.Chat.Text(), "你对" + client->dispatch.PlayerInfo[3].NickName + "说 ：");
+    EXPECT_EQ(m.Chat.Text(), "你对" + client->roster.PlayerInfo[3].NickName + "说 ：");
     // F6 three times: the left, the across and the right player's card in turn, each in place
     // of the one before.
     m.Pic1.SetFocus();
@@ -174,15 +175,15 @@ TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys)
         m.DispatchKeyDown(117, 0);
         w.Run(200);
         EXPECT_TRUE(client->Information.Visible()) << side;
-        EXPECT_EQ(client->Information.Inf[0].Caption(), client->dispatch.PlayerInfo[side].NickName)
+        EXPECT_EQ(client->Information.Inf[0].Caption(), client->roster.PlayerInfo[side].NickName)
             << side;
     }
-    EXPECT_EQ(client->dispatch.PlayerInfo[1].NickName, left);
+    EXPECT_EQ(client->roster.PlayerInfo[1].NickName, left);
     // The card stays into the next hand and goes when that hand ends.
-    ASSERT_TRUE(w.RunUntil([&] { return client->dispatch.juNum == 2; }));
+    ASSERT_TRUE(w.RunUntil([&] { return client->hand.juNum == 2; }));
     ASSERT_TRUE(w.RunUntil([&] { return client->table.custom[0].ConcealedCount > 0; }));
     EXPECT_TRUE(client->Information.Visible());
-    ASSERT_TRUE(w.RunUntil([&] { return client->dispatch.HandPlaying == 0; }));
+    ASSERT_TRUE(w.RunUntil([&] { return client->hand.HandPlaying == 0; }));
     EXPECT_FALSE(client->Information.Visible());
     EXPECT_FALSE(client.Ended());
 }

@@ -10,14 +10,15 @@
 #include "connection/flags.h"
 #include "connection/seat_bits.h"
 #include "connection/state.h"
-#include "dispatch/state.h"
 #include "restore/state.h"
 #include "server_fixture.h"
 #include "settlement/score_form.h"
 #include "support/scene.h"
+#include "table/hand_state.h"
 #include "table/places.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 
 namespace practice_test {
@@ -93,8 +94,8 @@ TEST(PracticeWithTheClient, TheLobbysReconnectMidHandBringsTheClientBackToAClear
     const Client& c = *client;
     // The last second of the player's clock.
     ASSERT_TRUE(w.RunUntil([&] {
-        return IsOn(c.dispatch.OwnTurnCountdown) && IsOn(c.net.TickFlag[SlotActionCountdown]) &&
-               c.dispatch.ActionCountdown == 1;
+        return IsOn(c.turn.OwnTurnCountdown) && IsOn(c.net.TickFlag[SlotActionCountdown]) &&
+               c.turn.ActionCountdown == 1;
     }));
     lobby.PostTo(client->main.Handle(), 0x16);
     const plat::Millis asked = w.loop.Now();
@@ -178,7 +179,7 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
         if (v == (c.table.WallBack + 1) % kTileImages) break;
     }
     EXPECT_EQ(standing, remaining);
-    EXPECT_EQ(c.dispatch.GameRunning, -1);
+    EXPECT_EQ(c.hand.GameRunning, -1);
 
     // Then at each of the player's turns to the hand's end, once the client has taken the turn:
     // the seats' tiles and the standing wall are the game's, as a client that followed the hand
@@ -187,7 +188,7 @@ TEST(PracticeWithTheClient, AClientRestoredMidHandHoldsTheGamesTableAndPlaysOn) 
     auto onOwnTurn = [&] {
         return game.CurrentPhase() == practice::Phase::Turn && game.Active() == 0 &&
                host.Player() != nullptr && host.Player()->Waiting() == 0 &&
-               IsOn(c.dispatch.OwnTurnCountdown) && IsOn(c.table.ClaimOffered);
+               IsOn(c.turn.OwnTurnCountdown) && IsOn(c.table.ClaimOffered);
     };
     const std::string ends = "table 1: hand 1 ends";
     int turns = 0;

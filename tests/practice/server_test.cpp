@@ -7,6 +7,7 @@
 #include "options.h"
 #include "platform/net/http_fetch.h"
 #include "server_fixture.h"
+#include "table/hand_state.h"
 
 namespace practice_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chat/talk_form.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "props/chests.h"
 #include "props/plugin_lifecycle.h"
 #include "props/prop_host.h"
@@ -114,7 +114,7 @@ PrizeTexts Prizes(std::vector<std::pair<int, std::pair<std::string, std::string>
 // full second without touching the result label; the gold counts up, the chest goes home, and
 // the settlement books the gold once.
 TEST_F(Chests, AnOwnChestClickedOpensAtOnceAndTheSettlementFollows) {
-    const double coins = c().dispatch.PlayerInfo[0].Coins;
+    const double coins = c().roster.PlayerInfo[0].Coins;
     ResultsReady({300, 0, 0, 0}, Prizes({{0, {"我：", "获得喇叭"}}}),
                  {"宝箱：300金币00000255", "", "", ""});
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -160,9 +160,9 @@ TEST_F(Chests, AnOwnChestClickedOpensAtOnceAndTheSettlementFollows) {
     EXPECT_TRUE(c().Score.Visible());
     EXPECT_EQ(plugin->shownNext, std::vector<bool>{false});
     EXPECT_FALSE(label.Visible());
-    EXPECT_EQ(c().dispatch.PlayerInfo[0].Coins, coins + 300);
+    EXPECT_EQ(c().roster.PlayerInfo[0].Coins, coins + 300);
     t().AdvanceSeconds(2.0);
-    EXPECT_EQ(c().dispatch.PlayerInfo[0].Coins, coins + 300);
+    EXPECT_EQ(c().roster.PlayerInfo[0].Coins, coins + 300);
     EXPECT_EQ(plugin->shownNext, std::vector<bool>{false});
 }
 

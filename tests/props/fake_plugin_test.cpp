@@ -20,6 +20,7 @@
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "window/main_form.h"
 
@@ -207,7 +208,7 @@ TEST(FakePlugin, ItsPacketsAfterAHandsEndLeaveWhenTheNextHandStarts) {
     plugin.scoreReady = 1;
     t.AdvanceTicks(2);
     ASSERT_TRUE(c.Score.Visible());
-    ASSERT_EQ(c.dispatch.GameRunning, 0);
+    ASSERT_EQ(c.hand.GameRunning, 0);
     plugin.items = {{2, "", propAction(3088)}};
     t.AdvanceTicks(6);
     EXPECT_TRUE(plugin.items.empty());

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "chat/talk_form.h"
-#include "dispatch/state.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/render/screenshots.h"
 #include "props/plugin_lifecycle.h"
@@ -237,7 +236,7 @@ TEST(InitProp, ALibraryCountingTheLargestNumberOfItemsHoldsNoTick) {
         Install(t, TestLibrary("c-plugin"));
         c.props->SetSwitch(1);
         c.props->SetInitParam(k.initParam);
-        c.dispatch.LoggedIn = -1;
+        c.net.LoggedIn = -1;
         c.props->PlayerInfo(true);
         ASSERT_EQ(PropsOf(c).Prop_GameDllState, 2);
         plat::render::HeadlessPresenter presenter(*t.tc->app);

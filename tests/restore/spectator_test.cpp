@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/sound/recording_sound.h"
 #include "restore/restore_fixture.h"
 #include "restore/state.h"
@@ -72,17 +72,17 @@ TEST_P(Watching, TheWatchedTableIsSeatedRoundTheWatchedPlayer) {
         const test::Player& p = *kWatchedPlayers[BitIndexOf(bit)];
         EXPECT_EQ(seat(side).SeatBit, bit);
         EXPECT_EQ(seat(side).name, p.account);
-        EXPECT_EQ(cl.dispatch.PlayerInfo[side].NickName, p.nickName);
-        EXPECT_EQ(cl.dispatch.PlayerInfo[side].VoiceVariant, p.sex == 0 ? 2 : 3);
+        EXPECT_EQ(cl.roster.PlayerInfo[side].NickName, p.nickName);
+        EXPECT_EQ(cl.roster.PlayerInfo[side].VoiceVariant, p.sex == 0 ? 2 : 3);
         EXPECT_EQ(m().Nid[side].Caption(), "[" + p.title + "] " + p.nickName);
         EXPECT_EQ(cl.Score.ID[side].Caption(), p.nickName);
-        EXPECT_EQ(cl.dispatch.RoundSeats[side].name, p.nickName);
+        EXPECT_EQ(cl.roster.RoundSeats[side].name, p.nickName);
         // The head: the figure code's second character less one, five on for "w". The fourth
         // message's seat panel, unless it is the watched player's, is then filled by the seat
         // panels' own rule (the number less one, ten on for "w").
         const std::map<std::string, std::string> heads = {
             {"alice", "6"}, {"bob", "0"}, {"player1", "2"}, {"carol", watched() == 8 ? "5" : "19"}};
-        EXPECT_EQ(cl.dispatch.RoundSeats[side].PicIndex, heads.at(p.account));
+        EXPECT_EQ(cl.roster.RoundSeats[side].PicIndex, heads.at(p.account));
         EXPECT_EQ(seat(side).DealerFlag, bit == 1 ? -1 : 0);
     }
     // The wall break of the dealer's side and the dice; the whole wall stands.
@@ -232,7 +232,7 @@ TEST_P(Watching, AFigureCodeWithoutAHeadAndDiceOfAnySign) {
         ASSERT_FALSE(Ended());
         EXPECT_TRUE(c().restore.TableLive);
         for (int side = 0; side < 4; ++side)
-            EXPECT_EQ(c().dispatch.RoundSeats[side].PicIndex, "0") << side;
+            EXPECT_EQ(c().roster.RoundSeats[side].PicIndex, "0") << side;
         EXPECT_GE(c().table.WallFront, 0);
         EXPECT_LT(c().table.WallFront, 144);
         EXPECT_EQ(c().table.WallFront % 2, 0);

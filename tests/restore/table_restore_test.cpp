@@ -7,13 +7,13 @@
 #include <string>
 
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "platform/raster/blit.h"
 #include "restore/restore_fixture.h"
 #include "restore/restore_pools.h"
 #include "restore/state.h"
 #include "settlement/score_form.h"
 #include "support/staging.h"
+#include "table/hand_state.h"
 #include "table/places.h"
 #include "table/state.h"
 #include "window/main_form.h"
@@ -80,12 +80,12 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
 
     const Client& cl = c();
     EXPECT_TRUE(cl.restore.TableLive);
-    EXPECT_EQ(cl.dispatch.GameRunning, -1);
-    EXPECT_EQ(cl.dispatch.SeatPacketCount, 0);
+    EXPECT_EQ(cl.hand.GameRunning, -1);
+    EXPECT_EQ(cl.roster.SeatPacketCount, 0);
     EXPECT_EQ(cl.restore.RestoreWallCounter, 53);
     EXPECT_EQ(cl.table.WallFront, 53);
     EXPECT_EQ(cl.table.WallBack, 142);
-    EXPECT_EQ(cl.dispatch.LastRestoredWallImage, -1);
+    EXPECT_EQ(cl.hand.LastRestoredWallImage, -1);
     EXPECT_FALSE(m().WQ_Image.Visible());
     // The tiles laid and the 91 standing in the wall: every image once.
     EXPECT_EQ(VisibleTiles(), 144);
@@ -323,7 +323,7 @@ TEST_P(Restore, TheWallShownTileLiesOverTheWallEnd) {
     Restore4({3, 4, 0x23, 0x47}, s,
              {SeatTiles{{}, kOwnHand}, {{}, Hidden(13)}, {{}, Hidden(13)}, {{}, Hidden(13)}});
     const Client& cl = c();
-    EXPECT_EQ(cl.dispatch.LastRestoredWallImage, 53);
+    EXPECT_EQ(cl.hand.LastRestoredWallImage, 53);
     EXPECT_EQ(cl.restore.RestoreWallCounter, 54);
     EXPECT_EQ(VisibleTiles(), 144);
     const auto tiles = scene();
@@ -407,7 +407,7 @@ TEST_P(Restore, ARestoreAfterLivePlayStartsFromAFreshTable) {
     ASSERT_NE(c().table.PendingDiscard, 0);
     Restore4({3, 4, 0x23, 0}, s, kMelds);
     EXPECT_EQ(c().table.PendingDiscard, 0);
-    EXPECT_EQ(c().dispatch.LastRestoredWallImage, -1);
+    EXPECT_EQ(c().hand.LastRestoredWallImage, -1);
     const auto second = scene();
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].picture, second[i].picture) << second[i];

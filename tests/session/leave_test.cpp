@@ -7,6 +7,7 @@
 
 #include "chat/talk_form.h"
 #include "connection/lobby_link.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "platform/net/winsock.h"
 #include "props/state.h"
@@ -14,10 +15,12 @@
 #include "session/frm_other_exit.h"
 #include "session/leave.h"
 #include "settlement/score_form.h"
+#include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "video/state.h"
 #include "window/main_form.h"
@@ -77,7 +80,7 @@ TEST(Leave, TheLeaveDialogTellsTheServerOnceAndGivesTheScreenBack) {
         EXPECT_FALSE(c.main.TimerKeepAlive.Enabled());
         EXPECT_EQ(c.net.g_bCanRecon, 0);
         EXPECT_EQ(c.win.ButtonDisabled[2], -1);
-        EXPECT_EQ(c.dispatch.juNum, 0);
+        EXPECT_EQ(c.hand.juNum, 0);
         EXPECT_EQ(c.Talk.Text1.ListCount(), 0);
         EXPECT_FALSE(std::filesystem::exists(c.app.ProgramFolder() / "info.wq"));
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
@@ -220,8 +223,8 @@ TEST(Leave, OtherPlayerLeftDialogLeavesOrStays) {
         c.frmOtherExit.imgCancel.FireClick();
         EXPECT_FALSE(c.frmOtherExit.Loaded());
         EXPECT_EQ(c.dispatch.TableClosed, -1);
-        EXPECT_EQ(c.dispatch.GameRunning, 0);
-        EXPECT_EQ(c.dispatch.MeatBunChoice, 0);
+        EXPECT_EQ(c.hand.GameRunning, 0);
+        EXPECT_EQ(c.settle.MeatBunChoice, 0);
         EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
         EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Normal);
         EXPECT_EQ(c.main.Winsock1.State(), plat::Winsock::kConnected);
@@ -242,17 +245,17 @@ TEST(Leave, ResetEmptiesThePerTableRecords) {
     for (int side = 0; side < 4; ++side) {
         EXPECT_EQ(c.table.custom[side].name, "");
         EXPECT_EQ(c.table.custom[side].SeatBit, 0);
-        EXPECT_EQ(c.dispatch.PlayerInfo[side].NickName, "");
-        EXPECT_EQ(c.dispatch.PlayerInfo[side].Sex, 0);
-        EXPECT_EQ(c.dispatch.PlayerInfo[side].VoiceSet, "27");  // kept
-        EXPECT_EQ(c.dispatch.SeatWealth[side], 0);
+        EXPECT_EQ(c.roster.PlayerInfo[side].NickName, "");
+        EXPECT_EQ(c.roster.PlayerInfo[side].Sex, 0);
+        EXPECT_EQ(c.roster.PlayerInfo[side].VoiceSet, "27");  // kept
+        EXPECT_EQ(c.roster.SeatWealth[side], 0);
     }
     EXPECT_EQ(c.main.lbwealth.Caption(), "0");
     EXPECT_FALSE(c.main.lbwealth.Visible());
     EXPECT_FALSE(c.main.Words.Visible());
     EXPECT_FALSE(c.Score.Visible());
-    EXPECT_EQ(c.dispatch.RosterComplete, 0);
-    EXPECT_EQ(c.dispatch.SeatedCount, 0);
+    EXPECT_EQ(c.roster.RosterComplete, 0);
+    EXPECT_EQ(c.roster.SeatedCount, 0);
     EXPECT_EQ(c.main.Sysmsg[0].ListCount(), 0);
     EXPECT_EQ(c.net.LoginPending, 0);
     for (int slot : {0, 1, 2, 3, 5, 6, 7, 9})

@@ -3,7 +3,6 @@
 
 #include "chat/talk_form.h"
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "props/state.h"
 #include "session/frm_exit.h"
 #include "session/frm_reconnect.h"
@@ -11,6 +10,7 @@
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/turn_state.h"
 #include "video/state.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -71,11 +71,11 @@ TEST(Lifecycle, RestoringBringsTheWindowBackAndTheLobbyDown) {
     Restore(c);
     EXPECT_GT(c.main.Stacking(), other.Stacking());
     EXPECT_FALSE(c.main.Topmost());
-    EXPECT_EQ(c.dispatch.CountdownDefault, 8);  // also where the command line had set 10
+    EXPECT_EQ(c.turn.CountdownDefault, 8);  // also where the command line had set 10
     EXPECT_EQ(c.win.BossKeyUsed, 0);
     EXPECT_TRUE(c.main.Chat.HasFocus());
     EXPECT_EQ(wc.lobby.Minimizes(), minimizes + 1);
-    EXPECT_EQ(c.dispatch.TimeoutCount, 0);
+    EXPECT_EQ(c.turn.TimeoutCount, 0);
     EXPECT_EQ(p.fixed, 1);
 }
 

@@ -5,7 +5,6 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
 #include "session/frm_reconnect.h"
 #include "session/reconnect.h"
 #include "support/staging.h"
@@ -49,7 +48,7 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     EXPECT_EQ(c.frmReconnect.Opacity(), 200);
     EXPECT_EQ(c.frmReconnect.GetPicture().WidthPx(), 277);
     EXPECT_EQ(c.frmReconnect.GetPicture().HeightPx(), 200);
-    EXPECT_EQ(c.dispatch.LoggedIn, 0);
+    EXPECT_EQ(c.net.LoggedIn, 0);
     EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
     plat::Millis loaded = wc.world.Loop().Now();
     MessageRecord queued;
@@ -79,8 +78,8 @@ TEST(Reconnect, TheConnectionIsWonBackWhenTheServerReturns) {
     EXPECT_EQ(wc.Sent()[0].bytes, expected);
 
     wc.Send(Accepted(9, 9));
-    ASSERT_TRUE(wc.world.RunUntil([&] { return c.dispatch.LoggedIn == -1; }));
-    EXPECT_EQ(c.dispatch.Reconnecting, -1);
+    ASSERT_TRUE(wc.world.RunUntil([&] { return c.net.LoggedIn == -1; }));
+    EXPECT_EQ(c.net.Reconnecting, -1);
     EXPECT_EQ(c.main.Sysmsg[0].List(0), "正在重连服务器，请等待...！");
     EXPECT_EQ(c.net.EchoToken[0], 7);  // a reconnect result keeps the token
 

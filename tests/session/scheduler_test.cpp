@@ -5,14 +5,16 @@
 
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
-#include "dispatch/state.h"
 #include "props/state.h"
+#include "session/state.h"
 #include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "support/recording_plugin.h"
 #include "support/staging.h"
 #include "support/table_client.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/state.h"
 #include "window/anigif/uc_ani_gif.h"
 #include "window/main_form.h"
@@ -172,11 +174,11 @@ TEST(Scheduler, SilenceDuringAHandLeavesTheTableAfter5000Runs) {
     // The slot runs every second tick: 4999 runs take about 500 s.
     plat::Millis start = cc.world.Loop().Now();
     ASSERT_TRUE(
-        cc.world.RunUntil([&] { return c.net.SilentTicks == 4999; }, Seconds(600), Ticks(1)));
+        cc.world.RunUntil([&] { return c.session.SilentTicks == 4999; }, Seconds(600), Ticks(1)));
     EXPECT_NEAR(cc.world.Loop().Now() - start, 499900, 100);
     EXPECT_EQ(cc.lobby.Restores(), restores);
     cc.AdvanceTicks(2);
-    EXPECT_EQ(c.net.SilentTicks, 0);
+    EXPECT_EQ(c.session.SilentTicks, 0);
     EXPECT_EQ(c.main.Sysmsg[0].List(0), "已经与服务器断开连接，请重新入座！");
     EXPECT_EQ(cc.lobby.Restores(), restores + 1);
     EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
@@ -190,7 +192,7 @@ TEST(Scheduler, SilenceWithoutAHandIsNoLoss) {
     test::SetHandRunning(c, false);
     test::SwitchSlot(c, SlotReceive, true);
     cc.AdvanceSeconds(600);
-    EXPECT_EQ(c.net.SilentTicks, 0);
+    EXPECT_EQ(c.session.SilentTicks, 0);
     EXPECT_NE(c.main.GetWindowState(), plat::WindowState::Minimized);
 }
 
@@ -215,7 +217,7 @@ TEST(Scheduler, ConnectionWatchHandsOverToReconnectingOrKeepsWatching) {
         Client& c = cc.c();
         cc.conn().Close();
         cc.AdvanceTicks(4);
-        EXPECT_EQ(c.dispatch.LoggedIn, 0);
+        EXPECT_EQ(c.net.LoggedIn, 0);
         EXPECT_EQ(c.net.TickFlag[SlotConnectionWatch], 0);
         EXPECT_FALSE(cc.Ended());
     }
@@ -249,10 +251,10 @@ TEST(Scheduler, OwnCountdownRunsOutAndPressesTheBossKeyAfterTheLimit) {
         test::GiveOwnTurn(c, 3);
         cc.AdvanceSeconds(5);
         EXPECT_EQ(c.net.TickFlag[SlotActionCountdown], 0);
-        EXPECT_EQ(c.dispatch.ActionState, 3);
-        EXPECT_EQ(c.dispatch.TimeoutCount, round);
+        EXPECT_EQ(c.turn.ActionState, 3);
+        EXPECT_EQ(c.turn.TimeoutCount, round);
         // The boss key of the second round leaves the countdowns starting from 0.
-        EXPECT_EQ(c.dispatch.ActionCountdown, round == 1 ? 8 : 0);
+        EXPECT_EQ(c.turn.ActionCountdown, round == 1 ? 8 : 0);
     }
     // F1 goes to the plug-in, then is pressed on the table, whose boss key passes it on too.
     EXPECT_EQ(plugin.keys, (std::vector<int16_t>{112, 112}));
@@ -273,7 +275,7 @@ TEST(Scheduler, TimeoutLimitZeroNeverPressesTheBossKey) {
         test::SetTurnAnswer(c, test::TurnAnswer::Clicked);
         cc.world.Advance(Seconds(1) + Ticks(2));
     }
-    EXPECT_EQ(c.dispatch.TimeoutCount, 4);
+    EXPECT_EQ(c.turn.TimeoutCount, 4);
     EXPECT_TRUE(plugin.keys.empty());
 }
 
@@ -296,8 +298,8 @@ TEST(Scheduler, AnotherSeatsCountdownHidesTheClockAtZero) {
     EXPECT_FALSE(c.main.Number.Visible());
     EXPECT_FALSE(c.main.Time_Img.Visible());
     EXPECT_EQ(c.net.TickFlag[SlotActionCountdown], 0);
-    EXPECT_EQ(c.dispatch.ActionCountdown, 8);
-    EXPECT_EQ(c.dispatch.TimeoutCount, 0);
+    EXPECT_EQ(c.turn.ActionCountdown, 8);
+    EXPECT_EQ(c.turn.TimeoutCount, 0);
 }
 
 TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
@@ -316,7 +318,7 @@ TEST(Scheduler, CountdownKeepsRunningAcrossMidnight) {
     test::SetLoggedIn(c);
     test::GiveOtherSeatsTurn(c, 10);
     cc.world.Advance(Seconds(5) + Ticks(1));
-    EXPECT_EQ(c.dispatch.ActionCountdown, 5);
+    EXPECT_EQ(c.turn.ActionCountdown, 5);
 }
 
 TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
@@ -331,7 +333,7 @@ TEST(Scheduler, ReadyCountdownSendsReadyAndResetsOnlyOnce) {
         test::StartReadyCountdown(c, 1);
         cc.world.Advance(Seconds(2) + Ticks(2));
         EXPECT_EQ(c.net.TickFlag[SlotReadyCountdown], 0);
-        EXPECT_EQ(c.dispatch.HandResetDone, -1);
+        EXPECT_EQ(c.hand.HandResetDone, -1);
         EXPECT_EQ(c.win.ButtonDisabled[2], resetDone == 0 ? -1 : 0);
     }
     auto ready = cc.Sent(16);

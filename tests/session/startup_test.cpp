@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 
+#include "commands/video_setting.h"
+#include "connection/roster_state.h"
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
@@ -14,6 +16,7 @@
 #include "support/files.h"
 #include "support/world.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/state.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -95,7 +98,7 @@ TEST(Startup, FieldsOfAFifteenFieldLine) {
     EXPECT_EQ(n.LobbyCaption, "Hall");
     EXPECT_EQ(n.WindowCaption, "我的桌");
     EXPECT_EQ(tc->main.Caption(), "我的桌");
-    EXPECT_EQ(tc->dispatch.CountdownDefault, 10);
+    EXPECT_EQ(tc->turn.CountdownDefault, 10);
     EXPECT_EQ(PropsOf(*tc).Prop_swicth, 3);
     EXPECT_EQ(PropsOf(*tc).PropInitParam, -2);
     EXPECT_FALSE(Spectating(*tc));
@@ -113,6 +116,8 @@ TEST(Startup, TwelveFieldLineLeavesTheRestAtStartValues) {
     EXPECT_EQ(PropsOf(*tc).Prop_swicth, 0);
     EXPECT_EQ(PropsOf(*tc).PropInitParam, 0);
     EXPECT_EQ(tc->net.LobbyCaption, "Hall");
+    // The dispatcher starts with the continue prompt armed.
+    EXPECT_EQ(tc->dispatch.ContinuePromptArmed, -1);
 }
 
 TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
@@ -124,7 +129,7 @@ TEST(Startup, SpectatorLineConnectsDirectlyAndKeepsTheWatchedNumber) {
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     EXPECT_TRUE(Spectating(*tc));
     EXPECT_EQ(tc->net.ConnectMode, 0);
-    EXPECT_DOUBLE_EQ(tc->dispatch.PlayerInfo[0].UserId, 123456.0);
+    EXPECT_DOUBLE_EQ(tc->roster.PlayerInfo[0].UserId, 123456.0);
     EXPECT_EQ(tc->main.Location.Caption(), "二号桌");
     ASSERT_TRUE(w.RunUntil(
         [&] { return server.ConnectionCount() == 1 && server.Last().Received().size() == 272; }));
@@ -140,7 +145,7 @@ TEST(Startup, CaptionModeOffLooksTheLobbyUpByTheFixedCaption) {
     EXPECT_EQ(first.Restores(), 1);  // the start-up's restore still uses field 12
     EXPECT_EQ(tc->net.LobbyCaption, "沃丘山庄");
     EXPECT_NE(tc->main.Caption(), "Ignored");
-    EXPECT_EQ(tc->dispatch.CountdownDefault, 8);
+    EXPECT_EQ(tc->turn.CountdownDefault, 8);
 }
 
 struct LocationCase {

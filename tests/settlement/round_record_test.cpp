@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/text.h"
 #include "props/state.h"
 #include "settlement/hero_form.h"
@@ -268,7 +268,7 @@ TEST_F(History, ADamagedFileShowsWhatCanBeRead) {
 }
 
 TEST_F(History, LineBreaksInANameOrALineStayInsideTheirValue) {
-    const std::string head1 = c().dispatch.RoundSeats[1].PicIndex;
+    const std::string head1 = c().roster.RoundSeats[1].PicIndex;
     test::SetRoundSeat(c(), 1, "甲\r\n[juNum:2]\r\nname( 1 )=乙", head1);
     Hand(1, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
     c().Score.State[4].AddItem("a\nb");

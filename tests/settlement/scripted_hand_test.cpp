@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "connection/lobby_link.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
@@ -58,12 +59,12 @@ TEST_F(SettlementTest, TwoHandsAtOneTableEndInTheirPanelsAndInTheHistory) {
     EXPECT_TRUE(score.Visible());
     EXPECT_EQ(m.Cash[0].Caption(), "1200金币");
     EXPECT_EQ(m.Cash[2].Caption(), "1600金币");
-    const PlayerRecord& own = c().dispatch.PlayerInfo[0];
+    const PlayerRecord& own = c().roster.PlayerInfo[0];
     EXPECT_EQ(own.WinCount, 1);
     EXPECT_EQ(own.LossCount, 1);
-    EXPECT_EQ(c().dispatch.PlayerInfo[2].WinCount, 1);
-    EXPECT_EQ(c().dispatch.PlayerInfo[2].LossCount, 1);
-    EXPECT_EQ(c().dispatch.PlayerInfo[1].LossCount, 1);  // hand 2 does not count for side 1
+    EXPECT_EQ(c().roster.PlayerInfo[2].WinCount, 1);
+    EXPECT_EQ(c().roster.PlayerInfo[2].LossCount, 1);
+    EXPECT_EQ(c().roster.PlayerInfo[1].LossCount, 1);  // hand 2 does not count for side 1
     EXPECT_EQ(hero.Num.Items(), (std::vector<std::string>{"           1", "           2"}));
     EXPECT_EQ(hero.Grade[0].Items(), (std::vector<std::string>{"     1200金币", "    -1000金币"}));
     EXPECT_EQ(hero.sumScore[0].Caption(), "200金币");

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/text.h"
 #include "platform/render/headless_presenter.h"
 #include "props/state.h"
@@ -16,7 +16,9 @@
 #include "settlement_fixture.h"
 #include "support/recording_plugin.h"
 #include "support/screenshots.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
@@ -334,7 +336,7 @@ TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
     test::SetWealthFactorText(c(), k.doubling.wealthText);
     test::SetWinner(c(), k.winnerSide);
     Settle(k.sides);
-    const DispatchState& d = c().dispatch;
+    const RosterState& d = c().roster;
 
     ScoreForm& score = c().Score;
     HeroForm& hero = c().Hero;
@@ -374,7 +376,7 @@ TEST_P(SettlementPanel, ShowsTheBreakdownTheCoinsAndTheFigures) {
         EXPECT_EQ(score.Tou[side].GetPicture().Source(),
                   ResourceLabel("GIF", c().win.AvatarPictureIds[3 * side]));
     }
-    EXPECT_EQ(d.MeatBunChoice, k.meatBun);
+    EXPECT_EQ(c().settle.MeatBunChoice, k.meatBun);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, SettlementPanel, ::testing::ValuesIn(kCases));
@@ -483,11 +485,11 @@ TEST_F(SettlementTest, TheNextHandIsPromptedAndCountedDown) {
     EXPECT_EQ(m.Sysmsg[0].Items(), std::vector<std::string>{"请点击【继续】按钮继续游戏！"});
     EXPECT_EQ(m.Sysmsg[1].Items(), std::vector<std::string>{"游戏将在15秒内开始"});
     EXPECT_EQ(c().win.ButtonDisabled[2], 0);
-    EXPECT_EQ(c().dispatch.GameRunning, 0);
-    EXPECT_EQ(c().dispatch.HandResetDone, 0);
+    EXPECT_EQ(c().hand.GameRunning, 0);
+    EXPECT_EQ(c().hand.HandResetDone, 0);
     EXPECT_EQ(c().net.TickFlag[SlotActionCountdown], 0);
     EXPECT_EQ(c().net.TickFlag[SlotReadyCountdown], -1);
-    EXPECT_EQ(c().dispatch.ActionCountdown, 15);
+    EXPECT_EQ(c().turn.ActionCountdown, 15);
     EXPECT_EQ(m.Number.Caption(), "15");
     EXPECT_EQ(m.Number.ForeColor(), plat::Rgb(0, 255, 0));
     EXPECT_TRUE(m.Number.Visible());
@@ -541,7 +543,7 @@ TEST_F(SettlementTest, ThePluginsResultsFollowTheFinalScoreInTheirColours) {
     // The gold counts in everything written after the main list's final score.
     EXPECT_EQ(c().settle.HandScore[2], 340);
     EXPECT_EQ(c().settle.SessionScore[2], 340);
-    EXPECT_EQ(c().dispatch.PlayerInfo[2].Coins, 1340);
+    EXPECT_EQ(c().roster.PlayerInfo[2].Coins, 1340);
     EXPECT_EQ(c().main.Cash[2].Caption(), "1340金币");
     EXPECT_EQ(Items(6), std::vector<std::string>{"最终分：340金币"});
     EXPECT_EQ(c().Hero.Grade[2].Items(), std::vector<std::string>{"      340金币"});
@@ -570,7 +572,7 @@ TEST_F(SettlementTest, AnUnloadOfThePluginWaitsForTheEndOfTheSettlement) {
 }
 
 TEST_F(SettlementTest, HeadsLevelsAndCountsOfTheSeats) {
-    const DispatchState& d = c().dispatch;
+    const RosterState& d = c().roster;
     // A head index that is none of the twenty heads shows the first.
     const char* heads[] = {"4", "", "25", "x"};
     for (int side = 0; side < 4; ++side)

@@ -3,11 +3,15 @@
 #include "chat/state.h"
 #include "client/client.h"
 #include "connection/flags.h"
+#include "connection/roster_state.h"
 #include "connection/tick_counts.h"
 #include "dispatch/state.h"
 #include "restore/state.h"
+#include "session/state.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "video/state.h"
 #include "window/state.h"
 
@@ -21,11 +25,11 @@ int16_t Flag(bool on) {
 }  // namespace
 
 void SetLoggedIn(Client& c, bool loggedIn) {
-    c.dispatch.LoggedIn = Flag(loggedIn);
+    c.net.LoggedIn = Flag(loggedIn);
 }
 
 void SetCountdownDefault(Client& c, int16_t seconds) {
-    c.dispatch.CountdownDefault = seconds;
+    c.turn.CountdownDefault = seconds;
 }
 
 void SetSpectating(Client& c, bool spectating) {
@@ -37,7 +41,7 @@ void SetEchoToken(Client& c, EchoBytes token) {
 }
 
 void SetReconnected(Client& c, bool reconnected) {
-    c.dispatch.Reconnecting = Flag(reconnected);
+    c.net.Reconnecting = Flag(reconnected);
 }
 
 void SetReconnectId(Client& c, int32_t id) {
@@ -54,7 +58,7 @@ void SwitchSlot(Client& c, TickSlot slot, bool on) {
 }
 
 void SetSilentRuns(Client& c, int32_t runs) {
-    c.net.SilentTicks = runs;
+    c.session.SilentTicks = runs;
 }
 
 void SetSeatBit(Client& c, int side, uint8_t seatBit) {
@@ -92,7 +96,7 @@ void NameSeats(Client& c, const std::array<std::string, 4>& accounts) {
 }
 
 void SetNickName(Client& c, int side, const std::string& nickName) {
-    c.dispatch.PlayerInfo[side].NickName = nickName;
+    c.roster.PlayerInfo[side].NickName = nickName;
 }
 
 void SetNickNames(Client& c, const std::array<std::string, 4>& nickNames) {
@@ -101,15 +105,15 @@ void SetNickNames(Client& c, const std::array<std::string, 4>& nickNames) {
 }
 
 void SetSeatedCount(Client& c, int16_t seated) {
-    c.dispatch.SeatedCount = seated;
+    c.roster.SeatedCount = seated;
 }
 
 void SetRosterComplete(Client& c, bool complete) {
-    c.dispatch.RosterComplete = Flag(complete);
+    c.roster.RosterComplete = Flag(complete);
 }
 
 void SetSeatPacketCount(Client& c, int16_t count) {
-    c.dispatch.SeatPacketCount = count;
+    c.roster.SeatPacketCount = count;
 }
 
 void MarkDealer(Client& c, int side) {
@@ -119,32 +123,32 @@ void MarkDealer(Client& c, int side) {
 
 void SetPreviousTable(Client& c, const std::array<std::string, 3>& accounts) {
     for (size_t k = 0; k < accounts.size(); ++k)
-        c.dispatch.PreviousTableNames[static_cast<int>(k)] = accounts[k];
+        c.roster.PreviousTableNames[static_cast<int>(k)] = accounts[k];
 }
 
 void SetChangedSeatCount(Client& c, int16_t changed) {
-    c.dispatch.ChangedSeatCount = changed;
+    c.roster.ChangedSeatCount = changed;
 }
 
 void SetWealthMultiplier(Client& c, int32_t multiple) {
-    c.dispatch.WealthMultiplier = multiple;
+    c.roster.WealthMultiplier = multiple;
 }
 
 void SetSeatWealth(Client& c, int side, int32_t wealth) {
-    c.dispatch.SeatWealth[side] = wealth;
+    c.roster.SeatWealth[side] = wealth;
 }
 
 void SetCoins(Client& c, int side, double coins) {
-    c.dispatch.PlayerInfo[side].Coins = coins;
+    c.roster.PlayerInfo[side].Coins = coins;
 }
 
 void SetPoints(Client& c, int side, double points) {
-    c.dispatch.PlayerInfo[side].Points = points;
+    c.roster.PlayerInfo[side].Points = points;
 }
 
 void SetWinLoss(Client& c, int side, int32_t wins, int32_t losses) {
-    c.dispatch.PlayerInfo[side].WinCount = wins;
-    c.dispatch.PlayerInfo[side].LossCount = losses;
+    c.roster.PlayerInfo[side].WinCount = wins;
+    c.roster.PlayerInfo[side].LossCount = losses;
 }
 
 void GiveVoice(PlayerRecord& p, const std::string& set, const std::string& part, uint8_t sex) {
@@ -159,23 +163,23 @@ void SetVoiceSet(PlayerRecord& p, const std::string& set) {
 }
 
 void SaveVoicePart(Client& c, int side, const std::string& part) {
-    c.dispatch.SavedVoiceParts[side] = part;
+    c.roster.SavedVoiceParts[side] = part;
 }
 
 void SetRoundSeat(Client& c, int side, const std::string& name, const std::string& picIndex) {
-    c.dispatch.RoundSeats[side] = {name, picIndex};
+    c.roster.RoundSeats[side] = {name, picIndex};
 }
 
 void SetHandRunning(Client& c, bool running) {
-    c.dispatch.GameRunning = Flag(running);
+    c.hand.GameRunning = Flag(running);
 }
 
 void SetHandPlaying(Client& c, bool playing) {
-    c.dispatch.HandPlaying = Flag(playing);
+    c.hand.HandPlaying = Flag(playing);
 }
 
 void SetHandNumber(Client& c, int16_t number) {
-    c.dispatch.juNum = number;
+    c.hand.juNum = number;
 }
 
 void SetFirstHandStarted(Client& c, bool started) {
@@ -191,7 +195,7 @@ void MarkTablePrepared(Client& c) {
 }
 
 void SetDiceDoubling(Client& c, bool doubled) {
-    c.dispatch.DiceMultiplier = doubled ? 1 : 0;
+    c.hand.DiceMultiplier = doubled ? 1 : 0;
 }
 
 void ArmContinuePrompt(Client& c, bool armed) {
@@ -199,11 +203,11 @@ void ArmContinuePrompt(Client& c, bool armed) {
 }
 
 void SetSpecialTile(Client& c, int16_t code) {
-    c.dispatch.SpecialTile = code;
+    c.hand.SpecialTile = code;
 }
 
 void SetLastDiscarder(Client& c, uint8_t seatBit) {
-    c.dispatch.LastDiscarderSeat = seatBit;
+    c.hand.LastDiscarderSeat = seatBit;
 }
 
 void SetDiscarderSide(Client& c, int16_t side) {
@@ -215,14 +219,14 @@ void SetTableLive(Client& c, bool live) {
 }
 
 void SetRestoredWallImage(Client& c, int16_t image) {
-    c.dispatch.LastRestoredWallImage = image;
+    c.hand.LastRestoredWallImage = image;
 }
 
 void PeekWall(Client& c, const std::array<int16_t, 5>& images, const std::array<int16_t, 5>& tiles,
               uint8_t count) {
-    static_cast<std::array<int16_t, 5>&>(c.dispatch.WallPeekImages) = images;
-    static_cast<std::array<int16_t, 5>&>(c.dispatch.WallPeekTiles) = tiles;
-    c.dispatch.WallPeekCount = count;
+    static_cast<std::array<int16_t, 5>&>(c.hand.WallPeekImages) = images;
+    static_cast<std::array<int16_t, 5>&>(c.hand.WallPeekTiles) = tiles;
+    c.hand.WallPeekCount = count;
 }
 
 void SetWallEnds(Client& c, int16_t front, int16_t back) {
@@ -247,7 +251,7 @@ void SetWinner(Client& c, int16_t side) {
 }
 
 void SetMeatBunChoice(Client& c, int16_t choice) {
-    c.dispatch.MeatBunChoice = choice;
+    c.settle.MeatBunChoice = choice;
 }
 
 void BlinkDiscard(Client& c, int16_t image, int16_t blinks) {
@@ -291,7 +295,7 @@ void SetHandScore(Client& c, int side, double score) {
 }
 
 void SetWealthFactorText(Client& c, const std::string& text) {
-    c.dispatch.WealthFactorText = text;
+    c.hand.WealthFactorText = text;
 }
 
 void SetSessionScore(Client& c, int side, double score) {
@@ -299,49 +303,47 @@ void SetSessionScore(Client& c, int side, double score) {
 }
 
 void SetOwnTing(Client& c, bool ting) {
-    c.dispatch.OwnTing = Flag(ting);
+    c.turn.OwnTing = Flag(ting);
 }
 
 void SetClaimSent(Client& c, bool sent) {
-    c.dispatch.ClaimSent = Flag(sent);
+    c.turn.ClaimSent = Flag(sent);
 }
 
 void SetHandResetDone(Client& c, bool done) {
-    c.dispatch.HandResetDone = Flag(done);
+    c.hand.HandResetDone = Flag(done);
 }
 
 void GiveOwnTurn(Client& c, int16_t seconds) {
-    DispatchState& d = c.dispatch;
-    d.ActionCountdown = seconds;
-    d.OwnTurnCountdown = On;
-    d.ActionState = 0;
+    c.turn.ActionCountdown = seconds;
+    c.turn.OwnTurnCountdown = On;
+    c.turn.ActionState = 0;
     c.net.TickFlag[SlotActionCountdown] = On;
     ResetTickCount(c, SlotActionCountdown);
 }
 
 void SetTurnAnswer(Client& c, TurnAnswer answer) {
-    c.dispatch.ActionState = static_cast<int16_t>(answer);
+    c.turn.ActionState = static_cast<int16_t>(answer);
 }
 
 void GiveOtherSeatsTurn(Client& c, int16_t seconds) {
-    DispatchState& d = c.dispatch;
-    d.ActionCountdown = seconds;
-    d.OwnTurnCountdown = 0;
+    c.turn.ActionCountdown = seconds;
+    c.turn.OwnTurnCountdown = 0;
     c.net.TickFlag[SlotActionCountdown] = On;
     ResetTickCount(c, SlotActionCountdown);
 }
 
 void StartReadyCountdown(Client& c, int16_t seconds) {
-    c.dispatch.ActionCountdown = seconds;
+    c.turn.ActionCountdown = seconds;
     c.net.TickFlag[SlotReadyCountdown] = On;
 }
 
 void SetTimeoutCount(Client& c, int16_t count) {
-    c.dispatch.TimeoutCount = count;
+    c.turn.TimeoutCount = count;
 }
 
 void SetTimeoutLimit(Client& c, int16_t limit) {
-    c.dispatch.TimeoutLimit = limit;
+    c.turn.TimeoutLimit = limit;
 }
 
 void SetVideoOn(Client& c, bool on) {
@@ -409,11 +411,11 @@ void SetAdUrl(Client& c, const std::string& url) {
 }
 
 void SetKoupaiShown(Client& c, bool shown) {
-    c.dispatch.KoupaiShown = Flag(shown);
+    c.hand.KoupaiShown = Flag(shown);
 }
 
 void BlinkChatButton(Client& c, int16_t blinks) {
-    c.net.ChatBlinkCount = blinks;
+    c.chat.ChatBlinkCount = blinks;
     if (blinks == 0) return;
     c.net.TickFlag[SlotBlink] = On;
     ResetTickCount(c, SlotBlink);

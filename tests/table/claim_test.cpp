@@ -2,10 +2,10 @@
 // hide, another seat's meld and row, and the own peng laid from what its request staged.
 #include <gtest/gtest.h>
 
-#include "dispatch/state.h"
 #include "hand_driver.h"
 #include "table/places.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -99,9 +99,10 @@ TEST_P(Claims, PengOfAnotherSeatLaysTheMeldWithTheFaceDownTileNearestTheDiscarde
             EXPECT_EQ(t.picture, h.picture(down ? LyingBack(side) : TilePicture(side, 0x25))) << t;
             EXPECT_EQ(t.width, w) << t;
             EXPECT_EQ(t.height, ht) << t;
-            const TablePlace at = side == 1   ? TablePlace{hx - 5 * s * n, hy + n * (ht - 17 * s)}
-                             : side == 2 ? TablePlace{hx - n * w, hy}
-                                         : TablePlace{hx - 5 * s * n - 10 * s, hy - n * (ht - 17 * s)};
+            const TablePlace at = side == 1 ? TablePlace{hx - 5 * s * n, hy + n * (ht - 17 * s)}
+                                  : side == 2
+                                      ? TablePlace{hx - n * w, hy}
+                                      : TablePlace{hx - 5 * s * n - 10 * s, hy - n * (ht - 17 * s)};
             EXPECT_FLOAT_EQ(t.left, at.left) << t;
             EXPECT_FLOAT_EQ(t.top, at.top) << t;
         }
@@ -153,7 +154,7 @@ TEST_P(Claims, TingOfAnotherSeatLaysHisRowFaceDownWhereItStands) {
         h.Claim(side, ClaimTing);
 
         EXPECT_TRUE(h.m().imgTing[side].Visible());
-        EXPECT_EQ(h.c().dispatch.OwnTing, 0);
+        EXPECT_EQ(h.c().turn.OwnTing, 0);
         EXPECT_EQ(h.m().Words.GetPicture().Source(), Word(h.c(), kTingWord));
         EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(side, "01.wav")});
         const auto after = h.scene();
@@ -185,7 +186,7 @@ TEST_P(Claims, TheOwnTingOnlyMarksTheSeat) {
     const auto before = h.scene();
     h.Claim(0, ClaimTing);
     EXPECT_TRUE(h.m().imgTing[0].Visible());
-    EXPECT_EQ(h.c().dispatch.OwnTing, -1);
+    EXPECT_EQ(h.c().turn.OwnTing, -1);
     EXPECT_FALSE(h.m().Words.Visible());
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(h.m().Speak[i].Visible());

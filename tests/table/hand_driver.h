@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "connection/codec.h"
+#include "connection/roster_state.h"
 #include "connection/seat_bits.h"
 #include "connection/spectating.h"
 #include "connection/tick_counts.h"
 #include "dispatch/hand_start.h"
-#include "dispatch/state.h"
 #include "platform/core/loop.h"
 #include "platform/sound/recording_sound.h"
 #include "support/packets.h"
@@ -31,6 +31,7 @@
 #include "table/state.h"
 #include "table/table_reset.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -121,7 +122,7 @@ class HandDriver {
     // bits): the answer open, the offered buttons shown with their offered pictures, the own
     // discard awaited at discard size, and the countdown running.
     void OfferTurn(int16_t actions) {
-        DispatchState& d = c().dispatch;
+        TurnState& d = c().turn;
         MainForm& m = c().main;
         test::SetClaimSent(c(), false);
         d.OperationState.fill(0);
@@ -152,7 +153,7 @@ class HandDriver {
     // with sex byte 1 and voice byte 3, the others with 0 and 2.
     void GiveVoices() {
         for (int side = 0; side < 4; ++side) {
-            test::GiveVoice(c().dispatch.PlayerInfo[side], "27", std::to_string(10 * (side + 1)),
+            test::GiveVoice(c().roster.PlayerInfo[side], "27", std::to_string(10 * (side + 1)),
                             side % 2 ? 1 : 0);
         }
     }

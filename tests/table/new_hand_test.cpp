@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
-#include "dispatch/state.h"
 #include "hand_driver.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -39,10 +39,10 @@ TEST(AnimateWall, ShowsEveryStackWithTheFirstStacksPicturesAndTellsTheLobby) {
     t.GangList.Count = 3;
     t.ClaimFlaggedCount = 2;
     h.c().settle.SettlementCount = 3;
-    h.c().dispatch.WallPeekTiles[4] = 0x12;
-    h.c().dispatch.WallPeekImages[0] = 20;
-    h.c().dispatch.WallPeekCount = 5;
-    h.c().dispatch.LastRestoredWallImage = 20;
+    h.c().hand.WallPeekTiles[4] = 0x12;
+    h.c().hand.WallPeekImages[0] = 20;
+    h.c().hand.WallPeekCount = 5;
+    h.c().hand.LastRestoredWallImage = 20;
     h.forgetSounds();
     // Something that wants to run while the wall is being built.
     plat::Millis ranAt = -1;
@@ -78,10 +78,10 @@ TEST(AnimateWall, ShowsEveryStackWithTheFirstStacksPicturesAndTellsTheLobby) {
     EXPECT_EQ(t.GangList.Count, 0);
     EXPECT_EQ(t.ClaimFlaggedCount, 0);
     EXPECT_EQ(h.c().settle.SettlementCount, 0);
-    EXPECT_EQ(h.c().dispatch.WallPeekTiles[4], 0);
-    EXPECT_EQ(h.c().dispatch.WallPeekImages[0], 0);
-    EXPECT_EQ(h.c().dispatch.WallPeekCount, 0);
-    EXPECT_EQ(h.c().dispatch.LastRestoredWallImage, -1);
+    EXPECT_EQ(h.c().hand.WallPeekTiles[4], 0);
+    EXPECT_EQ(h.c().hand.WallPeekImages[0], 0);
+    EXPECT_EQ(h.c().hand.WallPeekCount, 0);
+    EXPECT_EQ(h.c().hand.LastRestoredWallImage, -1);
 }
 
 TEST(AnimateWall, WithoutALobbyWindowTheHandGoesOn) {

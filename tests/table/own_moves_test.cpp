@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "connection/flags.h"
-#include "dispatch/state.h"
 #include "hand_driver.h"
 #include "table/claim_buttons.h"
+#include "table/hand_state.h"
 #include "table/own_hand_input.h"
 #include "table/state.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -141,8 +142,8 @@ TEST_P(OwnMoves, AClickOnAHandTileDiscardsItAfterThePassUnlessTheAnswerWasSent) 
             EXPECT_NE(own.Slot[i].ImageIndex, image) << i;
 
         EXPECT_EQ(h.table().ClaimOffered, 0);
-        EXPECT_EQ(h.c().dispatch.ClaimSent, On);
-        EXPECT_EQ(h.c().dispatch.ActionState, 2);
+        EXPECT_EQ(h.c().turn.ClaimSent, On);
+        EXPECT_EQ(h.c().turn.ActionState, 2);
         EXPECT_FALSE(Counting());
         EXPECT_FALSE(h.m().Time_Img.Visible());
         EXPECT_FALSE(h.m().Number.Visible());
@@ -177,7 +178,7 @@ TEST_P(OwnMoves, AClickThatCannotDiscardChangesNothing) {
         const SeatRecord own = h.seat(0);
         const int16_t image = own.Slot[own.FirstConcealed].ImageIndex;
         const float left = h.tile(image).Left();
-        const int16_t offered = h.table().ClaimOffered, state = h.c().dispatch.ActionState;
+        const int16_t offered = h.table().ClaimOffered, state = h.c().turn.ActionState;
         const size_t before = Answers().size();
 
         Click(image);
@@ -188,8 +189,8 @@ TEST_P(OwnMoves, AClickThatCannotDiscardChangesNothing) {
         EXPECT_EQ(h.seat(0).Slot, own.Slot);
         EXPECT_FLOAT_EQ(h.tile(image).Left(), left);
         EXPECT_EQ(h.table().ClaimOffered, offered);
-        EXPECT_EQ(h.c().dispatch.ClaimSent, 0);
-        EXPECT_EQ(h.c().dispatch.ActionState, state);
+        EXPECT_EQ(h.c().turn.ClaimSent, 0);
+        EXPECT_EQ(h.c().turn.ActionState, state);
         EXPECT_TRUE(Counting());
         EXPECT_TRUE(h.m().Operation[4].Visible());
     }
@@ -232,7 +233,7 @@ TEST_P(OwnMoves, TheWaysToPass) {
         test::SetDiscardAwaited(h.c(), false);
         // The turn's countdown takes its first second; the player answers within the next.
         ASSERT_TRUE(h.t.world.RunUntil(
-            [&] { return h.c().dispatch.ActionCountdown < h.c().dispatch.CountdownDefault; },
+            [&] { return h.c().turn.ActionCountdown < h.c().turn.CountdownDefault; },
             test::Seconds(1.1), test::kTickMs));
 
         switch (k.by) {
@@ -244,16 +245,16 @@ TEST_P(OwnMoves, TheWaysToPass) {
                 break;
             case TableRightClick:
                 h.m().Pic1.FireMouseUp(plat::kLeftButton, 0, 0, 0);
-                EXPECT_EQ(h.c().dispatch.ClaimSent, 0) << "a left click passes nothing";
+                EXPECT_EQ(h.c().turn.ClaimSent, 0) << "a left click passes nothing";
                 h.m().Pic1.FireMouseUp(plat::kRightButton, 0, 0, 0);
                 break;
         }
 
-        EXPECT_EQ(h.c().dispatch.ActionState, k.stateAfter);
+        EXPECT_EQ(h.c().turn.ActionState, k.stateAfter);
         EXPECT_EQ(Counting(), k.counting);
-        EXPECT_EQ(h.c().dispatch.ActionCountdown, k.countdown);
+        EXPECT_EQ(h.c().turn.ActionCountdown, k.countdown);
         EXPECT_EQ(h.m().Number.Visible(), k.counting);
-        EXPECT_EQ(h.c().dispatch.ClaimSent, On);
+        EXPECT_EQ(h.c().turn.ClaimSent, On);
         auto sent = Answers();
         ASSERT_EQ(sent.size(), before + 1);
         ExpectPass(sent.back(), h.seat(0).SeatBit);
@@ -279,7 +280,7 @@ TEST_P(OwnMoves, ThePassButtonAfterTheAnswerWasSentOnlyResetsTheButtons) {
     h.m().Operation[4].FireClick();
     EXPECT_EQ(Answers().size(), before);
     EXPECT_FALSE(h.m().Operation[1].Visible());
-    EXPECT_EQ(h.c().dispatch.OperationState[1], 0);
+    EXPECT_EQ(h.c().turn.OperationState[1], 0);
     // A button that is no longer offered does nothing.
     test::SetTurnAnswer(h.c(), test::TurnAnswer::Open);
     h.m().Operation[1].FireClick();
@@ -350,8 +351,8 @@ TEST_P(OwnMoves, PengOfferedAndClaimed) {
     EXPECT_EQ(own.Slot[m], (TileSlot{SlotPeng, 0x45, discard}));
     EXPECT_EQ(own.ConcealedCount, cc);
     EXPECT_EQ(own.FirstConcealed, fc);
-    EXPECT_EQ(h.c().dispatch.ClaimSent, On);
-    EXPECT_EQ(h.c().dispatch.ActionState, 1);
+    EXPECT_EQ(h.c().turn.ClaimSent, On);
+    EXPECT_EQ(h.c().turn.ActionState, 1);
     for (int b = 0; b < 5; ++b) {
         EXPECT_FALSE(h.m().Operation[b].Visible()) << b;
         EXPECT_EQ(h.m().Operation[b].GetPicture().Source(), ButtonPicture(h.c(), b, false));
@@ -375,7 +376,7 @@ TEST_P(OwnMoves, TingAndHuByTheirButtons) {
     auto sent = Answers();
     ASSERT_EQ(sent.size(), before + 1) << "the ting alone, no discard";
     ExpectClaim(sent.back(), ClaimTing, 0, 0);
-    EXPECT_EQ(h.c().dispatch.OwnTing, On);
+    EXPECT_EQ(h.c().turn.OwnTing, On);
     EXPECT_EQ(h.table().ClaimOffered, 0);
     EXPECT_FALSE(Counting());
     EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(0, "01.wav")});
@@ -391,7 +392,7 @@ TEST_P(OwnMoves, TingAndHuByTheirButtons) {
     sent = Answers();
     ASSERT_EQ(sent.size(), before + 1);
     ExpectClaim(sent.back(), ClaimHu, 0, 0);
-    EXPECT_EQ(h.c().dispatch.ClaimSent, 0);
+    EXPECT_EQ(h.c().turn.ClaimSent, 0);
     EXPECT_EQ(h.sounds(), std::vector<std::string>{h.Voice(0, "09.wav")});
     EXPECT_FALSE(h.m().Operation[3].Visible());
 }
@@ -472,7 +473,7 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
         EXPECT_EQ(choice.GetPicture().Source(),
                   ResourceLabel("GIF", h.c().win.TilePictureTable[TilePicture(4, code)]));
     }
-    EXPECT_EQ(h.c().dispatch.ActionCountdown, 4);
+    EXPECT_EQ(h.c().turn.ActionCountdown, 4);
     EXPECT_TRUE(Counting());
     EXPECT_TRUE(h.m().Number.Visible());
     EXPECT_EQ(h.m().Number.Caption(), "4");
@@ -480,9 +481,9 @@ TEST_P(OwnMoves, TwoGangOptionsAreShownAsChoices) {
     // The halved countdown goes on with the second the turn's countdown runs in: its first step
     // comes under a second after the click.
     h.t.AdvanceSeconds(0.3);
-    EXPECT_EQ(h.c().dispatch.ActionCountdown, 4);
+    EXPECT_EQ(h.c().turn.ActionCountdown, 4);
     h.t.AdvanceSeconds(0.3);
-    EXPECT_EQ(h.c().dispatch.ActionCountdown, 3);
+    EXPECT_EQ(h.c().turn.ActionCountdown, 3);
 
     // The second choice makes its concealed gang.
     h.m().Gang[1].FireClick();
@@ -554,7 +555,7 @@ TEST_P(OwnMoves, NoGangFoundRestartsTheCountdownAtHalf) {
         EXPECT_FALSE(h.m().Gang[k].Visible()) << k;
     for (int b = 0; b < 5; ++b)
         EXPECT_FALSE(h.m().Operation[b].Visible()) << b;
-    EXPECT_EQ(h.c().dispatch.ActionCountdown, 5);
+    EXPECT_EQ(h.c().turn.ActionCountdown, 5);
     EXPECT_TRUE(Counting());
     // The restarted countdown goes on with the second the turn's countdown runs in: five steps
     // and the expiry, the first step under a second after the click. The move (a pass and the
@@ -623,7 +624,7 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
     test::PeekWall(h.c(), {h.table().WallBack, 0, static_cast<int16_t>(front), 0, 0},
                    {0x11, 0x12, 0x83, 0, 0}, 3);
     Click(front);
-    EXPECT_EQ(h.c().dispatch.WallPeekImages[2], front);
+    EXPECT_EQ(h.c().hand.WallPeekImages[2], front);
 
     test::SetWinner(h.c(), 2);
     SetTilePicture(h.c(), fourth, LyingBack(1));
@@ -640,8 +641,8 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
     EXPECT_FLOAT_EQ(h.tile(front).Top(), 340 * s);
     EXPECT_FLOAT_EQ(h.tile(front).Width(), 45 * s);
     EXPECT_FLOAT_EQ(h.tile(front).Height(), 60 * s);
-    EXPECT_EQ(h.c().dispatch.WallPeekImages[2], -1);
-    EXPECT_EQ(h.c().dispatch.LastRestoredWallImage, -1);
+    EXPECT_EQ(h.c().hand.WallPeekImages[2], -1);
+    EXPECT_EQ(h.c().hand.LastRestoredWallImage, -1);
     const auto after = h.scene();
     for (int i = 0; i < kTileImages; ++i) {
         if (i == front) continue;
@@ -652,7 +653,7 @@ TEST_P(OwnMoves, AfterAWinAClickTurnsUpAConcealedGangTileAndTheWallPeek) {
 TEST_P(OwnMoves, AWallPeekClickClosesTheStackAroundTheRestoredSpecialTile) {
     DealOwn();
     test::SetWinner(h.c(), 1);
-    const DispatchState& d = h.c().dispatch;
+    const HandState& d = h.c().hand;
     constexpr int kShown = 20;  // the image a restore showed the special tile on
     struct Put {
         int moved, onto;

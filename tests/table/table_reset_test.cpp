@@ -6,12 +6,14 @@
 #include <set>
 
 #include "chat/talk_form.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "hand_driver.h"
 #include "props/state.h"
 #include "settlement/state.h"
+#include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
+#include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/resources.h"
 #include "window/state.h"
@@ -209,7 +211,7 @@ TEST(TableReset, HidesWhatAHandLeavesOnTheTableAndShowsTheBankInFront) {
     c.table.JustPengedTile = 0x25;
     c.table.HuCount = 2;
     c.table.MultiWinCount = 2;
-    c.dispatch.OwnTing = -1;
+    c.turn.OwnTing = -1;
     c.settle.ScoreAfterAnimation = -1;
     PropsOf(c).PropExitAfterSettlement = -1;
     PropsOf(c).PropSettlementPhase = -1;
@@ -235,7 +237,7 @@ TEST(TableReset, HidesWhatAHandLeavesOnTheTableAndShowsTheBankInFront) {
     EXPECT_FALSE(c.Talk.Visible());
     for (int16_t flag :
          {c.table.JustPenged, c.table.JustPengedTile, c.table.HuCount, c.table.MultiWinCount,
-          c.dispatch.OwnTing, c.settle.ScoreAfterAnimation, PropsOf(c).PropExitAfterSettlement,
+          c.turn.OwnTing, c.settle.ScoreAfterAnimation, PropsOf(c).PropExitAfterSettlement,
           PropsOf(c).PropSettlementPhase, PropsOf(c).PropDisplayCleared})
         EXPECT_EQ(flag, 0);
 }
@@ -301,13 +303,13 @@ void PlayOut(Hand& h) {
     t.DrawFromFront = 0;
     t.ClaimOffered = -1;
     t.WinnerSide = 1;
-    h.c().net.BlinkImage = 40;
-    h.c().dispatch.SpecialTile = 0x35;
-    h.c().dispatch.SeatPacketCount = 4;
-    h.c().dispatch.HandEndCount = 4;
-    h.c().dispatch.GameRunning = -1;
-    h.c().dispatch.KoupaiShown = -1;
-    for (auto& player : h.c().dispatch.PlayerInfo)
+    h.c().table.BlinkImage = 40;
+    h.c().hand.SpecialTile = 0x35;
+    h.c().roster.SeatPacketCount = 4;
+    h.c().hand.HandEndCount = 4;
+    h.c().hand.GameRunning = -1;
+    h.c().hand.KoupaiShown = -1;
+    for (auto& player : h.c().roster.PlayerInfo)
         player.VoiceSet = "00";
     h.c().win.SoundFolder = "elsewhere/";
     for (int i = 0; i < 5; ++i) {
@@ -335,7 +337,7 @@ TEST(HandReset, EmptiesTheTilesAndClaimListsButKeepsTheSlotsPlaces) {
         EXPECT_TRUE(tile.picture.empty()) << tile;
     }
     EXPECT_EQ(t.PendingDiscardImage, -1);
-    EXPECT_EQ(h.c().net.BlinkImage, -1);
+    EXPECT_EQ(h.c().table.BlinkImage, -1);
     EXPECT_EQ(t.LastDrawSide, 4);
     EXPECT_EQ(t.PengList.Count, 0);
     EXPECT_EQ(t.PengList.Entry[1].Tile, 0);
@@ -343,18 +345,18 @@ TEST(HandReset, EmptiesTheTilesAndClaimListsButKeepsTheSlotsPlaces) {
     EXPECT_EQ(t.GangList.Entry[0].Kind[2], 0);
     EXPECT_EQ(t.FlowerCount[1], 0);
     EXPECT_EQ(t.RosterNames[3], "");
-    EXPECT_EQ(h.c().dispatch.KoupaiShown, 0);
+    EXPECT_EQ(h.c().hand.KoupaiShown, 0);
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(h.m().Operation[i].Enabled());
         EXPECT_FALSE(h.m().Operation[i].Visible());
     }
-    for (const auto& player : h.c().dispatch.PlayerInfo)
+    for (const auto& player : h.c().roster.PlayerInfo)
         EXPECT_EQ(player.VoiceSet, "27");
     EXPECT_EQ(h.c().win.SoundFolder, h.c().app.ProgramPath() + "/../common/dailan/");
     EXPECT_FALSE(h.m().WQ_Image.Visible());
     EXPECT_EQ(h.m().Zhuang.Caption(), "");
     EXPECT_EQ(h.seat(2).DealerFlag, -1) << "the seat reset's part";
-    EXPECT_EQ(h.c().dispatch.SpecialTile, 0x35) << "the seat reset's part";
+    EXPECT_EQ(h.c().hand.SpecialTile, 0x35) << "the seat reset's part";
 }
 
 TEST(HandReset, ReadyMarksArePlacedForTheScaleAndHidden) {
@@ -424,11 +426,11 @@ TEST(SeatReset, EmptiesTheSeatsButKeepsTheTileCodes) {
     EXPECT_EQ(t.DrawFromFront, -1);
     EXPECT_EQ(t.ClaimOffered, 0);
     EXPECT_EQ(t.WinnerSide, -1);
-    EXPECT_EQ(h.c().dispatch.SpecialTile, -1);
-    EXPECT_EQ(h.c().dispatch.SeatPacketCount, 0);
-    EXPECT_EQ(h.c().dispatch.HandEndCount, 0);
-    EXPECT_EQ(h.c().dispatch.GameRunning, 0);
-    EXPECT_EQ(h.c().dispatch.PlayerInfo[1].VoiceSet, "00") << "the hand reset's part";
+    EXPECT_EQ(h.c().hand.SpecialTile, -1);
+    EXPECT_EQ(h.c().roster.SeatPacketCount, 0);
+    EXPECT_EQ(h.c().hand.HandEndCount, 0);
+    EXPECT_EQ(h.c().hand.GameRunning, 0);
+    EXPECT_EQ(h.c().roster.PlayerInfo[1].VoiceSet, "00") << "the hand reset's part";
     EXPECT_EQ(t.PendingDiscardImage, 40) << "the hand reset's part";
 }
 

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "dispatch/state.h"
 #include "support/table_client.h"
 #include "video/state.h"
 #include "window/layout.h"
@@ -265,7 +264,6 @@ TEST(TableLayout, BankEndsInFrontOfTheTablesLightControls) {
         if (!ch->Windowed()) frontmost = ch;
     EXPECT_EQ(frontmost, &t.m().Bank);
     EXPECT_TRUE(t.m().Bank.Visible());
-    EXPECT_EQ(c.dispatch.ContinuePromptArmed, -1);
 }
 
 TEST(PanelLayout, NoCameraMessageTakesTheNextFreeMessageLine) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "chat/state.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "window/anigif/gif_scan.h"
@@ -247,8 +248,8 @@ TEST(ChatBlink, EightBlinksAlternateThenSettleOnThePlainPicture) {
     test::BlinkChatButton(c, 8);
     std::vector<std::string> seen;
     for (int n = 0; n < 9; ++n) {
-        int16_t countBefore = c.net.ChatBlinkCount;
-        ASSERT_TRUE(t.world.RunUntil([&] { return c.net.ChatBlinkCount != countBefore || n == 8; },
+        int16_t countBefore = c.chat.ChatBlinkCount;
+        ASSERT_TRUE(t.world.RunUntil([&] { return c.chat.ChatBlinkCount != countBefore || n == 8; },
                                      test::Seconds(1)));
         if (n == 8) t.AdvanceTicks(8);
         seen.push_back(c.main.AnNiu[1].GetPicture().Source());
@@ -256,7 +257,7 @@ TEST(ChatBlink, EightBlinksAlternateThenSettleOnThePlainPicture) {
     const std::vector<std::string> want = {"GIF/103", "GIF/104", "GIF/103", "GIF/104", "GIF/103",
                                            "GIF/104", "GIF/103", "GIF/104", "GIF/103"};
     EXPECT_EQ(seen, want);
-    EXPECT_EQ(c.net.ChatBlinkCount, 0);
+    EXPECT_EQ(c.chat.ChatBlinkCount, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Spectator mode is one question. Compiled, not linked, by the spectator_flag_private test: each
 // line marked "refused" must fail to compile with an error that matches the pattern after it, and
 // the rest, a procedure that asks Spectating(c), must compile.
+#include <string>
+
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/spectating.h"
@@ -21,4 +23,9 @@ bool ReadTheFlag(const Client& c) {
 // Writes it elsewhere than in the command line's reader.
 void WriteTheFlag(NetState& n) {
     n.Spectator.SpectatorMode = On;  // refused: SpectatorMode' is (a )?private
+}
+
+// The start-up reads the rest of the command line; the switch is the wire's reader's to keep.
+void ApplyCommandLine(Client& c, const std::string&, std::string&) {
+    c.net.Spectator.SpectatorMode = On;  // refused: SpectatorMode' is (a )?private
 }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "commands/info_popup.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/render/hit_test.h"
 #include "support/pointer.h"
 #include "support/seating.h"
@@ -110,7 +110,7 @@ TEST_F(PlayerCardOnX, PointingAtEachSeatShowsItsCardAndTheBareTableTakesItAway) 
         ASSERT_TRUE(seat);
         PointAt(*seat);
         EXPECT_TRUE(TurnUntil([&] { return card.Visible(); }));
-        EXPECT_EQ(card.Inf[0].Caption(), C().dispatch.PlayerInfo[side].NickName);
+        EXPECT_EQ(card.Inf[0].Caption(), C().roster.PlayerInfo[side].NickName);
         SDL_Window* shown = presenter_->WindowOf(card);
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN);

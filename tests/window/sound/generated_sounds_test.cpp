@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/sound/wave.h"
 #include "sound_fixture.h"
 #include "soundgen/table_sounds.h"
@@ -94,7 +94,7 @@ TEST_F(SoundTest, TheBuildMadeEveryTableSoundAndVoiceClip) {
     for (const char* set : {"00", "27"}) {
         for (const char* part : {"10", "20", "30", "40"}) {
             for (uint8_t sex : {0, 1}) {
-                test::GiveVoice(built.dispatch.PlayerInfo[0], set, part, sex);
+                test::GiveVoice(built.roster.PlayerInfo[0], set, part, sex);
                 for (const std::string& ending : Endings(built)) {
                     std::filesystem::path file = VoicePrefix(built, 0) + ending;
                     ++names;

@@ -3,7 +3,7 @@
 
 #include "chat/chat_display.h"
 #include "chat/huifu_form.h"
-#include "dispatch/state.h"
+#include "connection/roster_state.h"
 #include "platform/core/errors.h"
 #include "sound_fixture.h"
 #include "window/sound.h"
@@ -16,7 +16,7 @@ using test::SoundTest;
 TEST_F(SoundTest, AManWithVoicePart30Discarding5WanSpeaksV27301385) {
     Client& c = Start();
     BuildSoundTable(c);
-    test::GiveVoice(c.dispatch.PlayerInfo[2], "27", "30", 1);
+    test::GiveVoice(c.roster.PlayerInfo[2], "27", "30", 1);
     EXPECT_EQ(TileVoiceFile(c, 2, 0x45), c.win.SoundFolder + "v27301385.wav");
 }
 
@@ -34,7 +34,7 @@ TEST_F(SoundTest, TheSuitDigitExchanges4And8) {
     };
     Client& c = Start();
     BuildSoundTable(c);
-    test::GiveVoice(c.dispatch.PlayerInfo[0], "27", "10", 0);
+    test::GiveVoice(c.roster.PlayerInfo[0], "27", "10", 0);
     for (const Case& t : cases) {
         EXPECT_EQ(TileVoiceFile(c, 0, t.tile), c.win.SoundFolder + "v271002" + t.ending)
             << std::hex << t.tile;
@@ -56,7 +56,7 @@ TEST_F(SoundTest, AVoiceNameThatWouldLeaveTheSoundFolderPlaysNothing) {
         {"..", "10"}, {"27", "../10"}, {"2/7", "10"}, {"27", "1\\0"}, {"a..b", "10"}};
     for (const auto& [set, part] : refused) {
         SCOPED_TRACE(set + " " + part);
-        test::GiveVoice(c.dispatch.PlayerInfo[2], set, part, 0);
+        test::GiveVoice(c.roster.PlayerInfo[2], set, part, 0);
         EXPECT_EQ(VoicePrefix(c, 2), "");
         EXPECT_EQ(TileVoiceFile(c, 2, 0x45), "");
         const size_t before = Rec().Events().size();
@@ -65,7 +65,7 @@ TEST_F(SoundTest, AVoiceNameThatWouldLeaveTheSoundFolderPlaysNothing) {
         for (size_t i = before; i < Rec().Events().size(); ++i)
             EXPECT_NE(Rec().Events()[i].op, Op::Load) << "nothing is looked for";
     }
-    test::GiveVoice(c.dispatch.PlayerInfo[2], "27", "30", 1);
+    test::GiveVoice(c.roster.PlayerInfo[2], "27", "30", 1);
     EXPECT_NE(VoicePrefix(c, 2), "");
 }
 
@@ -77,8 +77,8 @@ TEST_F(SoundTest, ReceivedQuickPhrasesSpeakOnTheirSidesChannel) {
     test::SetRosterComplete(c);
     for (const char* phrase : {"你好", "谢谢", "再见"})
         c.huifu.List2.AddItem(phrase);
-    test::GiveVoice(c.dispatch.PlayerInfo[1], "27", "20", 1);
-    test::GiveVoice(c.dispatch.PlayerInfo[3], "27", "40", 0);
+    test::GiveVoice(c.roster.PlayerInfo[1], "27", "20", 1);
+    test::GiveVoice(c.roster.PlayerInfo[3], "27", "40", 0);
     std::string side1 = Voice("v272013002002.wav");
     std::string side1Again = Voice("v272013002003.wav");
     std::string side3 = Voice("v274002002001.wav");
