@@ -117,6 +117,13 @@ std::string OnBlack(const std::string& body) {
     return "<html><body style=\"margin:0;background:black\">" + body + "</body></html>";
 }
 
+// The page with every N in it replaced by the number.
+std::string WithNumber(std::string body, const std::string& number) {
+    for (size_t at = body.find('N'); at != std::string::npos; at = body.find('N', at))
+        body.replace(at, 1, number);
+    return body;
+}
+
 // Each page says N for a size or a position, N being a width far beyond the screen, the
 // largest 32-bit number, or one beyond any (taken as the smallest by the layout). Nothing is drawn
 // outside the area; a border or a box that is merely far too wide shows in its colour.
@@ -151,10 +158,7 @@ TEST(WebPage, SizesAndPositionsBeyondAnyScreenStayInsideTheArea) {
     for (const std::string n : {"99999999", "2147483647", "99999999999999999999"}) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(k.what) + " of " + n);
-            std::string body = k.body;
-            for (size_t at = body.find('N'); at != std::string::npos; at = body.find('N', at))
-                body.replace(at, 1, n);
-            const Drawn d = DrawPage(OnBlack(body));
+            const Drawn d = DrawPage(OnBlack(WithNumber(k.body, n)));
             EXPECT_EQ(d.outsideChanged, 0);
             if (k.red && n == "99999999") {
                 EXPECT_GT(d.insideRed, 0);
@@ -207,9 +211,7 @@ TEST(WebPage, LengthsInAnyUnitAreBoundedBeforeTheyAreConverted) {
                              "line-height:N;font-size:N;text-indent:N;border:N solid red\">x"
                              "<div style=\"margin:N;width:N\">y</div></div>",
                              false});
-            std::string& body = cases.back().body;
-            for (size_t at = body.find('N'); at != std::string::npos; at = body.find('N', at))
-                body.replace(at, 1, n + unit);
+            cases.back().body = WithNumber(cases.back().body, n + unit);
         }
     }
     for (const Case& k : cases) {

@@ -28,10 +28,7 @@ class ChatHistoryOnX : public test::TableOnXTest {
         if (std::string why = Start(test::Stage::Welcomed); !why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(table_->connected);
         test::seated::SeatTable(*table_);
-        if (std::string why = Present(); !why.empty()) GTEST_SKIP() << why;
-        Main().SetWindowState(plat::WindowState::Normal);
-        Main().Show();
-        ASSERT_TRUE(TableShown());
+        if (std::string why = ShowTable(); !why.empty()) GTEST_SKIP() << why;
     }
 
     // The history's scroll bar where it is drawn.

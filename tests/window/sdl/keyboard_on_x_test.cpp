@@ -36,10 +36,7 @@ class KeyboardOnX : public test::TableOnXTest, public ::testing::WithParamInterf
         }
         ASSERT_TRUE(table_->connected);
         test::seated::SeatTable(*table_);
-        if (std::string why = Present(); !why.empty()) GTEST_SKIP() << why;
-        Main().SetWindowState(plat::WindowState::Normal);
-        Main().Show();
-        ASSERT_TRUE(TableShown());
+        if (std::string why = ShowTable(); !why.empty()) GTEST_SKIP() << why;
     }
 
     Client& C() { return table_->c(); }

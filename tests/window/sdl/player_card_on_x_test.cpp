@@ -53,10 +53,7 @@ class PlayerCardOnX : public test::TableOnXTest {
         for (int i = 0; i < 4; ++i)
             table_->Dispatch(test::PlayerInfo(i < 3 ? 0 : 15, players[i]));
         ASSERT_FALSE(table_->Ended());
-        if (std::string why = Present(); !why.empty()) GTEST_SKIP() << why;
-        Main().SetWindowState(plat::WindowState::Normal);
-        Main().Show();
-        ASSERT_TRUE(TableShown());
+        if (std::string why = ShowTable(); !why.empty()) GTEST_SKIP() << why;
     }
 
     Client& C() { return table_->c(); }

@@ -44,6 +44,16 @@ class TableOnXTest : public ::testing::Test {
         presenter_->Install();
         return "";
     }
+    // Puts the program's windows on the display and shows the table window at its normal size;
+    // why it cannot, or "". A window that does not show fails the test.
+    std::string ShowTable() {
+        if (std::string why = Present(); !why.empty()) return why;
+        Main().SetWindowState(plat::WindowState::Normal);
+        Main().Show();
+        if (TableShown()) return "";
+        ADD_FAILURE() << "the table window does not show";
+        return "the table window does not show";
+    }
     bool TableShown() {
         return TurnUntil([&] {
             SDL_Window* w = Window();
