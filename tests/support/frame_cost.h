@@ -14,7 +14,7 @@ constexpr bool kOptimised =
 #endif
 
 // Composes the form once to warm the caches, then `frames` times in each of a few batches; the
-// milliseconds per frame of the fastest batch.
+// milliseconds of this thread's processor time per frame of the fastest batch.
 double MsPerFrame(plat::render::Compositor& compositor, const plat::Form& form, plat::Bitmap& frame,
                   int frames);
 
