@@ -17,17 +17,23 @@ void StartProxyConnection(Client& c) {
     ProxyConnect(c);
 }
 
+// Straight to the server, with the connect slot watching the attempt.
+void StartDirectConnection(Client& c) {
+    MainForm& m = c.main;
+    m.Winsock1.SetRemoteHost(c.net.ServerHost);
+    m.Winsock1.SetRemotePort(c.net.ServerPort);
+    m.Winsock1.Connect();
+    m.TimerBong.SetEnabled(true);
+    RestartSlot(c, SlotConnect);
+}
+
 }  // namespace
 
 void StartConnection(Client& c) {
     c.net.StreamMode = On;
     switch (c.net.ConnectMode) {
         case ConnectDirect:
-            c.main.Winsock1.SetRemoteHost(c.net.ServerHost);
-            c.main.Winsock1.SetRemotePort(c.net.ServerPort);
-            c.main.Winsock1.Connect();
-            c.main.TimerBong.SetEnabled(true);
-            RestartSlot(c, SlotConnect);
+            StartDirectConnection(c);
             break;
         case ConnectThroughProxy:
             StartProxyConnection(c);
@@ -42,21 +48,15 @@ void ConnectForLogin(Client& c) {
     MainForm& m = c.main;
     n.StreamMode = On;
     n.LoginPending = On;
+    n.LoginPacket[kCommandAt] = CmdLogin;
     switch (n.ConnectMode) {
         case ConnectDirect:
             ResetRings(c);
-            m.Winsock1.SetRemoteHost(n.ServerHost);
-            m.Winsock1.SetRemotePort(n.ServerPort);
             if (m.Winsock1.State() != plat::Winsock::kClosed) m.Winsock1.Close();
-            m.Winsock1.Connect();
-            n.LoginPacket[kCommandAt] = CmdLogin;
-            m.TimerBong.SetEnabled(true);
-            RestartSlot(c, SlotConnect);
+            StartDirectConnection(c);
             break;
         case ConnectThroughProxy:
-            DisableSlot(c, SlotConnect);
-            n.LoginPacket[kCommandAt] = CmdLogin;
-            ProxyConnect(c);
+            StartProxyConnection(c);
             break;
         default:
             break;
