@@ -46,21 +46,14 @@ void StartConnection(Client& c) {
 void ConnectForLogin(Client& c) {
     NetState& n = c.net;
     MainForm& m = c.main;
-    n.StreamMode = On;
     n.LoginPending = On;
     n.LoginPacket[kCommandAt] = CmdLogin;
-    switch (n.ConnectMode) {
-        case ConnectDirect:
-            ResetRings(c);
-            if (m.Winsock1.State() != plat::Winsock::kClosed) m.Winsock1.Close();
-            StartDirectConnection(c);
-            break;
-        case ConnectThroughProxy:
-            StartProxyConnection(c);
-            break;
-        default:
-            break;
+    // The proxy's handshake empties the rings and closes an open connection itself.
+    if (n.ConnectMode == ConnectDirect) {
+        ResetRings(c);
+        if (m.Winsock1.State() != plat::Winsock::kClosed) m.Winsock1.Close();
     }
+    StartConnection(c);
 }
 
 void ConnectForReconnect(Client& c, Packet& packet) {
