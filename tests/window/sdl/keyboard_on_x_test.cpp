@@ -2,8 +2,9 @@
 // with no window manager at all: xdotool moves the pointer, clicks and types as a person does.
 // A click on a head under its card then Enter sends the whisper; 聊天 and the phrase zone open
 // their windows, and a click on the chat box then Enter sends the line; the card that shows
-// while the player types swallows no key. Skipped without an X display or xdotool (and twm for
-// its variant); run as
+// while the player types swallows no key; a click on what takes no keyboard input (a head that
+// takes no click, a video panel) leaves the keyboard with the chat box. Skipped without an X
+// display or xdotool (and twm for its variant); run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,8 +19,11 @@
 #include "platform/render/geometry.h"
 #include "platform/render/hit_test.h"
 #include "support/pointer.h"
+#include "support/scripted_relay.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "table_on_x.h"
+#include "video/vcapshow/protocol.h"
 #include "window/main_form.h"
 
 namespace {
@@ -119,6 +123,41 @@ TEST_P(KeyboardOnX, AClickOnAHeadThatTakesNoClickLeavesTheKeyboardWhereItWas) {
     EXPECT_TRUE(TurnUntil([&] { return Box().Text() == "x1y2"; }))
         << "the box reads " << Box().Text();
     EXPECT_TRUE(Box().HasFocus());
+}
+
+// The left player sends video, so that the video panel covers the head: a click on its display
+// or on its strip, which take no keyboard input, leaves the keyboard with the chat box.
+TEST_P(KeyboardOnX, AClickOnAVideoPanelLeavesTheKeyboardWithTheChatBox) {
+    test::SetVideoOn(C(), true);
+    Main().P2PSocket1.UserCount = 3;
+    ASSERT_TRUE(test::LinkVideoPeers(table_->world, Main().P2PSocket1, "player1",
+                                     {{"bob", 15}, {"alice", 15}, {"carol", 15}}));
+    test::RelayConnection* relay = table_->world.Relay().Of("player1");
+    ASSERT_NE(relay, nullptr);
+    relay->Send(vcapshow::FrameMessage("bob", {1}));
+    ASSERT_TRUE(TurnUntil([&] { return Main().vshow1[1].Visible(); }));
+    ASSERT_TRUE(Main().PicLocal[1].Visible());
+
+    ClickOn(Box());
+    KeyIn("ab");
+    ASSERT_TRUE(TurnUntil([&] { return Box().Text() == "ab"; }));
+    struct Case {
+        const char* what;
+        const plat::Control& panel;
+        const char* typed;
+    };
+    const Case cases[] = {{"the display", Main().vshow1[1], "xy"},
+                          {"the strip", Main().PicLocal[1], "z"}};
+    std::string typed = "ab";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ClickOn(k.panel);
+        KeyIn(k.typed);
+        typed += k.typed;
+        EXPECT_TRUE(TurnUntil([&] { return Box().Text() == typed; }))
+            << "the box reads " << Box().Text();
+        EXPECT_TRUE(Box().HasFocus());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, KeyboardOnX, ::testing::Values(true, false),
