@@ -1,6 +1,6 @@
 #include "platform/sdl/x11_keyboard.h"
 
-#include "platform/sdl/x11_library.h"
+#include "platform/sdllib/x11_library.h"
 
 namespace plat::sdl {
 
@@ -8,7 +8,7 @@ bool KeyboardUnheld(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = nullptr;
     ::Window xwindow = 0;
-    const Xlib* x = X11WindowOf(window, display, xwindow) ? XlibCalls() : nullptr;
+    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
     if (!x) return false;
     ::Window focus = 0;
     int revertTo = 0;
