@@ -369,7 +369,7 @@ TEST_F(InputTest, ListsFollowingAnotherScrollAsOne) {
             list->AddItem(list->Name() + " " + std::to_string(i));
     }
     num.FollowTopIndexOf(right);
-    left.FollowTopIndexOf(num);  // the list num follows
+    left.FollowTopIndexOf(num);  // follows the list num follows
     EXPECT_TRUE(&left.ScrollLeader() == &right);
     auto bar = [&](const plat::ListBox& list) {
         return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds, lh);
