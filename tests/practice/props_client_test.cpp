@@ -1,7 +1,8 @@
 // The real client with the practice plug-in at a practice table with props, on the simulated
 // clock: after the first hand the own chest shows and opens by the countdown, the settlement
 // books the chest's gold, the plug-in's report of the chest reaches the server after the next
-// hand starts, and the plug-in's log holds its calls in order.
+// hand starts, and the plug-in's log holds its calls in order; a library cut short is no
+// plug-in, and the table plays on without props.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +98,32 @@ TEST(PracticePropsWithTheClient, TheOwnChestOpensAndItsGoldIsBookedAndReported) 
     for (const char* standIn : {"InitProp", "ExitProp", "ClearPropDisplay", "AddSystemMessage",
                                 "ShowPropText", "OpenChest", "StartChestRound"})
         EXPECT_FALSE(client.TraceHas(std::string("stand-in ") + standIn)) << standIn;
+    EXPECT_FALSE(client.Ended());
+}
+
+// The plug-in's library cut short, as an interrupted copy leaves it, is no plug-in: the trace
+// says why, and the table plays its hand to the settlement without props.
+TEST(PracticePropsWithTheClient, ALibraryCutShortLeavesTheTableWithoutProps) {
+    practice::ServerOptions options = Fast(3);
+    options.props = true;
+    options.chestSeats = {0};
+    ServerWorld w(options);
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    std::string line = test::CommandLine(w.server->Port(), "alice");
+    line.replace(line.size() - 4, 4, "1$0$");  // the props switch on
+    test::TestClient& client = w.world.Start({line});
+    const fs::path library = client.home->Path() / "plugin" / "tools" / "Trovel.so";
+    fs::create_directories(library.parent_path());
+    fs::copy_file(fs::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so", library);
+    fs::resize_file(library, 20000);
+
+    ASSERT_TRUE(w.RunUntil([&] { return PropsOf(*client).Prop_GameDllState == -1; }));
+    EXPECT_TRUE(client.TraceHas("the props plug-in is not available: " + library.string() +
+                                ": the file ends at byte 20000"));
+    ASSERT_TRUE(w.RunUntil([&] { return client->Score.Visible(); }));
+    EXPECT_FALSE(client->main.ImgProp[0].Visible());
+    EXPECT_EQ(PropsOf(*client).PropPlugin, nullptr);
     EXPECT_FALSE(client.Ended());
 }
 
