@@ -148,6 +148,8 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
         {"Initdll false", TestLibrary("c-plugin").string(), 1, 0, nullptr},
         {"Initdll failing", TestLibrary("c-plugin").string(), 2, -1, "Initdll failed"},
         {"the C plug-in", TestLibrary("c-plugin").string(), 0, 2, nullptr},
+        {"a chest picture over its bound", TestLibrary("c-plugin").string(), 9, 2,
+         "opened chest picture of 4194305 bytes is larger than the 4194304"},
         {"the practice plug-in", (fs::path(TC_BINARY_DIR) / "plugin/tools/Trovel.so").string(), 0,
          2, nullptr},
     };

@@ -406,6 +406,35 @@ TEST(PluginLibrary, AnItemsPictureIsLeftUnread) {
     EXPECT_FALSE(p->Failed());
 }
 
+// A chest picture of the most bytes the client takes is copied whole; one that claims a byte
+// more (over two bytes: reading it would run past them) is left out with a line for the trace,
+// and the plug-in goes on. Handed back as the client holds them, the pictures are not copied
+// again.
+TEST(PluginLibrary, ChestPicturesAreBoundAndCopiedOnce) {
+    Loaded p(TestPlugin("c-plugin"));
+    ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
+    std::vector<std::string> notices;
+    p->SetNoticeHandler([&](const std::string& line) { notices.push_back(line); });
+    ASSERT_TRUE(p->Initdll(1, 9, "/home/table", "newwqp"));
+    ChestLayout chests;
+    chests.ChestOpenedPicture = {'G', 'I', 'F'};
+    EXPECT_TRUE(p->GetBaoInfo(chests));
+    ASSERT_EQ(chests.ChestClosedPicture.size(), TROVEL_CHEST_PICTURE_BYTES);
+    EXPECT_EQ(chests.ChestClosedPicture[1], 'M');
+    EXPECT_TRUE(chests.ChestOpenedPicture.empty());
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           "the props plug-in's opened chest picture of 4194305 bytes is larger "
+                           "than the 4194304 a chest picture may have; the chests show none"}));
+    EXPECT_FALSE(p->Failed());
+
+    const uint8_t* held = chests.ChestClosedPicture.data();
+    EXPECT_TRUE(p->GetBaoInfo(chests));
+    EXPECT_EQ(chests.ChestClosedPicture.data(), held);
+    EXPECT_EQ(chests.ChestClosedPicture.size(), TROVEL_CHEST_PICTURE_BYTES);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(p.failures.empty());
+}
+
 TEST(PluginLibrary, APluginClassIsCarriedByTheHelperWithItsBoundsIntact) {
     Loaded p(TestPlugin("class-plugin"));
     ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
