@@ -182,7 +182,8 @@ std::string CheckDynamic(const ElfFile& f, const Loads& loads, const Phdr& dynam
             const Dyn& d = chunk[k];
             ended = d.d_tag == DT_NULL;
             values[d.d_tag] = d.d_un.d_val;
-            if (IsName(d.d_tag)) furthestName = std::max(furthestName.value_or(0), d.d_un.d_val);
+            if (IsName(d.d_tag))
+                furthestName = std::max<uint64_t>(furthestName.value_or(0), d.d_un.d_val);
         }
         first += n;
     }
