@@ -18,7 +18,7 @@ enum class ExitStatus : int {
     LoginRefused = 4,
     // The server refused the reconnect request.
     ReconnectRefused = 5,
-    // Sixteen reconnect attempts found no connection.
+    // Sixteen reconnect attempts won no connection back.
     ReconnectFailed = 6,
     // The server sent more than the receive ring holds.
     ReceiveRingOverflow = 7,
