@@ -24,4 +24,6 @@ enum class ExitStatus : int {
     ReceiveRingOverflow = 7,
     // The proxy sent more than its ring holds during the handshake.
     ProxyRingOverflow = 8,
+    // The runtime folder cannot hold the window registry or the single-instance lock.
+    RuntimeFolderUnusable = 9,
 };
