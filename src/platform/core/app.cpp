@@ -99,12 +99,13 @@ void App::SetSound(std::unique_ptr<Sound> sound) {
     if (sound) sound_ = std::move(sound);
 }
 
-bool App::PreviousInstanceRunning() {
-    if (instanceLockFd_ >= 0) return false;
-    int fd = registry_->TryLock(config_.instanceLockName);
-    if (fd == -1) return true;
+App::InstanceLock App::TakeInstanceLock(std::string& fault) {
+    if (instanceLockFd_ >= 0) return InstanceLock::Taken;
+    int fd = registry_->TryLock(config_.instanceLockName, fault);
+    if (fd == -1) return InstanceLock::HeldByAnotherCopy;
+    if (fd < 0) return InstanceLock::CannotBeTaken;
     instanceLockFd_ = fd;
-    return false;
+    return InstanceLock::Taken;
 }
 
 void App::MessageBox(const std::string& text, const std::string& title) {
