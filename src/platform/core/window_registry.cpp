@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "platform/core/whole_file.h"
 
 namespace plat {
 namespace {
@@ -159,15 +160,7 @@ std::string WindowRegistry::SocketName(int32_t handle) const {
 }
 
 void WindowRegistry::WriteInfo(int32_t handle, const std::string& caption) {
-    std::filesystem::path path = InfoPath(handle);
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << ::getpid() << '\n' << caption;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
+    WriteWholeFile(InfoPath(handle), std::to_string(::getpid()) + '\n' + caption);
 }
 
 int32_t WindowRegistry::Register(const std::string& caption, Handler handler,
