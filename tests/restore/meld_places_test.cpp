@@ -113,11 +113,10 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         EXPECT_EQ(tile.height, rs().Height(kOpenRowSize[side][1])) << tile;
         EXPECT_TRUE(tile.visible) << tile;
     }
-    // A claimed meld tile where the live claims' or the spectator's table puts it.
+    // A claimed meld tile where the live claims' and the spectator's table put it.
     void ExpectClaimedAt(int side, int slot) {
         const SceneItem tile = TileOf(side, slot);
-        const TablePlace at = watching() ? WatchedMeldAt(side, slot, seat(side), rs())
-                                         : LiveMeldAt(side, slot, seat(side), rs());
+        const TablePlace at = ClaimedMeldAt(side, slot, seat(side), rs(), watching());
         const auto& size = watching() ? kOpenRowSize : kLiveMeldSize;
         EXPECT_NEAR(tile.left, at.left, 0.01) << tile;
         EXPECT_NEAR(tile.top, at.top, 0.01) << tile;
@@ -307,6 +306,49 @@ TEST_P(MeldPlaces, ARestoredRowStandsAsInPlayClearOfTheOtherSeatsAndGrowsFromThe
         ExpectSeatsApart(c(), restored);
         Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, 0x17}));
         std::erase(held, c().table.PendingDiscardImage);
+    }
+}
+
+// Every seat restored with two 中 laid out and a peng of 3 筒, ten tiles in its row (a player's
+// own four flowers among them); then each seat replaces four flowers and pengs the discard of the
+// seat before. The flower area fills on from the two 中, two layers of three, and the melds, the
+// restored one and the claimed one, stand past it, clear of every flower.
+const std::vector<int16_t> kFlowersOpen = {kRedDragon, kPengTile, kPengTile, kPengTile, kRedDragon};
+const std::vector<int16_t> kFlowersHand = {0x01,      0x02, 0x03, 0x04, kPairTile,
+                                           kPairTile, 0x13, 0x14, 0x21, 0x22};
+
+TEST_P(MeldPlaces, FlowersLaidOutBeforeTheClaimsStayClearOfTheMelds) {
+    RestoreEverySeat(kFlowersOpen, kFlowersHand, 10);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        ASSERT_EQ(c().table.FlowerCount[side], 2);
+        ExpectMeldsApart(c(), side);
+        for (int16_t flower = 0x01; flower <= 0x04; ++flower) {
+            const int16_t bit = kSide[side];
+            Dispatch(test::Cmd(CmdFlowerReplaced)
+                         .Seat(kSide[side])
+                         .Values({static_cast<int16_t>(bit << 8), 0, flower,
+                                  static_cast<int16_t>(0x24 + flower)}));
+        }
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(c().table.FlowerCount[side], 6);
+        ASSERT_EQ(seat(side).ConcealedCount, 10);
+
+        const int before = (side + 1) % 4;
+        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[before]).Values({0, 0, 0, kPairTile}));
+        const int cursor = seat(side).MeldCursor;
+        if (side == 0 && !watching()) {
+            OfferOwn(ClaimPeng | ClaimPass);
+            OwnClaims(1, ClaimPeng, kPairTile);
+        } else {
+            Claim(side, ClaimPeng, kPairTile);
+        }
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
+        for (int slot = cursor - 2; slot <= cursor; ++slot)
+            ExpectClaimedAt(side, slot);
+        ExpectMeldsApart(c(), side);
     }
 }
 
