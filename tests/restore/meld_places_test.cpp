@@ -3,7 +3,7 @@
 // added gang onto the restored peng, as a player's client makes them and as a spectator's. Every
 // place is worked out here from the tables that give it: the restore's, the live claims' and
 // the spectator's meld rows; an added tile lies on the middle tile of its peng. No meld lies over
-// another.
+// another, nor over the flowers laid out before it, restored or replaced.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -103,6 +103,25 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         Dispatch(test::Cmd(CmdClaim).Seat(kSide[side]).Values({action, tile, tile, tile}));
     }
 
+    // The seat before `side` discards a 东, which `side` pengs: a player's own seat with its claim
+    // buttons, another seat, or the watched one, as the server announces it. The meld's tiles lie
+    // where the claims' table puts them.
+    void PengOfTheSeatBefore(int side) {
+        const int before = (side + 1) % 4;
+        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[before]).Values({0, 0, 0, kPairTile}));
+        const int cursor = seat(side).MeldCursor;
+        if (side == 0 && !watching()) {
+            OfferOwn(ClaimPeng | ClaimPass);
+            OwnClaims(1, ClaimPeng, kPairTile);
+        } else {
+            Claim(side, ClaimPeng, kPairTile);
+        }
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
+        for (int slot = cursor - 2; slot <= cursor; ++slot)
+            ExpectClaimedAt(side, slot);
+    }
     // A restored meld tile where the restore's table puts it, at the restored meld size.
     void ExpectRestoredAt(int side, int slot) {
         const SceneItem tile = TileOf(side, slot);
@@ -165,21 +184,7 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         EXPECT_EQ(seat(side).FirstConcealed, first + 11 + (side == 0 ? 1 : 0));
         ExpectMeldsApart(c(), side);
 
-        // A peng of the discard of the seat before.
-        const int before = (side + 1) % 4;
-        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
-        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[before]).Values({0, 0, 0, kPairTile}));
-        const int cursor = seat(side).MeldCursor;
-        if (side == 0 && !watching()) {
-            OfferOwn(ClaimPeng | ClaimPass);
-            OwnClaims(1, ClaimPeng, kPairTile);
-        } else {
-            Claim(side, ClaimPeng, kPairTile);
-        }
-        ASSERT_FALSE(Ended());
-        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
-        for (int slot = cursor - 2; slot <= cursor; ++slot)
-            ExpectClaimedAt(side, slot);
+        ASSERT_NO_FATAL_FAILURE(PengOfTheSeatBefore(side));
         // The restored melds stay where they were, and no meld lies over another.
         for (int slot = first; slot < first + 9; ++slot)
             ExpectRestoredAt(side, slot);
@@ -334,20 +339,7 @@ TEST_P(MeldPlaces, FlowersLaidOutBeforeTheClaimsStayClearOfTheMelds) {
         ASSERT_EQ(c().table.FlowerCount[side], 6);
         ASSERT_EQ(seat(side).ConcealedCount, 10);
 
-        const int before = (side + 1) % 4;
-        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
-        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[before]).Values({0, 0, 0, kPairTile}));
-        const int cursor = seat(side).MeldCursor;
-        if (side == 0 && !watching()) {
-            OfferOwn(ClaimPeng | ClaimPass);
-            OwnClaims(1, ClaimPeng, kPairTile);
-        } else {
-            Claim(side, ClaimPeng, kPairTile);
-        }
-        ASSERT_FALSE(Ended());
-        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
-        for (int slot = cursor - 2; slot <= cursor; ++slot)
-            ExpectClaimedAt(side, slot);
+        ASSERT_NO_FATAL_FAILURE(PengOfTheSeatBefore(side));
         ExpectMeldsApart(c(), side);
     }
 }
