@@ -73,6 +73,7 @@ void SendPhrase(Client& c, const plat::ListBox& list, int16_t kind) {
 }  // namespace
 
 HuifuForm::HuifuForm(plat::App& app) : Form(app, "huifu") {
+    SetCaption("快捷短语");
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Pixels);
     Move(0, 0, 320 * plat::kTwipsPerPixel, 180 * plat::kTwipsPerPixel);

@@ -170,6 +170,7 @@ void ZoomRepaint(Client& c) {
 
 VideoWindow::VideoWindow(plat::App& app, std::string name, int number)
     : Form(app, std::move(name)), number_(number) {
+    SetCaption("视频");
     SetBorderless(true);
     Add(vshow1);
     for (int i = 0; i < 3; ++i) {

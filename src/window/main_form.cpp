@@ -7,6 +7,9 @@
 namespace {
 
 constexpr const char* kWindow = "frmMain";
+// The title the window's own title bar shows; the window is titled so too, until the command
+// line gives it a caption of its own.
+constexpr const char* kTitle = "岱澜麻将青砾";
 constexpr plat::OleColor kSeatText = plat::Rgb(128, 255, 255);
 constexpr plat::OleColor kWindowColour = 0x80000005;  // the system's window colour
 
@@ -44,6 +47,7 @@ MainForm::MainForm(plat::App& app)
       TimerShuffle(*this, "TimerShuffle"),
       TimerChat(*this, "TimerChat"),
       TimerProp(*this, "TimerProp") {
+    SetCaption(kTitle);
     SetBorderless(true);
     SetScaleMode(plat::ScaleMode::Twips);
     Move(0, 0, 1040 * 15, 796 * 15);
@@ -58,7 +62,7 @@ MainForm::MainForm(plat::App& app)
     Add(ImgIcon);
     ImgIcon.Move(50, 50, 240, 240);
     Add(lcaption);
-    lcaption.SetCaption("岱澜麻将青砾");
+    lcaption.SetCaption(kTitle);
     lcaption.SetFont(Face(10.5f, true));
     lcaption.SetBackStyle(0);
     lcaption.Move(300, 25, 3600, 240);

@@ -144,7 +144,7 @@ TEST(Startup, CaptionModeOffLooksTheLobbyUpByTheFixedCaption) {
     ASSERT_FALSE(tc.Ended()) << tc.app->EndReason();
     EXPECT_EQ(first.Restores(), 1);  // the start-up's restore still uses field 12
     EXPECT_EQ(tc->net.LobbyCaption, "沃丘山庄");
-    EXPECT_NE(tc->main.Caption(), "Ignored");
+    EXPECT_EQ(tc->main.Caption(), "岱澜麻将青砾") << "titled as its own title bar reads";
     EXPECT_EQ(tc->turn.CountdownDefault, 8);
 }
 

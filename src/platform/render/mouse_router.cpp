@@ -131,12 +131,12 @@ void MouseRouter::Press(Form& form, int px, int py, int button, int shift, int64
         armed_ = false;
     }
 
-    // The pressed window takes the keyboard, then the pressed control the focus; a press that
-    // went through a disabled control leaves the focus where it was, as a click on anything
-    // that takes no click does.
+    // The pressed window takes the keyboard, then the pressed control the focus when it takes
+    // keyboard input; a press on anything else, or through a disabled control, leaves the focus
+    // where it was.
     target.form->Activate();
     Control* c = target.control;
-    if (c && !overDisabled && c->CanFocus() && c->VisibleOnScreen() && !c->HasFocus()) {
+    if (c && !overDisabled && c->TakesKeyboard() && c->VisibleOnScreen() && !c->HasFocus()) {
         target.form->SetFocusTo(c);
     }
     if (!StillThere(*app_, target)) return;

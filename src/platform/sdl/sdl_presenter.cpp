@@ -8,6 +8,7 @@
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_titles.h"
 #include "platform/sdllib/sdl_library.h"
 #include "platform/ui/form.h"
@@ -284,6 +285,9 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
                         }
                     });
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    keyboardLost_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MOVED: {
                     int x = e.window.data1, y = e.window.data2;
                     if (x == w->x && y == w->y) break;
@@ -546,6 +550,22 @@ void SdlPresenter::GiveKeyboard(bool held) {
         sdl::Sdl().SetWindowInputFocus(w->sdl);
 }
 
+void SdlPresenter::KeepKeyboard() {
+    if (!keyboardLost_) return;
+    keyboardLost_ = false;
+    Form* active = app_->ActiveForm();
+    Window* w = active ? Find(*active) : nullptr;
+    if (!w || !w->sdl || !w->shown || w->applied == WindowState::Minimized) return;
+    if (sdl::Sdl().GetKeyboardFocus()) return;  // one of the program's windows has it again
+    SDL_Window* pointer = sdl::Sdl().GetMouseFocus();
+    const bool overOwn =
+        pointer && std::any_of(windows_.begin(), windows_.end(),
+                               [&](const auto& o) { return o->sdl == pointer && o->shown; });
+    if (!overOwn || !KeyboardUnheld(w->sdl)) return;
+    sdl::Sdl().SetWindowInputFocus(w->sdl);
+    keyboard_ = active;
+}
+
 void SdlPresenter::SyncWindows() {
     // Whether the program holds the display's keyboard before windows hide (which drops it).
     const bool held = pressed_ || sdl::Sdl().GetKeyboardFocus() != nullptr;
@@ -569,6 +589,7 @@ void SdlPresenter::SyncWindows() {
     }
     std::erase_if(windows_, [](const auto& w) { return w->sdl == nullptr; });
     GiveKeyboard(held);
+    KeepKeyboard();
 }
 
 void SdlPresenter::Pump() {

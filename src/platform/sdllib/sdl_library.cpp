@@ -1,5 +1,7 @@
 #include "platform/sdllib/sdl_library.h"
 
+#include "platform/sdllib/x11_library.h"
+
 #include <dlfcn.h>
 
 #include <optional>
@@ -39,6 +41,21 @@ std::optional<TtfLibrary> LoadTtf() {
     return l;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib is loaded by SDL's X11 driver; it is only looked up here.
+std::optional<X11Library> LoadX11() {
+    void* so = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!so) return std::nullopt;
+    X11Library l{};
+    bool found = true;
+#define TC_X11_ENTRY(name) found = found && Find(so, "X" #name, l.name);
+#include "platform/sdllib/x11_entries.inc"
+#undef TC_X11_ENTRY
+    if (!found) return std::nullopt;
+    return l;
+}
+#endif
+
 const std::optional<SdlLibrary>& SdlOnce() {
     static const std::optional<SdlLibrary> library = LoadSdl();
     return library;
@@ -66,5 +83,26 @@ const SdlLibrary& Sdl() {
 const TtfLibrary& Ttf() {
     return *TtfOnce();
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
+    if (!window || !SdlAvailable()) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!Sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+        !info.info.x11.display) {
+        return false;
+    }
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+const X11Library* X11() {
+    // Looked up when first asked for, with SDL's driver running; kept for the rest of the process.
+    static const std::optional<X11Library> library = LoadX11();
+    return library ? &*library : nullptr;
+}
+#endif
 
 }  // namespace plat::sdl

@@ -143,6 +143,10 @@ void Control::SetFocus() {
     h->FocusControl(this);
 }
 
+bool Control::TakesKeyboard() const {
+    return CanFocus() && (events_->KeyDown || events_->KeyUp || events_->KeyPress);
+}
+
 bool Control::HasFocus() const {
     ControlHost* h = OwnerHost();
     return h && h->FocusedControl() == this;

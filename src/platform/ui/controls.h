@@ -160,6 +160,11 @@ class Control {
     // the light ones (images and labels) of the same container.
     virtual bool Windowed() const { return true; }
     virtual bool CanFocus() const { return Windowed(); }
+    // Whether a click gives the control the focus: it takes keyboard input. Text and list boxes
+    // do; another windowed control (a picture box, a video display, a browser) only when it
+    // answers keys through its key events. A click on anything else (a panel, a picture, a
+    // label) leaves the keyboard where it was.
+    virtual bool TakesKeyboard() const;
     // A custom control that draws itself hands the presenter its surface (its own size in
     // pixels); nullptr draws nothing.
     virtual const Bitmap* CustomSurface() const { return nullptr; }
@@ -309,6 +314,7 @@ class ListBox : public Control {
     explicit ListBox(std::string name = "ListBox");
     ~ListBox() override;
     std::unique_ptr<Control> CloneHidden() const override;
+    bool TakesKeyboard() const override { return true; }
 
     void AddItem(std::string item);
     void AddItem(std::string item, int index);
@@ -357,6 +363,7 @@ class TextBox : public Control {
   public:
     explicit TextBox(std::string name = "TextBox");
     std::unique_ptr<Control> CloneHidden() const override;
+    bool TakesKeyboard() const override { return true; }
 
     const std::string& Text() const { return text_; }
     // Raises Change when the text differs.

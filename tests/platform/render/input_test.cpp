@@ -43,6 +43,8 @@ class InputTest : public RenderTest {
                  &pic_, &tile_, &name_, &hidden_, &off_, &chat_, &under_, &caption_}) {
             Log(*c);
         }
+        // The table picture answers keys, as the table window's does.
+        pic_.Events().KeyDown = [](int, int&, int) {};
         form_->OnMouseDown = [this](int b, int, float x, float y) { Add("form", "down", b, x, y); };
         form_->OnMouseUp = [this](int b, int, float x, float y) { Add("form", "up", b, x, y); };
         form_->OnClick = [this] { log_.push_back("form click"); };
@@ -171,18 +173,24 @@ TEST_F(InputTest, PressingATextBoxFocusesItFirst) {
     EXPECT_TRUE(chat_.HasFocus()) << "a light control does not take the focus";
 }
 
-// A press on something that takes no click leaves the keyboard where it was; the container
-// beneath a disabled control still hears the press.
+// A press on something that takes no click or no keyboard input leaves the keyboard where it
+// was; the container beneath a disabled control still hears the press.
 TEST_F(InputTest, APressOnWhatTakesNoClickLeavesTheFocusWhereItWas) {
     struct Case {
         const char* what;
         int x, y;
         std::vector<std::string> events;
     };
+    // A picture box that answers no key, as a video panel's strip.
+    PictureBox panel("panel");
+    form_->Add(panel);
+    panel.Move(75 * 15, 25 * 15, 20 * 15, 20 * 15);
+    Log(panel);
     const Case cases[] = {
         {"a disabled image", 55, 55, {"Pic1 down 1 45,45", "Pic1 up 1 45,45", "Pic1 click"}},
         {"a label", 80, 52, {"caption down 1 75,30", "caption up 1 75,30", "caption click"}},
         {"the bare window", 5, 5, {"form down 1 75,75", "form up 1 75,75", "form click"}},
+        {"a panel", 80, 30, {"panel down 1 5,5", "panel up 1 5,5", "panel click"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -2,24 +2,33 @@
 // with no window manager at all: xdotool moves the pointer, clicks and types as a person does.
 // A click on a head under its card then Enter sends the whisper; 聊天 and the phrase zone open
 // their windows, and a click on the chat box then Enter sends the line; the card that shows
-// while the player types swallows no key. Skipped without an X display or xdotool (and twm for
+// while the player types swallows no key, nor do a card or a bubble that appear under the
+// pointer; a click on what takes no keyboard input (a head that takes no click, a video panel)
+// leaves the keyboard with the chat box. Skipped without an X display or xdotool (and twm for
 // its variant); run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "chat/bubbles.h"
+#include "chat/frm_speak_box.h"
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
 #include "commands/info_popup.h"
 #include "platform/render/geometry.h"
 #include "platform/render/hit_test.h"
 #include "support/pointer.h"
+#include "support/recording_plugin.h"
+#include "support/scripted_relay.h"
 #include "support/seating.h"
+#include "support/staging.h"
 #include "table_on_x.h"
+#include "video/vcapshow/protocol.h"
 #include "window/main_form.h"
 
 namespace {
@@ -119,6 +128,118 @@ TEST_P(KeyboardOnX, AClickOnAHeadThatTakesNoClickLeavesTheKeyboardWhereItWas) {
     EXPECT_TRUE(TurnUntil([&] { return Box().Text() == "x1y2"; }))
         << "the box reads " << Box().Text();
     EXPECT_TRUE(Box().HasFocus());
+}
+
+// Pop-ups of the table that appear under the resting pointer, after the chat history was
+// opened and closed by its close strip: the right player's speech bubble, and the right player's
+// card that the plug-in shows for F6 in the place of the one before, as the practice plug-in's
+// F6 shows the players' cards in turn. The keyboard stays with the chat box: the next F6 and the
+// typed characters arrive, where a window manager that gives the keyboard to the window under
+// the pointer would give it to none.
+TEST_P(KeyboardOnX, APopUpThatAppearsUnderThePointerLeavesTheKeyboardWithTheTable) {
+    test::RecordingPlugin& plugin = test::InstallPlugin(C());
+    ASSERT_TRUE(test::StartInstalledPlugin(C()));
+    int nextCard = 1;
+    plugin.inside["SetKeyDown"] = [&] {
+        plugin.items.push_back({5, std::to_string(nextCard)});
+        nextCard = (nextCard + 1) % 4;
+    };
+    ClickOn(Box());
+    ClickOn(Main().AnNiu[1]);
+    ASSERT_TRUE(TurnUntil([&] { return C().Talk.Visible(); }));
+    ClickOn(C().Talk.Label1);
+    ASSERT_TRUE(TurnUntil([&] { return !C().Talk.Visible(); }));
+
+    auto shown = [&](const plat::Form* popup) {
+        SDL_Window* w = popup ? presenter_->WindowOf(*popup) : nullptr;
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+    };
+    struct Case {
+        const char* what;
+        test::WindowPixel at;  // on the table, where the pop-up appears
+        std::function<const plat::Form*()> show;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"the right player's speech bubble",
+         {790, 230},
+         [&]() -> const plat::Form* {
+             table_->Dispatch(
+                 test::Cmd(CmdChat).Seat(8).Values({1, 0, 0, 1}).ChatText("卡萝说道: 短语"));
+             return FindSpeakBox(C(), 3);
+         },
+         "ab"},
+        {"the right player's card, shown by F6 in turn",
+         {700, 300},
+         [&]() -> const plat::Form* {
+             auto rightCardShows = [&] {
+                 return C().Information.Visible() &&
+                        C().Information.Inf[0].Caption() == C().roster.PlayerInfo[3].NickName;
+             };
+             for (int press = 0; press < 4 && !rightCardShows(); ++press) {
+                 const size_t pressed = plugin.keys.size();
+                 EXPECT_TRUE(XDoTool("key F6"));
+                 EXPECT_TRUE(TurnUntil([&] {
+                     table_->AdvanceTicks(1);
+                     return plugin.keys.size() > pressed && plugin.items.empty();
+                 }));
+             }
+             return rightCardShows() ? &C().Information : nullptr;
+         },
+         "cd"},
+    };
+    std::string typed;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const test::WindowPixel at{k.at.x + static_cast<int>(Main().Pic1.Left()) / 15,
+                                   k.at.y + static_cast<int>(Main().Pic1.Top()) / 15};
+        ASSERT_EQ(plat::render::HitTest(Main(), at.x, at.y).control, &Main().Pic1);
+        PointAt(Main(), at);
+        const plat::Form* popup = k.show();
+        ASSERT_TRUE(TurnUntil([&] { return shown(popup); }));
+        const size_t pressed = plugin.keys.size();
+        ASSERT_TRUE(XDoTool("key F6"));
+        ASSERT_TRUE(TurnUntil([&] { return plugin.keys.size() > pressed; })) << "F6 went astray";
+        KeyIn(k.typed);
+        typed += k.typed;
+        ASSERT_TRUE(TurnUntil([&] { return Box().Text() == typed; }))
+            << "the box reads " << Box().Text();
+    }
+}
+
+// The left player sends video, so that the video panel covers the head: a click on its display
+// or on its strip, which take no keyboard input, leaves the keyboard with the chat box.
+TEST_P(KeyboardOnX, AClickOnAVideoPanelLeavesTheKeyboardWithTheChatBox) {
+    test::SetVideoOn(C(), true);
+    Main().P2PSocket1.UserCount = 3;
+    ASSERT_TRUE(test::LinkVideoPeers(table_->world, Main().P2PSocket1, "player1",
+                                     {{"bob", 15}, {"alice", 15}, {"carol", 15}}));
+    test::RelayConnection* relay = table_->world.Relay().Of("player1");
+    ASSERT_NE(relay, nullptr);
+    relay->Send(vcapshow::FrameMessage("bob", {1}));
+    ASSERT_TRUE(TurnUntil([&] { return Main().vshow1[1].Visible(); }));
+    ASSERT_TRUE(Main().PicLocal[1].Visible());
+
+    ClickOn(Box());
+    KeyIn("ab");
+    ASSERT_TRUE(TurnUntil([&] { return Box().Text() == "ab"; }));
+    struct Case {
+        const char* what;
+        const plat::Control& panel;
+        const char* typed;
+    };
+    const Case cases[] = {{"the display", Main().vshow1[1], "xy"},
+                          {"the strip", Main().PicLocal[1], "z"}};
+    std::string typed = "ab";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ClickOn(k.panel);
+        KeyIn(k.typed);
+        typed += k.typed;
+        EXPECT_TRUE(TurnUntil([&] { return Box().Text() == typed; }))
+            << "the box reads " << Box().Text();
+        EXPECT_TRUE(Box().HasFocus());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, KeyboardOnX, ::testing::Values(true, false),

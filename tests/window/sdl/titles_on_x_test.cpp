@@ -1,14 +1,25 @@
 // The windows' titles under twm, which reads only the legacy title properties (WM_NAME and
-// WM_ICON_NAME): the table titled from the command line, a dialog and an enlarged video window
-// each read as their captions, Chinese as compound text. Skipped without an X display or twm;
-// run as
+// WM_ICON_NAME): for a player and for a spectator, every window that a window manager shows
+// reads as the caption the player sees, never as a form's name: the table titled from the
+// command line, or as its own title bar reads without one, the pop-ups as their faces read;
+// Latin-1 as a STRING, Chinese as compound text. Skipped without an X display or twm; run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 
+#include "chat/huifu_form.h"
+#include "chat/talk_form.h"
+#include "commands/settings_form.h"
 #include "session/frm_exit.h"
+#include "session/frm_other_exit.h"
+#include "settlement/hero_form.h"
+#include "settlement/score_form.h"
 #include "support/world.h"
 #include "table_on_x.h"
 #include "video/video_windows.h"
@@ -52,14 +63,30 @@ Title ReadTitle(SDL_Window* window, Atom property) {
     return t;
 }
 
-class TitlesOnX : public test::TableOnXTest {
+// A player's client, titled by the lobby, or a spectator's, whose command line gives no title.
+struct Mode {
+    const char* name;
+    std::function<std::string(int port)> commandLine;
+    const char* tableTitle;
+};
+
+void PrintTo(const Mode& mode, std::ostream* os) {
+    *os << mode.name;
+}
+
+const Mode kModes[] = {
+    {"Player",
+     [](int port) { return test::CommandLine(port, "player1", "TICKET", "Lobby", "Table One"); },
+     "Table One"},
+    {"Spectator",
+     [](int port) { return "watcher$TICKET$127.0.0.1$" + std::to_string(port) + "$练习桌$2"; },
+     "岱澜麻将青砾"},
+};
+
+class TitlesOnX : public test::TableOnXTest, public ::testing::WithParamInterface<Mode> {
   protected:
     void SetUp() override {
-        if (std::string why = Start(test::Stage::Created, true,
-                                    [](int port) {
-                                        return test::CommandLine(port, "player1", "TICKET", "Lobby",
-                                                                 "岱澜麻将");
-                                    });
+        if (std::string why = Start(test::Stage::Created, true, GetParam().commandLine);
             !why.empty()) {
             GTEST_SKIP() << why;
         }
@@ -77,33 +104,43 @@ class TitlesOnX : public test::TableOnXTest {
     }
 };
 
-TEST_F(TitlesOnX, EveryWindowReadsAsItsCaptionInTheLegacyTitles) {
+TEST_P(TitlesOnX, EveryWindowAManagerShowsReadsAsTheCaptionThePlayerSees) {
     Client& c = *tc_->client;
-    plat::Form& dialog = c.frmExit;
-    plat::Form& video = VideoWindowsOf(c).frm_Local;
-    dialog.Show();
-    video.Show();
-    ASSERT_TRUE(Shows(dialog));
-    ASSERT_TRUE(Shows(video));
-
-    struct Case {
-        const plat::Form& window;
-        const char* caption;
-        const char* encoding;
+    VideoWindows& video = VideoWindowsOf(c);
+    // Every window of the program that a window manager shows, by its title. The reconnect
+    // window is loaded hidden and never shown; the card and the bubbles never take the keyboard
+    // and no window manager shows them.
+    const std::map<plat::Form*, std::string> titles = {
+        {&Main(), GetParam().tableTitle},
+        {&c.Talk, "聊天"},
+        {&c.huifu, "快捷短语"},
+        {&c.Score, "战绩板"},
+        {&c.Hero, "英雄榜"},
+        {&c.VosSet, "音效设置"},
+        {&c.frmExit, "退出"},
+        {&c.frmOtherExit, "退出"},
+        {&video.frm_Local, "视频"},
+        {&video.frm_Remote1, "视频"},
+        {&video.frm_Remote2, "视频"},
+        {&video.frm_Remote3, "视频"},
     };
-    const Case cases[] = {
-        {Main(), "岱澜麻将", "COMPOUND_TEXT"},
-        {dialog, "退出", "COMPOUND_TEXT"},
-        // Given no caption of its own, a window is titled with its name, as a new form is.
-        {video, "frm_Local", "STRING"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.caption);
-        EXPECT_EQ(k.window.Caption(), k.caption);
+    for (plat::Form* f : tc_->app->Forms()) {
+        if (f->NoActivate() || f->Name() == "frmReconnect") continue;
+        EXPECT_TRUE(titles.count(f)) << f->Name() << " is shown by a window manager, untitled here";
+    }
+    for (const auto& [window, title] : titles) {
+        SCOPED_TRACE(window->Name());
+        window->Show();
+        ASSERT_TRUE(Shows(*window));
+        EXPECT_EQ(window->Caption(), title);
+        const bool ascii = std::all_of(title.begin(), title.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        });
+        const std::string encoding = ascii ? "STRING" : "COMPOUND_TEXT";
         for (Atom property : {XA_WM_NAME, XA_WM_ICON_NAME}) {
-            const Title t = ReadTitle(presenter_->WindowOf(k.window), property);
-            EXPECT_EQ(t.encoding, k.encoding) << property;
-            EXPECT_EQ(t.text, k.caption) << property;
+            const Title t = ReadTitle(presenter_->WindowOf(*window), property);
+            EXPECT_EQ(t.encoding, encoding) << property;
+            EXPECT_EQ(t.text, title) << property;
         }
     }
 
@@ -112,5 +149,10 @@ TEST_F(TitlesOnX, EveryWindowReadsAsItsCaptionInTheLegacyTitles) {
     EXPECT_TRUE(
         TurnUntil([&] { return ReadTitle(Window(), XA_WM_NAME).text == "岱澜麻将 · 一号桌"; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Mode, TitlesOnX, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "platform/sdl/x11_keyboard.h"
+
+#include "platform/sdllib/x11_library.h"
+
+namespace plat::sdl {
+
+bool KeyboardUnheld(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+    if (!x) return false;
+    ::Window focus = 0;
+    int revertTo = 0;
+    x->GetInputFocus(display, &focus, &revertTo);
+    return focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+}  // namespace plat::sdl
