@@ -96,6 +96,22 @@ void AfterBackDraw(TableState& t) {
     if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
 }
 
+int16_t TakeWallFront(Client& c) {
+    TableState& t = c.table;
+    BeforeFrontDraw(t);
+    const int16_t image = t.WallFront;
+    AfterFrontDraw(t);
+    return image;
+}
+
+int16_t TakeWallBack(Client& c) {
+    TableState& t = c.table;
+    BeforeBackDraw(t);
+    const int16_t image = t.WallBack;
+    AfterBackDraw(t);
+    return image;
+}
+
 void SetTilePicture(Client& c, int imageIndex, int pictureIndex) {
     if (imageIndex < 0 || imageIndex >= kTileImages || pictureIndex < 0 || pictureIndex >= 224) {
         return;
