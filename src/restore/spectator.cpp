@@ -361,7 +361,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
         if (side == 0 && count != 1) {
             for (int i = 0; i < 4; ++i) {
                 SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[i] & 0xFF));
-                LayRowTile(c, 0, k, TakeWallFront(c), false);
+                LayRowTile(c, 0, k, TakeWallTile(c, DrawnFrom::Front), false);
                 ++k;
             }
         } else if (side == 0) {
@@ -376,15 +376,15 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             }
             SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[3] & 0xFF));
             if (!fromBack) {
-                LayRowTile(c, 0, k, TakeWallFront(c), special > 0);
+                LayRowTile(c, 0, k, TakeWallTile(c, DrawnFrom::Front), special > 0);
             } else {
-                LayRowTile(c, 0, k, TakeWallBack(c), true);
+                LayRowTile(c, 0, k, TakeWallTile(c, DrawnFrom::Back), true);
             }
         } else if (fromBack) {
-            LayRowTile(c, side, k, TakeWallBack(c), false);
+            LayRowTile(c, side, k, TakeWallTile(c, DrawnFrom::Back), false);
         } else {
             for (int i = 0; i < count; ++i) {
-                LayRowTile(c, side, k, TakeWallFront(c), false);
+                LayRowTile(c, side, k, TakeWallTile(c, DrawnFrom::Front), false);
                 ++k;
             }
         }

@@ -96,16 +96,14 @@ void AfterBackDraw(TableState& t) {
     if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
 }
 
-int16_t TakeWallFront(Client& c) {
+int16_t TakeWallTile(Client& c, DrawnFrom end) {
     TableState& t = c.table;
-    BeforeFrontDraw(t);
-    const int16_t image = t.WallFront;
-    AfterFrontDraw(t);
-    return image;
-}
-
-int16_t TakeWallBack(Client& c) {
-    TableState& t = c.table;
+    if (end == DrawnFrom::Front) {
+        BeforeFrontDraw(t);
+        const int16_t image = t.WallFront;
+        AfterFrontDraw(t);
+        return image;
+    }
     BeforeBackDraw(t);
     const int16_t image = t.WallBack;
     AfterBackDraw(t);
