@@ -1,11 +1,11 @@
 // The table client: builds a Client on the real platform and runs the loop.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "client/client.h"
-#include "client/exit_status.h"
 #include "platform/core/app.h"
 #include "platform/core/errors.h"
 #include "platform/core/loop.h"
@@ -86,17 +86,22 @@ int main(int argc, char** argv) {
             if (tick) tick();
         };
     }
-    // A run-time error that no handler frame guards ends the program.
-    loop.SetFailureHook([&app](plat::EventLoop::Owner, const char* what) {
+    // A run-time error that no handler frame guards ends the program, the lobby's window
+    // restored first.
+    Client& c = *client;
+    loop.SetFailureHook([&c](plat::EventLoop::Owner, const char* what) {
         try {
-            app.End(static_cast<int>(ExitStatus::RuntimeError),
-                    std::string("unhandled run-time error: ") + what);
+            EndAfterUnhandledError(c, what);
         } catch (const plat::ProgramEnded&) {
         }
     });
     int code = 0;
     try {
-        client->main.Load();
+        try {
+            client->main.Load();
+        } catch (const std::exception& e) {
+            EndAfterUnhandledError(c, e.what());
+        }
         code = app.Ended() ? app.ExitCode() : loop.Run();
     } catch (const plat::ProgramEnded& e) {
         code = e.code;

@@ -8,6 +8,7 @@
 #include "commands/info_popup.h"
 #include "commands/settings_form.h"
 #include "commands/state.h"
+#include "connection/lobby_link.h"
 #include "connection/roster_state.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
@@ -105,4 +106,9 @@ Client::~Client() = default;
 
 void EndProgram(Client& c, const std::string& reason, ExitStatus status) {
     c.app.End(static_cast<int>(status), reason);
+}
+
+void EndAfterUnhandledError(Client& c, const std::string& what) {
+    RestoreLobbyWindow(c);
+    EndProgram(c, "unhandled run-time error: " + what, ExitStatus::RuntimeError);
 }

@@ -88,3 +88,6 @@ struct Client {
 // Ends the program at once with the status of its kind of end (the lobby is not told; callers
 // restore it first where they must).
 [[noreturn]] void EndProgram(Client& c, const std::string& reason, ExitStatus status);
+// The end after a run-time error that no handler caught: the lobby window is restored first, as
+// at every other end after a failure, then the program ends with the run-time error's status.
+[[noreturn]] void EndAfterUnhandledError(Client& c, const std::string& what);

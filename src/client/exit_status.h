@@ -18,10 +18,12 @@ enum class ExitStatus : int {
     LoginRefused = 4,
     // The server refused the reconnect request.
     ReconnectRefused = 5,
-    // Sixteen reconnect attempts found no connection.
+    // Sixteen reconnect attempts won no connection back.
     ReconnectFailed = 6,
     // The server sent more than the receive ring holds.
     ReceiveRingOverflow = 7,
     // The proxy sent more than its ring holds during the handshake.
     ProxyRingOverflow = 8,
+    // The runtime folder cannot hold the window registry or the single-instance lock.
+    RuntimeFolderUnusable = 9,
 };

@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/profile.h"
 #include "video/peer_video.h"
+#include "window/ini_writes.h"
 
 bool Is_File_Exist(const std::string& path, const std::string& fileName) {
     if (path.find('\0') != std::string::npos) {
@@ -31,7 +32,7 @@ std::string VideoSwitchFile(const Client& c) {
 
 void WriteVideoSwitch(Client& c, const std::string& path, const char* value) {
     c.commands.SettingsIni.SetINIFileName(path);
-    c.commands.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", value);
+    SaveIniSection(c, c.commands.SettingsIni, "vidiosetting", {{"vidiovalue", value}});
 }
 
 void ReadVideoSwitch(Client& c) {
@@ -39,13 +40,13 @@ void ReadVideoSwitch(Client& c) {
     bool on = true;
     c.commands.SettingsIni.SetINIFileName(path);
     if (!Is_File_Exist(path, "vidiosetting.ini")) {
-        c.commands.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
+        WriteVideoSwitch(c, path, "1");
     } else if (auto value = plat::ParseNumber(
                    c.commands.SettingsIni.GetIniKey("vidiosetting", "vidiovalue"))) {
         on = *value != 0;
     } else {
         c.app.Trace("vidiosetting.ini: vidiovalue is no number; video on, written again");
-        c.commands.SettingsIni.WriteIniKey("vidiosetting", "vidiovalue", "1");
+        WriteVideoSwitch(c, path, "1");
     }
     c.video->ReadSwitch(on);
 }

@@ -48,6 +48,7 @@ void ConnectForLogin(Client& c) {
     MainForm& m = c.main;
     n.LoginPending = On;
     n.LoginPacket[kCommandAt] = CmdLogin;
+    n.reconnectRequest = ReconnectRequestState::None;
     // The proxy's handshake empties the rings and closes an open connection itself.
     if (n.ConnectMode == ConnectDirect) {
         ResetRings(c);
@@ -63,6 +64,7 @@ void ConnectForReconnect(Client& c) {
     packet[kCommandAt] = CmdReconnect;
     StampEchoToken(packet, n.EchoToken);
     WriteReconnectId(packet, n.ReconnectId);
+    n.reconnectRequest = ReconnectRequestState::Due;
     n.StreamMode = On;
     m.Winsock1.Close();
     switch (n.ConnectMode) {
@@ -80,4 +82,24 @@ void ConnectForReconnect(Client& c) {
         default:
             break;
     }
+}
+
+AttemptOutcome LatestAttemptOutcome(Client& c) {
+    const NetState& n = c.net;
+    // A socket connected to the proxy whose handshake has not come through is no game
+    // connection.
+    if (c.main.Winsock1.State() != plat::Winsock::kConnected || !IsOn(n.StreamMode))
+        return AttemptOutcome::Failed;
+    switch (n.reconnectRequest) {
+        case ReconnectRequestState::Due:
+            return AttemptOutcome::Pending;
+        case ReconnectRequestState::Awaited:
+            return c.app.Loop().Now() - n.reconnectRequestSentAt < ReconnectAnswerLimitMs
+                       ? AttemptOutcome::Pending
+                       : AttemptOutcome::Failed;
+        case ReconnectRequestState::None:
+        case ReconnectRequestState::Answered:
+            break;
+    }
+    return AttemptOutcome::Succeeded;
 }

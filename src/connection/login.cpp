@@ -43,8 +43,19 @@ void SendLoginRequest(Client& c) {
     n.LoginPending = On;
     NotifyLobby(c, LobbyMsgEntered);
     c.main.Winsock1.SendData(n.LoginPacket);
+    LoginPacketSent(c);
     RestartSlot(c, SlotConnectionWatch);
     DisableSlot(c, SlotConnect);
+}
+
+void LoginPacketSent(Client& c) {
+    NetState& n = c.net;
+    if (n.LoginPacket[kCommandAt] == CmdReconnect) {
+        n.reconnectRequest = ReconnectRequestState::Awaited;
+        n.reconnectRequestSentAt = c.app.Loop().Now();
+    } else {
+        n.reconnectRequest = ReconnectRequestState::None;
+    }
 }
 
 void EndLoginWait(Client& c) {

@@ -13,6 +13,9 @@ void BuildLoginPacket(Client& c, const std::string& ticket);
 // The connected socket gets the log-in (or reconnect) packet: the lobby is told, the log-in is
 // pending, and the connection watch starts while the connect slot stops.
 void SendLoginRequest(Client& c);
+// The log-in packet has gone out on a new game connection: a reconnect request in it awaits the
+// server's answer from now on.
+void LoginPacketSent(Client& c);
 // No log-in is pending any more: the server answered it, or the table is left.
 void EndLoginWait(Client& c);
 // The server welcomed the log-in.

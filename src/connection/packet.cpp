@@ -61,6 +61,9 @@ ReceivedPacket ReadPacket(Client& c) {
     // Whatever the bytes hold, exactly one packet is consumed.
     n.ReceiveReadIndex = (start + kPacketSize) % RingSize;
     current.info = DecodeMessage(current.Msg);
+    // The server has answered the reconnect request that went out on this connection.
+    if (n.reconnectRequest == ReconnectRequestState::Awaited)
+        n.reconnectRequest = ReconnectRequestState::Answered;
     return {current.info, current.Msg};
 }
 

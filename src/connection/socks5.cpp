@@ -8,6 +8,7 @@
 #include "connection/app_title.h"
 #include "connection/flags.h"
 #include "connection/lobby_link.h"
+#include "connection/login.h"
 #include "connection/packet.h"
 #include "connection/state.h"
 #include "platform/core/errors.h"
@@ -156,6 +157,7 @@ void HandOver(Client& c, int32_t replyLength, int32_t waiting) {
     c.main.Sysmsg[0].Clear();
     c.main.Sysmsg[0].AddItem("连接代理服务器成功！");
     c.main.Winsock1.SendData(n.LoginPacket);
+    LoginPacketSent(c);
     c.main.TimerBong.SetEnabled(true);
 }
 

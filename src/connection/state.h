@@ -57,6 +57,14 @@ class SpectatorFlag {
     friend class test::StagingAccess;
 };
 
+// Where the reconnect request of the latest attempt to win back the connection stands.
+enum class ReconnectRequestState : uint8_t {
+    None,      // none on this connection: no attempt made it, or a log-in went out instead
+    Due,       // the attempt's connection is being made; the request goes out once it stands
+    Awaited,   // sent, and no packet from the server since
+    Answered,  // a packet from the server has come since it went out
+};
+
 // Connection modes of the command line.
 constexpr int16_t ConnectDirect = 0;
 constexpr int16_t ConnectThroughProxy = 5;
@@ -123,4 +131,8 @@ struct NetState {
     // Reconnecting.
     int16_t g_bCanRecon = 0;
     int32_t ReconnectId = 0;
+    // The latest attempt's reconnect request, and when it went out: an attempt has won the
+    // connection back once the server answers it.
+    ReconnectRequestState reconnectRequest = ReconnectRequestState::None;
+    plat::Millis reconnectRequestSentAt = 0;
 };

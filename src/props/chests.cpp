@@ -43,6 +43,8 @@ constexpr const char* kLineBreak = "\r\n";
 constexpr float kSettlementPause = 1.0f;
 
 enum class Move { Opening, Closing };
+// The two pictures of a chest.
+enum class Lid { Closed, Opened };
 
 double GoldOf(const PropsState& p, int side) {
     auto at = static_cast<size_t>(side);
@@ -96,6 +98,20 @@ bool ChestStays(Client& c, int index) {
     return PropsOf(c).ChestStageRuns && c.main.ImgProp.Exists(index);
 }
 
+// A chest picture, closed or opened: decoded the first time a chest shows after the plug-in
+// handed the pictures over, and from then on shared by every chest image.
+const plat::Picture& ChestLook(Client& c, Lid lid) {
+    PropsState& p = PropsOf(c);
+    if (!p.ChestLooksMade) {
+        p.ChestClosedLook =
+            plat::LoadPicture(c.app, p.Chests.ChestClosedPicture, "ChestClosedPicture");
+        p.ChestOpenedLook =
+            plat::LoadPicture(c.app, p.Chests.ChestOpenedPicture, "ChestOpenedPicture");
+        p.ChestLooksMade = true;
+    }
+    return lid == Lid::Closed ? p.ChestClosedLook : p.ChestOpenedLook;
+}
+
 // A closed chest at its place, shown and in front; enabled when the player may pick it.
 void PlaceChest(Client& c, int index, bool enabled) {
     const ChestLayout& l = PropsOf(c).Chests;
@@ -104,7 +120,7 @@ void PlaceChest(Client& c, int index, bool enabled) {
                static_cast<float>(l.ChestPositions[index][1]),
                static_cast<float>(Extent(l.ChestClosedSize[0])),
                static_cast<float>(Extent(l.ChestClosedSize[1])));
-    chest.SetPicture(plat::LoadPicture(c.app, l.ChestClosedPicture, "ChestClosedPicture"));
+    chest.SetPicture(ChestLook(c, Lid::Closed));
     chest.SetVisible(true);
     chest.SetEnabled(enabled);
     chest.ZOrder(0);
@@ -154,7 +170,7 @@ bool AnimateChest(Client& c, int index, Move move, int side) {
     chest.Move(static_cast<float>(l.ChestCentre[0] - width / 2),
                static_cast<float>(l.ChestCentre[1] - height / 2), static_cast<float>(width),
                static_cast<float>(height));
-    chest.SetPicture(plat::LoadPicture(c.app, l.ChestOpenedPicture, "ChestOpenedPicture"));
+    chest.SetPicture(ChestLook(c, Lid::Opened));
     chest.SetVisible(true);
     return MoveInSteps(c, chest.Left(), chest.Top(),
                        static_cast<float>(l.ChestSeatTargets[side][0]),

@@ -99,6 +99,9 @@ class PropPluginApi {
     // call, through its handler, which must not destroy the plug-in.
     using FailureHandler = std::function<void(const std::string& reason)>;
     void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+    // What the plug-in handed back that the client left out, for the host's trace.
+    using NoticeHandler = std::function<void(const std::string& line)>;
+    void SetNoticeHandler(NoticeHandler handler) { onNotice_ = std::move(handler); }
     bool Failed() const { return failed_; }
     const std::string& FailureReason() const { return failureReason_; }
 
@@ -110,9 +113,13 @@ class PropPluginApi {
         failureReason_ = reason;
         if (onFailure_) onFailure_(reason);
     }
+    void ReportNotice(const std::string& line) {
+        if (onNotice_) onNotice_(line);
+    }
 
   private:
     FailureHandler onFailure_;
+    NoticeHandler onNotice_;
     bool failed_ = false;
     std::string failureReason_;
 };

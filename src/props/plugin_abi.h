@@ -17,7 +17,9 @@
  *   plug-in's next entry is called; the client copies it at once. NULL reads as empty. Of a
  *   text handed back the client copies no more than the place that shows it can hold (the
  *   TROVEL_..._CHARS below, in characters) and leaves the rest unread.
- * - Pictures are the bytes of a GIF or a BMP file.
+ * - Pictures are the bytes of a GIF or a BMP file. Of a chest picture the client takes no more
+ *   than TROVEL_CHEST_PICTURE_BYTES and copies it once, as it is handed back; handed back as the
+ *   client handed it in, it is not copied at all.
  * - Arrays are fixed fields with a count of the values used. A count above the field's capacity
  *   is a failed call.
  * - Booleans are int32_t: 0 false, anything else true.
@@ -63,6 +65,11 @@ extern "C" {
 #define TROVEL_RESULT_TEXT_CHARS 1000 /* a side's result lines: a column of the result board */
 #define TROVEL_CHEST_LABEL_CHARS 32   /* a side's chest label: a name before its gold */
 #define TROVEL_PRIZE_LINES_CHARS 440  /* a side's prize lines: ten lines of the chat history */
+
+/* The most bytes of a chest picture the client takes: the whole table window (1024 x 768) at 32
+ * bits a pixel, in either format, with room to spare. A larger picture is left out (the chests
+ * show none), with a line in the client's trace. */
+#define TROVEL_CHEST_PICTURE_BYTES (4u * 1024u * 1024u)
 
 #if defined(__GNUC__)
 #define TROVEL_EXPORT __attribute__((visibility("default")))

@@ -100,8 +100,8 @@ class LibraryPlugin final : public PropPluginApi {
             chests.ChestClosedSize[k] = info.closedSize[k];
             chests.ChestOpenedSize[k] = info.openedSize[k];
         }
-        chests.ChestClosedPicture = Copy(info.closedPicture);
-        chests.ChestOpenedPicture = Copy(info.openedPicture);
+        TakeChestPicture(info.closedPicture, chests.ChestClosedPicture, "closed");
+        TakeChestPicture(info.openedPicture, chests.ChestOpenedPicture, "opened");
         return offered != 0;
     }
 
@@ -260,9 +260,20 @@ class LibraryPlugin final : public PropPluginApi {
     void Give(const std::string& reason) { ReportFailure("the props plug-in's " + reason); }
 
     static bool Fits(const TrovelBytes& b) { return b.data != nullptr || b.size == 0; }
-    static std::vector<uint8_t> Copy(const TrovelBytes& b) {
-        if (!b.data) return {};
-        return std::vector<uint8_t>(b.data, b.data + b.size);
+    // A chest picture handed back, into the bytes the client holds: copied once, not at all when
+    // it is the client's own bytes handed back, and left out beyond its bound.
+    void TakeChestPicture(const TrovelBytes& b, std::vector<uint8_t>& held, const char* which) {
+        if (b.data == held.data() && b.size == held.size()) return;
+        if (b.size > TROVEL_CHEST_PICTURE_BYTES) {
+            held = {};
+            ReportNotice("the props plug-in's " + std::string(which) + " chest picture of " +
+                         std::to_string(b.size) + " bytes is larger than the " +
+                         std::to_string(TROVEL_CHEST_PICTURE_BYTES) +
+                         " a chest picture may have; the chests show none");
+            return;
+        }
+        // Made apart from the bytes held, which the picture handed back may lie in.
+        held = b.data ? std::vector<uint8_t>(b.data, b.data + b.size) : std::vector<uint8_t>();
     }
     // The client's values into a field, as many as it holds.
     template <class T, class U>

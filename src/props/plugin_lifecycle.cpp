@@ -77,6 +77,7 @@ bool InitProp(Client& c) {
         return false;
     }
     const bool chests = p.PropPlugin->GetBaoInfo(p.Chests);
+    p.ChestLooksMade = false;
     if (p.PropPlugin->Failed()) return FailedStart(c);
     p.Prop_GameDllState = chests ? kPropsWithChests : kProps;
 
@@ -106,6 +107,7 @@ void ExitProp(Client& c, int16_t& flag) {
 // The handler runs inside the failing call: the plug-in object stays until the start that failed
 // or the window's unload releases it.
 void WatchPlugin(Client& c, PropPluginApi& plugin) {
+    plugin.SetNoticeHandler([&c](const std::string& line) { c.app.Trace(line); });
     plugin.SetFailureHandler([&c](const std::string& reason) {
         c.app.Trace(reason);
         PropsState& p = PropsOf(c);

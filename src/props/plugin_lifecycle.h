@@ -18,7 +18,8 @@ bool InitProp(Client& c);
 // Shuts the plug-in down (only while it is running); flag goes to the plug-in, 1 when the main
 // window unloads. The plug-in object stays for the next start.
 void ExitProp(Client& c, int16_t& flag);
-// Makes the host hear of the plug-in's failure: a failed call makes it unavailable for the run.
+// Makes the host hear of the plug-in's failure (a failed call makes it unavailable for the run)
+// and trace what of its answers the client left out.
 void WatchPlugin(Client& c, PropPluginApi& plugin);
 // The plug-in went away while the table is kept (a refused player, a failed call): a settlement
 // that waited for it is shown by the scheduler's next tick. settlementDue: it waited when the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection/packet_format.h"
+#include "platform/ui/picture.h"
 #include "props/plugin.h"
 
 // Prop_GameDllState of a plug-in with treasure chests.
@@ -44,8 +45,13 @@ struct PropsState {
     // The pieces of one result or prize text, split at "|".
     std::vector<std::string> PropPrizeLines;
 
-    // The chests as the plug-in laid them out when it started.
+    // The chests as the plug-in laid them out when it started, and their two pictures decoded
+    // once for every chest image to share (when a chest first shows after the plug-in handed
+    // them over).
     ChestLayout Chests;
+    bool ChestLooksMade = false;
+    plat::Picture ChestClosedLook;
+    plat::Picture ChestOpenedLook;
 
     // A timed prop text: shown, and the props timer's ticks so far and until it goes.
     bool PropTextShowing = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "restore/restore_pools.h"
 #include "restore/state.h"
+#include "table/flower_replacement.h"
 #include "table/hand_row.h"
 #include "table/hand_state.h"
 #include "table/seat_slots.h"
@@ -22,8 +23,9 @@ constexpr int kTileWords = 24;
 constexpr uint8_t kOpenTag = 0x20;
 constexpr uint8_t kConcealedTag = 0x10;
 constexpr int kSpecialPlaces = 4;
-// A restored meld tile in slot k takes place k - 2 of its side's meld row.
-constexpr int kRestoredMeldPlaces = 2;
+// A restored seat's meld slots run two ahead of a player's: restored slot k is laid where a
+// player's table lays slot k - 2.
+constexpr int kRestoredSlotsAhead = 2;
 
 struct Layer {
     Client& c;
@@ -43,57 +45,40 @@ struct Layer {
     void Front(int index) { Image(index).ZOrder(0); }
     void Back(int index) { Image(index).ZOrder(1); }
 
-    // A 中 laid as a flower in the column at the hand origin, its offsets plain pixels. The live
-    // flowers keep their own count and area.
+    // A 中 laid as a flower, and a special tile shown face up, each at the next place of the
+    // seat's flower area, where the flowers replaced in play go on from: laid in columns of their
+    // own, under the flowers to come, they would be lost from view.
     void Flower() {
         const SeatRecord& s = seat();
         if (s.FlowerAreaCount >= kFlowerPlaces) return;
         const int16_t p = Next();
-        const TileExtent size = StoredTileSize(c, side);
-        const TablePlace at =
-            DragonColumnPlace(side, s.FlowerAreaCount, HandOriginOf(s), kPlainPixels);
-        Image(p).Move(at.left, at.top, size.width, size.height);
+        LayNextFlower(c, side, p, kRedDragon);
         AddToFlowerArea(c, side, p);
-        SetTilePicture(c, p, TilePicture(side, kRedDragon));
         if (side == 1) {
             Back(p);
             if (s.FlowerAreaCount > 1) Front(p);
-        } else {
-            Front(p);
         }
-        Image(p).SetVisible(true);
         Taken();
     }
-
-    // A special tile shown face up in the column beside the flower area, its offsets plain
-    // pixels.
     void Special(int16_t code) {
         const SeatRecord& s = seat();
         if (s.ShownTileCount >= kSpecialPlaces) return;
         const int16_t p = Next();
-        const TileExtent size = StoredTileSize(c, side);
-        const TablePlace at =
-            SpecialColumnPlace(side, s.ShownTileCount, HandOriginOf(s), size, kPlainPixels);
-        Image(p).Move(at.left, at.top, size.width, size.height);
+        LayNextFlower(c, side, p, code);
         AddShownTile(c, side, p);
-        SetTilePicture(c, p, TilePicture(side, code));
-        if (side == 1) {
-            Back(p);
-        } else {
-            Front(p);
-        }
-        Image(p).SetVisible(true);
+        if (side == 1) Back(p);
         Taken();
     }
 
     // The melds from the seat's meld cursor upward, in sorted order, each run of three equal
-    // tiles a peng, along the meld row with its offsets in plain pixels; a gang's fourth tile
-    // lies on the middle one of its three and gives its slot to the next tile. The live claims and
-    // a spectator's put the next meld in the three slots below the cursor, which here would be the
+    // tiles a peng, at the places of the meld row where a player's table lays the same melds,
+    // past the flower area at either screen scale; a gang's fourth tile lies on the middle one of
+    // its three, 17 plain pixels higher, and gives its slot to the next tile. The live claims and a
+    // spectator's put the next meld in the three slots below the cursor, which here would be the
     // last two restored ones: the cursor moves on two slots past them, and the concealed row starts
     // where the claims expect it beside the cursor (at it, on the own seat one above). The row
     // stands where it stands in play beside the same melds: its slots run two ahead of their
-    // places.
+    // places, as the melds' do.
     void Melds(SnapshotTiles& tiles) {
         const SeatRecord& s = seat();
         const int count = tiles.open_count;
@@ -115,8 +100,8 @@ struct Layer {
             const int16_t p = Next();
             laid[i] = p;
             SetSlotTile(c, side, k, code, p);
-            const TablePlace at =
-                MeldPlace(side, k - kRestoredMeldPlaces, HandOriginOf(s), size, kPlainPixels);
+            const TablePlace at = MeldPlace(side, MeldPlaceOfSlot(side, k - kRestoredSlotsAhead),
+                                            HandOriginOf(s), size, scale());
             Image(p).Move(at.left, at.top, size.width, size.height);
             SetTilePicture(c, p, TilePicture(side, code));
             if (side == 0 || side == 1) Front(p);

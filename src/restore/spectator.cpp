@@ -107,11 +107,17 @@ struct Claim {
         if (InSlots(j)) SetSlot(c, side, j, slot);
     }
 
-    // Lays a meld tile at the place of slot n of the side's meld row.
-    void LayMeld(int image, int n, int picture, bool sized, bool frontOnOwn) {
+    // The place of meld slot k, where a player's table lays it: past the flowers laid out and
+    // the columns set aside at the hand origin.
+    TablePlace MeldOf(int k) const {
+        return MeldPlace(side, MeldPlaceOfSlot(side, k), HandOriginOf(seat()), {TW(), TH()},
+                         ScaleOf(c));
+    }
+    // Lays a meld tile at the place of meld slot k.
+    void LayMeld(int image, int k, int picture, bool sized, bool frontOnOwn) {
         if (image < 0) return;
         plat::Image& tile = Tile(c, image);
-        const TablePlace at = MeldPlace(side, n, HandOriginOf(seat()), {TW(), TH()}, ScaleOf(c));
+        const TablePlace at = MeldOf(k);
         if (sized) {
             tile.Move(at.left, at.top, TW(), TH());
         } else {
@@ -239,9 +245,7 @@ struct Claim {
             // over where it stands.
             const int16_t middle = Read(m - 1).ImageIndex;
             const plat::Image& ref = middle >= 0 ? Tile(c, middle) : tile;
-            const TablePlace under =
-                side == 2 ? MeldPlace(2, m - 1, HandOriginOf(s), {TW(), TH()}, ScaleOf(c))
-                          : TablePlace{ref.Left(), ref.Top()};
+            const TablePlace under = side == 2 ? MeldOf(m - 1) : TablePlace{ref.Left(), ref.Top()};
             const TablePlace at =
                 OverMeldPlace(side, under, HandOriginOf(s), kFourthTileRise, ScaleOf(c));
             tile.Move(at.left, at.top);

@@ -4,7 +4,7 @@
 
 #include "client/client.h"
 #include "connection/app_title.h"
-#include "connection/flags.h"
+#include "connection/connect.h"
 #include "connection/lobby_link.h"
 #include "connection/state.h"
 #include "platform/net/winsock.h"
@@ -95,14 +95,21 @@ void TimerReconnect_Timer(Client& c) {
 
 void TimerCount_Timer(Client& c) {
     FrmReconnect& f = c.frmReconnect;
-    // An attempt has succeeded once the game connection is handed over: a socket connected to
-    // the proxy whose handshake has not come through yet is no game connection, and the next
-    // attempt closes it as it closes a connection still being made.
-    if (c.main.Winsock1.State() == plat::Winsock::kConnected && IsOn(c.net.StreamMode)) {
-        // What follows is up to the server's answer.
-        f.TimerCount.SetEnabled(false);
-        f.Unload();
-    } else if (f.ReconnectAttempts < kMaxAttempts) {
+    // An attempt has succeeded once the server answers its request on the game connection; a
+    // request that waits for its answer is given its time, and a connection still being made is
+    // closed by the next attempt.
+    switch (LatestAttemptOutcome(c)) {
+        case AttemptOutcome::Succeeded:
+            // The dispatcher takes the answer from here.
+            f.TimerCount.SetEnabled(false);
+            f.Unload();
+            return;
+        case AttemptOutcome::Pending:
+            return;
+        case AttemptOutcome::Failed:
+            break;
+    }
+    if (f.ReconnectAttempts < kMaxAttempts) {
         ++f.ReconnectAttempts;
         ReconnectServer(c);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // The reconnect window. The connection watch loads it hidden after a lost connection; its two
-// timers count down one second and then make an attempt every 3 s, up to 16.
+// timers count down one second and then make an attempt every 3 s, up to 16. An attempt whose
+// request the server leaves unanswered is given up 15 s after it went out, and the next starts.
 #include <cstdint>
 
 #include "platform/ui/controls.h"

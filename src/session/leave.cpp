@@ -1,7 +1,5 @@
 #include "session/leave.h"
 
-#include <filesystem>
-
 #include "chat/bubbles.h"
 #include "chat/talk_form.h"
 #include "client/client.h"
@@ -20,6 +18,7 @@
 #include "settlement/clear_settlement.h"
 #include "settlement/hero_form.h"
 #include "settlement/record_board.h"
+#include "settlement/round_record.h"
 #include "settlement/score_form.h"
 #include "table/countdown.h"
 #include "table/hand_course.h"
@@ -84,12 +83,6 @@ void ClearResultWindows(Client& c) {
 }
 
 }  // namespace
-
-void DeleteResultHistory(Client& c) {
-    std::error_code ec;
-    std::filesystem::path history = std::filesystem::path(c.app.ProgramPath()) / "info.wq";
-    if (std::filesystem::exists(history, ec)) std::filesystem::remove(history, ec);
-}
 
 Packet LeavePacket(const Client& c) {
     MessageRecord leave;

@@ -10,8 +10,6 @@ Packet LeavePacket(const Client& c);
 // Tells the server (when connected) and stops the scheduler, the timers, the video connections,
 // the bubbles and the seat-change show. Does not close the socket.
 void LeaveTable(Client& c);
-// Deletes the result history of the table (info.wq in the program folder) when it exists.
-void DeleteResultHistory(Client& c);
 // Resets every per-table record and window, closes the socket and minimises the window.
 void ResetSession(Client& c);
 // Whether the leave dialogs forget the bun animation of the last hand before the table view is

@@ -20,6 +20,7 @@
 #include "dispatch/dispatch_flags.h"
 #include "platform/core/convert.h"
 #include "platform/core/text.h"
+#include "platform/core/window_registry.h"
 #include "props/prop_host.h"
 #include "session/lobby_requests.h"
 #include "session/state.h"
@@ -149,6 +150,27 @@ void RunStartup(Client& c) {
     });
 }
 
+// A second copy shows its message and ends. The copies tell each other by the lock in the
+// runtime folder, beside the window registry: a folder that cannot hold them is no second copy,
+// and start-up ends with the reason (the lobby is not known yet, so no window is restored).
+void RefuseSecondCopy(Client& c) {
+    if (std::string fault = c.app.Registry().FolderFault(); !fault.empty()) {
+        EndProgram(c, "the window registry cannot be kept: " + fault,
+                   ExitStatus::RuntimeFolderUnusable);
+    }
+    std::string fault;
+    switch (c.app.TakeInstanceLock(fault)) {
+        case plat::App::InstanceLock::Taken:
+            return;
+        case plat::App::InstanceLock::HeldByAnotherCopy:
+            c.app.MessageBox("岱澜麻将游戏已经运行！", kWarningTitle);
+            EndProgram(c, "another copy is running", ExitStatus::AlreadyRunning);
+        case plat::App::InstanceLock::CannotBeTaken:
+            EndProgram(c, "the single-instance lock cannot be taken: " + fault,
+                       ExitStatus::RuntimeFolderUnusable);
+    }
+}
+
 }  // namespace
 
 void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
@@ -188,10 +210,7 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
 
 void Form_Load(Client& c) {
     ResetRings(c);
-    if (c.app.PreviousInstanceRunning()) {
-        c.app.MessageBox("岱澜麻将游戏已经运行！", kWarningTitle);
-        EndProgram(c, "another copy is running", ExitStatus::AlreadyRunning);
-    }
+    RefuseSecondCopy(c);
     try {
         RunStartup(c);
     } catch (const plat::RuntimeError& e) {

@@ -74,6 +74,11 @@ HeroForm::HeroForm(plat::App& app) : Form(app, "Hero") {
         grade.SetBackColor(records::kListBack);
         grade.SetFont(rows);
     }
+    // The rows are one table: the hand numbers and the scores scroll by the rightmost
+    // column's bar.
+    Num.FollowTopIndexOf(Grade[3]);
+    for (int i = 0; i < 3; ++i)
+        Grade[i].FollowTopIndexOf(Grade[3]);
     Add(Label2);
     records::StyleLabel(Label2, records::kTotalText, totals);
     Label2.SetCaption("输赢总分：");

@@ -1,5 +1,7 @@
 #include "settlement/round_record.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "settlement/score_form.h"
 #include "window/ini_file.h"
+#include "window/ini_writes.h"
 #include "window/pictures.h"
 #include "window/record_window_style.h"
 #include "window/state.h"
@@ -112,7 +115,17 @@ void SaveRoundRecord(Client& c, int16_t n) {
         keys.emplace_back(Colour(i), std::to_string(s.State[i].ForeColor()));
     for (int i = 0; i < 4; ++i)
         keys.emplace_back(NameColour(i), std::to_string(s.ID[i].ForeColor()));
-    History(c).WriteIniSection(Section(n), keys);
+    // The end of a hand: the hand and whatever failed to be written before it go to the files.
+    KeepIniSection(c, History(c), Section(n), keys);
+    SaveKeptIniSections(c);
+}
+
+void DeleteResultHistory(Client& c) {
+    const std::string path = History(c).INIFileName();
+    ForgetKeptIniSections(c, path);
+    // Removes the file, a named pipe or a link in its place, but never a folder the player put
+    // there (a folder is taken as no history).
+    ::unlink(path.c_str());
 }
 
 void LoadRoundRecord(Client& c, int16_t n) {

@@ -45,6 +45,12 @@ ScoreForm::ScoreForm(plat::App& app) : Form(app, "Score") {
         list.SetFont(lines);
         list.SetForeColor(plat::Rgb(0, 0, 0));
     }
+    // The seats' lines are aligned line by line: each row of lists scrolls as one, by the bar
+    // of its rightmost list.
+    for (int i = 0; i < 3; ++i) {
+        State[i].FollowTopIndexOf(State[3]);
+        State[i + 4].FollowTopIndexOf(State[7]);
+    }
     for (int i = 0; i < 2; ++i) {
         plat::Image& spot = Image1.Define(i);
         records::StyleHotSpot(spot);

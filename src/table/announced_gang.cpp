@@ -44,13 +44,13 @@ struct Gang {
         ++list.Count;
     }
 
-    // Place n of another seat's meld row.
-    TablePlace Meld(int n) const {
-        return MeldPlace(s, n, HandOriginOf(seat), {W(), H()}, {sx, sy});
+    // The place of meld slot k in another seat's meld row.
+    TablePlace Meld(int k) const {
+        return MeldPlace(s, MeldPlaceOfSlot(s, k), HandOriginOf(seat), {W(), H()}, {sx, sy});
     }
-    // Lays a tile of another seat at place n of its meld row, by the seat's side.
-    void PlaceMeldTile(plat::Image& tile, int n) {
-        const TablePlace at = Meld(n);
+    // Lays a tile of another seat at the place of meld slot k, by the seat's side.
+    void PlaceMeldTile(plat::Image& tile, int k) {
+        const TablePlace at = Meld(k);
         tile.Move(at.left, at.top, W(), H());
         if (s == 1) tile.ZOrder(0);
         if (s == 3) tile.ZOrder(1);
@@ -141,23 +141,23 @@ void Gang::OtherSeatMeld() {
     fourth.Move(fourth.Left(), fourth.Top(), W(), H());
     for (int i = 2; i >= b; --i) {
         const int k = m - i;
-        PlaceMeldTile(ImageOf(k), k + 1);
+        PlaceMeldTile(ImageOf(k), k);
         const bool back = concealed || (i == offset - 1 && offset != 2);
         SetTilePicture(c, seat.Slot[k].ImageIndex, back ? Back() : Face());
     }
     if (b == 3) {
         if (s == 2) {
-            const TablePlace at = Meld(m - 1);
+            const TablePlace at = Meld(m - 2);
             fourth.Move(at.left, at.top);
         } else {
-            PlaceMeldTile(fourth, m - 1);
+            PlaceMeldTile(fourth, m - 2);
         }
     } else {
         // Over the middle meld tile, or over the first when only it came from the hand; the top
         // row's where that tile's meld place is.
         const int under = b == 2 ? m - 2 : m - 1;
         const TablePlace at =
-            s == 2 ? Meld(under + 1) : TablePlace{ImageOf(under).Left(), ImageOf(under).Top()};
+            s == 2 ? Meld(under) : TablePlace{ImageOf(under).Left(), ImageOf(under).Top()};
         const TablePlace over = OverMeldPlace(s, at, HandOriginOf(seat), kFourthTileRise, {sx, sy});
         fourth.Move(over.left, over.top);
         if (s != 2) fourth.ZOrder(0);

@@ -44,19 +44,21 @@ int FlowerSlot(const Client& c, int side, int16_t flower) {
     return seat.Slot[last].Code == 0 ? last : -1;
 }
 
-// Lays the image at a place of the side's flower area, at the flower size.
-void LayInFlowerArea(Client& c, int side, int16_t image, int16_t flower, const TablePlace& at) {
-    const TableState& t = c.table;
+}  // namespace
+
+void LayNextFlower(Client& c, int side, int16_t image, int16_t code) {
+    TableState& t = c.table;
+    const ScreenScale scale = ScaleOf(c);
+    const TileExtent size = ScaledTileSize(TileSize::Flower, side, scale);
+    const int n = ++t.FlowerCount[side];
+    const TablePlace at = FlowerPlace(side, n, HandOriginOf(t.custom[side]), size, scale);
     plat::Image& tile = c.main.MJ_Image[image];
     tile.SetVisible(false);
-    tile.Move(at.left, at.top, t.TileWidth[side], t.TileHeight[side]);
-    const int16_t code = CodeOf(flower);
+    tile.Move(at.left, at.top, size.width, size.height);
     if (code != 0) SetTilePicture(c, image, TilePicture(side, code));
     tile.SetVisible(true);
     if (side != 1) tile.ZOrder(0);
 }
-
-}  // namespace
 
 int16_t FlowerNumber(uint8_t code) {
     const int suit = code >> 4, rank = code & 15;
@@ -90,10 +92,7 @@ void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower, FlowerBubble
     const int slot = FlowerSlot(c, side, flower);
     if (slot < 0) return;
     SeatRecord& seat = t.custom[side];
-    const int n = ++t.FlowerCount[side];
-    const TablePlace at =
-        FlowerPlace(side, n, HandOriginOf(seat), StoredTileSize(c, side), ScaleOf(c));
-    LayInFlowerArea(c, side, seat.Slot[slot].ImageIndex, flower, at);
+    LayNextFlower(c, side, seat.Slot[slot].ImageIndex, CodeOf(flower));
     if (side == 0) {
         // The own tiles after the flower close up: slots move down and keep the row's top.
         const int last = seat.FirstConcealed + seat.ConcealedCount - 1;

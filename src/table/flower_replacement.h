@@ -30,3 +30,8 @@ void OnFlowerReplaced(Client& c, const Packet& packet);
 // place in the flower area. A number that is no flower gets no picture; an own flower that is not
 // in the hand, or another seat without a concealed tile, lays and counts nothing.
 void PlaceFlower(Client& c, int side, int16_t kind, int16_t flower, FlowerBubble bubble);
+// Lays tile image `image` at the next place of view side `side`'s flower area, at the flower
+// size, showing the face of tile code `code` (none for code 0), in front on every side but the
+// left. The flowers a seat replaces and the tiles a restored seat had laid out fill one area, so
+// that none lies over another and the melds stand past them.
+void LayNextFlower(Client& c, int side, int16_t image, int16_t code);

@@ -22,8 +22,9 @@ void Shift(Client& c, const TileSlot& slot, int slots) {
 
 // The meld tiles' left: meld slot j in the row shared with the concealed tiles.
 float MeldLeft(const Client& c, int j) {
-    return MeldPlace(0, j + 2, HandOriginOf(c.table.custom[0]), StoredTileSize(c, 0), ScaleOf(c))
-        .left;
+    const TablePlace at = MeldPlace(0, MeldPlaceOfSlot(0, j), HandOriginOf(c.table.custom[0]),
+                                    StoredTileSize(c, 0), ScaleOf(c));
+    return at.left;
 }
 
 // The fourth tile of a gang lies on the middle meld tile, 18 design pixels over the row.

@@ -28,7 +28,8 @@ void LayoutOwnPeng(Client& c, std::array<int16_t, 3>& tiles) {
         // The staged discard's image may be none: that tile has nothing to lay.
         if (image < 0) continue;
         plat::Image& tile = c.main.MJ_Image[image];
-        const TablePlace at = MeldPlace(0, m - k + 2, HandOriginOf(own), size, ScaleOf(c));
+        const TablePlace at =
+            MeldPlace(0, MeldPlaceOfSlot(0, m - k), HandOriginOf(own), size, ScaleOf(c));
         tile.Move(at.left, at.top, size.width, size.height);
         const int picture =
             k == t.DiscarderOffset - 1 ? LyingBack(0) : TilePicture(0, tiles[2 - k] & 0xFF);

@@ -20,8 +20,8 @@ struct ScreenScale {
 struct TileExtent {
     int16_t width, height;
 };
-// The scale at which design pixels are plain pixels: a restored table lays its small offsets
-// (and the drift of its meld rows) in plain pixels whatever the screen scale.
+// The scale at which design pixels are plain pixels: a restored table raises a gang's fourth
+// tile over its meld in plain pixels whatever the screen scale.
 constexpr ScreenScale kPlainPixels{1.0f, 1.0f};
 
 // A design value times a scale as a 16-bit field stores it: to the nearest integer, halves to
@@ -58,10 +58,13 @@ TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, Draw
 // Place n of a side's meld row, counted in meld steps from the hand origin at the meld tile size:
 // the own row runs right in steps of a tile less 2 pixels, the left row down and the right row up
 // in steps of the tile height less 17 pixels, drifting 5 pixels left a step (the right row
-// starting 10 pixels left), the top row left a tile at a time. The live melds put slot k of the
-// own seat at n = k + 2 and of another seat at n = k + 1, a watched table at n = k, a restored
-// table at n = k − 2 with its offsets in plain pixels.
+// starting 10 pixels left), the top row left a tile at a time.
 TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s);
+// The place n in its side's meld row of the meld tile in slot k: the own seat's two places on,
+// another seat's one, so that the melds start past the flower area and the columns set aside at
+// the hand origin. The live, the watched and the restored table lay their melds there (a
+// restored seat's slots, running two ahead, less those two).
+int MeldPlaceOfSlot(int side, int k);
 
 // How far a tile laid over a meld tile rises, in design pixels: over the own and the top row
 // from the row's top, over the side columns from the tile under it.

@@ -2,12 +2,13 @@
 
 #include <array>
 #include <ctime>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "client/client.h"
 #include "connection/flags.h"
 #include "platform/core/errors.h"
+#include "platform/core/whole_file.h"
 #include "platform/ui/shell.h"
 #include "props/prop_host.h"
 #include "video/state.h"
@@ -65,16 +66,20 @@ void OpenAlbum(Client& c) {
     plat::ShellOpen(c.app, PhotoFolder(c).string());
 }
 
-// The seat's last frame, as it came, into the photo file of this second. A seat without a frame
-// writes no file, and a file that could not be written is not announced.
+// The seat's last frame, as it came, into the photo file of this second, written whole: whatever
+// stands at its name (an earlier photo, a named pipe, a link) is replaced, never opened. A seat
+// without a frame writes no file, and a file that could not be written is not announced; the
+// trace says why.
 void TakePhoto(Client& c, int seat) {
     const std::vector<uint8_t>& frame = VideoOf(c).LastVideoFrame[seat];
     if (frame.empty() || !MakePhotoFolder(c)) return;
-    std::ofstream out(PhotoPath(c, c.app.Loop().WallNow()), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(frame.data()),
-              static_cast<std::streamsize>(frame.size()));
-    out.close();
-    if (!out) return;
+    const std::filesystem::path file = PhotoPath(c, c.app.Loop().WallNow());
+    const plat::FileWritten written = plat::WriteWholeFile(
+        file, std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()));
+    if (!written) {
+        c.app.Trace("photo not written, " + written.Reason() + ": " + file.string());
+        return;
+    }
     AddToMessageLines(c.main, kPhotoSaved);
 }
 

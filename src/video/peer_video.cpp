@@ -84,7 +84,7 @@ void VideoHost::PeerSeated(int side) {
 }
 
 void VideoHost::PlayerInfo(int side, bool watching) {
-    if (!watching) StartOwnVideo(c_, side);
+    StartOwnVideo(c_, side, watching);
 }
 
 // The plug-in is told whether the side shows live video: only the own running camera does, and
@@ -116,15 +116,13 @@ void VideoHost::SeatsChanged(bool watching) {
 }
 
 void VideoHost::HandStart(bool watching) {
-    if (watching) return;
     OpenLocalCamera(c_);
-    LoginVideoServer(c_);
+    LoginVideoServer(c_, watching);
 }
 
 void VideoHost::Deal(bool watching) {
-    if (watching) return;
     OpenLocalCamera(c_);
-    LoginVideoServer(c_);
+    LoginVideoServer(c_, watching);
 }
 
 void VideoHost::Discard(bool watching) {

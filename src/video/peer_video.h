@@ -42,7 +42,8 @@ class VideoHost {
     // the props plug-in took the player of a side. SeatEmptied: the player of side 1-3 is gone.
     // PlayerLeft: the player of that account left; its channels are dropped. SeatsChanged: the
     // table was continued with other players; the own player logs in again. A spectator
-    // (watching) logs in nowhere: the own seat it shows is another player's.
+    // (watching) logs in nowhere: the own seat it shows is another player's. Its camera does what
+    // a player's does, on its own screen.
     void SeatsAnnounced();
     void PlayersChanged(const plat::CheckedArray<std::string, 3>& previousNames);
     void PeerSeated(int side);
@@ -53,8 +54,9 @@ class VideoHost {
     void SeatsChanged(bool watching);
 
     // The hand: its start and each deal (the camera opened, the log-in), the first discard (the
-    // channels), its end (everything torn down). A spectator (watching) does none of the first
-    // three: the seat it shows is another player's, whose name it would log in under.
+    // channels), its end (everything torn down). A spectator (watching) opens and closes its
+    // camera as a player does, in the watched seat's panel, but neither logs in nor binds a
+    // channel: the seat it shows is another player's, whose name it would log in under.
     void HandStart(bool watching);
     void Deal(bool watching);
     void Discard(bool watching);

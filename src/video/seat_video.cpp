@@ -108,12 +108,11 @@ void PrepareCameraOnHead(Client& c) {
     camera.CaptureOptionA = false;
 }
 
-void StartOwnVideo(Client& c, int side) {
+void StartOwnVideo(Client& c, int side, bool watching) {
     MainForm& m = c.main;
     const VideoState& v = VideoOf(c);
     if (!IsOn(v.VideoEnabled) || side != 0) return;
-    std::string account = c.table.custom[0].name;
-    m.P2PSocket1.Login(account);
+    if (!watching) m.P2PSocket1.Login(c.table.custom[0].name);
     if (v.CameraPresent != 0) return;
     m.vcap1.SetVisible(false);
     PrepareCameraOnHead(c);

@@ -24,9 +24,10 @@ void ConnectSeatPeer(Client& c, int side);
 // The own camera placed over the own head picture, framed, with its capture options; not
 // started.
 void PrepareCameraOnHead(Client& c);
-// The own information (side 0): the log-in to the video server, and the own camera while none
-// runs. Nothing for the other sides.
-void StartOwnVideo(Client& c, int side);
+// The own information (side 0): the log-in to the video server (none for a spectator, watching:
+// the seat it shows is another player's), and the own camera while none runs. Nothing for the
+// other sides.
+void StartOwnVideo(Client& c, int side, bool watching);
 // The player of view side 1-3 is gone: the side's panel, flags and last frame go.
 void HideSeatVideo(Client& c, int side);
 // Every channel that carries the player of that account is dropped.

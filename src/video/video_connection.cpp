@@ -51,12 +51,12 @@ void OpenLocalCamera(Client& c) {
     ShowOwnCameraOrAvatar(c, v.CameraPresent, 0);
 }
 
-void LoginVideoServer(Client& c) {
+void LoginVideoServer(Client& c, bool watching) {
     VideoState& v = VideoOf(c);
     if (v.VideoGuards[kLoggedIn] != 0) return;
     v.VideoGuards[kLoggedIn] = On;
     v.VideoGuards[kTornDown] = 0;
-    if (IsOn(v.VideoEnabled)) {
+    if (IsOn(v.VideoEnabled) && !watching) {
         v.VideoServerOk = 0;
         plat::SkipIfFails([&] {
             SetVideoServer(c);

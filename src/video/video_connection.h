@@ -8,8 +8,9 @@ struct Client;
 
 // Opens the own camera once per hand.
 void OpenLocalCamera(Client& c);
-// Logs in to the video server once per hand.
-void LoginVideoServer(Client& c);
+// Logs in to the video server once per hand; a spectator (watching) logs in nowhere, the seat it
+// shows being another player's, but its step lets the hand's teardown run again all the same.
+void LoginVideoServer(Client& c, bool watching);
 // Gives each other player a channel once per hand.
 void AssignVideoChannels(Client& c);
 // Shuts the peer video down once per hand.

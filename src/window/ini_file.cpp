@@ -39,10 +39,16 @@ void classIniFile::NoteUnusable() const {
     }
 }
 
-void classIniFile::WriteIniKey(const std::string& strSection, const std::string& strKey,
+bool classIniFile::NoteWritten(const plat::FileWritten& written) const {
+    if (!written && trace_) trace_("ini file not written, " + written.Reason() + ": " + path_);
+    return static_cast<bool>(written);
+}
+
+bool classIniFile::WriteIniKey(const std::string& strSection, const std::string& strKey,
                                const std::string& strValue) const {
     NoteUnusable();
-    plat::WritePrivateProfileString(strSection, strKey, strValue, {path_, largest_});
+    return NoteWritten(
+        plat::WritePrivateProfileString(strSection, strKey, strValue, {path_, largest_}));
 }
 
 std::string classIniFile::GetIniKey(const std::string& strSection,
@@ -52,11 +58,11 @@ std::string classIniFile::GetIniKey(const std::string& strSection,
         plat::GetPrivateProfileString(strSection, strKey, "", {path_, largest_}, kValueBuffer));
 }
 
-void classIniFile::WriteIniSection(
+bool classIniFile::WriteIniSection(
     const std::string& strSection,
     const std::vector<std::pair<std::string, std::string>>& keys) const {
     NoteUnusable();
-    plat::WritePrivateProfileKeys(strSection, keys, {path_, largest_});
+    return NoteWritten(plat::WritePrivateProfileKeys(strSection, keys, {path_, largest_}));
 }
 
 IniSection classIniFile::GetIniSection(const std::string& strSection) const {

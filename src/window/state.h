@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/checked_array.h"
 #include "platform/render/browser.h"
@@ -73,4 +74,8 @@ struct WindowState {
     // the same picture (a tile, a button look) shares its bitmap, and loading it again is a
     // look-up. The program's few hundred numbered pictures bound it.
     std::unordered_map<std::string, plat::Picture> DecodedPictures;
+
+    // Sections of the ini files whose write failed, in the order they were written, waiting to
+    // be written again at the end of a hand (ini_writes.h).
+    std::vector<UnsavedIniSection> UnsavedIniSections;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "commands/settings_form.h"
 #include "connection/roster_state.h"
@@ -376,6 +378,33 @@ TEST_F(Settings, AVideoFileTooLargeToReadIsReplacedByTheSwitch) {
     EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
     EXPECT_TRUE(tc->TraceHas("ini file larger than " + std::to_string(plat::kLargestProfileFile) +
                              " bytes, taken as absent: " + VideoFile().string()));
+}
+
+// A switch that cannot be saved (here on a full disk) still takes effect; the trace says why, the
+// file keeps what it held, and the latest switch is saved at the next hand's end.
+TEST_F(Settings, AVideoSwitchThatCannotBeSavedIsSavedAtTheNextHandsEnd) {
+    ASSERT_EQ(VideoOf(c()).VideoEnabled, -1);
+    const std::string before = ReadAll(VideoFile());
+    const std::string failed =
+        "ini file not written, " + std::string(std::strerror(EFBIG)) + ": " + VideoFile().string();
+    {
+        test::FilesFullPast full(8);
+        Switch(4);
+        EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
+        Switch(4);
+        Switch(4);
+    }
+    EXPECT_EQ(VideoOf(c()).VideoEnabled, 0);
+    EXPECT_EQ(ReadAll(VideoFile()), before);
+    EXPECT_EQ(CountLines(*tc, failed), 3);
+    // The four settlement messages of a hand.
+    const std::array<uint8_t, 4> bits = {1, 8, 4, 2};
+    test::SetSeatBits(c(), bits);
+    test::SetHandRunning(c());
+    for (uint8_t bit : bits)
+        Dispatch(test::Cmd(CmdSettlement).Seat(bit).Values({1, 244, 0, 1}));
+    EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=0\r\n");
+    EXPECT_EQ(CountLines(*tc, failed), 3);
 }
 
 TEST_F(Settings, VideoSwitchMovesTheCameraAndThePeerPanels) {

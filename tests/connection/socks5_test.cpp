@@ -543,6 +543,38 @@ TEST(Socks5, ReconnectingThroughAProxyThatNeverHandsOverEndsAfterSixteenAttempts
     }
 }
 
+// After a good session the proxy hands every attempt's connection over, but the game server
+// behind it never answers the reconnect request: each attempt is given 15 s for the answer, and
+// the client ends as the reconnect window gives up after the sixteenth.
+TEST(Socks5, ReconnectingThroughAProxyToAServerThatNeverAnswersEndsAfterSixteenAttempts) {
+    ScriptedProxy sp;
+    Client& c = sp.c();
+    ASSERT_TRUE(sp.Welcomed());
+    sp.conn().Close();
+    ASSERT_TRUE(sp.world.RunUntil([&] { return c.frmReconnect.Loaded(); }));
+    const plat::Millis lost = sp.world.Loop().Now();
+    plat::Millis handedOver = 0;
+    for (size_t attempt = 1; attempt <= 16; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(sp.world.RunUntil([&] { return sp.proxy.ConnectionCount() == attempt + 1; },
+                                      20000, 50));
+        if (attempt > 1) {
+            EXPECT_GE(sp.world.Loop().Now() - handedOver, 15000);
+            EXPECT_LE(sp.world.Loop().Now() - handedOver, 18000);
+        }
+        ASSERT_TRUE(sp.HandOver());
+        handedOver = sp.world.Loop().Now();
+        EXPECT_EQ(sp.SentFrom(14)[3], 28);  // the reconnect request
+    }
+    ASSERT_TRUE(sp.world.RunUntil([&] { return sp.tc->Ended(); }, 20000, 50));
+    EXPECT_GE(sp.world.Loop().Now() - handedOver, 15000);
+    EXPECT_EQ(sp.tc->Status(), ExitStatus::ReconnectFailed);
+    EXPECT_TRUE(sp.BoxShown("重连失败，请检查您的网络！"));
+    EXPECT_EQ(c.frmReconnect.ReconnectAttempts, 16);
+    EXPECT_EQ(sp.proxy.ConnectionCount(), 17u);
+    EXPECT_LE(sp.world.Loop().Now() - lost, 4000 + 16 * 18000 + 200);
+}
+
 // The whole path through a real SOCKS5 server to a game server in the test.
 struct ThroughMicrosocks : ::testing::TestWithParam<bool> {};
 

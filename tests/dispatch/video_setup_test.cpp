@@ -1,7 +1,7 @@
 // The peer video kept in step with the player information, checked on the video controls:
 // the video log-in and the own camera, a changed player tearing the video down once,
-// the peer asked for a newly seated player, and the remote panels reset with the seats; none of
-// it for a watching client.
+// the peer asked for a newly seated player, and the remote panels reset with the seats; a
+// watching client's camera as a player's, but no log-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,9 +135,9 @@ TEST_F(VideoSetup, TheFirstChangedPlayerTearsTheVideoDownOnce) {
     EXPECT_TRUE(VideoCalls(mark).empty());
 }
 
-// A watching client shows another player's seat as its own, and its camera's picture stands
-// there only as the preview start-up opened: whatever seat the watched table's information names,
-// and a new dealer after the seats changed, log it in nowhere and start no camera.
+// A watching client shows another player's seat as its own: whatever seat the watched table's
+// information names, and a new dealer after the seats changed, log it in nowhere. The own
+// information starts its camera, as it does a player's, over the watched seat's head.
 TEST_F(VideoSetup, AWatchingClientLogsInNowhere) {
     test::SetSpectating(c());
     m().vcap1.SetCamera("pattern");
@@ -154,7 +154,8 @@ TEST_F(VideoSetup, AWatchingClientLogsInNowhere) {
     constexpr int16_t kNextDealer = 2;
     Dispatch(test::Cmd(CmdContinue).Seat(1).Values({0, 0, 0, kNextDealer}));
     EXPECT_EQ(c().roster.ChangedSeatCount, 0);
-    EXPECT_TRUE(VideoCalls(mark).empty());
+    EXPECT_EQ(VideoCalls(mark), (std::vector<std::string>{"camera prepare", "camera start"}));
+    EXPECT_EQ(VideoOf(c()).CameraPresent, -1);
     EXPECT_FALSE(m().P2PSocket1.LoggedIn());
     EXPECT_FALSE(Ended());
 }

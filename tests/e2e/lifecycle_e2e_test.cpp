@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "support/files.h"
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "support/raw_listener.h"
@@ -130,6 +132,49 @@ TEST_F(Lifecycle, TheLobbysMessagesDriveTheRealClient) {
     EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
     for (const std::string& line : lobby.Lines()) {
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    }
+}
+
+// A runtime folder that cannot hold the window registry or the single-instance lock ends the
+// real client at once, with its own status and the reason in the trace.
+TEST_F(Lifecycle, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsTheClient) {
+    struct Case {
+        const char* what;
+        const char* made;  // under a scratch folder whose "runtime" is the runtime folder
+        bool folder;       // made as a folder, else as an empty file
+        const char* reason;
+        const char* named;  // the path the reason names
+    };
+    const char* registry = "the window registry cannot be kept: ";
+    const char* lock = "the single-instance lock cannot be taken: ";
+    const Case cases[] = {
+        {"a file named windows", "runtime/windows", false, registry, "runtime/windows"},
+        {"a folder named instance.lock", "runtime/instance.lock", true, lock,
+         "runtime/instance.lock"},
+        {"a file in the folder's place", "runtime", false, registry, "runtime/windows"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::TempDir scratch;
+        const std::filesystem::path made = scratch.Path() / k.made;
+        std::filesystem::create_directories(made.parent_path());
+        if (k.folder) {
+            std::filesystem::create_directory(made);
+        } else {
+            test::WriteAll(made, "");
+        }
+        const std::filesystem::path trace = scratch.Path() / "trace.txt";
+        auto runEnv = env;  // the later settings take the place of the fixture's
+        runEnv.push_back({"TABLECLIENT_RUNTIME", (scratch.Path() / "runtime").string()});
+        runEnv.push_back({"TABLECLIENT_TRACE", trace.string()});
+        ChildProcess client;
+        ASSERT_TRUE(client.Start({BuiltProgram("tableclient"),
+                                  "erin$TK$127.0.0.1$1$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$"},
+                                 runEnv));
+        EXPECT_EQ(client.Wait(10000), 9);
+        const std::string expected =
+            std::string("end 9: ") + k.reason + (scratch.Path() / k.named).string() + ": ";
+        EXPECT_NE(test::ReadAll(trace).find(expected), std::string::npos) << test::ReadAll(trace);
     }
 }
 

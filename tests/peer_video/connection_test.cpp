@@ -1,7 +1,7 @@
 // The video connection of a hand, driven by the game server's commands: the own camera over the
 // own head picture and the log-in at the hand's start, one channel per other player at the first
-// discard, the teardown at the hand's end; each once per hand, none with video off or while
-// watching a table.
+// discard, the teardown at the hand's end; each once per hand, none with video off, and only the
+// camera while watching a table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,15 +167,30 @@ TEST_F(Connection, VideoSwitchedOffDuringAHandShowsNoPanelAtTheNextHand) {
     EXPECT_TRUE(m().vcap1.Visible());
 }
 
-TEST_F(Connection, AWatchingClientOpensNoCameraLogsInAndBindsNobody) {
+// A watching client's camera comes and goes with each hand as a player's does, over the watched
+// seat's head; the seat being another player's, the client logs in nowhere and binds nobody.
+TEST_F(Connection, AWatchingClientOpensItsCameraEachHandButLogsInAndBindsNobody) {
     test::SetSpectating(c());
     m().vcap1.SetCamera("pattern");
-    size_t mark = Mark();
-    Dispatch(Cmd(CmdHandStart));
-    Dispatch(Cmd(CmdDealTiles).Seat(2));
-    Dispatch(Cmd(CmdDiscard).Seat(2));
-    EXPECT_TRUE(Calls(mark).empty());
-    EXPECT_EQ(v().CameraPresent, 0);
+    for (int hand = 0; hand < 2; ++hand) {
+        SCOPED_TRACE("hand " + std::to_string(hand));
+        size_t mark = Mark();
+        Dispatch(Cmd(CmdHandStart));
+        Dispatch(Cmd(CmdDealTiles).Seat(2));
+        Dispatch(Cmd(CmdDiscard).Seat(2));
+        AdvanceTicks(5);
+        EXPECT_EQ(Calls(mark), (std::vector<std::string>{"camera prepare", "camera start"}));
+        EXPECT_EQ(v().CameraPresent, -1);
+        EXPECT_TRUE(m().vcap1.Visible());
+        EXPECT_FLOAT_EQ(m().vcap1.Left(), m().Tou[0].Left());
+        mark = Mark();
+        Dispatch(Cmd(CmdHandEnd));
+        EXPECT_EQ(Calls(mark), (std::vector<std::string>{"camera stop", "video logout"}));
+        EXPECT_FALSE(m().vcap1.Visible());
+        EXPECT_TRUE(m().Tou[0].Visible());
+    }
+    EXPECT_FALSE(m().P2PSocket1.LoggedIn());
+    EXPECT_EQ(m().P2PSocket1.Stats().framesSent, 0u);
 }
 
 TEST_F(Connection, ALostRelayMeansNoVideoAndTheHandPlaysOn) {

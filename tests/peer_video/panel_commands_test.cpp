@@ -3,6 +3,8 @@
 // pictures with the own icons' hint.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,40 @@ TEST_F(PanelCommands, APhotoThatCannotBeWrittenSaysNothing) {
     m().ImCmd[6].FireClick();
     EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
     EXPECT_FALSE(Ended());
+}
+
+// Whatever stands at the photo's name is replaced by the photo and never opened: a named pipe
+// holds the table up no more than a file would, and a link is replaced itself while what it
+// leads to keeps its bytes. A folder there keeps the photo out; the trace says why, and no line
+// announces it.
+TEST_F(PanelCommands, APhotoTakesThePlaceOfWhatStandsAtItsName) {
+    const std::vector<uint8_t> frame = {'B', 'M', 7, 0, 255};
+    v().LastVideoFrame[1] = frame;
+    world.Loop().SetSimulatedWallClock(LocalTime(2026, 9, 5, 8, 3, 7));
+    const auto file = PhotoPath(c(), world.Loop().WallNow());
+    std::filesystem::create_directories(file.parent_path());
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::PutInPlaceOfAFile(file, kind, "elsewhere");
+        m().Sysmsg[0].Clear();
+        m().Sysmsg[1].Clear();
+        test::PipeUnblocker unblocker(file);
+        m().ImCmd[6].FireClick();
+        EXPECT_FALSE(unblocker.HeldUp());
+        if (kind == test::NotAFile::Folder) {
+            EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
+            EXPECT_TRUE(tc->TraceHas("photo not written, " + std::string(std::strerror(EISDIR)) +
+                                     ": " + file.string()));
+        } else {
+            EXPECT_EQ(m().Sysmsg[0].ListCount(), 1);
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+            EXPECT_EQ(test::ReadBytes(file), frame);
+        }
+        if (kind == test::NotAFile::LinkToAFile) {
+            EXPECT_EQ(test::ReadAll(file.string() + ".target"), "elsewhere");
+        }
+        std::filesystem::remove(file.string() + ".target");
+    }
 }
 
 TEST_F(PanelCommands, TheAlbumMakesThePhotoFolderAndOpensIt) {

@@ -332,13 +332,15 @@ TEST(Registry, PostsFromAnotherProcessArriveInTheOrderPosted) {
 
 TEST(Registry, InstanceLockIsHeldOnce) {
     test::World w;
-    int fd = w.Registry().TryLock("instance");
+    std::string fault;
+    int fd = w.Registry().TryLock("instance", fault);
     EXPECT_GE(fd, 0);
-    EXPECT_EQ(w.Registry().TryLock("instance"), -1);
+    EXPECT_EQ(w.Registry().TryLock("instance", fault), -1);
     ::close(fd);
-    int again = w.Registry().TryLock("instance");
+    int again = w.Registry().TryLock("instance", fault);
     EXPECT_GE(again, 0);
     ::close(again);
+    EXPECT_EQ(fault, "");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The real client with the practice plug-in at a practice table with props, on the simulated
 // clock: after the first hand the own chest shows and opens by the countdown, the settlement
 // books the chest's gold, the plug-in's report of the chest reaches the server after the next
-// hand starts, and the plug-in's log holds its calls in order.
+// hand starts, and the plug-in's log holds its calls in order; a library cut short is no
+// plug-in, and the table plays on without props.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +44,33 @@ std::vector<std::string> Notable(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The fast practice table with props and a chest for each of the seats in every hand.
+practice::ServerOptions PropsTable(std::vector<int> chestSeats) {
+    practice::ServerOptions options = Fast(3);
+    options.props = true;
+    options.chestSeats = std::move(chestSeats);
+    return options;
+}
+
+// The player's command line with the props switch on.
+std::string PropsCommandLine(ServerWorld& w) {
+    std::string line = test::CommandLine(w.server->Port(), "alice");
+    line.replace(line.size() - 4, 4, "1$0$");
+    return line;
+}
+
+// The practice plug-in as the build makes it.
+fs::path PracticePlugin() {
+    return fs::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so";
+}
+
+// The file a client loads its plug-in from, in its program folder, whose folders are made.
+fs::path PluginFile(const test::TestClient& client) {
+    const fs::path file = client.home->Path() / "plugin" / "tools" / "Trovel.so";
+    fs::create_directories(file.parent_path());
+    return file;
+}
+
 // Whether `wanted` appears in `lines` in its order (other lines between).
 bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
     size_t next = 0;
@@ -52,19 +80,12 @@ bool InOrder(const std::vector<std::string>& lines, const std::vector<std::strin
 }
 
 TEST(PracticePropsWithTheClient, TheOwnChestOpensAndItsGoldIsBookedAndReported) {
-    practice::ServerOptions options = Fast(3);
-    options.props = true;
-    options.chestSeats = {0};
-    ServerWorld w(options);
+    ServerWorld w(PropsTable({0}));
     ASSERT_TRUE(w.listening);
     test::FakeLobby lobby(w.world.Registry(), "Lobby");
-    std::string line = test::CommandLine(w.server->Port(), "alice");
-    line.replace(line.size() - 4, 4, "1$0$");  // the props switch on
-    test::TestClient& client = w.world.Start({line});
+    test::TestClient& client = w.world.Start({PropsCommandLine(w)});
     const fs::path home = client.home->Path();
-    fs::create_directories(home / "plugin" / "tools");
-    fs::create_symlink(fs::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so",
-                       home / "plugin" / "tools" / "Trovel.so");
+    fs::create_symlink(PracticePlugin(), PluginFile(client));
 
     ASSERT_TRUE(w.RunUntil([&] { return PropsOf(*client).Prop_GameDllState == 2; }));
     ASSERT_TRUE(w.RunUntil([&] { return client->main.ImgProp[0].Visible(); }));
@@ -100,6 +121,26 @@ TEST(PracticePropsWithTheClient, TheOwnChestOpensAndItsGoldIsBookedAndReported) 
     EXPECT_FALSE(client.Ended());
 }
 
+// The plug-in's library cut short, as an interrupted copy leaves it, is no plug-in: the trace
+// says why, and the table plays its hand to the settlement without props.
+TEST(PracticePropsWithTheClient, ALibraryCutShortLeavesTheTableWithoutProps) {
+    ServerWorld w(PropsTable({0}));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({PropsCommandLine(w)});
+    const fs::path library = PluginFile(client);
+    fs::copy_file(PracticePlugin(), library);
+    fs::resize_file(library, 20000);
+
+    ASSERT_TRUE(w.RunUntil([&] { return PropsOf(*client).Prop_GameDllState == -1; }));
+    EXPECT_TRUE(client.TraceHas("the props plug-in is not available: " + library.string() +
+                                ": the file ends at byte 20000"));
+    ASSERT_TRUE(w.RunUntil([&] { return client->Score.Visible(); }));
+    EXPECT_FALSE(client->main.ImgProp[0].Visible());
+    EXPECT_EQ(PropsOf(*client).PropPlugin, nullptr);
+    EXPECT_FALSE(client.Ended());
+}
+
 // Whether the four heads are seen on the table window: each shown, and drawn where it stands.
 void ExpectHeadsSeen(test::TestClient& client, const std::string& when) {
     plat::render::HeadlessPresenter presenter(*client.app);
@@ -116,20 +157,14 @@ void ExpectHeadsSeen(test::TestClient& client, const std::string& when) {
 // them on its keys, F3 a whisper to the player on the left that goes to that bot, F6 the cards
 // one after another; a card shown by a key goes at the end of the next hand.
 TEST(PracticePropsWithTheClient, TheHeadsStandAndThePluginWhispersOnlyOnItsKeys) {
-    practice::ServerOptions options = Fast(3);
-    options.props = true;
-    options.chestSeats = {2};
+    practice::ServerOptions options = PropsTable({2});
     options.botChat = practice::BotChatMode::Never;
     ServerWorld w(options);
     ASSERT_TRUE(w.listening);
     test::FakeLobby lobby(w.world.Registry(), "Lobby");
-    std::string line = test::CommandLine(w.server->Port(), "alice");
-    line.replace(line.size() - 4, 4, "1$0$");  // the props switch on
-    test::TestClient& client = w.world.Start({.commandLine = line, .load = false});
+    test::TestClient& client = w.world.Start({.commandLine = PropsCommandLine(w), .load = false});
     const fs::path home = client.home->Path();
-    fs::create_directories(home / "plugin" / "tools");
-    fs::create_symlink(fs::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so",
-                       home / "plugin" / "tools" / "Trovel.so");
+    fs::create_symlink(PracticePlugin(), PluginFile(client));
     std::ofstream(home / "vidiosetting.ini") << "[vidiosetting]\r\nvidiovalue=0\r\n";
     client->main.Load();
     MainForm& m = client->main;

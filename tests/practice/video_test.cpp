@@ -167,10 +167,11 @@ TEST(PracticeVideo, TheClientsOwnPanelAndTheBotsPanelsShowTheirMovingPatterns) {
     EXPECT_FALSE(client.Ended());
 }
 
-// A spectator's client with a camera, at a practice table with its relay: start-up opens the
-// camera's preview, which stands at the bottom left, in the watched seat's panel, and that is all
-// of its video. Through a hand and into the next it logs in to the relay nowhere, binds nobody
-// and sends no frame.
+// A spectator's client with a camera, at a practice table with its relay: its camera does what a
+// player's does, on its own screen only. Start-up opens it, and it stands at the bottom left, in
+// the watched seat's panel; the hand's end closes it and the watched player's head comes back; the
+// next hand opens it again over that head. Through it all the client logs in to the relay
+// nowhere, binds nobody and sends no frame.
 TEST(PracticeVideo, ASpectatorsCameraIsOnlyALocalPreview) {
     ServerWorld w(Fast(3));
     ASSERT_TRUE(w.listening);
@@ -186,12 +187,18 @@ TEST(PracticeVideo, ASpectatorsCameraIsOnlyALocalPreview) {
     EXPECT_TRUE(m.vcap1.Visible());
     ASSERT_TRUE(w.RunUntil([&] { return client->restore.TableLive; }));
     EXPECT_EQ(client->table.custom[0].name, "bot2");
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
-    w.Run(5000);
-    ASSERT_FALSE(client.Ended()) << client.app->EndReason();
     EXPECT_TRUE(m.vcap1.Capturing());
-    EXPECT_TRUE(m.vcap1.Visible());
+    // The client's own hand end, however far behind the table it follows.
+    ASSERT_TRUE(w.RunUntil([&] { return !m.vcap1.Capturing(); }));
+    EXPECT_EQ(client->hand.HandPlaying, 0);
+    EXPECT_FALSE(m.vcap1.Visible());
+    EXPECT_TRUE(m.Tou[0].Visible());
+    const int hands = client->hand.juNum;
+    ASSERT_TRUE(w.RunUntil([&] { return m.vcap1.Capturing() && m.vcap1.Visible(); }));
+    EXPECT_EQ(client->hand.juNum, hands + 1) << "the next hand's start";
+    EXPECT_FLOAT_EQ(m.vcap1.Left(), m.Tou[0].Left());
+    EXPECT_FLOAT_EQ(m.vcap1.Top(), m.Tou[0].Top());
+    ASSERT_FALSE(client.Ended()) << client.app->EndReason();
     EXPECT_FALSE(m.P2PSocket1.LoggedIn());
     EXPECT_EQ(m.P2PSocket1.Stats().framesSent, 0u);
     EXPECT_EQ(w.Count("video login"), 0);

@@ -40,6 +40,8 @@ ChestLayout Layout() {
     l.ChestResultTiming = {100, 10};
     l.ChestClosedSize = {50, 40};
     l.ChestOpenedSize = {60, 50};
+    l.ChestClosedPicture = plat::EncodeBmp(plat::Bitmap(50, 40, 0xFFC08020u));
+    l.ChestOpenedPicture = plat::EncodeBmp(plat::Bitmap(60, 50, 0xFFE0C040u));
     return l;
 }
 
@@ -164,6 +166,20 @@ TEST_F(Chests, AnOwnChestClickedOpensAtOnceAndTheSettlementFollows) {
     t().AdvanceSeconds(2.0);
     EXPECT_EQ(c().roster.PlayerInfo[0].Coins, coins + 300);
     EXPECT_EQ(plugin->shownNext, std::vector<bool>{false});
+}
+
+// The plug-in's two chest pictures are decoded once, not once for each chest: every chest shows
+// the one closed picture, and the chest going home the opened one.
+TEST_F(Chests, EveryChestSharesThePicturesDecodedOnce) {
+    ResultsReady({300, 0, 0, 0}, Prizes({{0, {"我：", "获得喇叭"}}}));
+    const plat::Picture closed = m().ImgProp[0].GetPicture();
+    EXPECT_EQ(closed.WidthPx(), 50);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(m().ImgProp[k].GetPicture(), closed) << k;
+    m().ImgProp[2].FireClick();
+    t().AdvanceSeconds(3.0);
+    ASSERT_TRUE(m().ImgProp[2].Visible());
+    EXPECT_EQ(m().ImgProp[2].GetPicture().WidthPx(), 60);
 }
 
 // Unpicked, the own chest opens at 0: the injected draw 0.625 rounds half to even to chest 2.

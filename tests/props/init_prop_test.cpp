@@ -133,7 +133,8 @@ fs::path TestLibrary(const std::string& name) {
 TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
     struct Case {
         const char* name;
-        std::string library;  // "" none, "text" a file that is no library
+        std::string library;  // "" none, "text" a file that is no library, "cut" the practice
+                              // plug-in's first 20,000 bytes
         int16_t initParam;
         int16_t state;
         const char* trace;
@@ -141,11 +142,14 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
     const Case cases[] = {
         {"no file", "", 0, -1, "no library"},
         {"not a library", "text", 0, -1, "not available"},
+        {"cut short", "cut", 0, -1, "Trovel.so: the file ends at byte 20000"},
         {"no entry", TestLibrary("c-plugin-no-entry").string(), 0, -1, "exports no TrovelEntry"},
         {"another version", TestLibrary("c-plugin-other-version").string(), 0, -1, "of version"},
         {"Initdll false", TestLibrary("c-plugin").string(), 1, 0, nullptr},
         {"Initdll failing", TestLibrary("c-plugin").string(), 2, -1, "Initdll failed"},
         {"the C plug-in", TestLibrary("c-plugin").string(), 0, 2, nullptr},
+        {"a chest picture over its bound", TestLibrary("c-plugin").string(), 9, 2,
+         "opened chest picture of 4194305 bytes is larger than the 4194304"},
         {"the practice plug-in", (fs::path(TC_BINARY_DIR) / "plugin/tools/Trovel.so").string(), 0,
          2, nullptr},
     };
@@ -157,6 +161,8 @@ TEST(InitProp, FromTheLibraryOfTheProgramFolder) {
         if (k.library == "text") {
             fs::create_directories(t.tc->home->Path() / "plugin" / "tools");
             std::ofstream(t.tc->home->Path() / "plugin" / "tools" / "Trovel.so") << "text";
+        } else if (k.library == "cut") {
+            fs::resize_file(Install(t, fs::path(TC_BINARY_DIR) / "plugin/tools/Trovel.so"), 20000);
         } else if (!k.library.empty()) {
             Install(t, k.library);
         }

@@ -1,18 +1,24 @@
 // Loading the props plug-in from real shared libraries: every reason a library is refused, the
 // calls carried across the C table and back, a plug-in given up after a failed call, and the
 // C++ helper that turns a plug-in class into the table; texts cut to their places as they are
-// copied.
+// copied; a library cut short or naming bytes past its end refused before it is mapped.
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/shared_library.h"
 #include "props/plugin_abi.h"
 #include "props/plugin_library.h"
+#include "support/files.h"
 #include "support/world.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempDir;
 
 // The program folder of a test library built by tests/props/libs.cmake.
@@ -83,6 +89,126 @@ TEST(PluginLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
         EXPECT_EQ(load.plugin, nullptr);
         EXPECT_EQ(load.problem, c.problem);
         EXPECT_NE(load.reason.find("the props plug-in is not available: "), std::string::npos);
+        EXPECT_NE(load.reason.find(c.reason), std::string::npos) << load.reason;
+    }
+}
+
+// The practice plug-in's bytes, changed in place as the ELF structure at `offset` of the file.
+using Library = std::vector<uint8_t>;
+template <class T>
+void Change(Library& bytes, size_t offset, const std::function<void(T&)>& change) {
+    ASSERT_LE(offset + sizeof(T), bytes.size());
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    change(value);
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+void ChangeHeader(Library& bytes, const std::function<void(ElfW(Ehdr) &)>& change) {
+    Change<ElfW(Ehdr)>(bytes, 0, change);
+}
+// Changes the last segment of a type.
+void ChangeSegment(Library& bytes, uint32_t type, const std::function<void(ElfW(Phdr) &)>& change) {
+    ElfW(Ehdr) h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    size_t found = 0;
+    for (size_t i = 0; i < h.e_phnum; ++i) {
+        ElfW(Phdr) s;
+        std::memcpy(&s, bytes.data() + h.e_phoff + i * sizeof s, sizeof s);
+        if (s.p_type == type) found = h.e_phoff + i * sizeof s;
+    }
+    ASSERT_NE(found, 0u) << "no segment of type " << type;
+    Change<ElfW(Phdr)>(bytes, found, change);
+}
+// Changes the value of the dynamic section's entry of a tag.
+void ChangeDynamic(Library& bytes, int64_t tag, uint64_t value) {
+    ChangeSegment(bytes, PT_DYNAMIC, [&](ElfW(Phdr) & dynamic) {
+        for (size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz;
+             at += sizeof(ElfW(Dyn))) {
+            Change<ElfW(Dyn)>(bytes, at, [&](ElfW(Dyn) & d) {
+                if (d.d_tag == tag) d.d_un.d_val = value;
+            });
+        }
+    });
+}
+
+// The practice plug-in cut short, as an interrupted copy or a full disk leaves it, or with a
+// header naming bytes past the file's end, is refused before the loader maps it: mapped, its
+// missing bytes would end the client when touched. The same copy whole loads.
+TEST(PluginLibrary, ALibraryCutShortOrNamingBytesPastItsEndIsRefused) {
+    const Library whole = test::ReadBytes(fs::path(TC_BINARY_DIR) / "plugin/tools/Trovel.so");
+    ASSERT_GT(whole.size(), 20000u);
+    const size_t size = whole.size();
+    const auto cut = [&](size_t length) { return Library(whole.begin(), whole.begin() + length); };
+    const auto changed = [&](const std::function<void(Library&)>& change) {
+        Library bytes = whole;
+        change(bytes);
+        return bytes;
+    };
+    struct Case {
+        std::string name;
+        Library bytes;
+        const char* reason;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {"whole", whole, nullptr},
+        {"cut in its ELF header", cut(40), "the file ends at byte 40, before the end of its ELF"},
+        {"cut at 300 bytes", cut(300), "before the end of its program headers"},
+        {"cut at 1,000 bytes", cut(1000), "the file ends at byte 1000"},
+        {"cut at 3,000 bytes", cut(3000), "the file ends at byte 3000"},
+        {"cut at 8,000 bytes", cut(8000), "the file ends at byte 8000"},
+        {"cut at 20,000 bytes", cut(20000), "the file ends at byte 20000"},
+        {"cut one byte short", cut(size - 1), "before the end of its section headers"},
+        {"a loaded segment past the end", changed([&](Library& b) {
+             ChangeSegment(b, PT_LOAD, [&](ElfW(Phdr) & s) { s.p_filesz += size; });
+         }),
+         "before the end of its segment"},
+        {"the dynamic section past the end", changed([&](Library& b) {
+             ChangeSegment(b, PT_DYNAMIC, [&](ElfW(Phdr) & s) { s.p_offset = size; });
+         }),
+         "before the end of its segment"},
+        {"the dynamic section outside the loaded bytes", changed([&](Library& b) {
+             ChangeSegment(b, PT_DYNAMIC, [&](ElfW(Phdr) & s) { s.p_vaddr += size << 4; });
+         }),
+         "outside its loaded segments"},
+        {"a table of the dynamic section outside the loaded bytes",
+         changed([&](Library& b) { ChangeDynamic(b, DT_STRTAB, size << 4); }),
+         "the table of its dynamic tag 5 outside"},
+        {"a name past the string table",
+         changed([&](Library& b) { ChangeDynamic(b, DT_STRSZ, 4); }), "outside its string table"},
+        {"program headers past the end",
+         changed([&](Library& b) { ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_phoff = size; }); }),
+         "before the end of its program headers"},
+        {"section headers past the end",
+         changed([&](Library& b) { ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_shoff = size; }); }),
+         "before the end of its section headers"},
+        {"another processor", changed([&](Library& b) {
+             ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_machine = h.e_machine + 1; });
+         }),
+         "another processor"},
+        {"another class", changed([&](Library& b) {
+             ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_ident[EI_CLASS] ^= 3; });
+         }),
+         "another class"},
+        {"a program",
+         changed([&](Library& b) { ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_type = ET_EXEC; }); }),
+         "not a shared object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path file = PropPluginFile(folder.Path());
+        fs::create_directories(file.parent_path());
+        test::WriteAll(file, std::string(c.bytes.begin(), c.bytes.end()));
+        PluginLoad load = LoadPropPlugin(folder.Path());
+        if (!c.reason) {
+            EXPECT_NE(load.plugin, nullptr) << load.reason;
+            continue;
+        }
+        EXPECT_EQ(load.plugin, nullptr);
+        EXPECT_EQ(load.problem, PluginProblem::NotALibrary);
+        EXPECT_EQ(
+            load.reason.rfind("the props plug-in is not available: " + file.string() + ": ", 0), 0u)
+            << load.reason;
         EXPECT_NE(load.reason.find(c.reason), std::string::npos) << load.reason;
     }
 }
@@ -278,6 +404,35 @@ TEST(PluginLibrary, AnItemsPictureIsLeftUnread) {
     EXPECT_EQ(text, "图片");
     EXPECT_TRUE(picture.empty());
     EXPECT_FALSE(p->Failed());
+}
+
+// A chest picture of the most bytes the client takes is copied whole; one that claims a byte
+// more (over two bytes: reading it would run past them) is left out with a line for the trace,
+// and the plug-in goes on. Handed back as the client holds them, the pictures are not copied
+// again.
+TEST(PluginLibrary, ChestPicturesAreBoundAndCopiedOnce) {
+    Loaded p(TestPlugin("c-plugin"));
+    ASSERT_NE(p.load.plugin, nullptr) << p.load.reason;
+    std::vector<std::string> notices;
+    p->SetNoticeHandler([&](const std::string& line) { notices.push_back(line); });
+    ASSERT_TRUE(p->Initdll(1, 9, "/home/table", "newwqp"));
+    ChestLayout chests;
+    chests.ChestOpenedPicture = {'G', 'I', 'F'};
+    EXPECT_TRUE(p->GetBaoInfo(chests));
+    ASSERT_EQ(chests.ChestClosedPicture.size(), TROVEL_CHEST_PICTURE_BYTES);
+    EXPECT_EQ(chests.ChestClosedPicture[1], 'M');
+    EXPECT_TRUE(chests.ChestOpenedPicture.empty());
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           "the props plug-in's opened chest picture of 4194305 bytes is larger "
+                           "than the 4194304 a chest picture may have; the chests show none"}));
+    EXPECT_FALSE(p->Failed());
+
+    const uint8_t* held = chests.ChestClosedPicture.data();
+    EXPECT_TRUE(p->GetBaoInfo(chests));
+    EXPECT_EQ(chests.ChestClosedPicture.data(), held);
+    EXPECT_EQ(chests.ChestClosedPicture.size(), TROVEL_CHEST_PICTURE_BYTES);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(p.failures.empty());
 }
 
 TEST(PluginLibrary, APluginClassIsCarriedByTheHelperWithItsBoundsIntact) {

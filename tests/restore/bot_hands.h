@@ -249,7 +249,12 @@ class BotHands {
             for (int seat = 0; seat < 4; ++seat)
                 Send(practice::WatchedPlayerInfo(profiles_[static_cast<size_t>(seat)], seat));
         for (int seat = 0; seat < 4; ++seat) {
-            flowersAtJoin_[seat] = model_[seat].flowers;
+            // The snapshot tells of the 中 among them, which the restore lays in the flower area:
+            // the flowers to come are laid after them.
+            const std::vector<practice::Tile>& laidOut = game_.Seat(seat).flowers;
+            flowersAtJoin_[seat] =
+                model_[seat].flowers - static_cast<int>(std::count(laidOut.begin(), laidOut.end(),
+                                                                   practice::Tile{kRedDragon}));
             Send(practice::TableSnapshot(
                 seat, game_.Seat(seat), Known(seat), drawn,
                 watching ? practice::kSpectatorBack : practice::kPlayerBack));

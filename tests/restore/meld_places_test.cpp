@@ -3,7 +3,7 @@
 // added gang onto the restored peng, as a player's client makes them and as a spectator's. Every
 // place is worked out here from the tables that give it: the restore's, the live claims' and
 // the spectator's meld rows; an added tile lies on the middle tile of its peng. No meld lies over
-// another.
+// another, nor over the flowers laid out before it, restored or replaced.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -103,6 +103,25 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         Dispatch(test::Cmd(CmdClaim).Seat(kSide[side]).Values({action, tile, tile, tile}));
     }
 
+    // The seat before `side` discards a 东, which `side` pengs: a player's own seat with its claim
+    // buttons, another seat, or the watched one, as the server announces it. The meld's tiles lie
+    // where the claims' table puts them.
+    void PengOfTheSeatBefore(int side) {
+        const int before = (side + 1) % 4;
+        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
+        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[before]).Values({0, 0, 0, kPairTile}));
+        const int cursor = seat(side).MeldCursor;
+        if (side == 0 && !watching()) {
+            OfferOwn(ClaimPeng | ClaimPass);
+            OwnClaims(1, ClaimPeng, kPairTile);
+        } else {
+            Claim(side, ClaimPeng, kPairTile);
+        }
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
+        for (int slot = cursor - 2; slot <= cursor; ++slot)
+            ExpectClaimedAt(side, slot);
+    }
     // A restored meld tile where the restore's table puts it, at the restored meld size.
     void ExpectRestoredAt(int side, int slot) {
         const SceneItem tile = TileOf(side, slot);
@@ -113,11 +132,10 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         EXPECT_EQ(tile.height, rs().Height(kOpenRowSize[side][1])) << tile;
         EXPECT_TRUE(tile.visible) << tile;
     }
-    // A claimed meld tile where the live claims' or the spectator's table puts it.
+    // A claimed meld tile where the live claims' and the spectator's table put it.
     void ExpectClaimedAt(int side, int slot) {
         const SceneItem tile = TileOf(side, slot);
-        const TablePlace at = watching() ? WatchedMeldAt(side, slot, seat(side), rs())
-                                         : LiveMeldAt(side, slot, seat(side), rs());
+        const TablePlace at = ClaimedMeldAt(side, slot, seat(side), rs(), watching());
         const auto& size = watching() ? kOpenRowSize : kLiveMeldSize;
         EXPECT_NEAR(tile.left, at.left, 0.01) << tile;
         EXPECT_NEAR(tile.top, at.top, 0.01) << tile;
@@ -166,21 +184,7 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         EXPECT_EQ(seat(side).FirstConcealed, first + 11 + (side == 0 ? 1 : 0));
         ExpectMeldsApart(c(), side);
 
-        // A peng of the discard of the seat before.
-        const int before = (side + 1) % 4;
-        Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
-        Dispatch(test::Cmd(CmdDiscard).Seat(kSide[before]).Values({0, 0, 0, kPairTile}));
-        const int cursor = seat(side).MeldCursor;
-        if (side == 0 && !watching()) {
-            OfferOwn(ClaimPeng | ClaimPass);
-            OwnClaims(1, ClaimPeng, kPairTile);
-        } else {
-            Claim(side, ClaimPeng, kPairTile);
-        }
-        ASSERT_FALSE(Ended());
-        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
-        for (int slot = cursor - 2; slot <= cursor; ++slot)
-            ExpectClaimedAt(side, slot);
+        ASSERT_NO_FATAL_FAILURE(PengOfTheSeatBefore(side));
         // The restored melds stay where they were, and no meld lies over another.
         for (int slot = first; slot < first + 9; ++slot)
             ExpectRestoredAt(side, slot);
@@ -307,6 +311,36 @@ TEST_P(MeldPlaces, ARestoredRowStandsAsInPlayClearOfTheOtherSeatsAndGrowsFromThe
         ExpectSeatsApart(c(), restored);
         Dispatch(test::Cmd(CmdDiscard).Seat(kSide[side]).Values({0, 0, 0, 0x17}));
         std::erase(held, c().table.PendingDiscardImage);
+    }
+}
+
+// Every seat restored with two 中 laid out and a peng of 3 筒, ten tiles in its row (a player's
+// own four flowers among them); then each seat replaces four flowers and pengs the discard of the
+// seat before. The flower area fills on from the two 中, two layers of three, and the melds, the
+// restored one and the claimed one, stand past it, clear of every flower.
+const std::vector<int16_t> kFlowersOpen = {kRedDragon, kPengTile, kPengTile, kPengTile, kRedDragon};
+const std::vector<int16_t> kFlowersHand = {0x01,      0x02, 0x03, 0x04, kPairTile,
+                                           kPairTile, 0x13, 0x14, 0x21, 0x22};
+
+TEST_P(MeldPlaces, FlowersLaidOutBeforeTheClaimsStayClearOfTheMelds) {
+    RestoreEverySeat(kFlowersOpen, kFlowersHand, 10);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        ASSERT_EQ(c().table.FlowerCount[side], 2);
+        ExpectMeldsApart(c(), side);
+        for (int16_t flower = 0x01; flower <= 0x04; ++flower) {
+            const int16_t bit = kSide[side];
+            Dispatch(test::Cmd(CmdFlowerReplaced)
+                         .Seat(kSide[side])
+                         .Values({static_cast<int16_t>(bit << 8), 0, flower,
+                                  static_cast<int16_t>(0x24 + flower)}));
+        }
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(c().table.FlowerCount[side], 6);
+        ASSERT_EQ(seat(side).ConcealedCount, 10);
+
+        ASSERT_NO_FATAL_FAILURE(PengOfTheSeatBefore(side));
+        ExpectMeldsApart(c(), side);
     }
 }
 

@@ -139,30 +139,14 @@ struct RowScale {
 constexpr int kOpenRowSize[4][2] = {{45, 56}, {45, 35}, {34, 40}, {45, 35}};
 constexpr int kLiveMeldSize[4][2] = {{45, 60}, {45, 35}, {34, 40}, {45, 35}};
 
-// A restored meld tile in slot k: x + (TW − 2)(k − 2), x − 5(k − 2), x − TW(k − 2), x − 5k
-// along the four rows, the side columns' tops (TH − 17)(k − 2) down or up; 2, 5 and 17 plain
-// pixels.
-inline TablePlace RestoredMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
-    const float x = seat.HandX, y = seat.HandY, n = static_cast<float>(k - 2);
-    const float w = s.Width(kOpenRowSize[side][0]), h = s.Height(kOpenRowSize[side][1]);
-    switch (side) {
-        case 0:
-            return {x + (w - 2) * n, y};
-        case 1:
-            return {x - 5 * n, y + (h - 17) * n};
-        case 2:
-            return {x - w * n, y};
-        default:
-            return {x - 5.0f * static_cast<float>(k), y - (h - 17) * n};
-    }
-}
-// The meld row of live play and of a watched table at meld position n: the own row n(W − 2sx)
-// to the right, the left column 5sx·n left and n(H − 17sy) down, the top row nW left, the right
-// column 5sx·n + 10sx left and n(H − 17sy) up. Live play puts slot k at n = k + 1 (the own seat's
-// at k + 2) with the live sizes; a watched table puts slot k at n = k with its own.
-inline TablePlace MeldRowAt(int side, int n, const SeatRecord& seat, RowScale s, bool watched) {
+// A claimed meld tile in slot k, of live play or of a watched table: at meld position n = k + 2
+// on the own row and k + 1 on the others, past the flower area. The own row runs n(W − 2sx) to
+// the right, the left column 5sx·n left and n(H − 17sy) down, the top row nW left, the right
+// column 5sx·n + 10sx left and n(H − 17sy) up; at the live sizes, or a watched table's own.
+inline TablePlace ClaimedMeldAt(int side, int k, const SeatRecord& seat, RowScale s, bool watched) {
     const auto& size = watched ? kOpenRowSize : kLiveMeldSize;
-    const float x = seat.HandX, y = seat.HandY, fn = static_cast<float>(n);
+    const float x = seat.HandX, y = seat.HandY;
+    const float fn = static_cast<float>(side == 0 ? k + 2 : k + 1);
     const float w = s.Width(size[side][0]), h = s.Height(size[side][1]);
     switch (side) {
         case 0:
@@ -175,11 +159,11 @@ inline TablePlace MeldRowAt(int side, int n, const SeatRecord& seat, RowScale s,
             return {x - 5 * s.sx * fn - 10 * s.sx, y - fn * (h - 17 * s.sy)};
     }
 }
-inline TablePlace LiveMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
-    return MeldRowAt(side, side == 0 ? k + 2 : k + 1, seat, s, false);
-}
-inline TablePlace WatchedMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
-    return MeldRowAt(side, k, seat, s, true);
+
+// A restored meld tile in slot k stands where a watched table's claim lays meld slot k − 2 (the
+// restored slots run two ahead), at the same size.
+inline TablePlace RestoredMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
+    return ClaimedMeldAt(side, k - 2, seat, s, true);
 }
 
 // The concealed sizes of the rows: 48 x 78, 35 x 66, 36 x 50, 35 x 66.
@@ -226,14 +210,18 @@ inline void ExpectSeatsApart(const Client& c, const std::array<std::vector<int16
                 }
 }
 
-// The tiles of a side's melds, in the slots below its next meld's, lie apart along its row: two
-// of them overlap no more than neighbours of one meld do (2 pixels on the own row, none on the
-// top row, 17 on the side columns), so that no meld lies over another. A gang's fourth tile,
-// laid over its meld, keeps no such slot.
+// The tiles of a side's melds, in the slots from its first meld's (1 on the own seat, 2 on the
+// others) below its next meld's, lie apart along its row: two of them overlap no more than
+// neighbours of one meld do (2 pixels on the own row, none on the top row, 17 on the side
+// columns), so that no meld lies over another. A gang's fourth tile, laid over its meld, keeps no
+// such slot. Nor does a meld tile touch a tile the side has laid out: a flower of its flower
+// area, at each place the table's own place table gives it, or a tile it has set aside. Only
+// from the seventh flower on may a flower cover a meld tile's corner, lying over it (the right
+// seat's third layer rises into its meld column on a player's table too); none lies under one.
 inline void ExpectMeldsApart(const Client& c, int side) {
     const SeatRecord& row = c.table.custom[side];
     std::vector<std::pair<int, const plat::Image*>> tiles;
-    for (int j = 0; j <= std::min<int>(row.MeldCursor - 3, kSeatSlots - 1); ++j)
+    for (int j = side == 0 ? 1 : 2; j <= std::min<int>(row.MeldCursor - 3, kSeatSlots - 1); ++j)
         if (row.Slot[j].ImageIndex >= 0)
             tiles.push_back({j, &c.main.MJ_Image[row.Slot[j].ImageIndex]});
     const float allowed = side == 0 ? 3 : side == 2 ? 1 : 18;
@@ -250,6 +238,52 @@ inline void ExpectMeldsApart(const Client& c, int side) {
                 << tiles[b].first << " at " << p.Left() << "," << p.Top() << " and " << q.Left()
                 << "," << q.Top();
         }
+
+    // The laid tiles as the scene shows them, each flower found at its place.
+    struct Laid {
+        std::string what;
+        test::SceneItem tile;
+        bool mayCover;
+    };
+    const std::vector<test::SceneItem> scene = test::TileScene(c);
+    std::vector<Laid> laid;
+    const ScreenScale scale = ScaleOf(c);
+    const TileExtent size = ScaledTileSize(TileSize::Flower, side, scale);
+    for (int n = 1; n <= c.table.FlowerCount[side]; ++n) {
+        const TablePlace at = FlowerPlace(side, n, HandOriginOf(row), size, scale);
+        const auto found = std::find_if(scene.begin(), scene.end(), [&](const auto& t) {
+            return t.visible && std::abs(t.left - at.left) < 0.01f &&
+                   std::abs(t.top - at.top) < 0.01f && t.width == size.width &&
+                   t.height == size.height;
+        });
+        EXPECT_NE(found, scene.end()) << "side " << side << ": no flower at place " << n;
+        if (found != scene.end()) laid.push_back({"flower " + std::to_string(n), *found, n > 6});
+    }
+    auto setAside = [&](int k) {
+        const test::SceneItem& tile = scene[static_cast<size_t>(c.table.FlowerImageTable[side][k])];
+        if (tile.visible) laid.push_back({"set-aside tile " + std::to_string(k), tile, false});
+    };
+    for (int k = 0; k < std::min<int>(row.FlowerAreaCount, kFlowerPlaces); ++k)
+        setAside(k);
+    for (int k = 0; k < std::min<int>(row.ShownTileCount, kFlowerPlaces); ++k)
+        setAside(kFlowerPlaces + k);
+    for (const auto& [slot, image] : tiles) {
+        const test::SceneItem& meld = scene[static_cast<size_t>(row.Slot[slot].ImageIndex)];
+        if (!meld.visible) continue;
+        for (const Laid& other : laid) {
+            const test::SceneItem& t = other.tile;
+            if (t.index == meld.index) continue;
+            const float across =
+                std::min(meld.left + meld.width, t.left + t.width) - std::max(meld.left, t.left);
+            const float down =
+                std::min(meld.top + meld.height, t.top + t.height) - std::max(meld.top, t.top);
+            if (across <= 0.01f || down <= 0.01f) continue;
+            EXPECT_TRUE(other.mayCover && t.place > meld.place)
+                << "side " << side << ": the meld tile of slot " << slot << " at " << meld.left
+                << "," << meld.top << " and the " << other.what << " at " << t.left << "," << t.top
+                << (t.place > meld.place ? ", which lies over it" : ", under it");
+        }
+    }
 }
 
 // The images of the standing wall: from the wall front to the wall back, and its partner.

@@ -266,18 +266,21 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
                 << "every row shows its backs, the watched one too";
     }
 
-    // Each side in turn: a flower, then every kind of claim, with the draws and discards round
-    // them; the right seat's pool passes its ninth and seventeenth tiles.
+    // Each side in turn: three flowers, then every kind of claim, with the draws and discards
+    // round them, the melds standing past the flowers; the right seat's pool passes its ninth and
+    // seventeenth tiles.
     for (int side = 0; side < 4; ++side) {
         SCOPED_TRACE("side " + std::to_string(side));
         const int before = (side + 3) % 4;
-        Dispatch(test::Cmd(CmdFlowerReplaced)
-                     .Seat(BitOf(side))
-                     .Values({static_cast<int16_t>(BitOf(side) << 8), 0, 0x01, 0}));
+        for (int16_t flower : {0x01, 0x16, 0x17})
+            Dispatch(test::Cmd(CmdFlowerReplaced)
+                         .Seat(BitOf(side))
+                         .Values({static_cast<int16_t>(BitOf(side) << 8), 0, flower, 0}));
         Draw(before);
         Discard(before, 0x31);
         Claim(side, ClaimPeng, 0x31);
         EXPECT_EQ(seat(side).Slot[seat(side).MeldCursor - 3].SlotState, SlotPeng);
+        ExpectMeldsApart(c(), side);
         Discard(side, 0x12);
         Draw(side);
         Claim(side, ClaimAddedGang, 0x31);
@@ -312,6 +315,7 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         Discard(side, 0x25);
         EXPECT_EQ(seat(side).FlowerAreaCount, 1);
         EXPECT_EQ(seat(side).ShownTileCount, 1);
+        ExpectMeldsApart(c(), side);
         EXPECT_EQ(seat(side).MeldCursor, (side == 0 ? 3 : 4) + 9) << "a peng and two gangs";
         EXPECT_GE(seat(side).ConcealedCount, 1);
         ASSERT_FALSE(Ended());

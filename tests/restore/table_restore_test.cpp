@@ -214,30 +214,26 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
             EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
             EXPECT_EQ(tile.width, rs.Width(kHandSize[e.side][0])) << tile;
         }
-        // The 中 column at the hand origin (the right seat's 10 pixels left), 18 pixels a tile
-        // higher; the special tiles beside it. Neither is a live flower.
-        EXPECT_EQ(cl.table.FlowerCount[e.side], 0);
-        for (int k = 0; k < row.FlowerAreaCount; ++k) {
+        // The 中 and the special tiles fill the flower area in the message's order, each at the
+        // next place the flower area's table gives at the flower size, as the flowers the seat
+        // replaces from now on will follow them; the melds stand clear of them.
+        EXPECT_EQ(cl.table.FlowerCount[e.side], e.flowers + e.specials);
+        const TileExtent flower = ScaledTileSize(TileSize::Flower, e.side, scale());
+        int n = 0, dragons = 0, specials = 0;
+        for (int16_t code : kMelds[static_cast<size_t>(e.side)].open) {
+            if (code != 0x15 && code != 0x23) continue;
+            const int k = code == 0x15 ? dragons++ : 4 + specials++;
             const SceneItem& tile =
                 tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][k])];
-            EXPECT_EQ(tile.picture, face(e.side, 0x15));
-            EXPECT_FLOAT_EQ(tile.left, row.HandX - (e.side == 3 ? 10 : 0)) << tile;
-            EXPECT_FLOAT_EQ(tile.top, row.HandY - 18.0f * k) << tile;
-            EXPECT_EQ(tile.width, w) << tile;
-            EXPECT_EQ(tile.height, h) << tile;
+            const TablePlace at = FlowerPlace(e.side, ++n, HandOriginOf(row), flower, scale());
+            EXPECT_EQ(tile.picture, face(e.side, code));
+            EXPECT_FLOAT_EQ(tile.left, at.left) << tile;
+            EXPECT_FLOAT_EQ(tile.top, at.top) << tile;
+            EXPECT_EQ(tile.width, flower.width) << tile;
+            EXPECT_EQ(tile.height, flower.height) << tile;
+            EXPECT_TRUE(tile.visible) << tile;
         }
-        const float x = row.HandX, y = row.HandY;
-        const TablePlace special[4] = {{x + w - 2.0f, y},
-                                       {x - 5.0f, y + h - 17.0f},
-                                       {x - static_cast<float>(w), y},
-                                       {x - 15.0f, y - (h - 17.0f)}};
-        for (int k = 0; k < row.ShownTileCount; ++k) {
-            const SceneItem& tile =
-                tiles[static_cast<size_t>(cl.table.FlowerImageTable[e.side][4 + k])];
-            EXPECT_EQ(tile.picture, face(e.side, 0x23));
-            EXPECT_FLOAT_EQ(tile.left, special[e.side].left) << tile;
-            EXPECT_FLOAT_EQ(tile.top, special[e.side].top - 18.0f * k) << tile;
-        }
+        ExpectMeldsApart(cl, e.side);
     }
     // The gangs' fourth tiles laid last, in a slot of their own, lie on the middle tile of their
     // three, 17 pixels higher: the own seat's 5 万 and the right seat's 4 万.

@@ -111,6 +111,27 @@ TEST(Lifecycle, RestoringWithTheLobbyGoneEndsTheClient) {
     EXPECT_EQ(wc.Status(), ExitStatus::Normal);
 }
 
+// A run-time error that no handler frame catches ends the client as the guarded ones do: the
+// lobby's window comes back first, then the client ends with the run-time error's status.
+TEST(Lifecycle, AnErrorNoHandlerCatchesRestoresTheLobbyBeforeTheEnd) {
+    TableClient wc({.stage = Stage::Welcomed});
+    ASSERT_TRUE(wc.connected);
+    const int restores = wc.lobby.Restores();
+    plat::EventLoop& loop = wc.world.Loop();
+    loop.ScheduleAt(
+        loop.Now(),
+        [] {
+            throw plat::RuntimeError(plat::RuntimeError::kSubscriptOutOfRange,
+                                     "subscript out of range");
+        },
+        wc.tc->app.get());
+    wc.AdvanceTicks(1);
+    EXPECT_TRUE(wc.Ended());
+    EXPECT_EQ(wc.Status(), ExitStatus::RuntimeError);
+    EXPECT_EQ(wc.lobby.Restores(), restores + 1);
+    EXPECT_TRUE(wc.tc->TraceHas("end 1: unhandled run-time error: subscript out of range"));
+}
+
 TEST(Lifecycle, ClosingTheWindowStopsTheCameraOnlyWhenItRuns) {
     for (int16_t camera : {0, -1}) {
         TableClient wc({.stage = Stage::Welcomed});

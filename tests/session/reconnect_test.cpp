@@ -3,6 +3,8 @@
 // the lobby's own reconnect request after a failed attempt.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "connection/lobby_link.h"
 #include "connection/packet.h"
 #include "session/frm_reconnect.h"
@@ -119,6 +121,101 @@ TEST(Reconnect, AttemptsEveryThreeSecondsThenGivesUp) {
     EXPECT_EQ(wc.Status(), ExitStatus::ReconnectFailed);
     EXPECT_TRUE(wc.tc->TraceHas("msgbox 岱澜麻将: 重连失败，请检查您的网络！"));
     EXPECT_EQ(wc.lobby.Restores(), restores + 1);
+}
+
+// An attempt counts only once the server answers its request: a request that went out is given
+// 15 s for the server's first packet, and the attempts stop for it.
+TEST(Reconnect, AnAttemptWaitsFifteenSecondsForTheServersAnswer) {
+    for (bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answered after 14 s" : "never answered");
+        TableClient wc({.stage = Stage::Welcomed});
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        ASSERT_TRUE(LoseTheServer(wc));
+        ASSERT_TRUE(wc.server.ListenAgain());
+        ASSERT_TRUE(wc.world.RunUntil(
+            [&] {
+                return wc.server.ConnectionCount() == 2 &&
+                       wc.server.At(1).Received().size() >= kPacketSize;
+            },
+            Seconds(5)));
+        const plat::Millis requested = wc.world.Loop().Now();
+        ASSERT_EQ(wc.server.At(1).Packets().at(0)[3], 28);
+        if (answers) {
+            wc.AdvanceSeconds(14);
+            wc.Send(Accepted());
+            ASSERT_TRUE(wc.world.RunUntil([&] { return c.net.LoggedIn == -1; }));
+            wc.AdvanceSeconds(30);
+            EXPECT_EQ(wc.server.ConnectionCount(), 2u);
+            EXPECT_FALSE(c.frmReconnect.Loaded());
+            EXPECT_EQ(c.frmReconnect.ReconnectAttempts, 1);
+        } else {
+            ASSERT_TRUE(
+                wc.world.RunUntil([&] { return wc.server.ConnectionCount() == 3; }, Seconds(20)));
+            // Given up at the window's first tick after the 15 s: the next attempt closes the
+            // unanswered connection and sends the request again on a new one.
+            const plat::Millis waited = wc.world.Loop().Now() - requested;
+            EXPECT_GE(waited, Seconds(15));
+            EXPECT_LE(waited, Seconds(18));
+            EXPECT_EQ(c.frmReconnect.ReconnectAttempts, 2);
+            ASSERT_TRUE(wc.world.RunUntil(
+                [&] { return wc.server.At(1).Closed() && !wc.server.At(2).Packets().empty(); }));
+            EXPECT_EQ(wc.server.At(2).Packets()[0][3], 28);
+        }
+        EXPECT_FALSE(wc.Ended());
+    }
+}
+
+// A server that takes every attempt's connection and never answers, whether it stays silent or
+// closes the connection a while after the request, is given the sixteen attempts and then given
+// up, as a server that cannot be reached is; a silent server keeps each attempt for its 15 s.
+TEST(Reconnect, AServerThatAcceptsButNeverAnswersIsGivenUpAfterSixteenAttempts) {
+    struct Case {
+        const char* what;
+        plat::Millis closesAfter;  // from the request's arrival; 0: never
+        plat::Millis endsAfter;    // from the load of the reconnect window
+    };
+    const Case cases[] = {
+        {"stays silent", 0, Seconds(4 + 16 * 18)},
+        {"closes each connection 5 s after the request", Seconds(5), Seconds(4 + 16 * 6)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TableClient wc({.stage = Stage::Welcomed});
+        ASSERT_TRUE(wc.connected);
+        Client& c = wc.c();
+        ASSERT_TRUE(LoseTheServer(wc));
+        const plat::Millis loaded = wc.world.Loop().Now();
+        const int restores = wc.lobby.Restores();
+        ASSERT_TRUE(wc.server.ListenAgain());
+        std::map<size_t, plat::Millis> requested;  // by connection: when its request arrived
+        ASSERT_TRUE(wc.world.RunUntil(
+            [&] {
+                const size_t latest = wc.server.ConnectionCount() - 1;
+                test::ServerConnection& conn = wc.server.At(latest);
+                if (k.closesAfter > 0 && latest > 0 && !conn.Closed() && !conn.Packets().empty()) {
+                    const plat::Millis now = wc.world.Loop().Now();
+                    if (now - requested.try_emplace(latest, now).first->second >= k.closesAfter)
+                        conn.Close();
+                }
+                return wc.Ended();
+            },
+            Seconds(400), Ticks(1)));
+        const plat::Millis took = wc.world.Loop().Now() - loaded;
+        EXPECT_GE(took, k.endsAfter - Ticks(2));
+        EXPECT_LE(took, k.endsAfter + Ticks(4));
+        EXPECT_EQ(wc.Status(), ExitStatus::ReconnectFailed);
+        EXPECT_TRUE(wc.tc->TraceHas("msgbox 岱澜麻将: 重连失败，请检查您的网络！"));
+        EXPECT_EQ(wc.lobby.Restores(), restores + 1);
+        EXPECT_EQ(c.frmReconnect.ReconnectAttempts, 16);
+        // The session's connection, then one per attempt, each opened by the request.
+        ASSERT_EQ(wc.server.ConnectionCount(), 17u);
+        for (size_t i = 1; i < 17; ++i) {
+            const std::vector<Packet> got = wc.server.At(i).Packets();
+            ASSERT_FALSE(got.empty()) << "attempt " << i;
+            EXPECT_EQ(got[0][3], 28) << "attempt " << i;
+        }
+    }
 }
 
 TEST(Reconnect, RequestCarriesTheReconnectNumberLeastSignificantByteFirst) {

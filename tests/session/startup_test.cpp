@@ -268,6 +268,41 @@ TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
     EXPECT_EQ(lobby.Restores(), 1);  // only the first copy restored the lobby
 }
 
+// The copies find each other, and the lobby, in the runtime folder: a folder that cannot hold
+// the window registry or the single-instance lock ends the start-up with its own status and the
+// reason, not as a second copy and not as a lobby that has gone.
+TEST(Startup, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsWithTheReason) {
+    struct Case {
+        const char* entry;  // in the runtime folder
+        test::NotAFile kind;
+        const char* reason;
+    };
+    const char* registry = "the window registry cannot be kept: ";
+    const char* lock = "the single-instance lock cannot be taken: ";
+    const Case cases[] = {
+        {"windows", test::NotAFile::NamedPipe, registry},
+        {"windows", test::NotAFile::SelfLink, registry},
+        {"windows", test::NotAFile::DanglingLink, registry},
+        {"windows", test::NotAFile::LinkToAFile, registry},
+        {"instance.lock", test::NotAFile::Folder, lock},
+        {"instance.lock", test::NotAFile::SelfLink, lock},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.entry) + ": " + test::Describe(k.kind));
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        const auto entry = w.RuntimeDir() / k.entry;
+        test::PutInPlaceOfAFile(entry, k.kind);
+        auto& tc = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
+        EXPECT_TRUE(tc.Ended());
+        EXPECT_EQ(tc.Status(), ExitStatus::RuntimeFolderUnusable);
+        EXPECT_TRUE(tc.TraceHas("end 9: " + std::string(k.reason) + entry.string() + ": "))
+            << tc.app->EndReason();
+        EXPECT_FALSE(tc.TraceHas("msgbox"));
+        EXPECT_FALSE(tc->main.Visible());
+    }
+}
+
 // Lines that fail to start end the client without a message; the lobby is restored when its
 // caption had been read (field 12) before the failure.
 TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {

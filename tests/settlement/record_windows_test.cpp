@@ -1,8 +1,12 @@
 // The result board and the record board: placement, closing, dragging by the background, the
-// record board's rows pressed and double-clicked with the mouse, and a hand read back from the
-// history file into the result board.
+// record board's rows pressed, scrolled and double-clicked with the mouse, and a hand read back
+// from the history file into the result board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/text.h"
 #include "platform/render/geometry.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
@@ -11,6 +15,7 @@
 #include "settlement/hero_form.h"
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
+#include "settlement_fixture.h"
 #include "support/form_state.h"
 #include "support/moving_presenter.h"
 #include "support/recording_plugin.h"
@@ -24,15 +29,14 @@ namespace {
 
 using test::RecordingPlugin;
 using test::StateOf;
-using test::TableTest;
 
 using test::MovingPresenter;
 
-class RecordWindows : public TableTest {
+class RecordWindows : public settle::SettlementTest {
   protected:
     RecordWindows() : mouse(*tc->app, text) {}
     void SetUp() override {
-        TableTest::SetUp();
+        SettlementTest::SetUp();
         tc->app->SetPresenter(&presenter);
     }
     void TearDown() override { tc->app->SetPresenter(nullptr); }
@@ -187,13 +191,119 @@ TEST_F(RecordWindows, PressingARowSelectsItInEveryList) {
     EXPECT_EQ(Selections(), (std::vector<int>{4, 1, 4, 4, 4}));
 }
 
-TEST_F(RecordWindows, TheRecordBoardOpensScrolledToItsLatestHand) {
+// Forty hands: the hand numbers and the four columns of scores are one table, with one scroll
+// bar on the rightmost column: every way of scrolling moves the five lists together, and a
+// double-click on any of them shows the hand whose amounts stand on that line.
+TEST_F(RecordWindows, FortyHandsScrollAsOneTableAndADoubleClickShowsTheHandOfItsLine) {
+    settle::SettleHands(c(), 40);
     HeroForm& h = c().Hero;
-    for (int k = 0; k < 40; ++k)
-        h.Grade[1].AddItem(std::to_string(k));
+    ScoreForm& s = c().Score;
+    s.Hide();
     h.Show();
-    EXPECT_EQ(h.Grade[1].TopIndex(), 39);
-    EXPECT_EQ(h.Grade[0].TopIndex(), 0);
+    const std::vector<plat::ListBox*> lists = {&h.Num, &h.Grade[0], &h.Grade[1], &h.Grade[2],
+                                               &h.Grade[3]};
+    auto tops = [&] {
+        std::vector<int> t;
+        for (const plat::ListBox* list : lists)
+            t.push_back(list->TopIndex());
+        return t;
+    };
+    auto bar = [&](const plat::ListBox& list) {
+        return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds,
+                                              text.LineHeight(list.GetFont()));
+    };
+    EXPECT_EQ(tops(), std::vector<int>(5, 0)) << "the first hand on top";
+    for (const plat::ListBox* list : lists)
+        EXPECT_EQ(bar(*list).shown, list == &h.Grade[3]) << list->Name() << list->Index();
+
+    auto press = [&](const plat::render::Rect& r) {
+        Press(h, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+    };
+    auto wheel = [&](const plat::ListBox& list, int notches) {
+        auto [x, y] = Row(list, list.TopIndex());
+        mouse.Wheel(h, x, y, notches);
+    };
+    auto dragThumb = [&](int dy) {
+        const plat::render::Rect t = bar(h.Grade[3]).thumb;
+        const int x = (t.x0 + t.x1) / 2, y = t.y0 + 1;
+        mouse.Press(h, x, y, plat::kLeftButton, 0, clock += 1000);
+        mouse.Motion(h, x, y + dy, 0);
+        mouse.Release(h, x, y + dy, plat::kLeftButton, 0);
+    };
+    const int rows = bar(h.Grade[3]).rows;
+    const int page = plat::render::PageRows(bar(h.Grade[3]));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int top;
+    };
+    const Step steps[] = {
+        {"the down arrow", [&] { press(bar(h.Grade[3]).down); }, 1},
+        {"the wheel over the hand numbers", [&] { wheel(h.Num, -1); }, 4},
+        {"the wheel over a middle column", [&] { wheel(h.Grade[1], -2); }, 10},
+        {"the track below the thumb",
+         [&] {
+             const plat::render::ListScrollBar b = bar(h.Grade[3]);
+             press({b.bar.x0, b.thumb.y1, b.bar.x1, b.track.y1});
+         },
+         std::min(10 + page, 40 - rows)},
+        {"the thumb to the bottom", [&] { dragThumb(1000); }, 40 - rows},
+        {"the up arrow", [&] { press(bar(h.Grade[3]).up); }, 39 - rows},
+        {"the track above the thumb",
+         [&] {
+             const plat::render::ListScrollBar b = bar(h.Grade[3]);
+             press({b.bar.x0, b.track.y0, b.bar.x1, b.thumb.y0});
+         },
+         std::max(39 - rows - page, 0)},
+        {"the thumb to the top", [&] { dragThumb(-1000); }, 0},
+        {"the wheel far down over the first column", [&] { wheel(h.Grade[0], -40); }, 40 - rows},
+        {"the wheel over the last column", [&] { wheel(h.Grade[3], 2); }, 34 - rows},
+    };
+    for (const Step& k : steps) {
+        k.act();
+        EXPECT_EQ(tops(), std::vector<int>(5, k.top)) << k.what;
+    }
+
+    // The third line shown, double-clicked in each list: the result board shows the hand whose
+    // number and amounts stand on that line.
+    const int line = h.Grade[3].TopIndex() + 2;
+    const std::string hand = std::to_string(line + 1);
+    for (const plat::ListBox* list : lists) {
+        SCOPED_TRACE(list->Name() + std::to_string(list->Index()));
+        s.Hide();
+        s.State[4].Clear();
+        auto [x, y] = Row(*list, line);
+        DoubleClick(h, x, y);
+        ASSERT_TRUE(s.Visible());
+        EXPECT_EQ(list->ListIndex(), line);
+        EXPECT_EQ(plat::Trim(h.Num.List(line)), hand);
+        EXPECT_EQ(plat::Trim(h.Grade[0].List(line)), std::to_string(10 * (line + 1)) + "金币");
+        EXPECT_EQ(s.State[4].Items(),
+                  std::vector<std::string>{"最终分：" + std::to_string(10 * (line + 1)) + "金币"});
+    }
+    EXPECT_EQ(tops(), std::vector<int>(5, line - 2)) << "a double-click scrolls nothing";
+}
+
+// The four seats' lines of the result board are aligned line by line, and stay so when they
+// outgrow their lists: one bar, on the rightmost, scrolls the four; the row of second lists
+// below scrolls apart from them.
+TEST_F(RecordWindows, TheResultBoardsSeatsScrollAsOne) {
+    ScoreForm& s = c().Score;
+    s.Show();
+    for (int side = 0; side < 4; ++side) {
+        for (int i = 0; i < 60; ++i)
+            s.State[side].AddItem(std::to_string(i));
+        s.State[side + 4].AddItem("最终分：0金币");
+    }
+    const plat::ListBox& right = s.State[3];
+    const plat::render::ListScrollBar bar = plat::render::MeasureScrollBar(
+        right, plat::render::Locate(right).bounds, text.LineHeight(right.GetFont()));
+    ASSERT_TRUE(bar.shown);
+    Press(s, (bar.down.x0 + bar.down.x1) / 2, (bar.down.y0 + bar.down.y1) / 2);
+    auto [x, y] = Row(s.State[0], 1);
+    mouse.Wheel(s, x, y, -1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(s.State[i].TopIndex(), i < 4 ? 4 : 0) << i;
 }
 
 TEST_F(RecordWindows, DoubleClickWithoutASelectionShowsTheResultBoardAsItWas) {

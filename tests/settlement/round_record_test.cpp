@@ -2,6 +2,8 @@
 // failed write does, and the record board leading back to a stored hand.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +15,7 @@
 #include "settlement/score_form.h"
 #include "settlement/state.h"
 #include "settlement_fixture.h"
+#include "support/seating.h"
 #include "window/ini_file.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -286,19 +289,66 @@ TEST_F(History, LineBreaksInANameOrALineStayInsideTheirValue) {
     EXPECT_EQ(c().Score.ID[1].Caption(), "玩家2");
 }
 
-TEST_F(History, AFailedWriteKeepsEveryHandSavedBefore) {
+// On a full disk a hand's end writes nothing and the trace says why; the file keeps every hand
+// saved before, whole. The hands that could not be written go in at the first hand's end that
+// finds room, and each shows again as it was.
+TEST_F(History, HandsThatCannotBeWrittenGoInAtTheNextHandsEndThatCan) {
     Hand(1, {Side{}, Side{}, Side{}, Side{}});
-    Hand(2, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
     const std::string before = HistoryBytes();
-    // The file is replaced through a new file beside it; a folder in its way fails the write.
-    std::filesystem::create_directory(HistoryPath() + ".tmp");
-    Hand(3, {Side{}, Side{}, Side{}, Side{}});
+    const std::string failed =
+        "ini file not written, " + std::string(std::strerror(EFBIG)) + ": " + HistoryPath();
+    std::vector<Board> boards;
+    {
+        test::FilesFullPast full(before.size());
+        Hand(2, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
+        boards.push_back(Shown());
+        Hand(3, {Side{}, Side{{}, 200, 200}, Side{{}, -200, -200}, Side{}});
+        boards.push_back(Shown());
+    }
     EXPECT_EQ(HistoryBytes(), before);
-    EXPECT_EQ(File().GetIniKey("juNum:3", "count( 0 )"), "");
-    std::filesystem::remove(HistoryPath() + ".tmp");
-    SaveRoundRecord(c(), 3);
-    EXPECT_EQ(File().GetIniKey("juNum:3", "count( 4 )"), "1");
-    EXPECT_EQ(File().GetIniKey("juNum:2", "count( 4 )( 0 )"), "最终分：100金币");
+    EXPECT_FALSE(std::filesystem::exists(HistoryPath() + ".tmp"));
+    // One try at each hand's end: the older hand first, and the newer one waits behind it.
+    EXPECT_EQ(tc->TraceCount(failed), 2);
+    Hand(4, {Side{}, Side{}, Side{}, Side{}});
+    boards.push_back(Shown());
+    EXPECT_EQ(tc->TraceCount(failed), 2);
+    for (int16_t n : {2, 3, 4}) {
+        Scribble();
+        LoadRoundRecord(c(), n);
+        EXPECT_EQ(Shown(), AsReadBack(boards[static_cast<size_t>(n - 2)])) << "hand " << n;
+    }
+}
+
+// A folder put in the history's place is never removed: the hands wait for it, each hand's end
+// saying why, and go in once it is gone. A new roster forgets the waiting hands (they belong to
+// the table before) and deletes the history, but leaves a folder where it stands.
+TEST_F(History, AFolderInTheHistorysPlaceStaysAndTheHandsWaitForIt) {
+    const std::string failed =
+        "ini file not written, " + std::string(std::strerror(EISDIR)) + ": " + HistoryPath();
+    std::filesystem::create_directory(HistoryPath());
+    Hand(1, {Side{{}, 100, 100}, Side{{}, -100, -100}, Side{}, Side{}});
+    const Board first = Shown();
+    Hand(2, {Side{}, Side{}, Side{}, Side{}});
+    EXPECT_EQ(tc->TraceCount(failed), 2);
+    EXPECT_TRUE(std::filesystem::is_directory(HistoryPath()));
+    std::filesystem::remove(HistoryPath());
+    Hand(3, {Side{}, Side{}, Side{}, Side{}});
+    Scribble();
+    LoadRoundRecord(c(), 1);
+    EXPECT_EQ(Shown(), AsReadBack(first));
+
+    std::filesystem::remove(HistoryPath());
+    std::filesystem::create_directory(HistoryPath());
+    Hand(4, {Side{}, Side{}, Side{}, Side{}});
+    Dispatch(test::RosterName(kSeatBits[1], "newcomer"));
+    EXPECT_TRUE(std::filesystem::is_directory(HistoryPath()));
+    std::filesystem::remove(HistoryPath());
+    Hand(1, {Side{}, Side{}, Side{}, Side{}});
+    EXPECT_EQ(File().GetIniKey("juNum:4", "count( 0 )"), "");
+    EXPECT_NE(File().GetIniKey("juNum:1", "count( 0 )"), "");
+    // A history that is a file goes with the roster.
+    Dispatch(test::RosterName(kSeatBits[2], "another"));
+    EXPECT_FALSE(std::filesystem::exists(HistoryPath()));
 }
 
 // Each hand keeps its winner's colours: the name and the lower list in red, the others plain.

@@ -95,6 +95,28 @@ inline void Deliver(Client& c, const Packet& p) {
     OnSettlementRow(c, read.info, read.msg);
 }
 
+// The end of a hand: each side's coin amount in its hand's end message, then the four
+// settlement messages in side order.
+inline void Settle(Client& c, const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
+                   const std::vector<uint8_t>& note = {}) {
+    for (int side = 0; side < 4; ++side) {
+        const ReceivedPacket read = test::Receive(c, HandEndPacket(side, sides[side]));
+        HandleHandEnd(c, read.info, read.msg);
+    }
+    for (int side = 0; side < 4; ++side)
+        Deliver(c, SettlementPacket(side, sides[side], noteFlag, note));
+}
+
+// Hands 1 to n settled one after the other, each moving amounts of its own: in hand k the own
+// side wins 10k coins from the left, the right k from across.
+inline void SettleHands(Client& c, int n) {
+    for (int k = 1; k <= n; ++k) {
+        test::SetHandNumber(c, static_cast<int16_t>(k));
+        Settle(c, {Side{{}, 10 * k, 10 * k}, Side{{}, -10 * k, -10 * k}, Side{{}, -k, -k},
+                   Side{{}, k, k}});
+    }
+}
+
 // The four settlement messages of a hand that moved nothing, in side order.
 inline void SettleNothing(Client& c) {
     for (int side = 0; side < 4; ++side)
@@ -124,16 +146,9 @@ class SettlementTest : public ::testing::Test, public test::TableClient {
 
     void Deliver(const Packet& p) { settle::Deliver(c(), p); }
 
-    // The end of a hand: each side's coin amount in its hand's end message, then the four
-    // settlement messages in side order.
     void Settle(const std::array<Side, 4>& sides, uint8_t noteFlag = 0,
                 const std::vector<uint8_t>& note = {}) {
-        for (int side = 0; side < 4; ++side) {
-            const ReceivedPacket read = test::Receive(c(), HandEndPacket(side, sides[side]));
-            HandleHandEnd(c(), read.info, read.msg);
-        }
-        for (int side = 0; side < 4; ++side)
-            Deliver(SettlementPacket(side, sides[side], noteFlag, note));
+        settle::Settle(c(), sides, noteFlag, note);
     }
 
     std::vector<std::string> Items(int list) { return c().Score.State[list].Items(); }

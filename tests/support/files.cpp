@@ -1,7 +1,10 @@
 #include "support/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <iterator>
@@ -81,6 +84,59 @@ void PutInPlaceOfAFile(const std::filesystem::path& path, NotAFile kind, const s
             std::filesystem::create_symlink(target.filename(), path);
             break;
     }
+}
+
+FilesFullPast::FilesFullPast(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    // Without it the write that passes the limit would end the process.
+    signalBefore_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FilesFullPast::~FilesFullPast() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signalBefore_);
+}
+
+PipeUnblocker::PipeUnblocker(std::filesystem::path path, std::chrono::milliseconds after)
+    : path_(std::move(path)) {
+    // A writer freed to find the pipe closed again gets an error, rather than a signal that
+    // ends the test program.
+    signalBefore_ = std::signal(SIGPIPE, SIG_IGN);
+    thread_ = std::thread([this, after] {
+        std::unique_lock lock(mutex_);
+        if (stop_.wait_for(lock, after, [this] { return stopped_; })) return;
+        heldUp_ = true;
+        while (!stopped_) {
+            // Both ways at once: an open waiting for a reader or for a writer goes on, and a
+            // reader sees the end once this closes.
+            const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                char buf[65536];
+                while (::read(fd, buf, sizeof buf) > 0) {
+                }
+                ::close(fd);
+            }
+            stop_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stopped_; });
+        }
+    });
+}
+
+PipeUnblocker::~PipeUnblocker() {
+    HeldUp();
+    std::signal(SIGPIPE, signalBefore_);
+}
+
+bool PipeUnblocker::HeldUp() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stop_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return heldUp_;
 }
 
 }  // namespace test

@@ -1,8 +1,14 @@
 #pragma once
 // Files of a test: a temporary folder, and whole files written and read back at once.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -39,5 +45,45 @@ const char* Describe(NotAFile kind);
 // beside it (the path with ".target" added) holding `bytes`.
 void PutInPlaceOfAFile(const std::filesystem::path& path, NotAFile kind,
                        const std::string& bytes = {});
+
+// While it lives, a write of this process that would make a regular file larger than `bytes`
+// fails (with EFBIG), as a write fails on a full disk; what was written up to there stays. Pipes,
+// sockets and terminals are not touched.
+class FilesFullPast {
+  public:
+    explicit FilesFullPast(rlim_t bytes);
+    ~FilesFullPast();
+    FilesFullPast(const FilesFullPast&) = delete;
+    FilesFullPast& operator=(const FilesFullPast&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*signalBefore_)(int) = nullptr;
+};
+
+// Frees whatever is held up on the named pipe at `path` once `after` has passed: from then until
+// it is destroyed it opens the pipe both ways, takes what was written into it and closes it
+// again, every few milliseconds. Put beside a call that must never wait on a pipe, it makes a
+// fault that comes back fail the test rather than hang it: HeldUp() says whether the call was
+// still running when the time had passed.
+class PipeUnblocker {
+  public:
+    explicit PipeUnblocker(std::filesystem::path path,
+                           std::chrono::milliseconds after = std::chrono::seconds(3));
+    ~PipeUnblocker();
+    PipeUnblocker(const PipeUnblocker&) = delete;
+    PipeUnblocker& operator=(const PipeUnblocker&) = delete;
+    // Ends the watch; true when the time had passed before.
+    bool HeldUp();
+
+  private:
+    std::filesystem::path path_;
+    void (*signalBefore_)(int) = nullptr;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopped_ = false;
+    bool heldUp_ = false;
+    std::thread thread_;
+};
 
 }  // namespace test

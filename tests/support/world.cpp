@@ -144,8 +144,7 @@ World::World() : loop_(plat::EventLoop::ClockKind::Simulated) {
         for (auto& tc : clients_) {
             if (tc->app.get() == owner) {
                 try {
-                    tc->app->End(static_cast<int>(ExitStatus::RuntimeError),
-                                 std::string("unhandled run-time error: ") + what);
+                    EndAfterUnhandledError(*tc->client, what);
                 } catch (const plat::ProgramEnded&) {
                 }
                 return;

@@ -1,10 +1,16 @@
 // The ini-file class: one file per instance, read and written one key at a time, nothing cached.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/core/text.h"
 #include "support/files.h"
+#include "support/table_client.h"
 #include "support/world.h"
 #include "window/ini_file.h"
+#include "window/ini_writes.h"
+#include "window/state.h"
 
 namespace {
 
@@ -132,11 +138,14 @@ TEST_F(IniFile, AnythingButARegularFileIsTakenAsAbsent) {
         traced.WriteIniKey("s", "a", "1");
         traced.WriteIniSection("s", {{"b", "2"}});
         // Two reads and the first write meet it; the second write meets the written file, or
-        // the folder again.
-        const size_t met = linked ? 0 : kind == test::NotAFile::Folder ? 4 : 3;
-        EXPECT_EQ(lines,
-                  std::vector<std::string>(
-                      met, "ini file is no regular file, taken as absent: " + path.string()));
+        // the folder again, which fails each write.
+        const std::string absent = "ini file is no regular file, taken as absent: " + path.string();
+        const std::string failed =
+            "ini file not written, " + std::string(std::strerror(EISDIR)) + ": " + path.string();
+        std::vector<std::string> expected(linked ? 0 : 3, absent);
+        if (kind == test::NotAFile::Folder)
+            expected = {absent, absent, absent, failed, absent, failed};
+        EXPECT_EQ(lines, expected);
         if (kind == test::NotAFile::Folder) {
             EXPECT_TRUE(std::filesystem::is_directory(path));
             EXPECT_EQ(ini.GetIniKey("s", "a"), "");
@@ -153,18 +162,60 @@ TEST_F(IniFile, AnythingButARegularFileIsTakenAsAbsent) {
     }
 }
 
-TEST_F(IniFile, AFileThatCannotBeWrittenKeepsItsContentAndNothingIsReported) {
-    classIniFile nowhere;
-    nowhere.SetINIFileName((dir.Path() / "missing-folder" / "a.ini").string());
-    EXPECT_NO_THROW(nowhere.WriteIniKey("s", "k", "v"));
-    EXPECT_EQ(nowhere.GetIniKey("s", "k"), "");
+// A write that fails leaves the file as it was and sends a line with the file and the reason to
+// the trace.
+TEST_F(IniFile, AFileThatCannotBeWrittenKeepsItsContentAndTheTraceSaysWhy) {
+    std::vector<std::string> lines;
+    classIniFile traced([&](const std::string& line) { lines.push_back(line); });
+    const std::string nowhere = (dir.Path() / "missing-folder" / "a.ini").string();
+    traced.SetINIFileName(nowhere);
+    EXPECT_FALSE(traced.WriteIniKey("s", "k", "v"));
+    EXPECT_EQ(traced.GetIniKey("s", "k"), "");
 
-    ini.WriteIniKey("s", "k", "old");
+    traced.SetINIFileName(path.string());
+    EXPECT_TRUE(traced.WriteIniKey("s", "k", "old"));
     // The file is written through a temporary file beside it; a folder in its way fails the
     // write.
     std::filesystem::create_directory(path.string() + ".tmp");
-    EXPECT_NO_THROW(ini.WriteIniKey("s", "k", "new"));
-    EXPECT_EQ(ini.GetIniKey("s", "k"), "old");
+    EXPECT_FALSE(traced.WriteIniKey("s", "k", "new"));
+    EXPECT_FALSE(traced.WriteIniSection("s", {{"k", "new"}, {"j", "1"}}));
+    EXPECT_EQ(traced.GetIniKey("s", "k"), "old");
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "ini file not written, " + std::string(std::strerror(ENOENT)) + ": " + nowhere,
+            "ini file not written, " + std::string(std::strerror(EEXIST)) + ": " + path.string(),
+            "ini file not written, " + std::string(std::strerror(EEXIST)) + ": " + path.string()}));
+}
+
+}  // namespace
+
+namespace {
+
+// Sections kept for a file that cannot be written: the later value of a key wins, and once more
+// waits than the file may hold the oldest sections are given up, with a line in the trace. The
+// rest go in, in order, once the file can be written.
+class KeptIniSections : public test::TableTest {};
+
+TEST_F(KeptIniSections, TheOldestAreGivenUpOnceMoreWaitsThanTheFileMayHold) {
+    const std::filesystem::path folder = Home() / "later";
+    const std::filesystem::path file = folder / "a.ini";
+    classIniFile small([this](const std::string& line) { c().app.Trace(line); }, 120);
+    small.SetINIFileName(file.string());
+    const std::string value(30, 'v');
+    EXPECT_FALSE(SaveIniSection(c(), small, "one", {{"k", "old"}, {"j", value}}));
+    EXPECT_FALSE(SaveIniSection(c(), small, "ONE", {{"K", "new"}}));
+    EXPECT_FALSE(SaveIniSection(c(), small, "two", {{"k", value}}));
+    EXPECT_FALSE(tc->TraceHas("given up"));
+    EXPECT_FALSE(SaveIniSection(c(), small, "three", {{"k", value}}));
+    EXPECT_EQ(tc->TraceCount("ini section given up, more waits unwritten than the file may hold: "
+                             "[one] " +
+                             file.string()),
+              1);
+    std::filesystem::create_directory(folder);
+    SaveKeptIniSections(c());
+    EXPECT_EQ(ReadAll(file), "[two]\r\nk=" + value + "\r\n[three]\r\nk=" + value + "\r\n");
+    EXPECT_TRUE(c().win.UnsavedIniSections.empty());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "platform/core/app.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/core/errors.h"
 #include "platform/core/window_registry.h"
@@ -99,12 +100,13 @@ void App::SetSound(std::unique_ptr<Sound> sound) {
     if (sound) sound_ = std::move(sound);
 }
 
-bool App::PreviousInstanceRunning() {
-    if (instanceLockFd_ >= 0) return false;
-    int fd = registry_->TryLock(config_.instanceLockName);
-    if (fd == -1) return true;
+App::InstanceLock App::TakeInstanceLock(std::string& fault) {
+    if (instanceLockFd_ >= 0) return InstanceLock::Taken;
+    int fd = registry_->TryLock(config_.instanceLockName, fault);
+    if (fd == -1) return InstanceLock::HeldByAnotherCopy;
+    if (fd < 0) return InstanceLock::CannotBeTaken;
     instanceLockFd_ = fd;
-    return false;
+    return InstanceLock::Taken;
 }
 
 void App::MessageBox(const std::string& text, const std::string& title) {
@@ -114,10 +116,22 @@ void App::MessageBox(const std::string& text, const std::string& title) {
 
 void App::Trace(const std::string& line) {
     if (config_.keepTraceLines) traceLines_.push_back(line);
-    if (!config_.tracePath.empty()) {
-        std::ofstream out(config_.tracePath, std::ios::app | std::ios::binary);
-        out << line << '\n';
+    if (config_.tracePath.empty()) return;
+    // The trace is the file its user named, appended to: a link there is followed. It is opened
+    // without waiting, so that a named pipe in its place holds the window up neither without a
+    // reader (the line is dropped) nor when full (the rest of the line is dropped).
+    const int fd = ::open(config_.tracePath.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    const std::string text = line + '\n';
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
+    ::close(fd);
 }
 
 void App::End(int code, const std::string& reason) {

@@ -80,8 +80,11 @@ class App {
     int OsMajorVersion() const { return 6; }
     int OsMinorVersion() const { return 1; }
 
-    // True when another copy of the program already runs (holds the instance lock).
-    bool PreviousInstanceRunning();
+    // The single-instance lock: taken by this copy (it keeps it until the end), held by
+    // another copy that runs, or impossible to take.
+    enum class InstanceLock { Taken, HeldByAnotherCopy, CannotBeTaken };
+    // Takes the lock, once; when it cannot be taken, `fault` says why.
+    InstanceLock TakeInstanceLock(std::string& fault);
 
     // A modal message box with an OK button. Headless, it is written to the trace and answered
     // at once; with a presenter, the presenter shows it.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "platform/core/whole_file.h"
 
 namespace plat {
 namespace {
@@ -27,10 +27,13 @@ std::string TrimBlanks(const std::string& s) {
 }
 
 // The whole file as stored, in the GBK code page; empty when a reader takes it as missing (see
-// ProfileFileState), also when it grows past what it may hold while it is read.
-std::string ReadFile(const ProfileFile& file) {
+// ProfileFileState), also when it grows past what it may hold while it is read. `error` gets the
+// system's error number when a file that is there could not be read whole (0 otherwise): a
+// write must not then replace it with the part that was read.
+std::string ReadFile(const ProfileFile& file, int& error) {
     std::string bytes;
     OpenedProfileFile opened(file);
+    error = opened.Error();
     if (opened.State() != ProfileFileState::Regular) return bytes;
     struct stat st {};
     if (::fstat(opened.Fd(), &st) == 0 && st.st_size > 0)
@@ -39,6 +42,7 @@ std::string ReadFile(const ProfileFile& file) {
     for (;;) {
         ssize_t n = ::read(opened.Fd(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
         if (n <= 0) break;
         bytes.append(buf, static_cast<size_t>(n));
         if (bytes.size() > file.largest) {
@@ -47,6 +51,11 @@ std::string ReadFile(const ProfileFile& file) {
         }
     }
     return bytes;
+}
+
+std::string ReadFile(const ProfileFile& file) {
+    int error = 0;
+    return ReadFile(file, error);
 }
 
 // Where a write puts the file: a link that leads to a regular file is written through, into the
@@ -204,49 +213,6 @@ std::string Cut(const std::string& value, size_t maxBytes) {
     return GbkToUtf8(gbk);
 }
 
-// Writes bytes to a file through a small buffer.
-class FileWriter {
-  public:
-    explicit FileWriter(int fd) : fd_(fd) {}
-    void Put(std::string_view bytes) {
-        if (bytes.empty()) return;
-        endsLine_ = bytes.back() == '\n' || bytes.back() == '\r';
-        if (used_ + bytes.size() > sizeof buf_) Flush();
-        if (bytes.size() > sizeof buf_) {
-            ok_ = ok_ && WriteAll(bytes.data(), bytes.size());
-            return;
-        }
-        std::memcpy(buf_ + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
-    }
-    // Whether what was put so far ends with a line end (or is nothing).
-    bool EndsLine() const { return endsLine_; }
-    // False when a write failed.
-    bool Flush() {
-        if (ok_ && used_ > 0) ok_ = WriteAll(buf_, used_);
-        used_ = 0;
-        return ok_;
-    }
-
-  private:
-    bool WriteAll(const char* data, size_t size) {
-        size_t done = 0;
-        while (done < size) {
-            ssize_t n = ::write(fd_, data + done, size - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    int fd_;
-    bool ok_ = true;
-    bool endsLine_ = true;
-    char buf_[65536];
-    size_t used_ = 0;
-};
-
 // What a write changes in the file: lines replaced (in file order) and lines inserted at one
 // place, each line given without its line end.
 struct Edit {
@@ -255,53 +221,37 @@ struct Edit {
     std::vector<std::string> inserted;
 };
 
-// Replaces the file with its edited bytes at once: they are written beside it, to the disk,
-// and then renamed into its place, so that a failed or interrupted write leaves the file as it
-// was. Lines the edit does not touch keep their bytes.
-bool Replace(const std::filesystem::path& path, std::string_view bytes, const Edit& edit) {
-    const std::filesystem::path file = WriteTarget(path);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    // The scratch file is always made new, so that nothing left in its place (an earlier write's
-    // remains, a named pipe, a link) is opened or written through.
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    auto out = std::make_unique<FileWriter>(fd);
+// The file's bytes with the edit made. Lines the edit does not touch keep their bytes.
+std::string Edited(std::string_view bytes, const Edit& edit) {
+    std::string out;
+    out.reserve(bytes.size() + 256);
     size_t from = 0;
     auto copyUpTo = [&](size_t to) {
-        out->Put(bytes.substr(from, to - from));
+        out.append(bytes.substr(from, to - from));
         from = to;
     };
     bool insertedYet = false;
     auto insert = [&] {
         copyUpTo(edit.insertAt);
         // A last line without its line end gets one before the lines that follow it.
-        if (!out->EndsLine() && !edit.inserted.empty()) out->Put("\r\n");
+        const bool endsLine = out.empty() || out.back() == '\n' || out.back() == '\r';
+        if (!endsLine && !edit.inserted.empty()) out += "\r\n";
         for (const std::string& l : edit.inserted) {
-            out->Put(l);
-            out->Put("\r\n");
+            out += l;
+            out += "\r\n";
         }
         insertedYet = true;
     };
     for (const auto& [line, text] : edit.replaced) {
         if (!insertedYet && edit.insertAt <= line.start) insert();
         copyUpTo(line.start);
-        out->Put(text);
-        out->Put("\r\n");
+        out += text;
+        out += "\r\n";
         from = line.next;
     }
     if (!insertedYet) insert();
     copyUpTo(bytes.size());
-    bool ok = out->Flush() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(tmp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(tmp, ec);
-    return ok;
+    return out;
 }
 
 }  // namespace
@@ -315,8 +265,11 @@ OpenedProfileFile::OpenedProfileFile(const ProfileFile& file) {
             // A link whose target is missing is there all the same, and leads nowhere.
             state_ =
                 ::lstat(path, &st) == 0 ? ProfileFileState::NotRegular : ProfileFileState::Missing;
+        } else if (err == ELOOP) {
+            state_ = ProfileFileState::NotRegular;
         } else {
-            state_ = err == ELOOP ? ProfileFileState::NotRegular : ProfileFileState::Unreadable;
+            state_ = ProfileFileState::Unreadable;
+            error_ = err;
         }
         return;
     }
@@ -330,6 +283,7 @@ OpenedProfileFile::OpenedProfileFile(const ProfileFile& file) {
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         state_ = ProfileFileState::Unreadable;
+        error_ = errno;
         return;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -377,16 +331,18 @@ std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
     return out;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const ProfileFile& file) {
+FileWritten WritePrivateProfileString(const std::string& section, const std::string& key,
+                                      const std::string& value, const ProfileFile& file) {
     return WritePrivateProfileKeys(section, {{key, value}}, file);
 }
 
-bool WritePrivateProfileKeys(const std::string& section,
-                             const std::vector<std::pair<std::string, std::string>>& keys,
-                             const ProfileFile& file) {
-    if (keys.empty()) return true;
-    std::string bytes = ReadFile(file);
+FileWritten WritePrivateProfileKeys(const std::string& section,
+                                    const std::vector<std::pair<std::string, std::string>>& keys,
+                                    const ProfileFile& file) {
+    if (keys.empty()) return {};
+    int unread = 0;
+    std::string bytes = ReadFile(file, unread);
+    if (unread != 0) return {unread};
     Section s = Find(bytes, section);
     // The new text of each key line of the section that is written, in file order.
     std::vector<std::optional<std::string>> replacement(s.keys.size());
@@ -415,7 +371,8 @@ bool WritePrivateProfileKeys(const std::string& section,
         edit.insertAt = bytes.size();
         edit.inserted.insert(edit.inserted.begin(), Encode("[" + section + "]"));
     }
-    return Replace(file.path, bytes, edit);
+    // Replaced whole at once, so that a failed or interrupted write leaves the file as it was.
+    return WriteWholeFile(WriteTarget(file.path), Edited(bytes, edit));
 }
 
 }  // namespace plat

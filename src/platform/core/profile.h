@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/whole_file.h"
+
 namespace plat {
 
 // What a profile file may hold unless its user says otherwise: settings or quick phrases take a
@@ -30,8 +32,8 @@ struct ProfileFile {
 
 // What a reader finds at a profile file's path. Only a regular file (or a link to one) of at
 // most the bytes it may hold is read; anything else counts as missing, and a write replaces it
-// with a regular file. No look at the path blocks: a named pipe in its place is not opened for
-// reading as a pipe would be.
+// with a regular file, but for a folder, which stays and fails the write. No look at the path
+// blocks: a named pipe in its place is not opened for reading as a pipe would be.
 enum class ProfileFileState {
     Missing,     // nothing there
     Regular,     // a regular file the reader takes
@@ -50,10 +52,13 @@ class OpenedProfileFile {
     OpenedProfileFile& operator=(const OpenedProfileFile&) = delete;
     ProfileFileState State() const { return state_; }
     int Fd() const { return fd_; }
+    // The system's error number when the state is Unreadable, else 0.
+    int Error() const { return error_; }
 
   private:
     int fd_ = -1;
     ProfileFileState state_ = ProfileFileState::Missing;
+    int error_ = 0;
 };
 
 // What a reader of the file finds there now.
@@ -69,14 +74,16 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
     const std::string& section, const ProfileFile& file, size_t maxBytes = 1024);
 // Writes key = value into section, creating the file and the section when they are missing.
-// False when the file cannot be written; the file then keeps what it held.
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const ProfileFile& file);
+// The file is replaced whole (WriteWholeFile); a link to a regular file is written through, into
+// the file it leads to. When the file cannot be written it keeps what it held, and the result
+// says why.
+FileWritten WritePrivateProfileString(const std::string& section, const std::string& key,
+                                      const std::string& value, const ProfileFile& file);
 // Writes the keys into the section as WritePrivateProfileString would one after the other, in
 // one pass: the file is read once and replaced once, whole, so that it holds either all of the
 // keys or none of them.
-bool WritePrivateProfileKeys(const std::string& section,
-                             const std::vector<std::pair<std::string, std::string>>& keys,
-                             const ProfileFile& file);
+FileWritten WritePrivateProfileKeys(const std::string& section,
+                                    const std::vector<std::pair<std::string, std::string>>& keys,
+                                    const ProfileFile& file);
 
 }  // namespace plat

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/core/shared_object_check.h"
+
 namespace plat {
 
 SharedLibrary::~SharedLibrary() {
@@ -22,6 +24,9 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
 }
 
 SharedLibrary SharedLibrary::Open(const std::filesystem::path& path, std::string& error) {
+    // The loader maps what the headers say without looking at the file's length: a library cut
+    // short would end the process when its missing bytes are touched.
+    if (!CheckSharedObject(path, error)) return SharedLibrary();
     // Each library keeps its symbols to itself, so that two plug-ins never meet.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

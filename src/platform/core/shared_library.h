@@ -1,6 +1,7 @@
 #pragma once
-// Shared libraries loaded at run time (dlopen): the props plug-in. The library stays loaded
-// while its object lives, unless it is kept for the rest of the process.
+// Shared libraries loaded at run time (dlopen) from a file of the program folder: the props
+// plug-in. The library stays loaded while its object lives, unless it is kept for the rest of
+// the process. (The system's libraries, SDL and curl, are loaded by their names elsewhere.)
 #include <filesystem>
 #include <string>
 
@@ -18,7 +19,8 @@ class SharedLibrary {
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // Loads a library with every symbol it needs resolved at once. A library that cannot be
+    // Loads a library with every symbol it needs resolved at once, once its file has been seen
+    // to be a whole shared object for this machine (CheckSharedObject). A library that cannot be
     // loaded gives a closed one and `error` says why.
     static SharedLibrary Open(const std::filesystem::path& path, std::string& error);
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/text.h"
+#include "platform/core/whole_file.h"
 
 namespace plat {
 namespace {
@@ -117,8 +118,9 @@ std::optional<uid_t> PeerUser(int fd) {
 
 WindowRegistry::WindowRegistry(EventLoop& loop, std::filesystem::path dir)
     : loop_(&loop), dir_(std::move(dir)) {
+    // A folder that cannot hold windows is reported to whoever asks (FolderFault).
+    FolderFault();
     std::error_code ec;
-    std::filesystem::create_directories(dir_ / "windows", ec);
     std::string canonical = std::filesystem::weakly_canonical(dir_, ec).string();
     char tag[32];
     std::snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(canonical));
@@ -140,6 +142,15 @@ WindowRegistry::~WindowRegistry() {
         ::close(fd);
 }
 
+std::string WindowRegistry::FolderFault() {
+    const std::filesystem::path windows = dir_ / "windows";
+    std::error_code ec;
+    std::filesystem::create_directories(windows, ec);
+    if (!ec && ::access(windows.c_str(), R_OK | W_OK | X_OK) != 0)
+        ec.assign(errno, std::generic_category());
+    return ec ? windows.string() + ": " + ec.message() : std::string();
+}
+
 std::filesystem::path WindowRegistry::InfoPath(int32_t handle) const {
     return dir_ / "windows" / (std::to_string(handle) + ".win");
 }
@@ -149,15 +160,7 @@ std::string WindowRegistry::SocketName(int32_t handle) const {
 }
 
 void WindowRegistry::WriteInfo(int32_t handle, const std::string& caption) {
-    std::filesystem::path path = InfoPath(handle);
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << ::getpid() << '\n' << caption;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
+    WriteWholeFile(InfoPath(handle), std::to_string(::getpid()) + '\n' + caption);
 }
 
 int32_t WindowRegistry::Register(const std::string& caption, Handler handler,
@@ -500,13 +503,21 @@ void WindowRegistry::DropIncoming(int fd) {
     ::close(fd);
 }
 
-int WindowRegistry::TryLock(const std::string& name) {
+int WindowRegistry::TryLock(const std::string& name, std::string& fault) {
     std::filesystem::path path = dir_ / (name + ".lock");
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -2;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd < 0) {
+        fault = path.string() + ": " + std::strerror(errno);
+        return -2;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
         ::close(fd);
-        return -1;
+        // Only another holder makes the lock busy; any other failure leaves it untaken.
+        if (error == EWOULDBLOCK) return -1;
+        fault = path.string() + ": " + std::strerror(error);
+        return -2;
     }
     return fd;
 }

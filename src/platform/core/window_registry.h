@@ -76,9 +76,14 @@ class WindowRegistry {
     // The abstract socket name at which other processes reach a window.
     std::string SocketName(int32_t handle) const;
 
+    // Makes the folder of the windows when it is missing; why the registry cannot keep its
+    // windows there (the path and the reason), empty when it can.
+    std::string FolderFault();
+
     // Takes the named lock of the registry folder: the descriptor that holds it, -1 when
-    // another holder has it already, -2 when the lock file cannot be opened.
-    int TryLock(const std::string& name);
+    // another holder has it already, -2 when it cannot be taken (the lock file cannot be opened
+    // or locked), with `fault` saying why.
+    int TryLock(const std::string& name, std::string& fault);
 
   private:
     struct Local {

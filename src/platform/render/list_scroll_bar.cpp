@@ -14,11 +14,11 @@ ListScrollBar MeasureScrollBar(const ListBox& list, const Rect& bounds, int line
     ListScrollBar b;
     b.items = bounds;
     b.rows = std::max(1, bounds.Height() / std::max(lineHeight, 1));
-    const int count = list.ListCount();
+    const int count = list.ScrollRows();
     b.top = std::clamp(list.TopIndex(), 0, std::max(count - 1, 0));
     const int total = std::max(count, b.top + b.rows);
     b.lastTop = total - b.rows;
-    b.shown = total > b.rows && !bounds.Empty();
+    b.shown = total > b.rows && !bounds.Empty() && !list.Follows();
     if (!b.shown) return b;
 
     const int width = std::min(kScrollBarWidth, bounds.Width());
@@ -46,7 +46,7 @@ int TopForThumbAt(const ListScrollBar& bar, int y) {
 
 void ScrollListTo(ListBox& list, const ListScrollBar& bar, int top) {
     // The rows may have gone since the bar was measured (a drag outlives them).
-    const int to = std::clamp(top, 0, std::min(bar.lastTop, std::max(list.ListCount() - 1, 0)));
+    const int to = std::clamp(top, 0, std::min(bar.lastTop, std::max(list.ScrollRows() - 1, 0)));
     if (to != list.TopIndex()) list.SetTopIndex(to);
 }
 

@@ -7,6 +7,9 @@
 // The rows run from 0 to the last item, or further when the program set the top index past the
 // last full page (the list then shows its tail and white below): the bar then reaches the top
 // index, so that the thumb stands at the bottom and no step down scrolls back up.
+//
+// Lists that follow another's top index (ListBox::FollowTopIndexOf) show no bar: the list they
+// follow carries the one bar of them all, spanning the rows of the longest.
 #include "platform/render/geometry.h"
 #include "platform/ui/controls.h"
 
@@ -36,8 +39,8 @@ inline int PageRows(const ListScrollBar& bar) {
     return bar.rows > 1 ? bar.rows - 1 : 1;
 }
 
-// Scrolls the list to top, kept within 0 .. lastTop and the rows the list still holds; nothing
-// changes when it is already there.
+// Scrolls the list (and the lists that follow it) to top, kept within 0 .. lastTop and the rows
+// they still hold; nothing changes when it is already there.
 void ScrollListTo(ListBox& list, const ListScrollBar& bar, int top);
 
 }  // namespace plat::render

@@ -209,9 +209,11 @@ void MouseRouter::Wheel(Form& form, int px, int py, int notches) {
     if (!form.Visible() || !form.Loaded() || notches == 0) return;
     MouseTarget target = HitTest(form, px, py);
     auto* list = target.control ? dynamic_cast<ListBox*>(target.control) : nullptr;
-    if (!list || list->ListCount() == 0) return;
-    const ListScrollBar bar = BarOf(*list);
-    ScrollListTo(*list, bar, bar.top - notches * 3);
+    if (!list || list->ScrollRows() == 0) return;
+    // Over a list that follows another the wheel turns the bar of the one it follows.
+    ListBox& lead = list->ScrollLeader();
+    const ListScrollBar bar = BarOf(lead);
+    ScrollListTo(lead, bar, bar.top - notches * 3);
 }
 
 void MouseRouter::Cancel() {

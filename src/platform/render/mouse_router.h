@@ -10,7 +10,8 @@
 //   target soon after and close by is a DblClick in place of its MouseDown, and its release
 //   raises MouseUp but no Click (MouseDown, MouseUp, Click, DblClick, MouseUp);
 // - a left press on a list box selects the row under it (raising the list's Click when the
-//   selection changes) before its MouseDown, and the wheel scrolls it;
+//   selection changes) before its MouseDown, and the wheel scrolls it, or the list whose top
+//   index it follows, with every list following that one;
 // - a list box's scroll bar is the system's, not the list's: a press on an arrow steps a row, on
 //   the track pages, on the thumb drags it; the list hears no mouse event of it and takes no
 //   focus from it, and no row is selected.

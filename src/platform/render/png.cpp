@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/core/whole_file.h"
 
 namespace plat::render {
 namespace {
@@ -22,9 +25,16 @@ void Fail(png_structp png, png_const_charp) {
 }
 void Warn(png_structp, png_const_charp) {}
 
+// Appends what libpng writes to the bytes it was given.
+void Append(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), size);
+}
+void NoFlush(png_structp) {}
+
 // The libpng calls live in functions without C++ objects of their own, because libpng reports
 // errors by longjmp.
-bool WriteRows(FILE* out, int width, int height, bool alpha, png_bytep* rows) {
+bool WriteRows(std::string* out, int width, int height, bool alpha, png_bytep* rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -36,7 +46,7 @@ bool WriteRows(FILE* out, int width, int height, bool alpha, png_bytep* rows) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, out, Append, NoFlush);
     png_set_compression_level(png, 6);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -129,22 +139,9 @@ bool WritePng(const Bitmap& frame, const std::filesystem::path& path) {
             if (alpha) *row++ = static_cast<uint8_t>(p >> 24);
         }
     }
-    std::filesystem::path part = path;
-    part += ".part";
-    bool ok;
-    {
-        File out(std::fopen(part.c_str(), "wb"));
-        if (!out) return false;
-        ok = WriteRows(out.get(), frame.width, frame.height, alpha, rows.data());
-        ok = std::fflush(out.get()) == 0 && ok;
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    std::string encoded;
+    return WriteRows(&encoded, frame.width, frame.height, alpha, rows.data()) &&
+           WriteWholeFile(path, encoded);
 }
 
 std::optional<Bitmap> ReadPng(const std::filesystem::path& path) {

@@ -1,6 +1,6 @@
 #pragma once
-// PNG files of frames, through libpng. Writing goes to a temporary file beside the target that
-// is renamed into place, so a reader never sees half a picture.
+// PNG files of frames, through libpng. A picture is written whole (WriteWholeFile), so a reader
+// never sees half a picture and nothing that stands at the path is opened.
 #include <filesystem>
 #include <optional>
 #include <span>

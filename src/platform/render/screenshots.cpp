@@ -1,5 +1,7 @@
 #include "platform/render/screenshots.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -67,12 +69,19 @@ void Screenshots::Poll() {
     lastPoll_ = now;
     std::filesystem::path request = app_->ProgramFolder() / kScreenshotRequestFile;
     std::error_code ec;
-    if (!std::filesystem::exists(request, ec)) return;
+    // Only a regular file asks for pictures: a named pipe would hold the window up until someone
+    // wrote into it. Whatever else stands there is left alone.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(request, ec))) return;
     // Claim the request by renaming it, so that a request written meanwhile is not lost.
     std::filesystem::path taken = request;
     taken += ".taken";
     std::filesystem::rename(request, taken, ec);
     if (ec) return;
+    // Something else put there in the meantime is dropped unread.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(taken, ec))) {
+        ::unlink(taken.c_str());
+        return;
+    }
     std::ifstream in(taken, std::ios::binary);
     std::string line;
     std::vector<std::string> lines;

@@ -334,6 +334,12 @@ void Label::SetWordWrap(bool w) {
 
 ListBox::ListBox(std::string name) : Control(ControlKind::ListBox, std::move(name)) {}
 
+ListBox::~ListBox() {
+    if (leader_) std::erase(leader_->followers_, this);
+    for (ListBox* f : followers_)
+        f->leader_ = nullptr;
+}
+
 std::unique_ptr<Control> ListBox::CloneHidden() const {
     auto p = std::make_unique<ListBox>(Name());
     CopyPropertiesTo(*p);
@@ -364,14 +370,14 @@ void ListBox::RemoveItem(int index) {
     } else if (listIndex_ > index) {
         --listIndex_;
     }
-    if (topIndex_ >= ListCount()) topIndex_ = std::max(0, ListCount() - 1);
+    ScrollLeader().KeepTopInRows();
     Touch();
 }
 
 void ListBox::Clear() {
     items_.clear();
     listIndex_ = -1;
-    topIndex_ = 0;
+    ScrollLeader().KeepTopInRows();
     Touch();
 }
 
@@ -401,12 +407,51 @@ void ListBox::SetListIndex(int i) {
     if (Events().Click) Events().Click(Index());
 }
 
+int ListBox::TopIndex() const {
+    return ScrollLeader().topIndex_;
+}
+
 void ListBox::SetTopIndex(int i) {
-    if (i < 0 || (ListCount() > 0 && i >= ListCount()) || (ListCount() == 0 && i != 0)) {
+    const int rows = ScrollRows();
+    if (i < 0 || (rows > 0 && i >= rows) || (rows == 0 && i != 0)) {
         throw RuntimeError(380, Name() + ": TopIndex");
     }
-    topIndex_ = i;
-    Touch();
+    ScrollLeader().topIndex_ = i;
+    TouchGroup();
+}
+
+void ListBox::FollowTopIndexOf(ListBox& leader) {
+    ListBox& to = leader.ScrollLeader();
+    if (&to == this || !followers_.empty()) {
+        throw RuntimeError(RuntimeError::kInvalidCall, Name() + ": follows " + leader.Name());
+    }
+    if (leader_) std::erase(leader_->followers_, this);
+    leader_ = &to;
+    to.followers_.push_back(this);
+    to.KeepTopInRows();
+    TouchGroup();
+}
+
+int ListBox::ScrollRows() const {
+    const ListBox& lead = ScrollLeader();
+    int rows = lead.ListCount();
+    for (const ListBox* f : lead.followers_)
+        rows = std::max(rows, f->ListCount());
+    return rows;
+}
+
+void ListBox::KeepTopInRows() {
+    const int last = std::max(0, ScrollRows() - 1);
+    if (topIndex_ <= last) return;
+    topIndex_ = last;
+    TouchGroup();
+}
+
+void ListBox::TouchGroup() const {
+    const ListBox& lead = ScrollLeader();
+    lead.Touch();
+    for (const ListBox* f : lead.followers_)
+        f->Touch();
 }
 
 // ---------------------------------------------------------------- TextBox

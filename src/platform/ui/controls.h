@@ -307,6 +307,7 @@ class Label : public Control {
 class ListBox : public Control {
   public:
     explicit ListBox(std::string name = "ListBox");
+    ~ListBox() override;
     std::unique_ptr<Control> CloneHidden() const override;
 
     void AddItem(std::string item);
@@ -321,13 +322,34 @@ class ListBox : public Control {
     // Selected item, -1 none.
     int ListIndex() const { return listIndex_; }
     void SetListIndex(int i);
-    int TopIndex() const { return topIndex_; }
+    // The first row shown. Within the rows of the list's group (ScrollRows), so that a list
+    // following a longer one may show rows past its own end.
+    int TopIndex() const;
     void SetTopIndex(int i);
 
+    // Lists side by side that read as one table scroll as one: this list shows its rows from
+    // `leader`'s top index and no scroll bar of its own; the leader's bar spans the rows of
+    // every list that follows it, and setting the top index of any of them scrolls them all. A
+    // list that others follow follows none (a run-time error).
+    void FollowTopIndexOf(ListBox& leader);
+    bool Follows() const { return leader_ != nullptr; }
+    // The list whose top index this list shows: the one it follows, or itself.
+    ListBox& ScrollLeader() { return leader_ ? *leader_ : *this; }
+    const ListBox& ScrollLeader() const { return leader_ ? *leader_ : *this; }
+    // The rows the group scrolls through: the most any of its lists holds.
+    int ScrollRows() const;
+
   private:
+    // Keeps the group's top index within its rows once rows have gone.
+    void KeepTopInRows();
+    // Marks every list of the group as changed.
+    void TouchGroup() const;
+
     std::vector<std::string> items_;
     int listIndex_ = -1;
-    int topIndex_ = 0;
+    int topIndex_ = 0;  // the leader's is the group's
+    ListBox* leader_ = nullptr;
+    std::vector<ListBox*> followers_;
 };
 
 // A text box.

@@ -518,6 +518,39 @@ TEST_F(RenderTest, ListsShowAScrollBarWhileRowsAreOutOfSight) {
     }
 }
 
+// Lists that follow another's top index show their rows from it, as wide as they are: the one
+// bar of them all stands on the list they follow.
+TEST_F(RenderTest, ListsFollowingAnotherShowItsRowsUnderItsOneBar) {
+    const int lh = text_.LineHeight(plat::Font{});
+    auto f = MakeForm(240, 6 * lh, 0, 0, kBlue);
+    ListBox left("left"), right("right");
+    for (ListBox* list : {&left, &right}) {
+        f->Add(*list);
+        list->SetBackColor(kWhite);
+        for (int i = 0; i < 20; ++i)
+            list->AddItem("row " + std::to_string(i));
+    }
+    Place(left, 0, 0, 120, static_cast<float>(6 * lh));
+    Place(right, 120, 0, 120, static_cast<float>(6 * lh));
+    left.FollowTopIndexOf(right);
+    right.SetTopIndex(10);
+    left.SetListIndex(11);
+    const plat::Bitmap frame = Compose(*f);
+    EXPECT_EQ(Ink(frame, 0xFF3399FFu), (plat::render::Rect{0, lh, 120, 2 * lh}))
+        << "row 11 second from the top, across the whole list";
+    // Where a bar of its own would stand, the left list shows its rows; the right one's bar
+    // stands at its right edge.
+    const int mid = plat::render::kScrollBarWidth / 2;
+    for (int y = 0; y < 6 * lh; ++y) {
+        ASSERT_EQ(frame.At(120 - mid, y), y < lh || y >= 2 * lh ? Px(kWhite) : 0xFF3399FFu) << y;
+    }
+    const plat::render::ListScrollBar bar =
+        plat::render::MeasureScrollBar(right, plat::render::Locate(right).bounds, lh);
+    ASSERT_TRUE(bar.shown);
+    EXPECT_EQ(bar.bar.x1, 240);
+    EXPECT_EQ(frame.At(240 - mid, (bar.thumb.y0 + bar.thumb.y1) / 2), Px(0x8000000F));
+}
+
 TEST_F(RenderTest, TextBoxesShowTheirTextAndACaretWhileFocused) {
     auto f = MakeForm(100, 30, 0, 0, kBlue);
     plat::TextBox box("Chat");

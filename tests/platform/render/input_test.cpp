@@ -353,6 +353,114 @@ TEST_F(InputTest, AListScrolledPastItsLastPageScrollsOnlyUpwards) {
     EXPECT_FALSE(bar().shown) << "every row in sight again";
 }
 
+// Lists side by side that follow the rightmost one's top index: whatever moves it (its bar's
+// arrows, track and thumb, the wheel over any of them, the program) moves them all, and a press
+// on any of them selects the row drawn under the pointer.
+TEST_F(InputTest, ListsFollowingAnotherScrollAsOne) {
+    auto f = MakeForm(300, 200, 150, 0);
+    plat::ListBox num("num"), left("left"), right("right");
+    const int lh = text_.LineHeight(right.GetFont());
+    int x = 10;
+    for (plat::ListBox* list : {&num, &left, &right}) {
+        f->Add(*list);
+        list->Move(x * 15.0f, 10 * 15, 80 * 15, static_cast<float>(5 * lh * 15));  // five rows
+        x += 90;
+        for (int i = 0; i < 40; ++i)
+            list->AddItem(list->Name() + " " + std::to_string(i));
+    }
+    num.FollowTopIndexOf(right);
+    left.FollowTopIndexOf(num);  // follows the list num follows
+    EXPECT_TRUE(&left.ScrollLeader() == &right);
+    auto bar = [&](const plat::ListBox& list) {
+        return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds, lh);
+    };
+    ASSERT_TRUE(bar(right).shown);
+    EXPECT_FALSE(bar(num).shown) << "no bar of its own";
+    EXPECT_FALSE(bar(left).shown);
+    auto press = [&](const plat::render::Rect& r) {
+        const int px = (r.x0 + r.x1) / 2, py = (r.y0 + r.y1) / 2;
+        router_.Press(*f, px, py, plat::kLeftButton, 0, 0);
+        router_.Release(*f, px, py, plat::kLeftButton, 0);
+    };
+    auto track = [&](int y0, int y1) {
+        return plat::render::Rect{bar(right).bar.x0, y0, bar(right).bar.x1, y1};
+    };
+    // Thumb dragged to the pointer's height, in the track.
+    auto drag = [&](int dy) {
+        const plat::render::Rect t = bar(right).thumb;
+        const int px = (t.x0 + t.x1) / 2, py = t.y0 + 1;
+        router_.Press(*f, px, py, plat::kLeftButton, 0, 0);
+        router_.Motion(*f, px, py + dy, 0);
+        router_.Release(*f, px, py + dy, plat::kLeftButton, 0);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int top;
+    };
+    const Step steps[] = {
+        {"the down arrow", [&] { press(bar(right).down); }, 1},
+        {"the track below the thumb",
+         [&] { press(track(bar(right).thumb.y1, bar(right).track.y1)); }, 5},
+        {"the wheel over the first list", [&] { router_.Wheel(*f, 20, 20, -1); }, 8},
+        {"the wheel over the middle list", [&] { router_.Wheel(*f, 110, 20, -2); }, 14},
+        {"the wheel over the bar's list", [&] { router_.Wheel(*f, 200, 20, 1); }, 11},
+        {"the track above the thumb",
+         [&] { press(track(bar(right).track.y0, bar(right).thumb.y0)); }, 7},
+        {"the up arrow", [&] { press(bar(right).up); }, 6},
+        {"the thumb to the bottom", [&] { drag(1000); }, 35},
+        {"the thumb to the top", [&] { drag(-1000); }, 0},
+        {"the wheel far down over the first list", [&] { router_.Wheel(*f, 20, 20, -40); }, 35},
+        {"the program, through the first list", [&] { num.SetTopIndex(20); }, 20},
+    };
+    for (const Step& k : steps) {
+        k.act();
+        EXPECT_EQ((std::vector<int>{num.TopIndex(), left.TopIndex(), right.TopIndex()}),
+                  (std::vector<int>{k.top, k.top, k.top}))
+            << k.what;
+    }
+
+    // A press on the third row shown, in any list: row 22 of that list.
+    int64_t t = 0;
+    auto click = [&](int px, int py) {
+        router_.Press(*f, px, py, plat::kLeftButton, 0, t += 1000);
+        router_.Release(*f, px, py, plat::kLeftButton, 0);
+    };
+    for (plat::ListBox* list : {&num, &left, &right}) {
+        const plat::render::Rect r = plat::render::Locate(*list).bounds;
+        click(r.x0 + 5, r.y0 + 2 * lh + lh / 2);
+        EXPECT_EQ(list->ListIndex(), 22) << list->Name();
+    }
+
+    // Lists of different lengths: the bar spans the longest, a shorter one shows white past its
+    // end and selects nothing there, and when rows go the top index stays within those left.
+    right.Clear();
+    for (int i = 0; i < 10; ++i)
+        right.AddItem("right " + std::to_string(i));
+    EXPECT_EQ(right.TopIndex(), 20) << "the first list still holds 40";
+    EXPECT_EQ(bar(right).lastTop, 35);
+    click(bar(right).items.x0 + 5, bar(right).items.y0 + lh / 2);
+    EXPECT_EQ(right.ListIndex(), -1);
+    for (int i = 0; i < 10; ++i)
+        left.RemoveItem(0);
+    num.Clear();
+    EXPECT_EQ(right.TopIndex(), 20) << "30 rows left in the middle list";
+    for (int i = 0; i < 25; ++i)
+        left.RemoveItem(0);
+    EXPECT_EQ(num.TopIndex(), 9) << "the last of the ten rows left";
+    plat::ListBox other("other");
+    EXPECT_THROW(right.FollowTopIndexOf(other), plat::RuntimeError) << "a list followed";
+    EXPECT_THROW(right.FollowTopIndexOf(num), plat::RuntimeError) << "a list it leads";
+    {
+        plat::ListBox longer("longer");
+        for (int i = 0; i < 50; ++i)
+            longer.AddItem("x");
+        longer.FollowTopIndexOf(right);
+        EXPECT_EQ(right.ScrollRows(), 50);
+    }
+    EXPECT_EQ(right.ScrollRows(), 10) << "a list gone is followed no longer";
+}
+
 TEST_F(InputTest, AControlUnloadedByItsOwnHandlerIsNotReachedAgain) {
     plat::ControlArray<Image> tiles("MJ_Image", pic_);
     Image& first = tiles.Define(0);

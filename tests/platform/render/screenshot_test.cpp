@@ -124,5 +124,36 @@ TEST_F(RenderTest, RequestFileLinesAreCarriedOutAndTheFileTakenAway) {
     EXPECT_TRUE(fs::exists(dir_.Path() / "again.png"));
 }
 
+// Only a regular file asks for pictures: anything else at the request's name is left alone and
+// holds nothing up. A picture takes the place of what stands at its own name without opening it.
+TEST_F(RenderTest, ARequestThatIsNoRegularFileAsksForNothing) {
+    plat::render::HeadlessPresenter presenter(app_);
+    presenter.Install();
+    auto main = MakeForm(40, 30, 0, 0, plat::Rgb(0, 0, 255));
+    const fs::path request = dir_.Path() / plat::render::kScreenshotRequestFile;
+    const fs::path taken = request.string() + ".taken";
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        test::PutInPlaceOfAFile(request, kind, "linked.png\n");
+        test::PipeUnblocker unblocker(taken);
+        loop_.Advance(plat::render::kScreenshotPollMs);
+        loop_.DoEvents();
+        EXPECT_FALSE(unblocker.HeldUp());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(request)));
+        EXPECT_FALSE(fs::exists(dir_.Path() / "linked.png"));
+        fs::remove_all(request);
+        fs::remove(request.string() + ".target");
+    }
+    const fs::path picture = dir_.Path() / "pipe.png";
+    test::PutInPlaceOfAFile(picture, test::NotAFile::NamedPipe);
+    test::PipeUnblocker unblocker(picture);
+    WriteAll(request, "pipe.png\n");
+    loop_.Advance(plat::render::kScreenshotPollMs);
+    loop_.DoEvents();
+    EXPECT_FALSE(unblocker.HeldUp());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(picture)));
+    EXPECT_TRUE(plat::render::ReadPng(picture));
+}
+
 }  // namespace
 }  // namespace render_test

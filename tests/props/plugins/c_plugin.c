@@ -4,7 +4,9 @@
  * largest number of items and GetSendBuff hands out none, 6 the same count with a system line
  * for every call, 7 its texts are one character longer than the client takes (a system line, a
  * prop text and a number, and a result text, a chest label and prize lines in its results), 8
- * a system line whose picture claims the largest size over two bytes.
+ * a system line whose picture claims the largest size over two bytes, 9 a closed chest picture
+ * of the most bytes the client takes and an opened one that claims a byte more over two bytes,
+ * both left as the client holds them at every later GetBaoInfo.
  * Whatever the mode, GetSendBuff fails once it has been called 1000 times since the last
  * CheckSendBuff: a client that keeps asking ends up without the plug-in rather than hanging the
  * test. Built several times, with one of
@@ -26,7 +28,8 @@ enum {
     kCountsWithoutItems = 5,
     kEndlessItems = 6,
     kLongTexts = 7,
-    kHugePicture = 8
+    kHugePicture = 8,
+    kChestPicturesAtTheirBound = 9
 };
 enum { kCallsWithoutCheck = 1000 };
 
@@ -35,6 +38,9 @@ static int32_t g_entered = 0;
 static int32_t g_closed = 0;
 static int32_t g_items = 0;
 static int32_t g_callsSinceCheck = 0;
+static int32_t g_chestInfos = 0;
+/* A chest picture of the most bytes the client takes (zeros but its first two). */
+static uint8_t g_largestPicture[TROVEL_CHEST_PICTURE_BYTES];
 static char g_text[512];
 /* "字" one time more than the longest text the client takes. */
 static char g_long[3 * (TROVEL_PROP_TEXT_CHARS + 1) + 1];
@@ -60,6 +66,7 @@ static TrovelStatus Initdll(int16_t layout, int16_t initParam, const char* folde
     g_entered = 0;
     g_items = g_mode == kLongTexts ? 3 : 1;
     g_callsSinceCheck = 0;
+    g_chestInfos = 0;
     snprintf(g_text, sizeof g_text, "layout %d, folder %s, name %s", layout, folder, name);
     if (g_mode == kStartFails) return TROVEL_FAILED;
     *started = g_mode != kRefuses;
@@ -73,8 +80,19 @@ static TrovelStatus GetBaoInfo(TrovelChestInfo* chests, int32_t* offered) {
     chests->seatTargets[3][1] = 31;
     chests->resultTiming[0] = 100;
     chests->resultTiming[1] = 10;
-    chests->closedPicture.data = kNotAPicture;
-    chests->closedPicture.size = sizeof kNotAPicture;
+    if (g_mode == kChestPicturesAtTheirBound) {
+        static const uint8_t kTwoBytes[] = {'G', 'I'};
+        if (g_chestInfos++ == 0) {
+            memcpy(g_largestPicture, "BM", 2);
+            chests->closedPicture.data = g_largestPicture;
+            chests->closedPicture.size = sizeof g_largestPicture;
+            chests->openedPicture.data = kTwoBytes;
+            chests->openedPicture.size = TROVEL_CHEST_PICTURE_BYTES + 1;
+        }
+    } else {
+        chests->closedPicture.data = kNotAPicture;
+        chests->closedPicture.size = sizeof kNotAPicture;
+    }
     chests->openedSize[0] = 72;
     *offered = 1;
     return TROVEL_OK;
