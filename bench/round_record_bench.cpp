@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "connection/roster_state.h"
 #include "dispatch/state.h"
 #include "platform/core/app.h"
 #include "platform/core/window_registry.h"

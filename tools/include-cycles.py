@@ -7,8 +7,9 @@ Includes. The compiler reads them: each source of src/ is run through its prepro
 on the include path, as the build compiles it, and so is each header or included fragment (.inc)
 that no source reaches. What it opens is what counts, however the include is spelled: beside the
 including file or rooted at src/, with "../" or a path that leaves src/ and comes back, in angle
-brackets, through a macro, on a continued line, in an included fragment. An include that names
-no file of src/ (the standard library, SDL2, ...) is not the layout's concern.
+brackets, through a macro, on a continued line, in an included fragment, by #include_next or
+#import: every file the compiler enters counts as included by the file it was in. An include
+that names no file of src/ (the standard library, SDL2, ...) is not the layout's concern.
 
 Units. A unit is a .cpp/.h pair (src/connection/packet.cpp and src/connection/packet.h are the
 unit connection/packet). Unit A depends on unit B when A's header or source includes B's header.
@@ -69,11 +70,12 @@ SUFFIXES = (".cpp", ".h", ".inc")
 # The lines of the preprocessed text that matter: line markers and the include directives.
 LINE = re.compile(r"^#.*$", re.MULTILINE)
 MARKER = re.compile(r'^#\s*(\d+)\s+"((?:[^"\\]|\\.)*)"((?:\s+\d+)*)')
-DIRECTIVE = re.compile(r'^#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+DIRECTIVE = re.compile(r'^#\s*(?:include_next|include|import)\s*(?:"([^"]+)"|<([^>]+)>)')
 # The compiler's word for a header it did not find (GCC's, then Clang's).
 MISSING = re.compile(r"fatal error: (?:'([^']+)' file not found|(.+?): No such file or directory)")
 # The include directives as written, for making the stand-ins of the headers outside src/ ahead.
-SPELLED = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
+SPELLED = re.compile(r'^\s*#\s*(?:include_next|include|import)\s*(?:"([^"]+)"|<([^>]+)>)',
+                     re.MULTILINE)
 # Runs of the compiler over one batch at most, each after a missing header got its stand-in.
 MAX_RUNS = 64
 # A batch takes a few seconds; one that takes minutes never ends (headers that include each other
@@ -133,8 +135,9 @@ ALLOWED: dict[str, set[str]] = {
     "chat": {"client", "connection", "platform/core", "platform/ui", "props", "window"},
     "props": {"chat", "client", "commands", "connection", "platform/core", "platform/ui",
               "settlement", "window"},
-    "video": {"client", "connection", "platform/core", "platform/ui", "props", "video/vcapshow",
-              "window"},
+    # The video's teardown empties the other seats' names through the table's seats.
+    "video": {"client", "connection", "platform/core", "platform/ui", "props", "table",
+              "video/vcapshow", "window"},
     # The session: start-up, the scheduler and leaving; the scheduler presses the boss key and shows
     # the result the win animation held back, start-up reads the video switch's file.
     "session": {"autoplay", "chat", "client", "commands", "connection", "dispatch", "platform/core",
@@ -226,11 +229,11 @@ class Preprocessor:
 
     def includes(self, out: str) -> tuple[list[tuple[str, str]], set[str]]:
         # The preprocessed text has a line marker (# LINE "FILE" FLAGS) wherever the file
-        # changes, flag 1 entering an included file and flag 2 coming back to its includer, and
-        # -dI keeps each include directive as a line of its own with its name spelled out (a
-        # macro expanded, a continued line joined). A directive followed by the entering marker,
-        # after at most a line marker of its own file, names the file the compiler opened; one
-        # that is not (a header included already) names the file its search finds.
+        # changes, flag 1 entering an included file and flag 2 coming back to its includer: each
+        # file the compiler enters is included by the file it was in, whatever directive spelled
+        # the include (#include, #include_next, #import). -dI keeps each directive as a line of
+        # its own with its name spelled out (a macro expanded, a continued line joined); one that
+        # no entering marker follows (a header included already) names the file its search finds.
         found: list[tuple[str, str]] = []
         entered: set[str] = set()
         current = ""
@@ -255,8 +258,8 @@ class Preprocessor:
             entering = "1" in marker.group(3).split()
             if entering:
                 entered.add(path)
-            if pending and entering:
-                found.append((pending[0], path))
+                if current:
+                    found.append((current, path))
                 pending = None
             elif pending and path != pending[0]:
                 settle()
@@ -331,9 +334,10 @@ def client_parts(texts: dict[str, str], edges: dict[str, list[str]]) -> list[str
 
 def owned_parts(texts: dict[str, str]) -> set[str]:
     """The headers of the state records and forms the client owns: the types of its reference
-    members (NetState& net;), not the hosts it holds through a pointer."""
+    members (NetState& net;, with or without the macro that names its writer), not the hosts it
+    holds through a pointer."""
     client = texts.get(CLIENT_HEADER, "")
-    owned = re.findall(r"^\s+(\w+)&\s+\w+;", client, re.MULTILINE)
+    owned = re.findall(r"^\s+(?:\w+\s+)?(\w+)&\s+\w+;", client, re.MULTILINE)
     found = set()
     for name in owned:
         definition = re.compile(rf"^(?:struct|class)\s+{name}\b[^;]*$", re.MULTILINE)
@@ -463,6 +467,11 @@ def main() -> int:
     for folder in unknown:
         print(f"folder {folder} has no entry in the table of allowed edges")
 
+    # Folders that use each other (the client object, which every folder uses, left aside).
+    mutual = sorted({tuple(sorted(edge)) for edge in folder_edges
+                     if (edge[1], edge[0]) in folder_edges and "client" not in edge})
+    print(f"{len(mutual)} folder pairs include each other besides the client object: "
+          + ", ".join(f"{a} and {b}" for a, b in mutual))
     if not cycles:
         print(f"no include cycle among {len(graph)} units")
     if not refused:

@@ -9,9 +9,8 @@
 #include <string>
 
 #include "client/exit_status.h"
-#include "connection/roster_state.h"
+#include "client/record_access.h"
 #include "platform/core/app.h"
-#include "session/state.h"
 
 struct NetState;
 struct RosterState;
@@ -54,18 +53,19 @@ struct Client {
     std::unique_ptr<Records> records_;
 
   public:
-    NetState& net;
-    RosterState& roster;
-    WindowState& win;
-    TableState& table;
-    HandState& hand;
-    TurnState& turn;
-    DispatchState& dispatch;
-    SettleState& settle;
-    RestoreState& restore;
-    ChatState& chat;
-    SessionState& session;
-    CommandsState& commands;
+    // Each record is written by its own folder (record_access.h).
+    TC_CONNECTION_RECORD NetState& net;
+    TC_CONNECTION_RECORD RosterState& roster;
+    TC_WINDOW_RECORD WindowState& win;
+    TC_TABLE_RECORD TableState& table;
+    TC_TABLE_RECORD HandState& hand;
+    TC_TABLE_RECORD TurnState& turn;
+    TC_DISPATCH_RECORD DispatchState& dispatch;
+    TC_SETTLEMENT_RECORD SettleState& settle;
+    TC_RESTORE_RECORD RestoreState& restore;
+    TC_CHAT_RECORD ChatState& chat;
+    TC_SESSION_RECORD SessionState& session;
+    TC_COMMANDS_RECORD CommandsState& commands;
     std::unique_ptr<PropHost> props;
     std::unique_ptr<VideoHost> video;
 

@@ -26,6 +26,7 @@
 #include "settlement/hero_form.h"
 #include "settlement/round_record.h"
 #include "settlement/score_form.h"
+#include "table/countdown.h"
 #include "table/hand_state.h"
 #include "table/seats.h"
 #include "table/table_reset.h"
@@ -78,7 +79,7 @@ void SendChatLine(Client& c) {
 
 void Start(Client& c) {
     MainForm& m = c.main;
-    DispatchState& d = c.dispatch;
+    const DispatchState& d = c.dispatch;
     c.Hero.Hide();
     c.Score.Hide();
     if (IsOn(d.TableClosed)) {
@@ -92,8 +93,7 @@ void Start(Client& c) {
     m.OK[0].SetVisible(true);
     m.OK[0].ZOrder(0);
     DisableSlot(c, SlotReadyCountdown);
-    m.Time_Img.SetVisible(false);
-    m.Number.SetVisible(false);
+    HideCountdownClock(c);
     EnableButton(c, kStartButton, false);
     if (c.hand.HandResetDone == 0) ResetForComingHand(c);
     SendReadyAnswer(c);

@@ -160,7 +160,7 @@ void Command2_Click(Client& c, int index) {
             SwitchActionSound(c, w.ActionSoundOn != On);
             OnOffLook(c, kActionSound, w.ActionSoundOn);
             // The plug-in hears of the switch and may answer in it.
-            c.props->ActionSoundSwitched(c.win.ActionSoundOn);
+            c.props->ActionSoundSwitched(ActionSoundSwitchForPlugin(c));
             break;
         case kDialect:
             if (MandarinVoices(c)) {

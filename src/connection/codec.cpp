@@ -46,17 +46,6 @@ MessageRecord DecodeMessage(const Packet& p) {
     return rec;
 }
 
-MessageRecord DecodeEncoded(const Packet& p) {
-    MessageRecord rec;
-    rec.cmd = ReadWord(p, kCommandHighAt);
-    rec.param1 = p[kParam1At];
-    rec.seat = p[kSeatAt];
-    rec.param2 = p[kParam2At];
-    for (int i = 0; i < kValueCount; ++i)
-        rec.value[i] = ReadWord(p, ValueAt(i));
-    return rec;
-}
-
 int16_t ReadWord(const Packet& p, int at) {
     return static_cast<int16_t>(static_cast<uint16_t>((p[at] << 8) | p[at + 1]));
 }

@@ -12,8 +12,6 @@ Packet EncodeMessage(const MessageRecord& rec);
 // bits, and the values as signed words for commands 15 and 17, as their low byte (0-255) for
 // every other command.
 MessageRecord DecodeMessage(const Packet& p);
-// The record exactly as EncodeMessage wrote it: the whole command, seat and value words.
-MessageRecord DecodeEncoded(const Packet& p);
 
 // A 16-bit word, high byte first, read as a signed number.
 int16_t ReadWord(const Packet& p, int at);

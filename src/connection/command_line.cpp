@@ -53,7 +53,6 @@ void KeepCommandLineField(Client& c, int k, const std::string& field, const std:
             n.ServerPort = ToPort(field);
             break;
         case 5:
-            n.TableLocation = field;
             if (Spectating(c)) c.roster.PlayerInfo[0].UserId = plat::ToDouble(rest);
             break;
         case 6:

@@ -57,9 +57,10 @@ void ConnectForLogin(Client& c) {
     StartConnection(c);
 }
 
-void ConnectForReconnect(Client& c, Packet& packet) {
+void ConnectForReconnect(Client& c) {
     NetState& n = c.net;
     MainForm& m = c.main;
+    Packet& packet = n.LoginPacket;
     packet[kCommandAt] = CmdReconnect;
     StampEchoToken(packet, n.EchoToken);
     WriteReconnectId(packet, n.ReconnectId);

@@ -3,8 +3,6 @@
 // for the table again, and for each attempt to win back a lost connection.
 #include <cstdint>
 
-#include "connection/packet_format.h"
-
 struct Client;
 
 // How long a reconnect request waits for the server's first packet before its attempt counts as
@@ -30,9 +28,9 @@ void StartConnection(Client& c);
 // A new connection whose first request is a log-in, whatever a reconnect attempt made of the
 // log-in packet: the rings start empty on a direct connection.
 void ConnectForLogin(Client& c);
-// One attempt to win back the connection: `packet` (the log-in packet) becomes the reconnect
-// request (command 28 with the echo token and the reconnect number) and the socket connects
-// again. A direct connection starts with an empty receive ring.
-void ConnectForReconnect(Client& c, Packet& packet);
+// One attempt to win back the connection: the log-in packet becomes the reconnect request
+// (command 28 with the echo token and the reconnect number) and the socket connects again. A
+// direct connection starts with an empty receive ring.
+void ConnectForReconnect(Client& c);
 // How the latest attempt stands, as the reconnect window judges it at each of its ticks.
 AttemptOutcome LatestAttemptOutcome(Client& c);

@@ -30,8 +30,10 @@ constexpr int kTickSlots = 10;
 struct Client;
 struct ReceivedPacket;
 namespace test {
-void SetSpectating(Client& c, bool spectating);
-}
+// The tests' way to the private flags, defined by the tests' support alone
+// (tests/support/staging_access.h); the layout check refuses a definition of it in src/.
+class StagingAccess;
+}  // namespace test
 
 // The current received message: the packet the receive slot read last, decoded (info) and raw
 // (Msg). Only the wire reaches it: ReadPacket fills it and hands on a read-only view of both, and
@@ -52,7 +54,7 @@ class SpectatorFlag {
     friend bool Spectating(const Client& c);
     friend void KeepSpectatorSwitch(Client& c, const std::string& line);
     // The tests stage a watched table without a command line.
-    friend void test::SetSpectating(Client& c, bool spectating);
+    friend class test::StagingAccess;
 };
 
 // Where the reconnect request of the latest attempt to win back the connection stands.
@@ -97,7 +99,6 @@ struct NetState {
     std::string AccountName;
     std::string ServerHost;
     int32_t ServerPort = 0;
-    std::string TableLocation;
     int16_t ConnectMode = 0;
     std::string ProxyHost;
     int32_t ProxyPort = 0;

@@ -64,29 +64,22 @@ void EmptyLeftSide(Client& c, int side) {
 // The hand is over for the client: the action countdown stops.
 void EndHandForClient(Client& c) {
     DispatchState& d = c.dispatch;
-    MainForm& m = c.main;
     d.ContinuePromptArmed = 0;
     EnableButton(c, kStartButton, true);
     StopGame(c);
     AwaitTableReset(c);
     // Both countdowns count ActionCountdown: the action countdown must not go on into the break.
     DisableSlot(c, SlotActionCountdown);
-    m.Time_Img.SetVisible(false);
-    m.Number.SetVisible(false);
+    HideCountdownClock(c);
 }
 
 // The player's ready countdown for the next hand.
 void StartReadyCountdown(Client& c, const Packet& msg) {
-    MainForm& m = c.main;
     RestartSlot(c, SlotReadyCountdown);
     int16_t seconds = msg[kLeftShortCountdownAt] == 1 ? kShortCountdown : kLongCountdown;
     if (IsOn(c.win.BossKeyUsed)) seconds = 1;
     SetCountdown(c, seconds);
-    m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
-    m.Time_Img.SetVisible(true);
-    m.Time_Img.ZOrder(0);
-    m.Number.SetVisible(true);
-    m.Number.ZOrder(0);
+    ShowCountdownClock(c);
 }
 
 }  // namespace

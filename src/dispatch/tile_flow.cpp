@@ -83,7 +83,6 @@ void HandleDealTiles(Client& c, const MessageRecord& rec) {
 }
 
 void HandleDrawTile(Client& c, const MessageRecord& rec) {
-    ForgetKoupai(c);
     DisableSlot(c, SlotReadyCountdown);
     Draw(c, rec, 1);
 }

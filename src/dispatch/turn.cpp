@@ -51,12 +51,7 @@ void StartClock(Client& c) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
     m.Number.SetLeft(m.Time_Img.Left() + 48 * sx);
     m.Number.SetTop(m.Time_Img.Top() + 5 * sy);
-    m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
-    m.Number.SetForeColor(kCountdownGreen);
-    m.Number.SetVisible(true);
-    m.Time_Img.SetVisible(true);
-    m.Time_Img.ZOrder(0);
-    m.Number.ZOrder(0);
+    ShowCountdownClock(c);
     RestartSlot(c, SlotActionCountdown);
 }
 

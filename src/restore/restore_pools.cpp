@@ -58,7 +58,6 @@ void ShowSpecialTileOnWall(Client& c, int16_t imageIndex) {
 }
 
 void RestoreDiscardPools(Client& c) {
-    TableState& t = c.table;
     RestoreState& r = c.restore;
     StoreTileSizes(c, TileSize::Wall);
     int lastSide = -1;
@@ -73,7 +72,7 @@ void RestoreDiscardPools(Client& c) {
         tile.SetVisible(true);
         tile.ZOrder(0);
         SetTilePicture(c, p, LyingBack(side));
-        LayInPool(t, c.main.MJ_Image, side, p, ScaleOf(c));
+        LayInPool(c, side, p);
         lastSide = side;
         return true;
     };

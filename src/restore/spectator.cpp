@@ -71,20 +71,6 @@ void StoreHandSizeAfterDiscard(Client& c, int side) {
     if (side == 2) SetTileWidth(c, 2, ScaledInt(37, c.win.ScreenScaleX));
 }
 
-// The next tile of the wall's front or back, with the live draws' wall-end tests round it.
-int16_t TakeFront(TableState& t) {
-    BeforeFrontDraw(t);
-    const int16_t image = t.WallFront;
-    AfterFrontDraw(t);
-    return image;
-}
-int16_t TakeBack(TableState& t) {
-    BeforeBackDraw(t);
-    const int16_t image = t.WallBack;
-    AfterBackDraw(t);
-    return image;
-}
-
 // Lays a tile of a watched row in slot k, set apart as a drawn tile when `apart`.
 void LayRowTile(Client& c, int side, int k, int16_t image, bool apart) {
     const SeatRecord& seat = c.table.custom[side];
@@ -213,8 +199,8 @@ struct Claim {
     void Peng() {
         const SeatRecord& s = seat();
         const int m = s.MeldCursor;
-        if (InSlots(m)) TakeFromPool(c.table);
-        TakePengSlots(c.table.custom[side], tiles, t().PendingDiscardImage);
+        if (InSlots(m)) TakeFromPool(c);
+        TakePengSlots(c, side, tiles, t().PendingDiscardImage);
         for (int j = 2; j >= 0; --j)
             if (InSlots(m - j))
                 LayMeld(s.Slot[m - j].ImageIndex, m - j, FacePicture(2 - j), true, true);
@@ -234,7 +220,7 @@ struct Claim {
         const bool concealed = action == ClaimConcealedGang;
         const int m = s.MeldCursor, f = s.FirstConcealed, n = s.ConcealedCount;
         DrawNextFromBack(c);
-        if (!concealed && InSlots(m - 1)) TakeFromPool(c.table);
+        if (!concealed && InSlots(m - 1)) TakeFromPool(c);
         const TileSlot hand[3] = {n > 0 ? Read(f) : TileSlot{}, n > 1 ? Read(f + 1) : TileSlot{},
                                   n > 2 ? Read(f + 2) : TileSlot{}};
         if (concealed) SetLatestDiscardImage(c, n > 3 ? Read(f + n - 1).ImageIndex : int16_t{-1});
@@ -363,7 +349,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
                         const plat::CheckedArray<int16_t, 4>& tiles) {
     const int side = ViewSide(c, seatBit & 0xF);
     if (side < 0) return;
-    TableState& t = c.table;
+    const TableState& t = c.table;
     StoreTileSizes(c, TileSize::Hand);
     RunGuarded(c, "SpectatorDrawTiles", [&] {
         const SeatRecord& seat = t.custom[side];
@@ -379,7 +365,7 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
         if (side == 0 && count != 1) {
             for (int i = 0; i < 4; ++i) {
                 SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[i] & 0xFF));
-                LayRowTile(c, 0, k, TakeFront(t), false);
+                LayRowTile(c, 0, k, TakeWallTile(c, DrawnFrom::Front), false);
                 ++k;
             }
         } else if (side == 0) {
@@ -394,15 +380,15 @@ void SpectatorDrawTiles(Client& c, uint8_t seatBit, int16_t count,
             }
             SetSlotCode(c, 0, k, static_cast<int16_t>(tiles[3] & 0xFF));
             if (!fromBack) {
-                LayRowTile(c, 0, k, TakeFront(t), special > 0);
+                LayRowTile(c, 0, k, TakeWallTile(c, DrawnFrom::Front), special > 0);
             } else {
-                LayRowTile(c, 0, k, TakeBack(t), true);
+                LayRowTile(c, 0, k, TakeWallTile(c, DrawnFrom::Back), true);
             }
         } else if (fromBack) {
-            LayRowTile(c, side, k, TakeBack(t), false);
+            LayRowTile(c, side, k, TakeWallTile(c, DrawnFrom::Back), false);
         } else {
             for (int i = 0; i < count; ++i) {
-                LayRowTile(c, side, k, TakeFront(t), false);
+                LayRowTile(c, side, k, TakeWallTile(c, DrawnFrom::Front), false);
                 ++k;
             }
         }
@@ -447,7 +433,7 @@ void SpectatorDiscard(Client& c, uint8_t seatBit, int16_t tile, int16_t) {
                 SleepSeconds(c, 1.0f);
             }
         }
-        LayInPool(c.table, c.main.MJ_Image, side, image, ScaleOf(c));
+        LayInPool(c, side, image);
         StoreHandSizeAfterDiscard(c, side);
         const int16_t shown = c.hand.LastRestoredWallImage;
         if (shown >= 0 && shown < kTileImages) Tile(c, shown).ZOrder(0);

@@ -111,7 +111,7 @@ void TimerCount_Timer(Client& c) {
     }
     if (f.ReconnectAttempts < kMaxAttempts) {
         ++f.ReconnectAttempts;
-        ReconnectServer(c, c.net.LoginPacket);
+        ReconnectServer(c);
     } else {
         c.app.MessageBox("重连失败，请检查您的网络！", kAppTitle);
         RestoreLobbyWindow(c);

@@ -92,7 +92,7 @@ Packet LeavePacket(const Client& c) {
 }
 
 void LeaveTable(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     MainForm& m = c.main;
     Packet leave = LeavePacket(c);
     c.video->LeaveTable();

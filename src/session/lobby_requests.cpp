@@ -11,6 +11,7 @@
 #include "platform/net/winsock.h"
 #include "session/leave.h"
 #include "session/state.h"
+#include "table/countdown.h"
 #include "table/hand_course.h"
 #include "table/hand_state.h"
 #include "table/table_reset.h"
@@ -60,8 +61,7 @@ void ReconnectRequest(Client& c) {
     EnableButton(c, kStartButton, true);
     if (m.AnNiu.Exists(2))
         LoadGifResource(c, c.win.ButtonPictureIds[kStartFace], "GIF", m.AnNiu[2]);
-    m.Time_Img.SetVisible(false);
-    m.Number.SetVisible(false);
+    HideCountdownClock(c);
     // A hand in play is over for this client: the countdown whose clock goes makes no move for
     // it on the new connection, and the table it leaves on screen is reset by whatever seats the
     // player next (the ready round of a hand, or the restore of a running one).

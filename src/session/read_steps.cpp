@@ -18,7 +18,8 @@ void RunReadTimeSteps(Client& c, const MessageRecord& info, const Packet& msg) {
     }
 }
 
-void ReadNextPacket(Client& c) {
+ReceivedPacket ReadNextPacket(Client& c) {
     const ReceivedPacket packet = ReadPacket(c);
     RunReadTimeSteps(c, packet.info, packet.msg);
+    return packet;
 }

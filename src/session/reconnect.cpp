@@ -14,10 +14,10 @@ void LoadReconnectWindow(Client& c) {
     c.frmReconnect.Load();
 }
 
-void ReconnectServer(Client& c, Packet& packet) {
+void ReconnectServer(Client& c) {
     MainForm& m = c.main;
     m.Sysmsg[0].Clear();
     m.Sysmsg[1].Clear();
     m.Sysmsg[0].AddItem("正在重新连接服务器...");
-    ConnectForReconnect(c, packet);
+    ConnectForReconnect(c);
 }

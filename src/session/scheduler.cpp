@@ -27,7 +27,6 @@
 #include "settlement/state.h"
 #include "table/countdown.h"
 #include "table/discard_blink.h"
-#include "table/hand_course.h"
 #include "table/hand_state.h"
 #include "table/own_hand_input.h"
 #include "table/seats.h"
@@ -67,13 +66,8 @@ bool CountdownSecondDue(Client& c, double& mark) {
     return true;
 }
 
-void ShowCountdown(Client& c, int16_t seconds) {
-    c.main.Number.SetCaption(std::to_string(seconds));
-    c.main.Number.SetForeColor(seconds < 6 ? kCountdownRed : kCountdownGreen);
-}
-
 void SendSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!SlotDue(n, SlotSend)) return;
     if (WaitingBytes(n.SendWriteIndex, n.SendReadIndex) < kPacketSize) {
         DisableSlot(c, SlotSend);
@@ -108,12 +102,11 @@ void SilenceWatchdog(Client& c) {
 }
 
 void ReceiveSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!SlotDue(n, SlotReceive)) return;
     SilenceWatchdog(c);
     if (WaitingBytes(n.ReceiveWriteIndex, n.ReceiveReadIndex) >= kPacketSize) {
-        const ReceivedPacket packet = ReadPacket(c);
-        RunReadTimeSteps(c, packet.info, packet.msg);
+        const ReceivedPacket packet = ReadNextPacket(c);
         if (IsOn(c.hand.GameRunning)) c.session.SilentTicks = 0;
         DispatchCommand(c, packet.info, packet.msg);
     }
@@ -126,7 +119,7 @@ void ReceiveSlot(Client& c) {
 }
 
 void ConnectSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!SlotDue(n, SlotConnect)) return;
     NotifyLobby(c, LobbyMsgReconnect);
     if (c.main.Winsock1.State() == plat::Winsock::kConnected) SendLoginRequest(c);
@@ -135,7 +128,7 @@ void ConnectSlot(Client& c) {
 }
 
 void BlinkSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!SlotDue(n, SlotBlink)) return;
     BlinkLatestDiscard(c);
     BlinkChatButton(c);
@@ -143,12 +136,12 @@ void BlinkSlot(Client& c) {
 }
 
 void ActionCountdownSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotActionCountdown]))) return;
     if (!CountdownSecondDue(c, c.session.ActionSecondMark)) return;
     if (c.turn.ActionCountdown > 0) {
         const int16_t seconds = CountDownSecond(c);
-        ShowCountdown(c, seconds);
+        ShowCountdownSecond(c, seconds);
         if (seconds < kCountdownWarning && c.win.ActionSoundOn == On) {
             PlaySound(c, c.win.SoundTable[kSoundCountdownWarning], false);
             SetSoundVolume(c, kWarningVolume);
@@ -173,18 +166,16 @@ void ActionCountdownSlot(Client& c) {
 }
 
 void ReadyCountdownSlot(Client& c) {
-    NetState& n = c.net;
-    DispatchState& d = c.dispatch;
+    const NetState& n = c.net;
+    const DispatchState& d = c.dispatch;
     MainForm& m = c.main;
     if (!(IsOn(c.net.LoggedIn) && IsOn(n.TickFlag[SlotReadyCountdown]))) return;
     if (!CountdownSecondDue(c, c.session.ReadySecondMark)) return;
     if (c.turn.ActionCountdown > 0) {
-        ShowCountdown(c, CountDownSecond(c));
+        ShowCountdownSecond(c, CountDownSecond(c));
         return;
     }
-    m.Time_Img.SetVisible(false);
-    m.Number.SetVisible(false);
-    HideKoupai(c);
+    HideCountdownClock(c);
     if (c.hand.HandResetDone == 0) {
         if (m.AnNiu.Exists(2)) {
             ShowContinueLook(c);
@@ -201,7 +192,7 @@ void ReadyCountdownSlot(Client& c) {
 }
 
 void ConnectionWatchSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!SlotDue(n, SlotConnectionWatch)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.props->Connected(false);
@@ -217,7 +208,7 @@ void ConnectionWatchSlot(Client& c) {
 }
 
 void ClaimWordSlot(Client& c) {
-    NetState& n = c.net;
+    const NetState& n = c.net;
     if (!SlotDue(n, SlotClaimWord)) return;
     MainForm& m = c.main;
     int side = c.table.BubbleSide;

@@ -264,12 +264,7 @@ void ArmNextHand(Client& c) {
     if (Spectating(c)) return;
     RestartSlot(c, SlotReadyCountdown);
     SetCountdown(c, kReadySeconds);
-    m.Number.SetCaption(std::to_string(kReadySeconds));
-    m.Number.SetForeColor(kCountdownGreen);
-    m.Number.SetVisible(true);
-    m.Time_Img.SetVisible(true);
-    m.Time_Img.ZOrder(0);
-    m.Number.ZOrder(0);
+    ShowCountdownClock(c);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void OtherSeatPeng(Client& c, const AnnouncedClaim& claim) {
     TableState& t = c.table;
     SeatRecord& seat = t.custom[claim.side];
     const int mc = seat.MeldCursor;
-    TakePengSlots(seat, claim.tiles, t.PendingDiscardImage);
+    TakePengSlots(c, claim.side, claim.tiles, t.PendingDiscardImage);
     ListPeng(t, claim.tiles[2]);
     for (int i = 2; i >= 0; --i)
         LayMeldTile(c, claim, mc, i);
@@ -89,7 +89,8 @@ void OwnPeng(Client& c, const AnnouncedClaim& claim) {
 
 }  // namespace
 
-void TakePengSlots(SeatRecord& seat, const std::array<int16_t, 3>& codes, int16_t discardImage) {
+void TakePengSlots(Client& c, int side, const std::array<int16_t, 3>& codes, int16_t discardImage) {
+    SeatRecord& seat = c.table.custom[side];
     const int m = seat.MeldCursor, f = seat.FirstConcealed, n = seat.ConcealedCount;
     auto read = [&](int j) { return InSlots(j) ? seat.Slot[j] : TileSlot{}; };
     // The slots are read before any is written: the meld's last slot may be the row's first.

@@ -8,7 +8,6 @@
 #include "table/announced_claim.h"
 
 struct Client;
-struct SeatRecord;
 
 void ApplyPeng(Client& c, const AnnouncedClaim& claim);
 
@@ -17,4 +16,4 @@ void ApplyPeng(Client& c, const AnnouncedClaim& claim);
 // claim's codes (tile 0 first); the concealed tile the meld now covers goes to the row's end,
 // and the row starts three slots on, two tiles shorter. Only the seat's slots are read and
 // written: a meld slot or tile outside them takes nothing.
-void TakePengSlots(SeatRecord& seat, const std::array<int16_t, 3>& codes, int16_t discardImage);
+void TakePengSlots(Client& c, int side, const std::array<int16_t, 3>& codes, int16_t discardImage);

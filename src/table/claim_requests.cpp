@@ -8,6 +8,7 @@
 #include "connection/state.h"
 #include "connection/tick_counts.h"
 #include "table/claim_count.h"
+#include "table/countdown.h"
 #include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -176,11 +177,6 @@ void ChooseGang(Client& c) {
         }
         c.turn.ActionCountdown = static_cast<int16_t>(c.turn.CountdownDefault / 2);
         RestartSlot(c, SlotActionCountdown);
-        m.Number.SetCaption(std::to_string(c.turn.ActionCountdown));
-        m.Number.SetForeColor(kCountdownGreen);
-        m.Number.SetVisible(true);
-        m.Time_Img.SetVisible(true);
-        m.Time_Img.ZOrder(0);
-        m.Number.ZOrder(0);
+        ShowCountdownClock(c);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The countdown that the action and the ready countdown slots run (the turn's record,
-// turn_state.h): its length, its seconds, and the turns it answered in a row.
+// turn_state.h): its length, its seconds, the turns it answered in a row, and the clock that
+// shows it (Time_Img with its number, Number).
 #include <cstdint>
 
 struct Client;
@@ -19,3 +20,11 @@ int16_t CountDownSecond(Client& c);
 int16_t CountTimeout(Client& c);
 // The player answered: the count of turns the countdown answered starts again.
 void ResetTimeoutCount(Client& c);
+
+// The clock shows the countdown's seconds in green, the clock and then its number brought to the
+// front, so that the number lies on top.
+void ShowCountdownClock(Client& c);
+// A second of a running countdown on the clock: the seconds left, in red below six.
+void ShowCountdownSecond(Client& c, int16_t seconds);
+// The clock and its number are hidden.
+void HideCountdownClock(Client& c);

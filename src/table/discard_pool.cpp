@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "client/client.h"
 #include "table/state.h"
+#include "table/tile_model.h"
+#include "window/main_form.h"
 
 namespace {
 
@@ -12,8 +15,10 @@ bool Shown(int16_t image) {
 
 }  // namespace
 
-void LayInPool(TableState& t, plat::ControlArray<plat::Image>& tiles, int side, int16_t image,
-               ScreenScale s) {
+void LayInPool(Client& c, int side, int16_t image) {
+    TableState& t = c.table;
+    plat::ControlArray<plat::Image>& tiles = c.main.MJ_Image;
+    const ScreenScale s = ScaleOf(c);
     SeatRecord& seat = t.custom[side];
     const TileExtent size = ScaledTileSize(TileSize::Wall, side, s);
     if (Shown(image)) {
@@ -38,7 +43,8 @@ void LayInPool(TableState& t, plat::ControlArray<plat::Image>& tiles, int side, 
     seat.NextDiscardY = next.y;
 }
 
-void TakeFromPool(TableState& t) {
+void TakeFromPool(Client& c) {
+    TableState& t = c.table;
     const int side = t.DiscarderSide;
     if (side > 3) return;
     t.custom[side].NextDiscardX = t.LastPileLeft;

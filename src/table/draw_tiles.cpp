@@ -30,7 +30,7 @@ void LayPendingDiscard(Client& c, uint8_t seatBit, uint8_t n) {
     const int d = t.DiscarderSide;
     if (d > 3 || (d == 0 && seatBit != t.custom[3].SeatBit)) return;
     StoreTileSize(c, TileSize::Wall, d);
-    LayInPool(t, c.main.MJ_Image, d, t.PendingDiscardImage, ScaleOf(c));
+    LayInPool(c, d, t.PendingDiscardImage);
     t.DiscardBlinkCount = 3;
 }
 

@@ -6,7 +6,6 @@
 #include "connection/flags.h"
 #include "table/hand_state.h"
 #include "table/state.h"
-#include "window/main_form.h"
 
 namespace {
 
@@ -39,10 +38,6 @@ void AwaitTableReset(Client& c) {
     c.hand.HandResetDone = 0;
 }
 
-void MarkTableReset(Client& c) {
-    c.hand.HandResetDone = On;
-}
-
 void ResetHandCount(Client& c) {
     c.hand.juNum = 0;
 }
@@ -52,17 +47,6 @@ void ResetHandState(Client& c) {
     h.GameRunning = 0;
     h.HandResetDone = 0;
     h.juNum = 0;
-}
-
-void ForgetKoupai(Client& c) {
-    c.hand.KoupaiShown = 0;
-}
-
-void HideKoupai(Client& c) {
-    if (!IsOn(c.hand.KoupaiShown)) return;
-    c.main.imgKoupai[0].SetVisible(false);
-    c.main.imgKoupai[1].SetVisible(false);
-    c.hand.KoupaiShown = 0;
 }
 
 void AnnounceSpecialTile(Client& c, int16_t special, int16_t shown) {

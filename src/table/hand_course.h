@@ -22,18 +22,11 @@ void ResumeGame(Client& c);
 void StopGame(Client& c);
 // The table must be reset before the next hand (ResetForComingHand does it once).
 void AwaitTableReset(Client& c);
-// The table has been reset for the coming hand.
-void MarkTableReset(Client& c);
 // The hand count starts again (a new table, a new log-in).
 void ResetHandCount(Client& c);
 // The hand's record when the table is left: no game runs, a reset is due before the next hand,
 // and the hand count starts again.
 void ResetHandState(Client& c);
-
-// The tile pictures of the face-up choice are no longer shown: the flag only, ...
-void ForgetKoupai(Client& c);
-// ... or, while they show, the pictures hidden with it.
-void HideKoupai(Client& c);
 
 // The hand's special tile and the tile shown face up on the wall end.
 void AnnounceSpecialTile(Client& c, int16_t special, int16_t shown);

@@ -1,7 +1,6 @@
 #pragma once
 // State of the hand being played: whether a hand runs and the table has been reset for the next,
-// the hand number, the hand's special tile and wall tiles made known, the doublings and the
-// face-up choices of the hand.
+// the hand number, the hand's special tile and wall tiles made known, and the doublings.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +15,6 @@ struct HandState {
     int16_t HandResetDone = 0;
     // Hands started since the seats were taken.
     int16_t juNum = 0;
-    int16_t KoupaiShown = 0;
 
     // The special tile of the hand (-1 not announced yet) and the latest discarder's seat bit.
     int16_t SpecialTile = -1;
@@ -29,8 +27,6 @@ struct HandState {
     uint8_t WallPeekCount = 0;
     // The wall image that shows the special tile after a table restore; -1 none.
     int16_t LastRestoredWallImage = -1;
-    // Counts of the packets of a hand.
-    int16_t HandEndCount = 0;
 
     // Doubling of the hand by the dice (non-zero on), and the table's wealth factor as the
     // settlement shows it.

@@ -8,6 +8,7 @@
 #include "connection/tick_counts.h"
 #include "platform/core/errors.h"
 #include "table/claim_requests.h"
+#include "table/countdown.h"
 #include "table/hand_row.h"
 #include "table/hand_state.h"
 #include "table/sort_hand.h"
@@ -200,8 +201,7 @@ void ResetClaimButtons(Client& c) {
 void StopActionCountdown(Client& c) {
     c.turn.ActionCountdown = c.turn.CountdownDefault;
     DisableSlot(c, SlotActionCountdown);
-    c.main.Time_Img.SetVisible(false);
-    c.main.Number.SetVisible(false);
+    HideCountdownClock(c);
 }
 
 void MJ_Image_MouseMove(Client& c, int index) {

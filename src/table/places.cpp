@@ -222,10 +222,3 @@ PoolPlace NextPoolPlace(int side, PoolPlace at, PoolPlace rowStart, TileExtent t
     }
     return {plat::ToInt16(x), plat::ToInt16(y)};
 }
-
-PoolPlace PoolPlaceAt(int side, int n, PoolPlace rowStart, TileExtent tile, ScreenScale s) {
-    PoolPlace at = rowStart;
-    for (int i = 0; i < n; ++i)
-        at = NextPoolPlace(side, at, rowStart, tile, s);
-    return at;
-}

@@ -114,5 +114,3 @@ struct PoolPlace {
 // size: eight to a row, the own row running right and the top row left, the left column down and
 // the right column up. A place outside 16 bits is a run-time error.
 PoolPlace NextPoolPlace(int side, PoolPlace at, PoolPlace rowStart, TileExtent tile, ScreenScale s);
-// Place n (from 0) of a side's pool that starts at `rowStart`.
-PoolPlace PoolPlaceAt(int side, int n, PoolPlace rowStart, TileExtent tile, ScreenScale s);

@@ -11,6 +11,7 @@
 #include "props/prop_host.h"
 #include "settlement/clear_settlement.h"
 #include "settlement/state.h"
+#include "table/countdown.h"
 #include "table/hand_state.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -53,8 +54,7 @@ void ClearTable(Client& c) {
     const float sx = c.win.ScreenScaleX, sy = c.win.ScreenScaleY;
 
     HideAll(m.MJ_Image, kTileImages - 1);
-    m.Time_Img.SetVisible(false);
-    m.Number.SetVisible(false);
+    HideCountdownClock(c);
     HideAll(m.Operation, 4);
     m.ZhiNan.SetVisible(false);
     m.Host.SetVisible(false);
@@ -127,7 +127,6 @@ void ResetHand(Client& c) {
         m.Operation[i].SetEnabled(false);
         m.Operation[i].SetVisible(false);
     }
-    c.hand.KoupaiShown = 0;
     t.PengList = PengListRecord{};
     t.GangList = GangListRecord{};
     t.RosterNames.fill("");
@@ -177,7 +176,6 @@ void ResetSeats(Client& c) {
     // The flagged tiles of the gangs count for one hand only.
     t.FlaggedTilesUsed.fill(0);
     t.WinnerSide = -1;
-    c.hand.HandEndCount = 0;
     c.hand.GameRunning = 0;
     t.TablePrepared = true;
 }

@@ -96,6 +96,20 @@ void AfterBackDraw(TableState& t) {
     if (t.WallBack + 1 == t.WallFront) t.WallBack = t.WallFront;
 }
 
+int16_t TakeWallTile(Client& c, DrawnFrom end) {
+    TableState& t = c.table;
+    if (end == DrawnFrom::Front) {
+        BeforeFrontDraw(t);
+        const int16_t image = t.WallFront;
+        AfterFrontDraw(t);
+        return image;
+    }
+    BeforeBackDraw(t);
+    const int16_t image = t.WallBack;
+    AfterBackDraw(t);
+    return image;
+}
+
 void SetTilePicture(Client& c, int imageIndex, int pictureIndex) {
     if (imageIndex < 0 || imageIndex >= kTileImages || pictureIndex < 0 || pictureIndex >= 224) {
         return;

@@ -55,6 +55,9 @@ void BeforeFrontDraw(TableState& t);
 void AfterFrontDraw(TableState& t);
 void BeforeBackDraw(TableState& t);
 void AfterBackDraw(TableState& t);
+// The next tile of the wall's front or back, with the wall-end tests round it: its image, the
+// end moved on past it.
+int16_t TakeWallTile(Client& c, DrawnFrom end);
 
 // Shows a tile picture on a tile image, which is visible afterwards; nothing for an image
 // outside 0-143 or a picture outside 0-223.

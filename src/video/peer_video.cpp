@@ -38,7 +38,6 @@ VideoWindows& VideoHost::Windows() {
 
 void VideoHost::Load() {
     VideoState& v = *state_;
-    v.VideoAllowed = On;
     v.OwnCameraSwitchTicks = 0;
     v.OwnCameraSwitchPending = 0;
     v.VideoGuards = {0, 0, 0, 0};

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "props/prop_host.h"
+#include "table/seats.h"
 #include "table/state.h"
 #include "video/own_camera.h"
 #include "video/peer_panels.h"
@@ -137,7 +138,6 @@ void DropPeersOf(Client& c, const std::string& account) {
 
 void LogInAgain(Client& c) {
     VideoState& v = VideoOf(c);
-    v.VideoLoginOk = 0;
     v.VideoServerOk = 0;
     std::string account = c.table.custom[0].name;
     c.main.P2PSocket1.Login(account);
@@ -159,7 +159,7 @@ void TearDownVideo(Client& c) {
         HidePeerPanel(m, seat);
         int16_t peer = seat;
         m.P2PSocket1.DropPeer(peer);
-        c.table.custom[seat].name.clear();
+        SetSeatName(c, seat, "");
         HideVideoWindow(c, seat);
         CloseVideoWindow(c, seat);
         v.LastVideoFrame[seat].clear();

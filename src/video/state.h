@@ -9,9 +9,7 @@
 struct VideoState {
     int16_t VideoEnabled = 0;
     int16_t VideoStarted = 0;
-    int16_t VideoAllowed = 0;
     int16_t VideoServerOk = 0;
-    int16_t VideoLoginOk = 0;
     int16_t CameraPresent = 0;
     plat::CheckedArray<int16_t, 4> VideoGuards{};
     plat::CheckedArray<int16_t, 3> PeerSendCounter{};

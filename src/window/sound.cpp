@@ -121,6 +121,10 @@ void SwitchActionSound(Client& c, bool on) {
     c.win.ActionSoundOn = on ? On : 0;
 }
 
+int16_t& ActionSoundSwitchForPlugin(Client& c) {
+    return c.win.ActionSoundOn;
+}
+
 void UpdateSoundFolder(Client& c) {
     c.win.SoundFolder = VoiceFolderPath(c);
 }

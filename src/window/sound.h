@@ -21,6 +21,9 @@ constexpr int kSoundCountdownWarning = 6;
 void SwitchMusic(Client& c, bool on);
 void SwitchSystemSound(Client& c, bool on);
 void SwitchActionSound(Client& c, bool on);
+// The action sound's switch itself, for the props plug-in's rec_state, which answers in the value
+// it is given: the one write to the window's record from outside its folder.
+int16_t& ActionSoundSwitchForPlugin(Client& c);
 // SoundFolder follows the players' voices (VoiceFolderPath).
 void UpdateSoundFolder(Client& c);
 

@@ -7,6 +7,7 @@
 
 #include "chat/chat_packet.h"
 #include "connection/codec.h"
+#include "support/packets.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ TEST(Codec, EncodingWritesTheHeaderAndValueWordsHighByteFirst) {
     };
     for (const EncodeCase& k : cases) {
         EXPECT_EQ(EncodeMessage(k.rec), k.bytes) << k.what;
-        // Decoded as written, the record comes back whole.
-        ExpectRecord(DecodeEncoded(k.bytes), k.rec, k.what);
+        // Read back as written, as the tests read what the client sent, the record comes back
+        // whole.
+        ExpectRecord(test::DecodeEncoded(k.bytes), k.rec, k.what);
     }
 }
 

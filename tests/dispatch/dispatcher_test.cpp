@@ -45,7 +45,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdDiscard, {nullptr, [](Client& c) { return VideoOf(c).VideoGuards[2] == -1; }}},
         {CmdSeatName, {nullptr, [](Client& c) { return c.roster.RosterComplete == -1; }}},
         {CmdHandStart, {nullptr, [](Client& c) { return c.hand.juNum == 1; }}},
-        {CmdDrawTile, {nullptr, [](Client& c) { return c.hand.KoupaiShown == 0; }}},
+        // A draw ends the ready countdown that the sweep started.
+        {CmdDrawTile, {nullptr, [](Client& c) { return c.net.TickFlag[SlotReadyCountdown] == 0; }}},
         {CmdTurn,
          {nullptr, [](Client& c) { return c.net.TickFlag[SlotActionCountdown] == -1; },
           [](test::PacketBuilder& p) { p.Seat(8); }}},
@@ -122,7 +123,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsHandlerAndEveryOtherOneThePlugin) {
         {CmdPropScoreReady, {nullptr, [](Client& c) { return PropsOf(c).PropScoreWait == -1; }}},
     };
     PropsOf(c()).Prop_swicth = 1;
-    test::SetKoupaiShown(c());
+    test::SwitchSlot(c(), SlotReadyCountdown, true);
     test::SetOwnSeat(c(), 1);  // the own seat, so that seat 8 is another one
     test::RecordingPlugin& plugin = test::InstallPlugin(c());
     for (int cmd = 0; cmd < 256; ++cmd) {

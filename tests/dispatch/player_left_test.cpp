@@ -203,6 +203,21 @@ TEST_F(BetweenHands, AReadyCountdownRestartedWhileItRunsAnswersOnce) {
     EXPECT_EQ(Sent(CmdContinue).size(), 1u);
 }
 
+// The clock of a ready countdown that has run low shows red; restarted by a player who leaves, it
+// shows its fresh seconds in green at once, before the slot takes its next second.
+TEST_F(BetweenHands, ARestartedReadyCountdownShowsItsFreshSecondsInGreen) {
+    MainForm& m = c().main;
+    EndHand();
+    AdvanceSeconds(10.5);
+    ASSERT_EQ(m.Number.Caption(), "4");
+    ASSERT_EQ(m.Number.ForeColor(), kCountdownRed);
+    Dispatch(PlayerLeft("carol"));
+    EXPECT_EQ(m.Number.Caption(), "15");
+    EXPECT_EQ(m.Number.ForeColor(), kCountdownGreen);
+    EXPECT_TRUE(m.Number.Visible());
+    EXPECT_TRUE(m.Time_Img.Visible());
+}
+
 TEST_F(BetweenHands, WhileTheContinueQuestionIsPendingTheRunningCountdownIsLeftAlone) {
     EndHand();
     Dispatch(Continue(0));

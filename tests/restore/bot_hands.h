@@ -24,6 +24,7 @@
 #include "packets.h"
 #include "platform/ui/controls.h"
 #include "restore/restore_fixture.h"
+#include "support/pool_place.h"
 #include "support/scene.h"
 #include "support/table_client.h"
 #include "table/places.h"
@@ -401,8 +402,8 @@ class BotHands {
             const int side = SideOf(seat);
             const SeatRecord& row = c().table.custom[side];
             const PoolPlace at =
-                PoolPlaceAt(side, model_[seat].pool, {row.DiscardRowX, row.DiscardRowY},
-                            ScaledTileSize(TileSize::Wall, side, scale), scale);
+                test::PoolPlaceAt(side, model_[seat].pool, {row.DiscardRowX, row.DiscardRowY},
+                                  ScaledTileSize(TileSize::Wall, side, scale), scale);
             EXPECT_EQ((PoolPlace{row.NextDiscardX, row.NextDiscardY}), at) << "side " << side;
             if (side == 3) {
                 EXPECT_EQ(c().table.Side3PileCount, std::min(model_[seat].pool, 24));

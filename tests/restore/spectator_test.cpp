@@ -13,6 +13,7 @@
 #include "restore/restore_fixture.h"
 #include "restore/state.h"
 #include "settlement/score_form.h"
+#include "support/pool_place.h"
 #include "support/seating.h"
 #include "table/places.h"
 #include "table/state.h"
@@ -156,7 +157,7 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
         pool.push_back(image);
         EXPECT_EQ(c().table.PendingDiscardImage, image);
         const test::SceneItem tile = test::TileScene(c())[static_cast<size_t>(image)];
-        const PoolPlace at = PoolPlaceAt(3, n, start, size, scale);
+        const PoolPlace at = test::PoolPlaceAt(3, n, start, size, scale);
         EXPECT_EQ(tile.left, at.x) << n;
         EXPECT_EQ(tile.top, at.y) << n;
         EXPECT_EQ(tile.picture, test::TilePictureLabel(c(), TilePicture(3, 0x43)));
@@ -202,7 +203,8 @@ TEST_P(Watching, DiscardsGoToThePoolsAfterAMomentInTheMiddle) {
     EXPECT_FALSE(Ended());
     EXPECT_EQ(c().table.PendingDiscardImage, -1);
     EXPECT_EQ(seat(3).ConcealedCount, count - 1);
-    EXPECT_EQ(next(3), PoolPlaceAt(3, 18, start, size, scale)) << "the eighteenth place passed";
+    EXPECT_EQ(next(3), test::PoolPlaceAt(3, 18, start, size, scale))
+        << "the eighteenth place passed";
     EXPECT_EQ(c().table.Side3PileCount, listed + 1);
     const auto after = test::TileScene(c());
     for (size_t i = 0; i < before.size(); ++i) {

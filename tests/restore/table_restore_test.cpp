@@ -12,6 +12,7 @@
 #include "restore/restore_pools.h"
 #include "restore/state.h"
 #include "settlement/score_form.h"
+#include "support/pool_place.h"
 #include "support/staging.h"
 #include "table/hand_state.h"
 #include "table/places.h"
@@ -254,7 +255,7 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
     EXPECT_EQ(cl.table.PendingDiscard, 0);
     const TileExtent pool1 = ScaledTileSize(TileSize::Wall, 1, scale());
     const PoolPlace ninth =
-        PoolPlaceAt(1, 8, {seat(1).DiscardRowX, seat(1).DiscardRowY}, pool1, scale());
+        test::PoolPlaceAt(1, 8, {seat(1).DiscardRowX, seat(1).DiscardRowY}, pool1, scale());
     int laidLeft = 0;
     for (const SceneItem& tile : tiles)
         if (tile.visible && tile.picture == picture(LyingBack(1)) && tile.left == ninth.x &&
@@ -306,8 +307,8 @@ TEST_P(Restore, ThePoolsKeepTheDiscarderAndLayTheRightSeatsTwentyFifthTile) {
         const SceneItem tile = scene()[static_cast<size_t>(last)];
         EXPECT_TRUE(tile.visible);
         EXPECT_EQ(tile.picture, picture(LyingBack(3)));
-        const PoolPlace at = PoolPlaceAt(3, 24, {seat(3).DiscardRowX, seat(3).DiscardRowY},
-                                         ScaledTileSize(TileSize::Wall, 3, scale()), scale());
+        const PoolPlace at = test::PoolPlaceAt(3, 24, {seat(3).DiscardRowX, seat(3).DiscardRowY},
+                                               ScaledTileSize(TileSize::Wall, 3, scale()), scale());
         EXPECT_FLOAT_EQ(tile.left, at.x);
         EXPECT_FLOAT_EQ(tile.top, at.y);
     }

@@ -231,7 +231,7 @@ TEST(Reconnect, RequestCarriesTheReconnectNumberLeastSignificantByteFirst) {
         test::SetReconnectId(c, id);
         test::SetEchoToken(c, {0xA1, 0xB2});
         Packet before = c.net.LoginPacket;
-        ReconnectServer(c, c.net.LoginPacket);
+        ReconnectServer(c);
         const Packet& p = c.net.LoginPacket;
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(p[268 + i], bytes[i]) << id;

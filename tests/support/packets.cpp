@@ -78,6 +78,17 @@ std::string SentPacket::ChatText() const {
     return text.substr(0, text.find('\0'));
 }
 
+MessageRecord DecodeEncoded(const Packet& p) {
+    MessageRecord rec;
+    rec.cmd = ReadWord(p, kCommandHighAt);
+    rec.param1 = p[kParam1At];
+    rec.seat = p[kSeatAt];
+    rec.param2 = p[kParam2At];
+    for (int i = 0; i < kValueCount; ++i)
+        rec.value[i] = ReadWord(p, ValueAt(i));
+    return rec;
+}
+
 std::vector<SentPacket> Decoded(const std::vector<Packet>& packets, std::optional<int16_t> cmd) {
     std::vector<SentPacket> out;
     for (const Packet& p : packets) {

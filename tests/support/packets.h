@@ -46,6 +46,10 @@ inline PacketBuilder Cmd(int16_t cmd) {
     return PacketBuilder(cmd);
 }
 
+// The record exactly as the client's EncodeMessage wrote it: the whole command, seat and value
+// words (the client itself reads a packet as a receiver does, DecodeMessage).
+MessageRecord DecodeEncoded(const Packet& p);
+
 // A packet the client sent, with its record read back as the client encoded it.
 struct SentPacket {
     Packet bytes;

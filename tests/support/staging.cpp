@@ -9,6 +9,7 @@
 #include "restore/state.h"
 #include "session/state.h"
 #include "settlement/state.h"
+#include "support/staging_access.h"
 #include "table/hand_state.h"
 #include "table/state.h"
 #include "table/turn_state.h"
@@ -33,7 +34,7 @@ void SetCountdownDefault(Client& c, int16_t seconds) {
 }
 
 void SetSpectating(Client& c, bool spectating) {
-    c.net.Spectator.SpectatorMode = Flag(spectating);
+    StagingAccess::SetSpectating(c.net.Spectator, spectating);
 }
 
 void SetEchoToken(Client& c, EchoBytes token) {
@@ -408,10 +409,6 @@ void SetSeatChangeShown(Client& c, bool shown) {
 
 void SetAdUrl(Client& c, const std::string& url) {
     c.win.GameAdUrl = url;
-}
-
-void SetKoupaiShown(Client& c, bool shown) {
-    c.hand.KoupaiShown = Flag(shown);
 }
 
 void BlinkChatButton(Client& c, int16_t blinks) {

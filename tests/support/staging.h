@@ -209,8 +209,6 @@ void SetSeatChangeStep(Client& c, int16_t step);
 void SetSeatChangeShown(Client& c, bool shown = true);
 // The advertisement the seat-change show opens, as the welcome's address makes it.
 void SetAdUrl(Client& c, const std::string& url);
-// The face-down cards of the break are shown.
-void SetKoupaiShown(Client& c, bool shown = true);
 
 // ---------------------------------------------------------------- the chat
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/errors.h"
+#include "support/pool_place.h"
 #include "table/places.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST(TablePlaces, DiscardPools) {
         const ScreenScale s = ScaleAt(k.scale);
         const TileExtent tile = ScaledTileSize(TileSize::Wall, k.side, s);
         const PoolPlace start = kPoolOrigin[k.scale][k.side];
-        const PoolPlace at = PoolPlaceAt(k.side, k.n, start, tile, s);
+        const PoolPlace at = test::PoolPlaceAt(k.side, k.n, start, tile, s);
         EXPECT_EQ(at.x, k.at.x) << "scale " << k.scale << " side " << k.side << " n " << k.n;
         EXPECT_EQ(at.y, k.at.y) << "scale " << k.scale << " side " << k.side << " n " << k.n;
     }

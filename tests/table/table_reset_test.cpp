@@ -306,9 +306,7 @@ void PlayOut(Hand& h) {
     h.c().table.BlinkImage = 40;
     h.c().hand.SpecialTile = 0x35;
     h.c().roster.SeatPacketCount = 4;
-    h.c().hand.HandEndCount = 4;
     h.c().hand.GameRunning = -1;
-    h.c().hand.KoupaiShown = -1;
     for (auto& player : h.c().roster.PlayerInfo)
         player.VoiceSet = "00";
     h.c().win.SoundFolder = "elsewhere/";
@@ -345,7 +343,6 @@ TEST(HandReset, EmptiesTheTilesAndClaimListsButKeepsTheSlotsPlaces) {
     EXPECT_EQ(t.GangList.Entry[0].Kind[2], 0);
     EXPECT_EQ(t.FlowerCount[1], 0);
     EXPECT_EQ(t.RosterNames[3], "");
-    EXPECT_EQ(h.c().hand.KoupaiShown, 0);
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(h.m().Operation[i].Enabled());
         EXPECT_FALSE(h.m().Operation[i].Visible());
@@ -428,7 +425,6 @@ TEST(SeatReset, EmptiesTheSeatsButKeepsTheTileCodes) {
     EXPECT_EQ(t.WinnerSide, -1);
     EXPECT_EQ(h.c().hand.SpecialTile, -1);
     EXPECT_EQ(h.c().roster.SeatPacketCount, 0);
-    EXPECT_EQ(h.c().hand.HandEndCount, 0);
     EXPECT_EQ(h.c().hand.GameRunning, 0);
     EXPECT_EQ(h.c().roster.PlayerInfo[1].VoiceSet, "00") << "the hand reset's part";
     EXPECT_EQ(t.PendingDiscardImage, 40) << "the hand reset's part";

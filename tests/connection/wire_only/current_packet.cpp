@@ -1,7 +1,7 @@
 // The current received message is the wire's alone. Compiled, not linked, by the
 // current_packet_private test: each line marked "refused" must fail to compile with an error that
 // matches the pattern after it, and the rest, the receive slot's own use of what ReadPacket hands
-// on, must compile.
+// on through the read-time steps, must compile.
 #include "connection/packet.h"
 #include "connection/state.h"
 #include "dispatch/dispatcher.h"
@@ -9,8 +9,7 @@
 
 // Reads one packet and hands on the read-only view, as the receive slot does.
 void ReceiveOne(Client& c) {
-    const ReceivedPacket packet = ReadPacket(c);
-    RunReadTimeSteps(c, packet.info, packet.msg);
+    const ReceivedPacket packet = ReadNextPacket(c);
     DispatchCommand(c, packet.info, packet.msg);
 }
 

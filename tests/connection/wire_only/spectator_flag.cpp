@@ -25,6 +25,13 @@ void WriteTheFlag(NetState& n) {
     n.Spectator.SpectatorMode = On;  // refused: SpectatorMode' is (a )?private
 }
 
+// Defines the tests' staging in the program, to write the flag as the tests do.
+namespace test {
+void SetSpectating(Client& c, bool) {
+    c.net.Spectator.SpectatorMode = On;  // refused: SpectatorMode' is (a )?private
+}
+}  // namespace test
+
 // The start-up reads the rest of the command line; the switch is the wire's reader's to keep.
 void ApplyCommandLine(Client& c, const std::string&, std::string&) {
     c.net.Spectator.SpectatorMode = On;  // refused: SpectatorMode' is (a )?private
