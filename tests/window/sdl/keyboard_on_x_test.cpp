@@ -20,6 +20,7 @@
 #include "chat/huifu_form.h"
 #include "chat/talk_form.h"
 #include "commands/info_popup.h"
+#include "connection/roster_state.h"
 #include "platform/render/geometry.h"
 #include "platform/render/hit_test.h"
 #include "support/pointer.h"
