@@ -13,6 +13,7 @@
 
 #include "platform/core/window_registry.h"
 #include "platform/ui/form.h"
+#include "support/files.h"
 #include "support/world.h"
 
 namespace {
@@ -103,6 +104,30 @@ TEST(Registry, WindowsOfADeadProcessAreGone) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(w.Registry().Find("Ghost"), 0);
+}
+
+// Whatever else stands among the windows' entries (a named pipe, a folder, a link, a file that
+// says no process) is passed over, and a look-up never waits on it.
+TEST(Registry, EntriesThatAreNoWindowsAreSkippedWithoutWaiting) {
+    test::World w;
+    const int32_t h = w.Registry().Register(
+        "Hall", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
+    const std::filesystem::path windows = w.RuntimeDir() / "windows";
+    for (test::NotAFile kind : test::kNotAFile) {
+        SCOPED_TRACE(test::Describe(kind));
+        const std::filesystem::path entry = windows / "1.win";
+        test::PutInPlaceOfAFile(entry, kind, std::to_string(::getpid()) + "\nHall");
+        test::PipeUnblocker unblocker(entry);
+        EXPECT_EQ(w.Registry().Find("Hall"), h);
+        EXPECT_EQ(w.Registry().FindByProcess(::getpid()), h);
+        EXPECT_FALSE(unblocker.HeldUp());
+        std::filesystem::remove_all(entry);
+    }
+    for (const char* text : {"", "\nHall", "12x\nHall", "99999999999\nHall", "-5\nHall"}) {
+        SCOPED_TRACE(text);
+        test::WriteAll(windows / "1.win", text);
+        EXPECT_EQ(w.Registry().Find("Hall"), h);
+    }
 }
 
 // Connects to a window's socket as a raw peer would; -1 when refused.

@@ -53,11 +53,6 @@ std::string ReadFile(const ProfileFile& file, int& error) {
     return bytes;
 }
 
-std::string ReadFile(const ProfileFile& file) {
-    int error = 0;
-    return ReadFile(file, error);
-}
-
 // Where a write puts the file: a link that leads to a regular file is written through, into the
 // file it leads to; anything else at the path (a regular file, or what a reader takes as missing:
 // a named pipe, a link that leads nowhere or round to itself) is replaced.
@@ -255,6 +250,11 @@ std::string Edited(std::string_view bytes, const Edit& edit) {
 }
 
 }  // namespace
+
+std::string ReadFile(const ProfileFile& file) {
+    int error = 0;
+    return ReadFile(file, error);
+}
 
 OpenedProfileFile::OpenedProfileFile(const ProfileFile& file) {
     const char* path = file.path.c_str();

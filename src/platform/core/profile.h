@@ -63,6 +63,10 @@ class OpenedProfileFile {
 
 // What a reader of the file finds there now.
 ProfileFileState ExamineProfileFile(const ProfileFile& file);
+// The whole file as stored, when a reader takes it (a regular file of at most the bytes it may
+// hold); empty otherwise. Never waits: also for the program's other small files that someone
+// else may have put something in place of (the window registry's entries).
+std::string ReadFile(const ProfileFile& file);
 
 // The value of key in section, or defaultValue when the file, the section or the key is missing.
 // At most maxBytes - 1 bytes are returned (the buffer size of the caller).

@@ -12,11 +12,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
+#include "platform/core/profile.h"
 #include "platform/core/text.h"
 #include "platform/core/whole_file.h"
 
@@ -40,6 +39,30 @@ constexpr size_t kReadPerTurn = 4096;
 
 bool ProcessAlive(pid_t pid) {
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// What a window's entry says: the process that registered it and its caption.
+struct WindowInfo {
+    pid_t pid = 0;
+    std::string caption;
+};
+
+// The most bytes an entry may hold: a process number and a caption.
+constexpr size_t kLargestInfo = 64 * 1024;
+
+// Reads an entry as WriteInfo wrote it, "<pid>\n<caption>". Only a regular file is read, and
+// without waiting: a named pipe put at an entry's name would otherwise hold every look-up up.
+std::optional<WindowInfo> ReadInfo(const std::filesystem::path& path) {
+    std::string bytes = ReadFile(ProfileFile(path, kLargestInfo));
+    size_t end = bytes.find('\n');
+    if (end == std::string::npos || end == 0 || end > 9) return std::nullopt;
+    WindowInfo info;
+    for (size_t i = 0; i < end; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return std::nullopt;
+        info.pid = info.pid * 10 + (bytes[i] - '0');
+    }
+    info.caption = bytes.substr(end + 1);
+    return info;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -229,19 +252,15 @@ void WindowRegistry::UnregisterOwner(EventLoop::Owner owner) {
 
 std::optional<std::string> WindowRegistry::CaptionOf(int32_t handle) {
     if (auto it = local_.find(handle); it != local_.end()) return it->second.caption;
-    std::ifstream in(InfoPath(handle), std::ios::binary);
-    if (!in) return std::nullopt;
-    long pid = 0;
-    in >> pid;
-    in.get();
-    std::string caption((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (pid == ::getpid() || !ProcessAlive(static_cast<pid_t>(pid))) {
+    std::optional<WindowInfo> info = ReadInfo(InfoPath(handle));
+    if (!info) return std::nullopt;
+    if (info->pid == ::getpid() || !ProcessAlive(info->pid)) {
         // A window of this process that is no longer registered, or of a process that died.
         std::error_code ec;
         std::filesystem::remove(InfoPath(handle), ec);
         return std::nullopt;
     }
-    return caption;
+    return std::move(info->caption);
 }
 
 bool WindowRegistry::Exists(int32_t handle) {
@@ -272,10 +291,8 @@ int32_t WindowRegistry::FindByProcess(pid_t pid) {
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(dir_ / "windows", ec)) {
         if (entry.path().extension() != ".win") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        long p = 0;
-        in >> p;
-        if (p != pid) continue;
+        std::optional<WindowInfo> info = ReadInfo(entry.path());
+        if (!info || info->pid != pid) continue;
         try {
             handles.push_back(static_cast<int32_t>(std::stol(entry.path().stem().string())));
         } catch (const std::exception&) {
