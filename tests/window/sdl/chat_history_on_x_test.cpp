@@ -12,7 +12,6 @@
 #include "connection/packet_format.h"
 #include "platform/render/geometry.h"
 #include "platform/render/list_scroll_bar.h"
-#include "platform/render/text_painter.h"
 #include "support/seating.h"
 #include "table_on_x.h"
 #include "window/main_form.h"
@@ -24,21 +23,14 @@ using test::XDoTool;
 class ChatHistoryOnX : public test::TableOnXTest {
   protected:
     void SetUp() override {
-        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
-        if (std::string why = Start(test::Stage::Welcomed); !why.empty()) GTEST_SKIP() << why;
-        ASSERT_TRUE(table_->connected);
-        test::seated::SeatTable(*table_);
-        if (std::string why = ShowTable(); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why = ShowWelcomedTable([&](Client&) { test::seated::SeatTable(*table_); });
+            !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
 
     // The history's scroll bar where it is drawn.
-    plat::render::ListScrollBar Bar() {
-        plat::ListBox& history = table_->c().Talk.Text1;
-        return plat::render::MeasureScrollBar(history, plat::render::Locate(history).bounds,
-                                              text_.LineHeight(history.GetFont()));
-    }
-
-    plat::render::TextPainter text_;
+    plat::render::ListScrollBar Bar() { return BarOf(table_->c().Talk.Text1); }
 };
 
 TEST_F(ChatHistoryOnX, DraggingTheThumbScrollsTheHistory) {

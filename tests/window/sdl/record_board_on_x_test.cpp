@@ -29,11 +29,11 @@ using test::XDoTool;
 class RecordBoardOnX : public test::TableOnXTest {
   protected:
     void SetUp() override {
-        if (!XDoTool("version")) GTEST_SKIP() << "xdotool is not installed";
-        if (std::string why = Start(test::Stage::Welcomed); !why.empty()) GTEST_SKIP() << why;
-        ASSERT_TRUE(table_->connected);
-        test::SetSeatBits(table_->c(), settle::kSeatBits);
-        if (std::string why = ShowTable(); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why =
+                ShowWelcomedTable([](Client& c) { test::SetSeatBits(c, settle::kSeatBits); });
+            !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
 
     HeroForm& Hero() { return table_->c().Hero; }
@@ -42,11 +42,7 @@ class RecordBoardOnX : public test::TableOnXTest {
         return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
     }
     // The rightmost column's bar where it is drawn.
-    plat::render::ListScrollBar Bar() {
-        const plat::ListBox& list = Hero().Grade[3];
-        return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds,
-                                              text_.LineHeight(list.GetFont()));
-    }
+    plat::render::ListScrollBar Bar() { return BarOf(Hero().Grade[3]); }
     // The top index of the hand numbers and of the four columns.
     std::vector<int> Tops() {
         HeroForm& h = Hero();
@@ -62,8 +58,6 @@ class RecordBoardOnX : public test::TableOnXTest {
         const int lh = text_.LineHeight(list.GetFont());
         return {r.x0 + 10, r.y0 + (row - list.TopIndex()) * lh + lh / 2};
     }
-
-    plat::render::TextPainter text_;
 };
 
 TEST_F(RecordBoardOnX, ItsColumnsScrollAsOneAndADoubleClickOpensTheHandOfTheLine) {

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/geometry.h"
+#include "platform/render/list_scroll_bar.h"
+#include "platform/render/text_painter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "support/pointer.h"
 #include "support/table_client.h"
@@ -54,6 +57,18 @@ class TableOnXTest : public ::testing::Test {
         ADD_FAILURE() << "the table window does not show";
         return "the table window does not show";
     }
+    // Starts a welcomed client under twm with xdotool at hand, lets `seat` seat it and shows the
+    // table; why it cannot, or "".
+    std::string ShowWelcomedTable(const std::function<void(Client&)>& seat) {
+        if (!XDoTool("version")) return "xdotool is not installed";
+        if (std::string why = Start(Stage::Welcomed); !why.empty()) return why;
+        if (!table_->connected) {
+            ADD_FAILURE() << "the client did not connect";
+            return "the client did not connect";
+        }
+        seat(table_->c());
+        return ShowTable();
+    }
     bool TableShown() {
         return TurnUntil([&] {
             SDL_Window* w = Window();
@@ -88,6 +103,12 @@ class TableOnXTest : public ::testing::Test {
         ASSERT_TRUE(XDoTool("click 1"));
     }
 
+    // A list's scroll bar where it is drawn.
+    plat::render::ListScrollBar BarOf(const plat::ListBox& list) {
+        return plat::render::MeasureScrollBar(list, plat::render::Locate(list).bounds,
+                                              text_.LineHeight(list.GetFont()));
+    }
+
     void Turn() {
         presenter_->Pump();
         table_->world.Loop().DoEvents();
@@ -101,6 +122,7 @@ class TableOnXTest : public ::testing::Test {
     TestClient* tc_ = nullptr;
     std::unique_ptr<plat::sdl::SdlPresenter> presenter_;
     XWindowManager wm_;
+    plat::render::TextPainter text_;
 };
 
 }  // namespace test
