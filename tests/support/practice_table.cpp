@@ -82,7 +82,10 @@ bool PracticeTable::PluginLogged(const std::string& start, int ms) const {
 }
 
 bool PracticeTable::ScreenshotTo(const std::filesystem::path& png, const std::string& kind) {
-    return RequestScreenshot(home.Path(), TracePath(), png, kind);
+    std::ofstream(home.Path() / "request.tmp")
+        << (kind.empty() ? "" : kind + " ") << png.string() << "\n";
+    std::filesystem::rename(home.Path() / "request.tmp", home.Path() / "screenshot.request");
+    return TraceShows(TracePath(), "screenshot " + png.string(), 5000);
 }
 
 std::vector<std::string> PracticeTable::ServerLines(const std::string& start) const {
@@ -96,13 +99,6 @@ std::optional<plat::Bitmap> PracticeTable::Screenshot(const std::string& kind) {
     const std::filesystem::path png = home.Path() / ("shot" + std::to_string(++shots_) + ".png");
     if (!ScreenshotTo(png, kind)) return std::nullopt;
     return plat::render::ReadPng(png);
-}
-
-bool RequestScreenshot(const std::filesystem::path& home, const std::filesystem::path& trace,
-                       const std::filesystem::path& png, const std::string& kind) {
-    std::ofstream(home / "request.tmp") << (kind.empty() ? "" : kind + " ") << png.string() << "\n";
-    std::filesystem::rename(home / "request.tmp", home / "screenshot.request");
-    return TraceShows(trace, "screenshot " + png.string(), 5000);
 }
 
 bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms) {

@@ -62,10 +62,5 @@ class PracticeTable : public ::testing::Test {
 
 // Whether the client's trace holds a line with the fragment within ms of real time.
 bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms);
-// A picture asked of a running client (its program folder and its trace) through its request
-// file, written to `png`, as PracticeTable::ScreenshotTo asks it; false when it was not written
-// within 5 seconds.
-bool RequestScreenshot(const std::filesystem::path& home, const std::filesystem::path& trace,
-                       const std::filesystem::path& png, const std::string& kind = "");
 
 }  // namespace test

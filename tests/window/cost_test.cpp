@@ -16,7 +16,6 @@
 #include "support/files.h"
 #include "support/frame_cost.h"
 #include "support/microsocks.h"
-#include "support/practice_table.h"
 #include "support/process.h"
 #include "support/real_clock.h"
 #include "support/screenshots.h"
@@ -156,23 +155,20 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
     ASSERT_TRUE(server.WaitFor("listening " + std::to_string(port), 5000));
     std::string line =
         "idler$T1CKET$127.0.0.1$" + std::to_string(port) + "$练习桌$0$$0$$$1$Idle Lobby$Table$0$0$";
-    const std::filesystem::path trace = home.Path() / "trace.txt";
     ASSERT_TRUE(
         lobby.Start({test::BuiltProgram("lobby-standin"), "--caption", "Idle Lobby", "--", line},
                     {{"TABLECLIENT_RUNTIME", runtime.Path().string()},
                      {"TABLECLIENT_HOME", home.Path().string()},
-                     {"TABLECLIENT_TRACE", trace.string()},
                      {"TABLECLIENT_SOUND", "none"},
                      {"TABLECLIENT_SCREEN", "1280x1024"},
                      {"SDL_VIDEODRIVER", "dummy"}}));
     ASSERT_TRUE(server.WaitFor("sent 1 18", 15000)) << "the client logged in";
     pid_t client = ChildNamed(lobby.Pid(), "tableclient");
     ASSERT_GT(client, 0);
-    // Settled at the table: the lobby hears of the log-in and of the welcome, and a picture of
-    // the table drawn after the welcome is written.
+    // Settled at the table: the lobby hears of the log-in and then of the welcome (a picture
+    // asked of the client would load what an idle client never needs).
     ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs)) << "the log-in";
     ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs)) << "the welcome";
-    ASSERT_TRUE(test::RequestScreenshot(home.Path(), trace, home.Path() / "settled.png"));
 
     constexpr double kSeconds = 4;
     double cpu0 = CpuSeconds(client);
