@@ -87,7 +87,7 @@ TEST_F(Lifecycle, ThroughAProxyWithPasswordTheClientLogsInAndWinsBackTheServer) 
 
     // Once the lobby window is gone, the next loss of the connection ends the client.
     lobby.WriteLine("close");
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(lobby.WaitFor("window closed", 5000));
     server->Kill();
     EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
 }
@@ -127,7 +127,7 @@ TEST_F(Lifecycle, TheLobbysMessagesDriveTheRealClient) {
     lobby.WriteLine("post 22");
     EXPECT_TRUE(server->WaitFor("sent 3 18", 5000));
     lobby.WriteLine("close");
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(lobby.WaitFor("window closed", 5000));
     server->Kill();
     EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
     for (const std::string& line : lobby.Lines()) {
@@ -206,7 +206,7 @@ TEST_F(Lifecycle, WhileLoggingInACloseRequestIsRefusedAndAVanishedLobbyEndsTheCl
     lobby.WriteLine("post 771");
     EXPECT_TRUE(lobby.WaitFor("message 1126 0 0", 5000));
     lobby.WriteLine("close");
-    ::usleep(300 * 1000);
+    ASSERT_TRUE(lobby.WaitFor("window closed", 5000));
     silent.DropConnection();
     EXPECT_TRUE(lobby.WaitFor("client exited 0", 10000));
 }

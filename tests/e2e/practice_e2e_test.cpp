@@ -3,19 +3,20 @@
 // the countdown is a test of the practice folder, on the simulated clock.)
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/client.h"
 #include "platform/render/geometry.h"
 #include "platform/render/png.h"
 #include "support/practice_table.h"
+#include "support/real_clock.h"
 #include "support/screenshots.h"
 #include "support/table_client.h"
 #include "window/main_form.h"
@@ -45,43 +46,73 @@ TEST_F(PracticeTable, TheRealClientIsSeatedAndTakesTheHandsStream) {
     EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
     EXPECT_TRUE(ServerLines("refused").empty());
 
-    // Video, after the first discard: two pictures of the window a second apart show the own
-    // pattern over the own head and the three bots' patterns moving in their panels.
-    auto shoot = [&](const std::string& name) -> std::optional<plat::Bitmap> {
-        const auto path = home.Path() / name;
-        {
-            std::ofstream request(home.Path() / "screenshot.request.tmp");
-            request << "window frmMain " << path.string() << "\n";
-        }
-        std::filesystem::rename(home.Path() / "screenshot.request.tmp",
-                                home.Path() / "screenshot.request");
-        if (!TraceShows(TracePath(), "screenshot " + path.string(), 5000)) return std::nullopt;
-        return plat::render::ReadPng(path);
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    auto before = shoot("video-a.png");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    auto after = shoot("video-b.png");
-    ASSERT_TRUE(before && after);
+    // Video, after the first discard: pictures of the window show the own pattern over the own
+    // head and the three bots' patterns in their panels, and a later picture shows each moving
+    // (however late the frames come on a busy machine).
     // Where the panels are, from a client of the same screen laid out in this process.
     test::TableClient model;
     ASSERT_TRUE(model.connected);
     MainForm& m = model.m();
-    for (int k = 0; k <= 3; ++k) {
-        SCOPED_TRACE(k);
-        const plat::render::Rect r =
+    std::array<plat::render::Rect, 4> panels;
+    for (int k = 0; k <= 3; ++k)
+        panels[k] =
             plat::render::Locate(k == 0 ? static_cast<const plat::Control&>(m.Tou[0]) : m.vshow1[k])
                 .bounds;
-        int changed = 0;
-        std::set<uint32_t> colours;
-        for (int y = r.y0; y < r.y1 && y < after->height; ++y)
-            for (int x = r.x0; x < r.x1 && x < after->width; ++x) {
-                changed += before->At(x, y) != after->At(x, y);
-                colours.insert(after->At(x, y));
+    auto colours = [](const plat::Bitmap& b, const plat::render::Rect& r) {
+        std::set<uint32_t> seen;
+        for (int y = r.y0; y < r.y1 && y < b.height; ++y)
+            for (int x = r.x0; x < r.x1 && x < b.width; ++x)
+                seen.insert(b.At(x, y));
+        return seen.size();
+    };
+    std::optional<plat::Bitmap> first;
+    std::array<size_t, 4> shown{};
+    const bool patterned = test::WaitUntil(
+        [&] {
+            first = Screenshot();
+            if (!first) return false;
+            for (int k = 0; k <= 3; ++k)
+                shown[k] = colours(*first, panels[k]);
+            return std::all_of(shown.begin(), shown.end(), [](size_t n) { return n > 8; });
+        },
+        test::kRealWaitMs, {}, 250);
+    for (int k = 0; k <= 3; ++k)
+        EXPECT_GT(shown[k], 8u) << "a pattern is shown in panel " << k;
+    ASSERT_TRUE(patterned && first);
+    std::array<int, 4> changed{};
+    test::WaitUntil(
+        [&] {
+            const std::optional<plat::Bitmap> later = Screenshot();
+            if (!later) return false;
+            for (int k = 0; k <= 3; ++k) {
+                const plat::render::Rect& r = panels[k];
+                changed[k] = 0;
+                for (int y = r.y0; y < r.y1 && y < later->height; ++y)
+                    for (int x = r.x0; x < r.x1 && x < later->width; ++x)
+                        changed[k] += first->At(x, y) != later->At(x, y);
             }
-        EXPECT_GT(changed, r.Width() * r.Height() / 50) << "the picture moves";
-        EXPECT_GT(colours.size(), 8u) << "a pattern is shown";
-    }
+            for (int k = 0; k <= 3; ++k)
+                if (changed[k] <= panels[k].Width() * panels[k].Height() / 50) return false;
+            return true;
+        },
+        test::kRealWaitMs, {}, 250);
+    for (int k = 0; k <= 3; ++k)
+        EXPECT_GT(changed[k], panels[k].Width() * panels[k].Height() / 50)
+            << "the picture moves in panel " << k;
+}
+
+// Several hands at two-second turns, every answer of the player made by the real client's
+// countdowns: its turns and claim offers, the ready round and the question after each hand. The
+// server takes each answer in its time and never answers for the player.
+TEST_F(PracticeTable, TheRealClientsCountdownPlaysSeveralHandsAndIsNeverAnsweredFor) {
+    Start(29);  // two short hands
+    ASSERT_TRUE(server.WaitFor("table 1: hand 3 starts", 600000));
+    EXPECT_TRUE(ServerLines("refused").empty()) << ServerLines("refused").front();
+    EXPECT_TRUE(ServerLines("table 1: seat 0 did not answer").empty());
+    EXPECT_TRUE(ServerLines("table 1: the player did not answer").empty());
+    EXPECT_GE(ServerLines("received 1 16 ").size(), 3u) << "the ready answers";
+    EXPECT_GE(ServerLines("received 1 2 ").size(), 4u) << "the discards";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
 }
 
 }  // namespace
@@ -111,9 +142,7 @@ TEST_F(PracticeTable, TheRealClientWithThePracticePluginOpensItsChest) {
             if (next < order.size() && line.substr(0, line.find(' ')) == order[next]) ++next;
         return next;
     };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (callsInOrder() < order.size() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test::WaitUntil([&] { return callsInOrder() == order.size(); });
     EXPECT_EQ(callsInOrder(), order.size()) << "the plug-in's calls in order, to the settlement";
     EXPECT_FALSE(TraceShows(TracePath(), "stand-in ", 0));
     EXPECT_TRUE(ServerLines("refused").empty());
@@ -121,20 +150,19 @@ TEST_F(PracticeTable, TheRealClientWithThePracticePluginOpensItsChest) {
 }
 
 // The server drops the connection in the middle of the first hand: the real client wins it
-// back, the table is restored at the next turn (a picture of it is kept), and the hand plays on:
-// the client's next discard, made by its countdown, is taken on the new connection. (The restored
-// hand played to its end and the next hand's start are a test of the practice folder, on the
-// simulated clock.)
+// back, the table is restored at the next turn, and the hand plays on: the client's next discard,
+// made by its countdown, is taken on the new connection (a picture of the restored table, played
+// on by that discard, is kept). (The restored hand played to its end and the next hand's start
+// are a test of the practice folder, on the simulated clock.)
 TEST_F(PracticeTable, TheRealClientWinsBackItsConnectionAndTheRestoredHandPlaysOn) {
     Start(test::PracticeOptions{.seed = 12, .serverArgs = {"--drop-at-discard", "6"}});
     ASSERT_TRUE(server.WaitFor("table 1: the test hook drops the player's connection", 40000));
     ASSERT_TRUE(server.WaitFor("table 1: the player is back", 40000)) << "the reconnect";
     ASSERT_TRUE(server.WaitFor("table 1: the player's table is restored", 20000));
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the series is taken, one a tick
+    ASSERT_TRUE(server.WaitFor("received 2 2 ", 60000)) << "a discard after the restore";
     const std::filesystem::path png = test::ScreenshotFile("practice_restored_table.png");
     EXPECT_TRUE(ScreenshotTo(png)) << "a picture of the restored table";
     EXPECT_GT(std::filesystem::file_size(png), 0u);
-    ASSERT_TRUE(server.WaitFor("received 2 2 ", 60000)) << "a discard after the restore";
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
     EXPECT_TRUE(ServerLines("refused").empty());
 }
@@ -150,17 +178,16 @@ TEST_F(PracticeTable, TheRealClientWatchesAFourBotHandToTheBoard) {
     Start(test::PracticeOptions{.seed = 1, .watch = true});
     ASSERT_TRUE(server.WaitFor("table 1: a spectator is seated", 20000));
     ASSERT_TRUE(server.WaitFor("sent 1 2", 10000)) << "a discard after the seating";
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The client has shown a discard once its voice has played.
+    EXPECT_TRUE(TraceShows(TracePath(), "/common/dailan/", test::kRealWaitMs));
     const std::filesystem::path table = test::ScreenshotFile("practice_watched_table.png");
     EXPECT_TRUE(ScreenshotTo(table)) << "the watched table in the middle of the hand";
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 ends", 120000));
     // The client holds each discard a second and each claim two: the board comes a while after
     // the server's end of the hand.
     const std::filesystem::path board = test::ScreenshotFile("practice_watched_board.png");
-    bool shot = false;
-    for (int i = 0; i < 90 && !shot; ++i)
-        shot = ScreenshotTo(board, "window Score");
-    EXPECT_TRUE(shot) << "the result board";
+    EXPECT_TRUE(test::WaitUntil([&] { return ScreenshotTo(board, "window Score"); }, 180000))
+        << "the result board";
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
     EXPECT_TRUE(ServerLines("refused").empty());
 }

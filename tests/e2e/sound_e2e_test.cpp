@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/microsocks.h"
 #include "support/process.h"
+#include "support/real_clock.h"
 #include "support/world.h"
 
 namespace {
@@ -118,13 +117,11 @@ TEST_F(SoundRun, TheBackgroundLoopReachesTheRealDevice) {
     EXPECT_TRUE(SoundLines().empty()) << "the device opened";
     // Two seconds of 16-bit stereo at 44.1 kHz.
     constexpr uintmax_t kBytes = 2 * 44100 * 4;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::error_code ec;
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(std::filesystem::exists(device, ec) &&
-             std::filesystem::file_size(device, ec) >= kBytes)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    test::WaitUntil([&] {
+        return std::filesystem::exists(device, ec) &&
+               std::filesystem::file_size(device, ec) >= kBytes;
+    });
     std::ifstream in(device, std::ios::binary);
     std::vector<int16_t> samples(kBytes / 2);
     ASSERT_TRUE(in.read(reinterpret_cast<char*>(samples.data()), kBytes)) << "too little output";

@@ -139,9 +139,10 @@ TEST(RealClockLoop, ALongBlockingSleepKeepsPresentingAndRunsNoHandler) {
         20);
     loop.ScheduleAt(
         loop.Now() + 30, [&] { ++ticks; }, nullptr);
+    // Long enough that five presentations come however late a busy machine wakes the thread.
     const plat::Millis start = loop.Now();
-    loop.SleepBlocking(200);
-    EXPECT_GE(loop.Now() - start, 200);
+    loop.SleepBlocking(1000);
+    EXPECT_GE(loop.Now() - start, 1000);
     EXPECT_GE(pumps, 5) << "the windows are presented all through the sleep";
     EXPECT_EQ(ticks, 0) << "no timer runs inside the sleep";
     EXPECT_EQ(input, 0) << "the input taken meanwhile waits for the end of the sleep";

@@ -175,13 +175,15 @@ TEST(SystemResolver, ANameServerThatNeverAnswersLeavesTheLoopTicking) {
         bool answered = false;
         auto lookup =
             resolver.Resolve("table.example", [&](std::optional<std::string>) { answered = true; });
+        // A loop held by the look-up would not tick at all until the name server's time is up,
+        // some seconds; a free one ticks about every 20 ms, less often on a busy machine.
         loop.WaitYielding(500);
         if (answered) return 1;
-        if (ticks < 15) return 2;
+        if (ticks < 5) return 2;
         // Giving up on the look-up does not wait for the name server either.
         auto start = std::chrono::steady_clock::now();
         lookup.reset();
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200)) return 3;
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1000)) return 3;
         loop.WaitYielding(100);
         return answered ? 4 : 0;
     });

@@ -14,18 +14,17 @@
 #include "platform/core/window_registry.h"
 #include "platform/ui/form.h"
 #include "support/files.h"
+#include "support/real_clock.h"
 #include "support/world.h"
 
 namespace {
 
-// Runs the world's loop for another process until it exits; its wait status.
+// Runs the world's loop for another process until it exits; its wait status (-1 when it has not
+// exited by the real clock's deadline).
 int ServeUntilExit(test::World& w, pid_t child) {
     int status = -1;
-    for (int i = 0; i < 500; ++i) {
-        w.Loop().DoEvents();
-        if (::waitpid(child, &status, WNOHANG) == child) break;
-        ::usleep(10000);
-    }
+    test::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, test::kRealWaitMs,
+                    [&] { w.Loop().DoEvents(); }, 10);
     w.Loop().DoEvents();
     return status;
 }
@@ -223,7 +222,9 @@ TEST(Registry, AConnectionThatHoldsBackItsMessageDoesNotHoldTheLoop) {
     ASSERT_TRUE(WriteText(slow, "P 11"));
     auto started = std::chrono::steady_clock::now();
     w.Loop().DoEvents();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    // Far less than the line's own wait, however busy the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(plat::WindowRegistry::kLineWaitMs) / 2);
     EXPECT_TRUE(got.empty());
     ASSERT_TRUE(WriteText(slow, "27 0 0\n"));
     w.Advance(10);
@@ -340,13 +341,10 @@ TEST(Registry, PostsFromAnotherProcessArriveInTheOrderPosted) {
     }
     // The window turns its loop as fast as it can: it meets connections before their lines.
     int status = -1;
-    for (int i = 0; i < 200000 && ::waitpid(child, &status, WNOHANG) != child; ++i) {
-        w.Loop().DoEvents();
-    }
-    for (int i = 0; i < 100 && got.size() < static_cast<size_t>(kPosts); ++i) {
-        w.Loop().DoEvents();
-        ::usleep(1000);
-    }
+    test::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, test::kRealWaitMs,
+                    [&] { w.Loop().DoEvents(); }, 0);
+    test::WaitUntil([&] { return got.size() >= static_cast<size_t>(kPosts); }, test::kRealWaitMs,
+                    [&] { w.Loop().DoEvents(); }, 1);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ASSERT_EQ(got.size(), static_cast<size_t>(kPosts));

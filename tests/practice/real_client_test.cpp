@@ -81,6 +81,20 @@ TEST(PracticeWithTheClient, AWholeHandWithEveryClaimToTheNextStartPlayedByTheCou
     EXPECT_FALSE(client.Ended());
 }
 
+// A bot's hu on a discard decides the claim offer the player holds on it, which no claim of the
+// player's could beat: the client's countdown runs on through the hu and passes before the
+// settlement stops it, and the server lets that pass go instead of refusing it.
+TEST(PracticeWithTheClient, APassAfterABotsHuHasDecidedTheOfferIsLetGo) {
+    ServerWorld w(Fast(8));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TestClient& client = w.world.Start({test::CommandLine(w.server->Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    EXPECT_TRUE(w.Logged("table 1: the player's claim 1 answers an offer decided without it"));
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+    EXPECT_FALSE(client.Ended());
+}
+
 // The lobby asks the client for a reconnect in the middle of the first hand, in the last second of
 // the player's clock: it logs in again and is back at its table. The interrupted hand is over for
 // it: its countdown makes no move on the new connection, the bots finish the hand, and the table

@@ -133,7 +133,15 @@ TEST(PracticeSeating, TheWelcomeTheReadyRoundAndTheSeatingAreTheSeriesTheClientE
     EXPECT_TRUE(w.LinesOf("refused").empty());
 }
 
-// Without an answer the table starts once the client's countdown would have answered.
+// The longest a busy client may count before its answer is in: a countdown of n seconds is
+// n + 1 steps of its tick (the first within a second of the start), its seconds run long on a
+// busy machine (here by a twentieth), and its answer takes up to a second to leave and arrive.
+plat::Millis BusyClientAnswersWithin(int steps) {
+    return steps * 1050 + 1000;
+}
+
+// Without an answer the table starts once the client's countdown of 15 seconds would have
+// answered.
 TEST(PracticeSeating, APlayerWhoDoesNotAnswerTheReadyRoundIsSeatedAfterTheCountdown) {
     ServerWorld w(Fast());
     Peer peer(w, "alice");
@@ -141,8 +149,8 @@ TEST(PracticeSeating, APlayerWhoDoesNotAnswerTheReadyRoundIsSeatedAfterTheCountd
     ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdPlayerLeft) == 1; }));
     const plat::Millis asked = w.loop.Now();
     ASSERT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdSeatName) == 4; }));
-    EXPECT_GE(w.loop.Now() - asked, 15000);
-    EXPECT_LT(w.loop.Now() - asked, 20000);
+    EXPECT_GE(w.loop.Now() - asked, BusyClientAnswersWithin(15 + 1));
+    EXPECT_LT(w.loop.Now() - asked, 25000);
     EXPECT_TRUE(w.Logged("table 1: the player did not answer in time"));
 }
 
@@ -395,14 +403,49 @@ TEST(PracticeHandStream, OneSeedGivesOneStreamAndAnotherSeedAnother) {
     EXPECT_NE(firstDeal(a), firstDeal(c));
 }
 
+// The server moves for a player who never answers, each time only once the client's countdown
+// would have answered: an own turn and a claim offer count the turn's seconds, an offer with a
+// gang also half the countdown default of the welcome (the gang button that finds no single gang
+// restarts the countdown there), the ready round and the question after a hand 15 seconds.
 TEST(PracticeHandStream, APlayerWhoNeverAnswersIsMovedForAtEachDeadline) {
-    ServerWorld w(Fast());
+    // A seed whose first hand offers the player each kind of turn; its countdown default is 6.
+    practice::ServerOptions o = Fast(42);
+    o.turnSeconds = 6;
+    ServerWorld w(o);
     Peer peer(w);
     peer.LogIn();
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 2 starts")));
-    EXPECT_GT(w.Count("seat 0 did not answer in time"), 0);
-    EXPECT_TRUE(w.Logged("the player did not answer in time"));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("hand 2 starts"), 3600000));
     EXPECT_TRUE(w.LinesOf("refused").empty());
+    const int countdownDefault = peer.packets.at(0)[11] & 15;
+    std::set<std::string> kinds;
+    for (size_t i = 0; i < w.lines.size(); ++i) {
+        const bool turn = w.lines[i].find("table 1: seat 0 did not answer in time") == 0;
+        const bool ready = w.lines[i] == "table 1: the player did not answer in time";
+        if (!turn && !ready) continue;
+        // What went unanswered: the last own turn, or the last ready question, before the line.
+        auto asks = [turn](const Packet& p) {
+            if (turn) return Command(p) == CmdTurn && SeatByte(p) == 1;
+            return Command(p) == CmdPlayerLeft || (Command(p) == CmdContinue && Value(p, 3) == 0);
+        };
+        size_t asked = peer.packets.size();
+        for (size_t k = 0; k < peer.packets.size() && peer.times[k] <= w.lineTimes[i]; ++k)
+            if (asks(peer.packets[k])) asked = k;
+        ASSERT_LT(asked, peer.packets.size()) << w.lines[i];
+        const Packet& p = peer.packets[asked];
+        std::string kind = Command(p) == CmdPlayerLeft ? "the ready round" : "the question";
+        int steps = 15 + 1;
+        if (turn) {
+            const int offered = Value(p, 0);
+            const bool gang = (offered & (16 | 32 | 64)) != 0;
+            kind = gang ? "an offer with a gang" : offered != 0 ? "a claim offer" : "a turn";
+            steps = (p[100] < 2 ? 8 : p[100]) + (gang ? countdownDefault / 2 : 0) + 1;
+        }
+        const plat::Millis waited = w.lineTimes[i] - peer.times[asked];
+        EXPECT_GE(waited, BusyClientAnswersWithin(steps)) << kind;
+        kinds.insert(kind);
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"a turn", "a claim offer", "an offer with a gang",
+                                            "the ready round", "the question"}));
 }
 
 // The bots think a human moment over their turns by default, and move at once under --fast.

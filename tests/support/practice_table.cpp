@@ -1,12 +1,11 @@
 #include "support/practice_table.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 #include <utility>
 
 #include "platform/render/png.h"
+#include "support/real_clock.h"
 
 namespace test {
 
@@ -72,14 +71,14 @@ void PracticeTable::TearDown() {
 }
 
 bool PracticeTable::PluginLogged(const std::string& start, int ms) const {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        std::ifstream in(home.Path() / "practice-plugin.log");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(start, 0) == 0) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+    return WaitUntil(
+        [&] {
+            std::ifstream in(home.Path() / "practice-plugin.log");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind(start, 0) == 0) return true;
+            return false;
+        },
+        ms);
 }
 
 bool PracticeTable::ScreenshotTo(const std::filesystem::path& png, const std::string& kind) {
@@ -103,15 +102,14 @@ std::optional<plat::Bitmap> PracticeTable::Screenshot(const std::string& kind) {
 }
 
 bool TraceShows(const std::filesystem::path& trace, const std::string& fragment, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            if (line.find(fragment) != std::string::npos) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+    return WaitUntil(
+        [&] {
+            std::ifstream in(trace);
+            for (std::string line; std::getline(in, line);)
+                if (line.find(fragment) != std::string::npos) return true;
+            return false;
+        },
+        ms, {}, 50);
 }
 
 }  // namespace test

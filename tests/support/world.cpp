@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -240,14 +239,15 @@ bool World::RunUntil(const std::function<bool()>& condition, plat::Millis maxMs,
 }
 
 bool World::RunUntilReal(const std::function<bool()>& condition, int realMs, plat::Millis step) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
     loop_.DoEvents();
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        ::usleep(500);
-        loop_.Advance(step);
-    }
-    return true;
+    if (condition()) return true;
+    return WaitUntil(
+        condition, realMs,
+        [&] {
+            ::usleep(500);
+            loop_.Advance(step);
+        },
+        0);
 }
 
 std::string CommandLine(int port, const std::string& account, const std::string& ticket,

@@ -20,6 +20,7 @@
 #include "platform/net/tcp.h"
 #include "support/files.h"
 #include "support/packets.h"
+#include "support/real_clock.h"
 #include "video/controls.h"
 
 // An exit status in a test's message: its number.
@@ -158,7 +159,7 @@ class World {
                   plat::Millis step = 5);
     // The same for conditions that depend on another process: each step also lets a moment of
     // real time pass; false when realMs of real time pass first.
-    bool RunUntilReal(const std::function<bool()>& condition, int realMs = 5000,
+    bool RunUntilReal(const std::function<bool()>& condition, int realMs = kRealWaitMs,
                       plat::Millis step = 5);
 
   private:

@@ -1,16 +1,32 @@
 #include "support/x_window_manager.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "support/real_clock.h"
 
 namespace test {
+namespace {
+
+// Whether a client of the display has taken the redirection of the root window's children, as a
+// window manager does when it starts managing windows.
+bool WindowManagerRuns(const char* display) {
+    Display* d = ::XOpenDisplay(display);
+    if (!d) return false;
+    XWindowAttributes root{};
+    const bool runs = ::XGetWindowAttributes(d, DefaultRootWindow(d), &root) != 0 &&
+                      (root.all_event_masks & SubstructureRedirectMask) != 0;
+    ::XCloseDisplay(d);
+    return runs;
+}
+
+}  // namespace
 
 XWindowManager::~XWindowManager() {
     if (pid_ > 0) {
@@ -48,19 +64,15 @@ std::string XWindowManager::Start() {
         ::execl("/usr/bin/twm", "twm", "-f", rc, "-display", display, static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // twm leaves at once when another window manager runs; either way one manages windows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // twm leaves at once when another window manager runs; either way one manages windows once
+    // the redirection of the root window's children is taken.
+    if (!WaitUntil([&] { return WindowManagerRuns(display); }))
+        return "the window manager did not start";
     return "";
 }
 
 bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < end) {
-        turn();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return WaitUntil(done, kRealWaitMs, turn);
 }
 
 std::optional<std::string> XDoTool(const std::string& args) {

@@ -24,7 +24,7 @@ class XWindowManager {
 };
 
 // Runs one turn of the display (its pump and the events it posted) after another until the
-// condition holds (true) or three seconds of real time have passed (false).
+// condition holds (true) or the real clock's generous deadline has passed (false).
 bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& done);
 
 // Runs xdotool with the arguments on the display the tests use; what it printed, or nullopt when

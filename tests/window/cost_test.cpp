@@ -17,6 +17,7 @@
 #include "support/frame_cost.h"
 #include "support/microsocks.h"
 #include "support/process.h"
+#include "support/real_clock.h"
 #include "support/screenshots.h"
 #include "support/staging.h"
 #include "support/table_client.h"
@@ -164,7 +165,10 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
     ASSERT_TRUE(server.WaitFor("sent 1 18", 15000)) << "the client logged in";
     pid_t client = ChildNamed(lobby.Pid(), "tableclient");
     ASSERT_GT(client, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // settled at the table
+    // Settled at the table: the lobby hears of the log-in and then of the welcome (a picture
+    // asked of the client would load what an idle client never needs).
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs)) << "the log-in";
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs)) << "the welcome";
 
     constexpr double kSeconds = 4;
     double cpu0 = CpuSeconds(client);

@@ -4,6 +4,7 @@
 //   send MSG WPARAM LPARAM      a message sent to it (other than restore and minimise)
 //   restore / minimize          the system commands to restore or minimise it
 //   client exited CODE          the client ended (CODE is 128 + signal when it was killed)
+//   window closed               the lobby window has disappeared, on the command "close"
 // Commands on stdin: "post MSG [W] [L]" posts to the client's window, "close" makes the lobby
 // window disappear, "quit" ends the stand-in (and the client, when it still runs).
 #include <signal.h>
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
                 } else if (cmd == "close") {
                     registry.Unregister(window);
                     window = 0;
+                    Say("window closed");
                 } else if (cmd == "quit") {
                     stdinOpen = false;
                     if (childRunning) {

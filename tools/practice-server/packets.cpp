@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "client_countdown.h"
 #include "connection/codec.h"
 #include "platform/core/text.h"
 
@@ -99,10 +100,10 @@ int16_t HuKind(const ClaimAnnounced& e) {
 
 }  // namespace
 
-Packet LoginReply(int16_t result, int countdownSeconds, const std::string& pageUrl) {
+Packet LoginReply(int16_t result, int turnSeconds, const std::string& pageUrl) {
     // Byte 9 (the time-out limit) stays 0; byte 11 holds the countdown in its low four bits.
-    Packet p = Encode(CmdLogin, 0,
-                      {0, static_cast<int16_t>(std::clamp(countdownSeconds, 0, 15)), 0, result});
+    Packet p =
+        Encode(CmdLogin, 0, {0, static_cast<int16_t>(CountdownDefault(turnSeconds)), 0, result});
     // An address that does not fit is left out rather than cut.
     if (pageUrl.size() < static_cast<size_t>(kPageUrlBytes))
         PutByteText(p, kPageUrlAt, pageUrl, kPageUrlBytes);

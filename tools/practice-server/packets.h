@@ -34,10 +34,11 @@ constexpr int16_t kBadCredentials = 3;
 // Command 6 for the other seats: the client only moves its clock there.
 constexpr ActionMask kNoActions = 0;
 
-// Command 18: the welcome with the countdown of a turn and no time-out limit (a limit would make
-// the client press its own boss key after that many expired turns), or a refusal. The address of
-// the page for the client's small browser goes into bytes 16-115 (empty: none).
-Packet LoginReply(int16_t result, int countdownSeconds, const std::string& pageUrl = {});
+// Command 18: the welcome with the countdown default of the turn time (client_countdown.h) and
+// no time-out limit (a limit would make the client press its own boss key after that many expired
+// turns), or a refusal. The address of the page for the client's small browser goes into bytes
+// 16-115 (empty: none).
+Packet LoginReply(int16_t result, int turnSeconds, const std::string& pageUrl = {});
 // Command 29: the reconnect request accepted or refused.
 Packet ReconnectResult(bool accepted);
 // Command 20: a player's information. `seatField` is 15 for the client's own, else the seat bit.

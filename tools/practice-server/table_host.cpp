@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "client_countdown.h"
 #include "connection/codec.h"
 #include "engine/bot.h"
 #include "table_video.h"
@@ -207,7 +208,7 @@ void TableHost::Gather() {
         Send(PlayerInfo(profiles_[seat], 0, props_.has_value()));
     Send(ReadyCountdown(), [this] {
         if (stage_ != Stage::Gathering) return;
-        readyTimer_ = After(Lag() + kClientReadyMs + kGraceMs, [this] {
+        readyTimer_ = After(Lag() + CountdownMs(kClientReadySeconds) + kGraceMs, [this] {
             Note("the player did not answer in time");
             SeatAll();
         });
@@ -281,6 +282,7 @@ void TableHost::Detach() {
     waiting_ = Waiting::None;
     if (stage_ == Stage::Closed) return;
     Note("a bot plays seat " + std::to_string(kPlayerSeat));
+    offerOpen_ = false;
     if (game_.Awaiting(kPlayerSeat)) {
         const uint64_t token = ++tokens_[kPlayerSeat];
         timers_[kPlayerSeat] = After(BotDelay(game_.DiscardDue(kPlayerSeat)),
@@ -303,6 +305,7 @@ void TableHost::StartHand() {
     dealer_ = nextDealer_;
     dealDraws_ = 0;
     discards_ = 0;
+    offerOpen_ = false;
     Note("hand " + std::to_string(hand_) + " starts, dealer seat " + std::to_string(dealer_));
     game_.StartHand(dealer_);
     Announce();
@@ -361,10 +364,14 @@ void TableHost::Offered(const TurnOffered& e) {
     timers_[seat] = 0;
     const bool person =
         seat == kPlayerSeat && player_ != nullptr && !joining_ && waiting_ == Waiting::None;
+    if (seat == kPlayerSeat) offerOpen_ = person && !e.discardDue;
     // Every seat's own turn shows its clock; a claim offer goes only to the seat it is for.
     if (seat == kPlayerSeat || e.discardDue) {
         std::function<void()> written;
-        if (person) written = [this, seat, token] { ArmDeadline(seat, token); };
+        if (person)
+            written = [this, seat, token, offered = e.allowed] {
+                ArmDeadline(seat, token, offered);
+            };
         Send(Turn(seat, seat == kPlayerSeat ? e.allowed : kNoActions, settings_.turnSeconds),
              std::move(written));
     }
@@ -374,9 +381,9 @@ void TableHost::Offered(const TurnOffered& e) {
 }
 
 // The player's clock starts when the client has taken the turn, after what was still waiting.
-void TableHost::ArmDeadline(int seat, uint64_t token) {
+void TableHost::ArmDeadline(int seat, uint64_t token, ActionMask offered) {
     if (token != tokens_[seat]) return;
-    timers_[seat] = After(Lag() + settings_.turnSeconds * 1000 + kGraceMs,
+    timers_[seat] = After(Lag() + OwnTurnMs(settings_.turnSeconds, offered) + kGraceMs,
                           [this, seat, token] { Deadline(seat, token); });
 }
 
@@ -384,6 +391,7 @@ void TableHost::Deadline(int seat, uint64_t token) {
     timers_[seat] = 0;
     if (token != tokens_[seat] || !game_.Awaiting(seat)) return;
     Note("seat " + std::to_string(seat) + " did not answer in time: its default move");
+    if (seat == kPlayerSeat) offerOpen_ = false;
     game_.DefaultMove(seat);
     Announce();
 }
@@ -425,7 +433,7 @@ void TableHost::Ended(const HandEnded& e) {
     Send(ContinueAsk(), [this, hand = hand_] {
         if (stage_ != Stage::Settling || hand != hand_) return;
         const plat::Millis chests = props_ ? kChestStageMs : 0;
-        readyTimer_ = After(Lag() + chests + kClientReadyMs + kGraceMs, [this] {
+        readyTimer_ = After(Lag() + chests + CountdownMs(kClientReadySeconds) + kGraceMs, [this] {
             Note("the player did not answer in time");
             NextHand();
         });
@@ -523,7 +531,13 @@ void TableHost::FromPlayer(const Packet& p) {
                 Refuse(move + ": no such claim");
                 return;
             }
+            if (offerOpen_ && !game_.Awaiting(kPlayerSeat)) {
+                offerOpen_ = false;
+                Note("the player's " + move + " answers an offer decided without it");
+                return;
+            }
             result = game_.Claim(kPlayerSeat, action, static_cast<Tile>(rec.value[1]));
+            if (result.accepted) offerOpen_ = false;
             break;
         }
         case CmdContinue:

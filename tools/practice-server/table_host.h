@@ -42,10 +42,6 @@ struct TableSettings {
 
 // The player's seat: the first of the turn order.
 constexpr int kPlayerSeat = 0;
-// The client's ready countdown after a hand (it then answers by itself).
-constexpr plat::Millis kClientReadyMs = 15000;
-// What the server allows beyond a client's countdown: its pauses and the way back.
-constexpr plat::Millis kGraceMs = 2000;
 // How long a table waits for a player whose connection is gone (the client gives up its
 // reconnect attempts after about 52 seconds).
 constexpr plat::Millis kAwayMs = 60000;
@@ -129,7 +125,8 @@ class TableHost {
     void StartHand();
     void Announce();
     void Offered(const TurnOffered& e);
-    void ArmDeadline(int seat, uint64_t token);
+    // The player's clock for an offer of `offered`, from the moment the client has the turn.
+    void ArmDeadline(int seat, uint64_t token, ActionMask offered);
     void Deadline(int seat, uint64_t token);
     void BotMove(int seat, uint64_t token);
     void Ended(const HandEnded& e);
@@ -172,6 +169,11 @@ class TableHost {
     int dealer_ = 0;
     int nextDealer_ = 0;
     int dealDraws_ = 0;  // draws of the deal announced so far
+    // A claim offer sent to the player that it has not answered. The table may decide it without
+    // the answer (a hu that no claim of the player's could beat); the client's countdown still
+    // answers it until the next turn or the hand's end reaches the client, and that answer is
+    // let go rather than refused.
+    bool offerOpen_ = false;
     // A seat's obligation: each offer gets a new token, and a timer acts only on its own.
     std::array<uint64_t, kSeats> tokens_{};
     std::array<plat::EventLoop::TimerId, kSeats> timers_{};

@@ -27,7 +27,7 @@ class XvfbTest : public SdlTest {
     }
     void TearDown() override { presenter_.reset(); }
 
-    // Turns the pump until the condition holds or three seconds have passed.
+    // Turns the pump until the condition holds or the generous deadline has passed.
     bool TurnUntil(const std::function<bool()>& done) {
         return test::TurnUntil([&] { Turn(); }, done);
     }

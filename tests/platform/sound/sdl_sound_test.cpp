@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "platform/sound/choice.h"
 #include "platform/sound/wave.h"
+#include "support/real_clock.h"
 
 namespace {
 
@@ -45,15 +44,11 @@ class SdlSoundTest : public ::testing::Test {
     // Waits (in real time) until the device has written at least `seconds` of sound.
     void WaitForOutput(double seconds) {
         auto bytes = static_cast<uintmax_t>(seconds * plat::SdlSound::kRate * 4);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         std::error_code ec;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (std::filesystem::exists(output_, ec) &&
-                std::filesystem::file_size(output_, ec) >= bytes)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        FAIL() << "the disk driver wrote too little";
+        EXPECT_TRUE(test::WaitUntil([&] {
+            return std::filesystem::exists(output_, ec) &&
+                   std::filesystem::file_size(output_, ec) >= bytes;
+        })) << "the disk driver wrote too little";
     }
 
     std::filesystem::path dir_;
@@ -82,7 +77,8 @@ TEST_F(SdlSoundTest, PlaysAGeneratedVoiceClipThroughTheDevice) {
         ASSERT_TRUE(sound.CreateBuffer(plat::VoiceBuffer(2), clip));
         ASSERT_TRUE(sound.Play(plat::VoiceBuffer(2), false));
         ASSERT_TRUE(sound.SetVolume(plat::VoiceBuffer(2), -800));
-        WaitForOutput(0.6);
+        // The device writes on from where it stood when the clip began, however late that was.
+        test::WaitUntil([&] { return Loudest(Written()) > 1000; });
     }
     EXPECT_EQ(Loudest(before), 0) << "silent before anything plays";
     EXPECT_GT(Loudest(Written()), 1000) << "the clip reached the device";

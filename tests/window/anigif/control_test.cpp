@@ -2,14 +2,15 @@
 // bag, fitting the picture to the control, the loading entry points (array, file, picture,
 // download) and the mouse events.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "ani_gif_host.h"
 #include "image_support.h"
 #include "platform/render/mouse_router.h"
 #include "platform/render/text_painter.h"
+#include "support/real_clock.h"
 #include "test_http_server.h"
 #include "window/anigif/fitting.h"
 #include "window/anigif/gif_encoder.h"
@@ -362,13 +363,9 @@ TEST(Control, MouseEventsInTheContainersUnits) {
 }
 
 // Runs the loop until `done` holds, for events of real sockets.
-template <class Pred>
-bool PumpUntil(AniGifHost& h, Pred done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        h.loop.DoEvents();
-        ::usleep(1000);
-    }
-    return done();
+bool PumpUntil(AniGifHost& h, const std::function<bool()>& done) {
+    return test::WaitUntil(
+        done, test::kRealWaitMs, [&] { h.loop.DoEvents(); }, 1);
 }
 
 TEST(Control, Downloads) {

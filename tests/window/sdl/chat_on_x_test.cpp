@@ -1,10 +1,9 @@
 // Chat with the real programs on a real X display: the practice server's bots answer every line;
 // xdotool clicks the chat box and types as a person does. Run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
-#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "practice_on_x.h"
 
@@ -40,23 +39,22 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     ASSERT_TRUE(XDoTool("type --delay 40 hello"));
     ASSERT_TRUE(XDoTool("key Return"));
     ASSERT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: hello", 5000));
-    ASSERT_TRUE(server.WaitFor("table 1: seat 1 says ", 2000)) << "the first bot answers";
+    ASSERT_TRUE(server.WaitFor("table 1: seat 1 says ", 10000)) << "the first bot answers";
 
     // The client may still be laying out the deal; once it reads the answer, the bubble holds
     // its opacity from a quarter of a second to nearly three seconds after the phrase arrived.
     const int x = window->x + kBubbleX + kPanelX, y = window->y + kBubbleY + kPanelY;
-    bool shown = false;
+    std::optional<plat::Bitmap> screen;
     uint32_t seen = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(12);
-    while (!shown && std::chrono::steady_clock::now() < until) {
-        const std::optional<plat::Bitmap> screen = Screenshot("screen");
-        ASSERT_TRUE(screen) << "the client writes its screenshots";
-        ASSERT_LT(x, screen->width);
-        ASSERT_LT(y + 10, screen->height);
-        seen = screen->At(x, y);
-        shown = Bright(seen) && Bright(screen->At(x, y + 10));
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+    const bool shown = test::WaitUntil(
+        [&] {
+            screen = Screenshot("screen");
+            if (!screen || x >= screen->width || y + 10 >= screen->height) return false;
+            seen = screen->At(x, y);
+            return Bright(seen) && Bright(screen->At(x, y + 10));
+        },
+        test::kRealWaitMs, {}, 250);
+    ASSERT_TRUE(screen) << "the client writes its screenshots";
     EXPECT_TRUE(shown) << std::hex << seen << ": the bubble beside the right-hand seat";
 
     // The keyboard stayed with the chat box: a second line typed meanwhile goes out too.

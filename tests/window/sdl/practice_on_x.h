@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/practice_table.h"
+#include "support/real_clock.h"
 #include "support/x_window_manager.h"
 
 namespace test {
@@ -34,12 +35,14 @@ class PracticeOnXTest : public PracticeTable {
         if (!server.WaitFor("sent 1 21", 15000)) return std::nullopt;
         const std::optional<ScreenPoint> window = WindowPlace(kCaption);
         if (!window) return std::nullopt;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (!MovePointer({window->x + kStartX, window->y + kStartY}) || !XDoTool("click 1"))
-                return std::nullopt;
-            if (server.WaitFor("received 1 16 ", 2000)) return window;
-        }
-        return std::nullopt;
+        const bool ready = WaitUntil(
+            [&] {
+                return MovePointer({window->x + kStartX, window->y + kStartY}) &&
+                       XDoTool("click 1") && server.WaitFor("received 1 16 ", 2000);
+            },
+            kRealWaitMs, {}, 0);
+        if (!ready) return std::nullopt;
+        return window;
     }
 
     static constexpr const char* kCaption = "Table";

@@ -88,23 +88,24 @@ TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
 
     // The tile lifts under the pointer; the deal may still settle, so the pair of pictures is
     // taken again until it shows the lift.
-    bool lifted = false;
-    for (int attempt = 0; attempt < 5 && !lifted; ++attempt) {
-        ASSERT_TRUE(MovePointer(away));
-        auto before = Screenshot();
-        ASSERT_TRUE(MovePointer(tile));
-        auto after = Screenshot();
-        ASSERT_TRUE(before && after) << "the client writes its screenshots";
-        lifted = Lifted(*before, *after);
-    }
+    bool shots = true;
+    const bool lifted = test::WaitUntil(
+        [&] {
+            if (!MovePointer(away)) return false;
+            auto before = Screenshot();
+            if (!MovePointer(tile)) return false;
+            auto after = Screenshot();
+            shots = before && after;
+            return shots && Lifted(*before, *after);
+        },
+        test::kRealWaitMs, {}, 0);
+    EXPECT_TRUE(shots) << "the client writes its screenshots";
     EXPECT_TRUE(lifted) << "the tile stands " << kLift << " pixels higher";
 
     // A click discards it once the client has taken the turn; a click before that does nothing.
-    bool discarded = false;
-    for (int attempt = 0; attempt < 5 && !discarded; ++attempt) {
-        ASSERT_TRUE(XDoTool("click 1"));
-        discarded = server.WaitFor("received 1 2 ", 2000);
-    }
+    const bool discarded =
+        test::WaitUntil([&] { return XDoTool("click 1") && server.WaitFor("received 1 2 ", 2000); },
+                        test::kRealWaitMs, {}, 0);
     ASSERT_TRUE(discarded) << "the discard reached the server";
     std::vector<std::string> received = ServerLines("received 1 ");
     ASSERT_GE(received.size(), 2u);
