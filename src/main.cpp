@@ -10,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/loop.h"
 #include "platform/core/window_registry.h"
+#include "platform/core/write_signals.h"
 #include "platform/render/headless_presenter.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/video_session.h"
@@ -34,6 +35,8 @@ std::string CommandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit or a trace pipe whose reader went fails the write, not the program.
+    plat::LetRefusedWritesFail();
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
     plat::AppConfig config = plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv));

@@ -1,4 +1,4 @@
 # The real programs at a practice table take half a minute of real time each (the client's ready
 # countdown alone is 15 seconds): the optimised build runs them, and the sanitizer build follows
 # the same paths on the simulated clock (tests/practice).
-set(TC_TEST_RELEASE_ONLY "PracticeTable.*")
+set(TC_TEST_RELEASE_ONLY "PracticeTable.*:*/PracticeTable*")

@@ -2,11 +2,14 @@
 // against the practice server with bots at once and a short turn time. (A whole hand played by
 // the countdown is a test of the practice folder, on the simulated clock.)
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +18,10 @@
 #include "client/client.h"
 #include "platform/render/geometry.h"
 #include "platform/render/png.h"
+#include "support/files.h"
+#include "support/library_bytes.h"
 #include "support/practice_table.h"
+#include "support/process.h"
 #include "support/real_clock.h"
 #include "support/screenshots.h"
 #include "support/table_client.h"
@@ -191,5 +197,101 @@ TEST_F(PracticeTable, TheRealClientWatchesAFourBotHandToTheBoard) {
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
     EXPECT_TRUE(ServerLines("refused").empty());
 }
+
+}  // namespace
+
+namespace {
+
+// Puts a file-size limit on a running process, as `prlimit --fsize` does.
+bool LimitFileSizes(pid_t pid, rlim_t bytes) {
+    rlimit limit{bytes, RLIM_INFINITY};
+    return ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
+
+// A file-size limit put on the running client makes its writes past it fail as on a full disk,
+// not end it: a picture asked for is not written and leaves nothing beside its name, and the
+// hand's record waits with the reason in the trace, to go in at the next hand's end once the
+// limit is gone. The test leaves the client's handling of signals as the client sets it.
+TEST_F(PracticeTable, AFileSizeLimitFailsTheWritesPastItAndTheHandsRecordWaits) {
+    Start({.seed = 29, .traceThroughPipe = true});
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 40000));
+    const pid_t client = test::ChildNamed(lobby.Pid(), "tableclient");
+    ASSERT_GT(client, 0);
+    ASSERT_TRUE(LimitFileSizes(client, 512));
+
+    const std::filesystem::path png = home.Path() / "limited.png";
+    EXPECT_FALSE(ScreenshotTo(png));
+    EXPECT_TRUE(TraceShows(TracePath(), "screenshot failed " + png.string(), 0));
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_FALSE(std::filesystem::exists(png.string() + ".tmp"));
+    ASSERT_FALSE(lobby.WaitFor("client exited", 0)) << "the client lives on";
+
+    const std::filesystem::path history = home.Path() / "info.wq";
+    ASSERT_TRUE(TraceShows(
+        TracePath(),
+        "ini file not written, " + std::string(std::strerror(EFBIG)) + ": " + history.string(),
+        120000))
+        << "the first hand's record";
+    EXPECT_FALSE(std::filesystem::exists(history));
+    EXPECT_FALSE(std::filesystem::exists(history.string() + ".tmp"));
+    ASSERT_TRUE(LimitFileSizes(client, RLIM_INFINITY));
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            const std::string held = test::ReadAll(history);
+            return held.find("[juNum:1]") != std::string::npos &&
+                   held.find("[juNum:2]") != std::string::npos;
+        },
+        150000))
+        << "both hands' records at the second hand's end";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A props table whose plug-in file is damaged so that loading it would end the process.
+struct DamagedPlugin {
+    const char* name;
+    std::function<void(test::LibraryBytes&)> damage;
+    friend void PrintTo(const DamagedPlugin& d, std::ostream* os) { *os << d.name; }
+};
+
+class PracticeTableWithADamagedPlugin : public test::PracticeTable,
+                                        public ::testing::WithParamInterface<DamagedPlugin> {};
+
+// The practice plug-in's file damaged as an interrupted copy or a bad update leaves it is no
+// plug-in: the trace says why, and the table deals its hand without props. (Before, the real
+// client died in the load a second after its start, with no end in the trace.)
+TEST_P(PracticeTableWithADamagedPlugin, IsNoPluginAndTheHandIsDealt) {
+    test::TempDir made;
+    const std::filesystem::path library = made.Path() / "Trovel.so";
+    test::LibraryBytes bytes =
+        test::ReadBytes(std::filesystem::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so");
+    ASSERT_GT(bytes.size(), 100000u);
+    GetParam().damage(bytes);
+    test::WriteAll(library, std::string(bytes.begin(), bytes.end()));
+    Start({.seed = 1, .props = true, .plugin = library});
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": loading the library ends the process that loads it",
+                           test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 40000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, PracticeTableWithADamagedPlugin,
+    ::testing::Values(
+        DamagedPlugin{"CutAtHalfAndPadded",
+                      [](test::LibraryBytes& b) { b = test::CutAndPadded(b, b.size() / 2); }},
+        DamagedPlugin{"CutAt100000AndPadded",
+                      [](test::LibraryBytes& b) { b = test::CutAndPadded(b, 100000); }},
+        DamagedPlugin{"DynamicSegmentZeroed",
+                      [](test::LibraryBytes& b) { test::ZeroSegments(b, PT_DYNAMIC); }},
+        DamagedPlugin{"RelocationsZeroed",
+                      [](test::LibraryBytes& b) { test::ZeroSections(b, SHT_RELA); }}),
+    [](const ::testing::TestParamInfo<DamagedPlugin>& info) { return info.param.name; });
 
 }  // namespace

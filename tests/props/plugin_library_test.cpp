@@ -2,9 +2,7 @@
 // calls carried across the C table and back, a plug-in given up after a failed call, and the
 // C++ helper that turns a plug-in class into the table; texts cut to their places as they are
 // copied; a library cut short or naming bytes past its end refused before it is mapped.
-#include <elf.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstring>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "props/plugin_abi.h"
 #include "props/plugin_library.h"
 #include "support/files.h"
+#include "support/library_bytes.h"
 #include "support/world.h"
 
 namespace {
@@ -93,48 +92,17 @@ TEST(PluginLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
     }
 }
 
-// The practice plug-in's bytes, changed in place as the ELF structure at `offset` of the file.
-using Library = std::vector<uint8_t>;
-template <class T>
-void Change(Library& bytes, size_t offset, const std::function<void(T&)>& change) {
-    ASSERT_LE(offset + sizeof(T), bytes.size());
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    change(value);
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-void ChangeHeader(Library& bytes, const std::function<void(ElfW(Ehdr) &)>& change) {
-    Change<ElfW(Ehdr)>(bytes, 0, change);
-}
-// Changes the last segment of a type.
-void ChangeSegment(Library& bytes, uint32_t type, const std::function<void(ElfW(Phdr) &)>& change) {
-    ElfW(Ehdr) h;
-    std::memcpy(&h, bytes.data(), sizeof h);
-    size_t found = 0;
-    for (size_t i = 0; i < h.e_phnum; ++i) {
-        ElfW(Phdr) s;
-        std::memcpy(&s, bytes.data() + h.e_phoff + i * sizeof s, sizeof s);
-        if (s.p_type == type) found = h.e_phoff + i * sizeof s;
-    }
-    ASSERT_NE(found, 0u) << "no segment of type " << type;
-    Change<ElfW(Phdr)>(bytes, found, change);
-}
-// Changes the value of the dynamic section's entry of a tag.
-void ChangeDynamic(Library& bytes, int64_t tag, uint64_t value) {
-    ChangeSegment(bytes, PT_DYNAMIC, [&](ElfW(Phdr) & dynamic) {
-        for (size_t at = dynamic.p_offset; at < dynamic.p_offset + dynamic.p_filesz;
-             at += sizeof(ElfW(Dyn))) {
-            Change<ElfW(Dyn)>(bytes, at, [&](ElfW(Dyn) & d) {
-                if (d.d_tag == tag) d.d_un.d_val = value;
-            });
-        }
-    });
-}
+using Library = test::LibraryBytes;
+using test::ChangeDynamic;
+using test::ChangeHeader;
+using test::ChangeSegment;
 
 // The practice plug-in cut short, as an interrupted copy or a full disk leaves it, or with a
 // header naming bytes past the file's end, is refused before the loader maps it: mapped, its
-// missing bytes would end the client when touched. The same copy whole loads.
-TEST(PluginLibrary, ALibraryCutShortOrNamingBytesPastItsEndIsRefused) {
+// missing bytes would end the client when touched. Cut and padded with zeros back to its size,
+// or with zeros where the loader's tables should be, it is refused once a trial load in another
+// process has ended that process (before, the load ended this one). The same copy whole loads.
+TEST(PluginLibrary, ALibraryCutShortDamagedOrNamingBytesPastItsEndIsRefused) {
     const Library whole = test::ReadBytes(fs::path(TC_BINARY_DIR) / "plugin/tools/Trovel.so");
     ASSERT_GT(whole.size(), 20000u);
     const size_t size = whole.size();
@@ -149,6 +117,7 @@ TEST(PluginLibrary, ALibraryCutShortOrNamingBytesPastItsEndIsRefused) {
         Library bytes;
         const char* reason;  // nullptr: it loads
     };
+    const char* kEnds = "loading the library ends the process that loads it";
     const Case cases[] = {
         {"whole", whole, nullptr},
         {"cut in its ELF header", cut(40), "the file ends at byte 40, before the end of its ELF"},
@@ -192,6 +161,17 @@ TEST(PluginLibrary, ALibraryCutShortOrNamingBytesPastItsEndIsRefused) {
         {"a program",
          changed([&](Library& b) { ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_type = ET_EXEC; }); }),
          "not a shared object"},
+        {"cut at half its size and padded with zeros", test::CutAndPadded(whole, size / 2), kEnds},
+        {"cut at 100,000 bytes and padded with zeros", test::CutAndPadded(whole, 100000), kEnds},
+        {"its dynamic segment zeroed",
+         changed([&](Library& b) { test::ZeroSegments(b, PT_DYNAMIC); }), kEnds},
+        {"its relocations zeroed", changed([&](Library& b) { test::ZeroSections(b, SHT_RELA); }),
+         kEnds},
+        {"its symbol, hash and string tables zeroed", changed([&](Library& b) {
+             for (uint32_t type : {SHT_DYNSYM, SHT_GNU_HASH, SHT_STRTAB})
+                 test::ZeroSections(b, type, true);
+         }),
+         kEnds},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "support/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,34 @@ bool PipeUnblocker::HeldUp() {
     stop_.notify_all();
     if (thread_.joinable()) thread_.join();
     return heldUp_;
+}
+
+PipeIntoFile::PipeIntoFile(std::filesystem::path pipe, std::filesystem::path file) {
+    if (::mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    // Open both ways: the open does not wait for a writer, and the pipe never reads as ended
+    // between two writers.
+    fd_ = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw std::runtime_error("cannot open the named pipe");
+    thread_ = std::thread([this, file = std::move(file)] {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        char buf[65536];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, 20);
+            ssize_t n = 0;
+            while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
+                out.write(buf, n);
+                out.flush();
+            }
+            if (stop_) return;
+        }
+    });
+}
+
+PipeIntoFile::~PipeIntoFile() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
 }
 
 }  // namespace test

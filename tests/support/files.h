@@ -2,6 +2,7 @@
 // Files of a test: a temporary folder, and whole files written and read back at once.
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -83,6 +84,23 @@ class PipeUnblocker {
     std::condition_variable stop_;
     bool stopped_ = false;
     bool heldUp_ = false;
+    std::thread thread_;
+};
+
+// A named pipe at `pipe` whose every byte goes on into `file`, appended, while it lives: a file
+// that a program writes through it (a trace) grows in the test's name, so that no file-size limit
+// put on that program cuts it. The pipe always has a reader, so a writer opening it without
+// waiting finds one.
+class PipeIntoFile {
+  public:
+    PipeIntoFile(std::filesystem::path pipe, std::filesystem::path file);
+    ~PipeIntoFile();
+    PipeIntoFile(const PipeIntoFile&) = delete;
+    PipeIntoFile& operator=(const PipeIntoFile&) = delete;
+
+  private:
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 

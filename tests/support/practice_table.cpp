@@ -26,7 +26,9 @@ void PracticeTable::Start(const PracticeOptions& options) {
         const std::filesystem::path tools = home.Path() / "plugin" / "tools";
         std::filesystem::create_directories(tools);
         std::filesystem::create_symlink(
-            std::filesystem::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so",
+            options.plugin.empty()
+                ? std::filesystem::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so"
+                : options.plugin,
             tools / "Trovel.so");
     }
     args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
@@ -44,11 +46,16 @@ void PracticeTable::Start(const PracticeOptions& options) {
             : "alice$TK$127.0.0.1$" + std::to_string(port) +
                   "$练习桌$0$$0$$$1$Lobby Practice$Table$" + (options.props ? "1" : "0") + "$0$";
     const std::string caption = options.watch ? "沃丘山庄" : "Lobby Practice";
+    std::filesystem::path trace = TracePath();
+    if (options.traceThroughPipe) {
+        trace = home.Path() / "trace.pipe";
+        tracePipe = std::make_unique<PipeIntoFile>(trace, TracePath());
+    }
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
         {"TABLECLIENT_HOME", home.Path().string()},
         {"TABLECLIENT_SOUND", "record"},
-        {"TABLECLIENT_TRACE", TracePath().string()},
+        {"TABLECLIENT_TRACE", trace.string()},
         {"TABLECLIENT_CAMERA", "pattern"},
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/picture.h"
+#include "support/files.h"
 #include "support/process.h"
 #include "support/world.h"
 
@@ -25,11 +27,17 @@ struct PracticeOptions {
     // A table with props: the server's props with a chest for the player at every hand end, the
     // client's props switch on and the practice plug-in in its program folder.
     bool props = false;
+    // With props, the plug-in's library in the client's program folder is a link to this file
+    // rather than to the practice plug-in the build makes.
+    std::filesystem::path plugin{};
     // Further arguments of the practice server.
     std::vector<std::string> serverArgs{};
     // The client watches seat 2's player (a bot) instead of playing, started by the lobby
     // under its fixed caption.
     bool watch = false;
+    // The client's trace goes through a named pipe into TracePath(), so that a file-size limit
+    // put on the client does not cut the trace itself.
+    bool traceThroughPipe = false;
 };
 
 class PracticeTable : public ::testing::Test {
@@ -55,6 +63,7 @@ class PracticeTable : public ::testing::Test {
     ChildProcess server, lobby;
     int port = 0;
     int videoPort = 0;  // the practice server's video relay
+    std::unique_ptr<PipeIntoFile> tracePipe;
 
   private:
     int shots_ = 0;

@@ -1,5 +1,6 @@
 #include "support/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace test {
 
@@ -22,7 +26,8 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::Start(const std::vector<std::string>& argv,
                          const std::vector<std::pair<std::string, std::string>>& env) {
     // A child that has ended closes its input: a line written to it then fails with EPIPE rather
-    // than ending the test program. The child gets the default back before it runs.
+    // than ending the test program. The child gets the default back before it runs, and that of
+    // a write past the file-size limit too, whatever a test has set for itself.
     ::signal(SIGPIPE, SIG_IGN);
     int inPipe[2], outPipe[2];
     if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) return false;
@@ -30,6 +35,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
     if (pid_ < 0) return false;
     if (pid_ == 0) {
         ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
         ::dup2(inPipe[0], STDIN_FILENO);
         ::dup2(outPipe[1], STDOUT_FILENO);
         for (const auto& [k, v] : env)
@@ -153,6 +159,31 @@ std::string LoginHex(const std::string& account, const std::string& ticket, char
     p.replace(16, account.size(), account);
     p.replace(32, ticket.size(), ticket);
     return HexOf(p);
+}
+
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return -1;
+    pid_t found = -1;
+    while (dirent* e = ::readdir(proc)) {
+        const std::string pid = e->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in("/proc/" + pid + "/stat");
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        const size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && text.substr(open + 1, close - open - 1) == name) {
+            found = static_cast<pid_t>(std::stol(pid));
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
 }
 
 std::string BuiltProgram(const std::string& name) {

@@ -42,6 +42,9 @@ class ChildProcess {
     std::optional<int> exitCode_;
 };
 
+// The child of `parent` running the program `name`; -1 while there is none.
+pid_t ChildNamed(pid_t parent, const std::string& name);
+
 // Where the built programs are.
 std::string BuiltProgram(const std::string& name);
 

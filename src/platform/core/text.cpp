@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <optional>
+#include <memory>
 
 namespace plat {
 namespace {
@@ -168,14 +168,14 @@ namespace {
 
 // The GBK code of the first character, converted with the given converter (made only when the
 // character needs one).
-int GbkCodeOf(std::string_view ch, std::optional<Converter>& conv) {
+int GbkCodeOf(std::string_view ch, std::unique_ptr<Converter>& conv) {
     if (ch.empty()) return 0;
     size_t n = SequenceLength(ch, 0);
     if (n == 1) {
         auto b = static_cast<unsigned char>(ch[0]);
         return b < 0x80 ? b : '?';
     }
-    if (!conv) conv.emplace("GBK", "UTF-8");
+    if (!conv) conv = std::make_unique<Converter>("GBK", "UTF-8");
     std::string out;
     if (!conv->Ok() || !conv->Convert(ch.data(), n, out) || out.empty()) return '?';
     if (out.size() == 1) return static_cast<unsigned char>(out[0]);
@@ -186,7 +186,7 @@ int GbkCodeOf(std::string_view ch, std::optional<Converter>& conv) {
 
 std::vector<uint8_t> Utf8ToGbk(std::string_view s) {
     std::vector<uint8_t> out;
-    std::optional<Converter> conv;
+    std::unique_ptr<Converter> conv;
     for (size_t i = 0; i < s.size();) {
         size_t n = SequenceLength(s, i);
         int code = GbkCodeOf(s.substr(i, n), conv);
@@ -198,7 +198,7 @@ std::vector<uint8_t> Utf8ToGbk(std::string_view s) {
 }
 
 int GbkCode(std::string_view ch) {
-    std::optional<Converter> conv;
+    std::unique_ptr<Converter> conv;
     return GbkCodeOf(ch, conv);
 }
 
