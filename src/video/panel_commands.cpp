@@ -1,6 +1,8 @@
 #include "video/panel_commands.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <system_error>
@@ -54,30 +56,40 @@ std::filesystem::path PhotoFolder(const Client& c) {
     return c.app.ProgramFolder() / "photo";
 }
 
-// The folder made when it is missing; false when it cannot be.
-bool MakePhotoFolder(const Client& c) {
+// The photo folder, made when it is missing. Empty when there is a folder to write into, else
+// why there is none: a file, a named pipe or a link that leads nowhere or to itself at its name.
+std::string MakeFolder(const std::filesystem::path& folder) {
     std::error_code ec;
-    std::filesystem::create_directories(PhotoFolder(c), ec);
-    return std::filesystem::is_directory(PhotoFolder(c), ec);
+    std::filesystem::create_directories(folder, ec);
+    if (std::error_code dir; std::filesystem::is_directory(folder, dir)) return {};
+    return ec ? ec.message() : std::strerror(ENOTDIR);
 }
 
 void OpenAlbum(Client& c) {
-    if (!MakePhotoFolder(c)) return;
-    plat::ShellOpen(c.app, PhotoFolder(c).string());
+    const std::filesystem::path folder = PhotoFolder(c);
+    if (const std::string why = MakeFolder(folder); !why.empty()) {
+        c.app.Trace("album not opened, " + why + ": " + folder.string());
+        return;
+    }
+    plat::ShellOpen(c.app, folder.string());
 }
 
 // The seat's last frame, as it came, into the photo file of this second, written whole: whatever
 // stands at its name (an earlier photo, a named pipe, a link) is replaced, never opened. A seat
-// without a frame writes no file, and a file that could not be written is not announced; the
-// trace says why.
+// without a frame writes no file, and a file that could not be written (no photo folder to
+// write into among the reasons) is not announced; the trace says why.
 void TakePhoto(Client& c, int seat) {
     const std::vector<uint8_t>& frame = VideoOf(c).LastVideoFrame[seat];
-    if (frame.empty() || !MakePhotoFolder(c)) return;
+    if (frame.empty()) return;
     const std::filesystem::path file = PhotoPath(c, c.app.Loop().WallNow());
-    const plat::FileWritten written = plat::WriteWholeFile(
-        file, std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()));
-    if (!written) {
-        c.app.Trace("photo not written, " + written.Reason() + ": " + file.string());
+    std::string why = MakeFolder(file.parent_path());
+    if (why.empty()) {
+        const plat::FileWritten written = plat::WriteWholeFile(
+            file, std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()));
+        if (!written) why = written.Reason();
+    }
+    if (!why.empty()) {
+        c.app.Trace("photo not written, " + why + ": " + file.string());
         return;
     }
     AddToMessageLines(c.main, kPhotoSaved);

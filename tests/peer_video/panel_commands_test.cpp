@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
@@ -82,15 +83,45 @@ TEST_F(PanelCommands, APhotoWithoutAFrameWritesNoFileAndSaysNothing) {
     EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
 }
 
-TEST_F(PanelCommands, APhotoThatCannotBeWrittenSaysNothing) {
-    // A file stands where the photo folder would be.
-    std::ofstream(c().app.ProgramFolder() / "photo") << "x";
+// Something else than a folder at the photo folder's name keeps every photo out and the album
+// shut: nothing announces a photo, and the trace says why.
+TEST_F(PanelCommands, APhotoFolderThatIsNoFolderKeepsThePhotosOutAndTheTraceSaysWhy) {
+    struct Case {
+        const char* what;
+        std::optional<test::NotAFile> kind;  // none: a regular file
+        int error;
+    };
+    const Case cases[] = {
+        {"a file", std::nullopt, ENOTDIR},
+        {"a named pipe", test::NotAFile::NamedPipe, ENOTDIR},
+        {"a link to itself", test::NotAFile::SelfLink, ELOOP},
+        {"a link to nothing", test::NotAFile::DanglingLink, EEXIST},
+        {"a link to a file", test::NotAFile::LinkToAFile, ENOTDIR},
+    };
+    const auto folder = c().app.ProgramFolder() / "photo";
     v().LastVideoFrame[1] = {'B', 'M'};
-    m().Sysmsg[0].Clear();
-    m().Sysmsg[1].Clear();
-    m().ImCmd[6].FireClick();
-    EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
-    EXPECT_FALSE(Ended());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::filesystem::remove(folder);
+        if (k.kind) {
+            test::PutInPlaceOfAFile(folder, *k.kind, "x");
+        } else {
+            test::WriteAll(folder, "x");
+        }
+        m().Sysmsg[0].Clear();
+        m().Sysmsg[1].Clear();
+        const auto file = PhotoPath(c(), world.Loop().WallNow());
+        m().ImCmd[6].FireClick();
+        EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
+        const std::string why = std::strerror(k.error);
+        EXPECT_TRUE(tc->TraceHas("photo not written, " + why + ": " + file.string()));
+        m().ImCmd[0].FireClick();
+        EXPECT_TRUE(tc->TraceHas("album not opened, " + why + ": " + folder.string()));
+        for (const std::string& line : c().app.TraceLines())
+            EXPECT_NE(line.rfind("start ", 0), 0u) << line;
+        EXPECT_FALSE(Ended());
+        std::filesystem::remove(folder.string() + ".target");
+    }
 }
 
 // Whatever stands at the photo's name is replaced by the photo and never opened: a named pipe
