@@ -6,13 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "support/files.h"
 #include "support/microsocks.h"
 #include "support/process.h"
 #include "support/raw_listener.h"
+#include "support/real_clock.h"
 #include "support/world.h"
 
 namespace {
@@ -176,6 +179,38 @@ TEST_F(Lifecycle, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsTheClient)
             std::string("end 9: ") + k.reason + (scratch.Path() / k.named).string() + ": ";
         EXPECT_NE(test::ReadAll(trace).find(expected), std::string::npos) << test::ReadAll(trace);
     }
+}
+
+// The X server of a windowed client goes away: the client ends as after an error no handler
+// catches, the lobby's window restored and the end in the trace, where Xlib would have ended it
+// with neither.
+TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ChildProcess display;
+    ASSERT_TRUE(display.Start(
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}));
+    const std::optional<std::string> number = display.ReadLine(10000);
+    ASSERT_TRUE(number) << "the display's number";
+    StartServer();
+    for (auto& [name, value] : env)
+        if (name == "TABLECLIENT_HEADLESS") value = "0";
+    env.push_back({"DISPLAY", ":" + *number});
+    env.push_back({"TABLECLIENT_SOUND", "none"});
+    StartLobby("gina$TK$127.0.0.1$" + std::to_string(port) +
+               "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$");
+    // The log-in went out, and it was welcomed, in a window on the display.
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs));
+    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs));
+    const auto before = static_cast<std::ptrdiff_t>(lobby.Lines().size());
+    display.Kill();
+    EXPECT_TRUE(lobby.WaitFor("client exited 1", test::kRealWaitMs));
+    EXPECT_NE(std::find(lobby.Lines().begin() + before, lobby.Lines().end(), "restore"),
+              lobby.Lines().end())
+        << "the lobby's window restored";
+    const std::string trace = test::ReadAll(home.Path() / "trace.txt");
+    EXPECT_NE(trace.find("end 1: unhandled run-time error: the connection to the display was lost"),
+              std::string::npos)
+        << trace;
 }
 
 // A game server that accepts the connection and never answers.

@@ -117,6 +117,14 @@ void EventLoop::CancelOwner(Owner owner) {
     std::erase_if(posted_, [owner](const Posted& p) { return p.owner == owner; });
 }
 
+void EventLoop::ReportFailure(Owner owner, const char* what) {
+    try {
+        if (failureHook_) failureHook_(owner, what);
+    } catch (const ProgramEnded&) {
+        // The program has ended itself.
+    }
+}
+
 void EventLoop::Invoke(Owner owner, const Callback& fn) {
     ++depth_;
     try {

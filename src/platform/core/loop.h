@@ -99,6 +99,9 @@ class EventLoop {
     void SetFailureHook(std::function<void(Owner, const char* what)> hook) {
         failureHook_ = std::move(hook);
     }
+    // A failure met outside every handler that the program cannot go on from (the display's
+    // connection lost inside a library) reaches the same hook.
+    void ReportFailure(Owner owner, const char* what);
 
     // Number of pending timers (for tests and idle checks).
     size_t PendingTimers() const { return timers_.size(); }

@@ -8,6 +8,7 @@
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
+#include "platform/sdl/x11_display_lost.h"
 #include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_titles.h"
 #include "platform/sdllib/sdl_library.h"
@@ -351,6 +352,7 @@ void SdlPresenter::WatchDisplay(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     displayFd_ = ConnectionNumber(info.info.x11.display);
+    EndOnLostDisplay(window, *app_);
     int fd = displayFd_;
     app_->Loop().WatchFd(
         fd, true, false,

@@ -52,6 +52,7 @@ std::optional<X11Library> LoadX11() {
 #include "platform/sdllib/x11_entries.inc"
 #undef TC_X11_ENTRY
     if (!found) return std::nullopt;
+    Find(so, "XSetIOErrorExitHandler", l.SetIOErrorExitHandler);
     return l;
 }
 #endif

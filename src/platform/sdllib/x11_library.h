@@ -17,6 +17,8 @@ struct X11Library {
 #define TC_X11_ENTRY(name) decltype(&X##name) name;
 #include "platform/sdllib/x11_entries.inc"
 #undef TC_X11_ENTRY
+    // Only in Xlib 1.7 and later; nullptr in an older one.
+    decltype(&XSetIOErrorExitHandler) SetIOErrorExitHandler = nullptr;
 };
 
 // The X display and window of an SDL window; false for another video driver or no window.

@@ -1,0 +1,41 @@
+#include "platform/sdl/x11_display_lost.h"
+
+#include <unistd.h>
+
+#include "platform/sdllib/x11_library.h"
+
+namespace plat::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// Xlib's own handler of a lost connection ends the process; this one leaves the end to the
+// display's exit handler, which Xlib calls once it returns.
+int LeaveTheEndToTheDisplay(Display*) {
+    return 0;
+}
+
+void DisplayLost(Display*, void* data) {
+    App& app = *static_cast<App*>(data);
+    app.Loop().ReportFailure(nullptr, "the connection to the display was lost");
+    ::_exit(app.Ended() ? app.ExitCode() : 1);
+}
+
+}  // namespace
+#endif
+
+void EndOnLostDisplay(SDL_Window* window, App& app) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+    if (!x || !x->SetIOErrorExitHandler) return;
+    x->SetIOErrorHandler(LeaveTheEndToTheDisplay);
+    x->SetIOErrorExitHandler(display, DisplayLost, &app);
+#else
+    (void)window;
+    (void)app;
+#endif
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,17 @@
+#pragma once
+// A lost connection to the X display (the X server ended, or the link to it broke). Xlib would
+// end the process there and then with status 1, with nothing of the program's own end done: no
+// end in the trace, the lobby's window left hidden. The program ends instead as after an error
+// no handler catches, through the loop's failure hook, and only then leaves the process: Xlib
+// cannot go on with the display, and nothing may return into it.
+#include <SDL.h>
+
+#include "platform/core/app.h"
+
+namespace plat::sdl {
+
+// Hands the loss of the display of `window` to `app`'s loop as a failure. Nothing where the
+// display is not X11, or where its Xlib cannot hand the loss over (before version 1.7).
+void EndOnLostDisplay(SDL_Window* window, App& app);
+
+}  // namespace plat::sdl
