@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the optimised build (GCC) and the sanitizer build (clang with
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer), and runs every test: the GIF,
-# picture and result-history benchmarks, the practice table's soak run and the video's full-rate
-# run print their figures and every fuzz target runs for its share of a minute first, so that the
-# output ends with the test runner's summaries.
+# picture and result-history benchmarks, the client's start-up and idle cost, the practice table's
+# soak run and the video's full-rate run print their figures and every fuzz target runs for its
+# share of a minute first, so that the output ends with the test runner's summaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -18,6 +18,9 @@ if [ -x build/release/gif_bench ]; then build/release/gif_bench --benchmark_min_
 if [ -x build/release/picture_bench ]; then build/release/picture_bench --benchmark_min_time=0.2; fi
 # The result history: storing a hand and showing one again, with 10 and with 1,000 hands in the file.
 if [ -x build/release/round_record_bench ]; then build/release/round_record_bench --benchmark_min_time=0.2; fi
+# The real client: start-up times over ten starts, then its share of a core, sleeps a second and
+# resident memory idling at the practice server for 5 seconds.
+build/release/startup_bench
 # The practice table: four bots play 10,000 hands with every move checked; hands per second.
 build/release/practice_soak --hands 10000
 # The video: the relay and four users of the video library at full rate for 30 seconds; frames per

@@ -1,6 +1,8 @@
 // What the table window costs: composing a frame of the full table with every tile showing, the
 // memory of a client holding every picture, and a real client idling at the table. The figures
-// are printed; the limits are checked in the optimised build only, where they mean something.
+// are printed; the limits of time and memory are checked in the optimised build only, where they
+// mean something. The idle client's share of a core is bench/startup_bench's figure: here it is
+// held to what a busy machine cannot change, how often the client sleeps.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -58,6 +60,28 @@ double CpuSeconds(pid_t pid) {
         if (i == 15) stime = std::stoll(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// How many times the threads of a process have gone to sleep (their voluntary context switches);
+// -1 when it cannot be read.
+long long Sleeps(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return -1;
+    long long sleeps = 0;
+    bool read = false;
+    while (dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::istringstream status(test::ReadAll(tasks + "/" + e->d_name + "/status"));
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                sleeps += std::stoll(line.substr(24));
+                read = true;
+            }
+    }
+    ::closedir(dir);
+    return read ? sleeps : -1;
 }
 
 // The child of `parent` running `name`; -1 while there is none.
@@ -142,9 +166,13 @@ double MbForEveryPicture() {
     return ResidentMb("self") - before;
 }
 
-// The real program on SDL's dummy display, logged in at the practice server and left alone.
-// Its resident memory with every picture loaded is what it holds at rest plus what holding every
-// picture adds.
+// The real program, headless (on a display its figures would hang on which one the test has),
+// logged in at the practice server and left alone. Its loop sleeps between what its timers ask:
+// the scheduler's tick every 50 ms and the keep-alive every 5 s (the screenshot poll, every
+// 200 ms, falls within the tick's waits); each is one sleep, and a busy machine only makes them
+// later and fewer. A timer firing far too often sleeps more than that; a busy loop hardly sleeps
+// and takes the processor. Its resident memory with every picture loaded is what it holds at
+// rest plus what holding every picture adds.
 TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
     const double pictures = MbForEveryPicture();
     test::TempDir runtime, home;
@@ -161,7 +189,7 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
                      {"TABLECLIENT_HOME", home.Path().string()},
                      {"TABLECLIENT_SOUND", "none"},
                      {"TABLECLIENT_SCREEN", "1280x1024"},
-                     {"SDL_VIDEODRIVER", "dummy"}}));
+                     {"TABLECLIENT_HEADLESS", "1"}}));
     ASSERT_TRUE(server.WaitFor("sent 1 18", 15000)) << "the client logged in";
     pid_t client = ChildNamed(lobby.Pid(), "tableclient");
     ASSERT_GT(client, 0);
@@ -170,21 +198,29 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
     ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs)) << "the log-in";
     ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs)) << "the welcome";
 
-    constexpr double kSeconds = 4;
-    double cpu0 = CpuSeconds(client);
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-    double cpu1 = CpuSeconds(client);
-    double share = (cpu1 - cpu0) / kSeconds * 100;
+    constexpr double kTimersAsk = 1000.0 / 50 + 1000.0 / 5000;  // sleeps a second
+    const long long sleeps0 = Sleeps(client);
+    const double cpu0 = CpuSeconds(client);
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const long long sleeps1 = Sleeps(client);
+    const double cpu1 = CpuSeconds(client);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double perSecond = static_cast<double>(sleeps1 - sleeps0) / seconds;
+    const double share = (cpu1 - cpu0) / seconds * 100;
     double mb = ResidentMb(std::to_string(client));
     std::printf(
-        "[ cost     ] idle client at the table: %.2f%% of a core, %.1f MB resident, %.1f MB with "
-        "every picture loaded (%s)\n",
-        share, mb, mb + pictures, kOptimised ? "optimised" : "debug/sanitised");
+        "[ cost     ] idle client at the table: %.1f sleeps a second (its timers ask %.1f), "
+        "%.1f MB resident, %.1f MB with every picture loaded (%s)\n",
+        perSecond, kTimersAsk, mb, mb + pictures, kOptimised ? "optimised" : "debug/sanitised");
+    ASSERT_GE(sleeps0, 0);
     ASSERT_GE(cpu0, 0);
     ASSERT_GT(mb, 0);
+    EXPECT_GE(perSecond, 1.0) << "a busy loop: the loop sleeps at least once a second";
+    EXPECT_LT(perSecond, 1.5 * kTimersAsk) << "a timer firing too often";
     EXPECT_LT(share, 10.0) << "a busy loop";
     if (kOptimised) {
-        EXPECT_LT(share, 1.0);
         EXPECT_LT(mb + pictures, 40.0);
     }
     lobby.WriteLine("quit");
