@@ -84,30 +84,6 @@ long long Sleeps(pid_t pid) {
     return read ? sleeps : -1;
 }
 
-// The child of `parent` running `name`; -1 while there is none.
-pid_t ChildNamed(pid_t parent, const std::string& name) {
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return -1;
-    pid_t found = -1;
-    while (dirent* e = ::readdir(proc)) {
-        std::string pid = e->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string text = test::ReadAll("/proc/" + pid + "/stat");
-        size_t open = text.find('('), close = text.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(text.substr(close + 2));
-        std::string state;
-        long ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent && text.substr(open + 1, close - open - 1) == name) {
-            found = static_cast<pid_t>(std::stol(pid));
-            break;
-        }
-    }
-    ::closedir(proc);
-    return found;
-}
-
 // A table in the middle of a hand, laid by the table procedures: every one of the 144 tile images
 // shows a picture of its side's set (the own hand standing large, the other hands' backs, four
 // discard pools and what is left of the wall), with the seats filled in and the compass.
@@ -191,7 +167,7 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
                      {"TABLECLIENT_SCREEN", "1280x1024"},
                      {"TABLECLIENT_HEADLESS", "1"}}));
     ASSERT_TRUE(server.WaitFor("sent 1 18", 15000)) << "the client logged in";
-    pid_t client = ChildNamed(lobby.Pid(), "tableclient");
+    pid_t client = test::ChildNamed(lobby.Pid(), "tableclient");
     ASSERT_GT(client, 0);
     // Settled at the table: the lobby hears of the log-in and then of the welcome (a picture
     // asked of the client would load what an idle client never needs).
