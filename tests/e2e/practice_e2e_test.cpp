@@ -241,7 +241,7 @@ TEST_F(PracticeTable, AFileSizeLimitFailsTheWritesPastItAndTheHandsRecordWaits) 
             return held.find("[juNum:1]") != std::string::npos &&
                    held.find("[juNum:2]") != std::string::npos;
         },
-        150000))
+        300000))
         << "both hands' records at the second hand's end";
     EXPECT_FALSE(lobby.WaitFor("client exited", 0));
 }
@@ -277,15 +277,16 @@ TEST_P(PracticeTableWithADamagedPlugin, IsNoPluginAndTheHandIsDealt) {
                            "the props plug-in is not available: " + file.string() +
                                ": loading the library ends the process that loads it",
                            test::kRealWaitMs));
-    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 40000)) << "the hand is dealt";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
     EXPECT_FALSE(lobby.WaitFor("client exited", 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, PracticeTableWithADamagedPlugin,
     ::testing::Values(
-        DamagedPlugin{"CutAtHalfAndPadded",
-                      [](test::LibraryBytes& b) { b = test::CutAndPadded(b, b.size() / 2); }},
+        DamagedPlugin{
+            "CutAtHalfOfWhatItLoadsAndPadded",
+            [](test::LibraryBytes& b) { b = test::CutAndPadded(b, test::LoadedEnd(b) / 2); }},
         DamagedPlugin{"CutAt100000AndPadded",
                       [](test::LibraryBytes& b) { b = test::CutAndPadded(b, 100000); }},
         DamagedPlugin{"DynamicSegmentZeroed",

@@ -60,6 +60,16 @@ void ChangeDynamic(LibraryBytes& bytes, int64_t tag, uint64_t value) {
     });
 }
 
+size_t LoadedEnd(const LibraryBytes& bytes) {
+    const auto h = Read<ElfW(Ehdr)>(bytes, 0);
+    size_t end = 0;
+    for (size_t i = 0; i < h.e_phnum; ++i) {
+        const auto s = Read<ElfW(Phdr)>(bytes, h.e_phoff + i * sizeof(ElfW(Phdr)));
+        if (s.p_type == PT_LOAD) end = std::max<size_t>(end, s.p_offset + s.p_filesz);
+    }
+    return end;
+}
+
 LibraryBytes CutAndPadded(LibraryBytes bytes, size_t length) {
     if (length < bytes.size()) Zero(bytes, length, bytes.size() - length);
     return bytes;

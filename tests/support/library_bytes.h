@@ -19,6 +19,9 @@ void ChangeSegment(LibraryBytes& bytes, uint32_t type,
 // Changes the value of the dynamic section's entry of a tag.
 void ChangeDynamic(LibraryBytes& bytes, int64_t tag, uint64_t value);
 
+// Where the bytes the loader maps end: past them lie only what the loader never reads (the
+// symbols for debuggers, the section headers).
+size_t LoadedEnd(const LibraryBytes& bytes);
 // The file cut at `length` and padded with zeros back to its size, as a copy that sets the
 // size first and is then interrupted leaves it.
 LibraryBytes CutAndPadded(LibraryBytes bytes, size_t length);

@@ -66,6 +66,7 @@ SdlPresenter::~SdlPresenter() {
     for (auto& w : windows_)
         Destroy(*w);
     windows_.clear();
+    lostDisplay_.reset();
     sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -352,7 +353,7 @@ void SdlPresenter::WatchDisplay(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     displayFd_ = ConnectionNumber(info.info.x11.display);
-    EndOnLostDisplay(window, *app_);
+    lostDisplay_ = std::make_unique<EndOnLostDisplay>(window, *app_);
     int fd = displayFd_;
     app_->Loop().WatchFd(
         fd, true, false,

@@ -40,6 +40,8 @@
 
 namespace plat::sdl {
 
+class EndOnLostDisplay;
+
 class SdlPresenter : public Presenter {
     struct OpenKey {
         explicit OpenKey() = default;
@@ -122,6 +124,7 @@ class SdlPresenter : public Presenter {
     bool shapeUnsupported_ = false;
     bool globalMouse_ = false;  // the driver reports the pointer's screen position
     int displayFd_ = -1;
+    std::unique_ptr<EndOnLostDisplay> lostDisplay_;  // while the display is watched
     bool leftDown_ = false;
     render::TextPainter text_;
     render::Compositor compositor_;

@@ -22,20 +22,24 @@ void DisplayLost(Display*, void* data) {
 }
 
 }  // namespace
-#endif
 
-void EndOnLostDisplay(SDL_Window* window, App& app) {
-#if defined(SDL_VIDEO_DRIVER_X11)
+EndOnLostDisplay::EndOnLostDisplay(SDL_Window* window, App& app) {
     Display* display = nullptr;
     ::Window xwindow = 0;
     const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
     if (!x || !x->SetIOErrorExitHandler) return;
     x->SetIOErrorHandler(LeaveTheEndToTheDisplay);
     x->SetIOErrorExitHandler(display, DisplayLost, &app);
-#else
-    (void)window;
-    (void)app;
-#endif
+    display_ = display;
 }
+
+EndOnLostDisplay::~EndOnLostDisplay() {
+    if (display_) X11()->SetIOErrorExitHandler(static_cast<Display*>(display_), nullptr, nullptr);
+}
+
+#else
+EndOnLostDisplay::EndOnLostDisplay(SDL_Window*, App&) {}
+EndOnLostDisplay::~EndOnLostDisplay() = default;
+#endif
 
 }  // namespace plat::sdl

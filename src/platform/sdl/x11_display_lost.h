@@ -10,8 +10,19 @@
 
 namespace plat::sdl {
 
-// Hands the loss of the display of `window` to `app`'s loop as a failure. Nothing where the
-// display is not X11, or where its Xlib cannot hand the loss over (before version 1.7).
-void EndOnLostDisplay(SDL_Window* window, App& app);
+// While it lives, the loss of the display of `window` is handed to `app`'s loop as a failure.
+// Nothing where the display is not X11, or where its Xlib cannot hand the loss over (before
+// version 1.7).
+class EndOnLostDisplay {
+  public:
+    EndOnLostDisplay(SDL_Window* window, App& app);
+    // Xlib's own end again, for a display that outlives this.
+    ~EndOnLostDisplay();
+    EndOnLostDisplay(const EndOnLostDisplay&) = delete;
+    EndOnLostDisplay& operator=(const EndOnLostDisplay&) = delete;
+
+  private:
+    void* display_ = nullptr;  // Xlib's Display, kept out of this header with Xlib's macros
+};
 
 }  // namespace plat::sdl
