@@ -23,8 +23,8 @@ constexpr int kTileWords = 24;
 constexpr uint8_t kOpenTag = 0x20;
 constexpr uint8_t kConcealedTag = 0x10;
 constexpr int kSpecialPlaces = 4;
-// A restored seat's meld slots run two ahead of a player's: restored slot k is laid where a
-// player's table lays slot k - 2.
+// A restored seat's slots run two ahead of a player's: restored slot k stands where a player's
+// table lays slot k - 2.
 constexpr int kRestoredSlotsAhead = 2;
 
 struct Layer {
@@ -76,13 +76,14 @@ struct Layer {
     // its three, 17 plain pixels higher, and gives its slot to the next tile. The live claims and a
     // spectator's put the next meld in the three slots below the cursor, which here would be the
     // last two restored ones: the cursor moves on two slots past them, and the concealed row starts
-    // where the claims expect it beside the cursor (at it, on the own seat one above). The row
-    // stands where it stands in play beside the same melds: its slots run two ahead of their
-    // places, as the melds' do.
+    // where the claims expect it beside the cursor (at it, on the own seat one above). The seat's
+    // slots then run two ahead of their places, the melds', the row's and the next claims' alike,
+    // so that all stand where they stand in play beside the same melds.
     void Melds(SnapshotTiles& tiles) {
         const SeatRecord& s = seat();
         const int count = tiles.open_count;
-        const int firstConcealed = s.FirstConcealed, m = s.MeldCursor;
+        const int m = s.MeldCursor;
+        if (count > 0) SetSlotsAhead(c, side, kRestoredSlotsAhead);
         SortTileWords(tiles.open, count);
         for (int i = 0; i + 2 < count; ++i) {
             if (tiles.open[i] != tiles.open[i + 1] || tiles.open[i] != tiles.open[i + 2]) continue;
@@ -100,8 +101,8 @@ struct Layer {
             const int16_t p = Next();
             laid[i] = p;
             SetSlotTile(c, side, k, code, p);
-            const TablePlace at = MeldPlace(side, MeldPlaceOfSlot(side, k - kRestoredSlotsAhead),
-                                            HandOriginOf(s), size, scale());
+            const TablePlace at =
+                MeldPlace(side, MeldPlaceOfSlot(s, side, k), HandOriginOf(s), size, scale());
             Image(p).Move(at.left, at.top, size.width, size.height);
             SetTilePicture(c, p, TilePicture(side, code));
             if (side == 0 || side == 1) Front(p);
@@ -127,9 +128,6 @@ struct Layer {
         MoveMeldCursor(c, side, 2);
         // Melds that reach the last slot leave no room for concealed tiles.
         SetFirstConcealed(c, side, std::min(s.MeldCursor + (side == 0 ? 1 : 0), kSeatSlots));
-        // In play the row starts past the slots the melds took.
-        const int taken = s.MeldCursor - 2 - m;
-        SetRowSlotsAhead(c, side, s.FirstConcealed - (firstConcealed + taken));
     }
 
     void Concealed(const SnapshotTiles& tiles) {

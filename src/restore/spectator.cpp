@@ -110,7 +110,7 @@ struct Claim {
     // The place of meld slot k, where a player's table lays it: past the flowers laid out and
     // the columns set aside at the hand origin.
     TablePlace MeldOf(int k) const {
-        return MeldPlace(side, MeldPlaceOfSlot(side, k), HandOriginOf(seat()), {TW(), TH()},
+        return MeldPlace(side, MeldPlaceOfSlot(seat(), side, k), HandOriginOf(seat()), {TW(), TH()},
                          ScaleOf(c));
     }
     // Lays a meld tile at the place of meld slot k.
@@ -208,9 +208,12 @@ struct Claim {
         const int last = s.FirstConcealed + s.ConcealedCount - 1;
         if (side == 0 || !InSlots(last) || s.ConcealedCount <= 0 || s.Slot[last].ImageIndex < 0)
             return;
+        // Its places are the row's: on the top row a meld tile's width a place would lay it over
+        // the row's last tile.
         plat::Image& moved = Tile(c, s.Slot[last].ImageIndex);
+        const int16_t rowWidth = ScaledTileSize(TileSize::Hand, side, ScaleOf(c)).width;
         const TablePlace at = PengRowEndPlace(side, RowPlace(s, last), {moved.Left(), moved.Top()},
-                                              {}, HandOriginOf(s), TW(), true, ScaleOf(c));
+                                              {}, HandOriginOf(s), rowWidth, true, ScaleOf(c));
         moved.Move(at.left, at.top);
     }
 

@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "platform/ui/controls.h"
+#include "table/hand_row.h"
 #include "table/own_gang_layout.h"
 #include "table/state.h"
 #include "table/tile_model.h"
@@ -46,7 +47,7 @@ struct Gang {
 
     // The place of meld slot k in another seat's meld row.
     TablePlace Meld(int k) const {
-        return MeldPlace(s, MeldPlaceOfSlot(s, k), HandOriginOf(seat), {W(), H()}, {sx, sy});
+        return MeldPlace(s, MeldPlaceOfSlot(seat, s, k), HandOriginOf(seat), {W(), H()}, {sx, sy});
     }
     // Lays a tile of another seat at the place of meld slot k, by the seat's side.
     void PlaceMeldTile(plat::Image& tile, int k) {

@@ -37,7 +37,8 @@ void LayMeldTile(Client& c, const AnnouncedClaim& claim, int mc, int i) {
         i == t.DiscarderOffset - 1 ? LyingBack(s) : TilePicture(s, claim.tiles[2 - i] & 0xFF);
     SetTilePicture(c, image, picture);
     const TileExtent size = StoredTileSize(c, s);
-    const TablePlace at = MeldPlace(s, MeldPlaceOfSlot(s, k), HandOriginOf(seat), size, ScaleOf(c));
+    const TablePlace at =
+        MeldPlace(s, MeldPlaceOfSlot(seat, s, k), HandOriginOf(seat), size, ScaleOf(c));
     plat::Image& tile = c.main.MJ_Image[image];
     tile.Move(at.left, at.top, size.width, size.height);
     if (s == 1) tile.ZOrder(0);

@@ -7,11 +7,15 @@
 #include "window/main_form.h"
 
 int RowPlace(const SeatRecord& seat, int k) {
-    return k - seat.RowSlotsAhead;
+    return k - seat.SlotsAhead;
 }
 
-void SetRowSlotsAhead(Client& c, int side, int slots) {
-    c.table.custom[side].RowSlotsAhead = static_cast<int16_t>(slots);
+int MeldPlaceOfSlot(const SeatRecord& seat, int side, int k) {
+    return RowPlace(seat, k) + (side == 0 ? 2 : 1);
+}
+
+void SetSlotsAhead(Client& c, int side, int slots) {
+    c.table.custom[side].SlotsAhead = static_cast<int16_t>(slots);
 }
 
 TablePlace HandRowPosition(const Client& c, int side, int k) {

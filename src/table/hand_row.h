@@ -1,8 +1,9 @@
 #pragma once
-// Where the tiles of a seat's concealed row stand now: the place of slot k in a side's row, and
-// the place of a tile just drawn into slot k, set apart from the row. Both use the seat's hand
-// origin, the side's present tile width and its count of gangs made of four flagged tiles, which
-// shift the row; a restored seat's slots run ahead of their places.
+// Where the tiles of a seat's melds and concealed row stand now: the place of a meld slot in the
+// side's meld row, the place of slot k in a side's row, and the place of a tile just drawn into
+// slot k, set apart from the row. The row's use the seat's hand origin, the side's present tile
+// width and its count of gangs made of four flagged tiles, which shift the row; a restored seat's
+// slots, meld and concealed alike, run ahead of their places.
 #include <cstdint>
 
 #include "table/places.h"
@@ -10,12 +11,17 @@
 struct Client;
 struct SeatRecord;
 
-// The place in its row of a seat's concealed slot k: the slot's own number, less the slots a
-// restored seat's row runs ahead of its places.
+// The place of a seat's slot k, meld or concealed: the slot's own number, less the slots a
+// restored seat runs ahead of its places.
 int RowPlace(const SeatRecord& seat, int k);
-// The row of view side `side`, restored, runs `slots` ahead of its places until the seats are
+// The place n in its side's meld row of the seat's meld tile in slot k: the own seat's two
+// places on, another seat's one, so that the melds start past the flower area and the columns set
+// aside at the hand origin. The live, the watched and the restored table lay their melds there,
+// and a claim after a restore lies next to the restored melds as it would beside them in play.
+int MeldPlaceOfSlot(const SeatRecord& seat, int side, int k);
+// The slots of view side `side`, restored, run `slots` ahead of their places until the seats are
 // reset.
-void SetRowSlotsAhead(Client& c, int side, int slots);
+void SetSlotsAhead(Client& c, int side, int slots);
 
 // Slot k of the row of view side 0-3. The own row keeps its hand origin's top.
 TablePlace HandRowPosition(const Client& c, int side, int k);

@@ -22,7 +22,8 @@ void Shift(Client& c, const TileSlot& slot, int slots) {
 
 // The meld tiles' left: meld slot j in the row shared with the concealed tiles.
 float MeldLeft(const Client& c, int j) {
-    const TablePlace at = MeldPlace(0, MeldPlaceOfSlot(0, j), HandOriginOf(c.table.custom[0]),
+    const SeatRecord& own = c.table.custom[0];
+    const TablePlace at = MeldPlace(0, MeldPlaceOfSlot(own, 0, j), HandOriginOf(own),
                                     StoredTileSize(c, 0), ScaleOf(c));
     return at.left;
 }

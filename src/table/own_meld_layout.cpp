@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "platform/ui/controls.h"
+#include "table/hand_row.h"
 #include "table/state.h"
 #include "table/tile_model.h"
 #include "window/main_form.h"
@@ -29,7 +30,7 @@ void LayoutOwnPeng(Client& c, std::array<int16_t, 3>& tiles) {
         if (image < 0) continue;
         plat::Image& tile = c.main.MJ_Image[image];
         const TablePlace at =
-            MeldPlace(0, MeldPlaceOfSlot(0, m - k), HandOriginOf(own), size, ScaleOf(c));
+            MeldPlace(0, MeldPlaceOfSlot(own, 0, m - k), HandOriginOf(own), size, ScaleOf(c));
         tile.Move(at.left, at.top, size.width, size.height);
         const int picture =
             k == t.DiscarderOffset - 1 ? LyingBack(0) : TilePicture(0, tiles[2 - k] & 0xFF);

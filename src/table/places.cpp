@@ -113,10 +113,6 @@ TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, Screen
     }
 }
 
-int MeldPlaceOfSlot(int side, int k) {
-    return k + (side == 0 ? 2 : 1);
-}
-
 TablePlace OverMeldPlace(int side, TablePlace under, TablePlace origin, MeldRise rise,
                          ScreenScale s) {
     if (side == 0 || side == 2) return {under.left, origin.top - rise.row * s.y};

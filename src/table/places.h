@@ -60,11 +60,6 @@ TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, Draw
 // in steps of the tile height less 17 pixels, drifting 5 pixels left a step (the right row
 // starting 10 pixels left), the top row left a tile at a time.
 TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s);
-// The place n in its side's meld row of the meld tile in slot k: the own seat's two places on,
-// another seat's one, so that the melds start past the flower area and the columns set aside at
-// the hand origin. The live, the watched and the restored table lay their melds there (a
-// restored seat's slots, running two ahead, less those two).
-int MeldPlaceOfSlot(int side, int k);
 
 // How far a tile laid over a meld tile rises, in design pixels: over the own and the top row
 // from the row's top, over the side columns from the tile under it.

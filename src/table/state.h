@@ -69,9 +69,10 @@ struct SeatRecord {
     // The concealed row: slots FirstConcealed .. FirstConcealed + ConcealedCount - 1.
     int16_t FirstConcealed = 4;
     int16_t ConcealedCount = 0;
-    // Slots the concealed row runs ahead of its places: a restored seat's melds leave the next
-    // meld's slots past them, and its row stands where a row with those melds stands in play.
-    int16_t RowSlotsAhead = 0;
+    // Slots the seat runs ahead of its places: a restored seat's melds leave the next meld's slots
+    // past them, and its melds, its row and the claims that follow stand where they stand in play
+    // beside those melds.
+    int16_t SlotsAhead = 0;
     // Face-up tiles of the flower area from FlowerImageTable entries 0 and 4 upward.
     int16_t FlowerAreaCount = 0;
     int16_t ShownTileCount = 0;

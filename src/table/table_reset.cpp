@@ -155,7 +155,7 @@ void ResetSeats(Client& c) {
         }
         seat.FirstConcealed = 4;
         seat.ConcealedCount = 0;
-        seat.RowSlotsAhead = 0;
+        seat.SlotsAhead = 0;
         seat.FlowerAreaCount = 0;
         seat.ShownTileCount = 0;
         seat.MeldCursor = side == 0 ? 3 : 4;

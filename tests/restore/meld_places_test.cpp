@@ -105,7 +105,7 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
 
     // The seat before `side` discards a 东, which `side` pengs: a player's own seat with its claim
     // buttons, another seat, or the watched one, as the server announces it. The meld's tiles lie
-    // where the claims' table puts them.
+    // next to the restored melds, where the claims' table puts the same meld in play.
     void PengOfTheSeatBefore(int side) {
         const int before = (side + 1) % 4;
         Dispatch(test::Cmd(CmdDrawTile).Seat(kSide[before]));
@@ -132,10 +132,12 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         EXPECT_EQ(tile.height, rs().Height(kOpenRowSize[side][1])) << tile;
         EXPECT_TRUE(tile.visible) << tile;
     }
-    // A claimed meld tile where the live claims' and the spectator's table put it.
+    // A claimed meld tile on the restored table where the live claims' and the spectator's table
+    // put it in play: the restored slots run ahead of their places.
     void ExpectClaimedAt(int side, int slot) {
         const SceneItem tile = TileOf(side, slot);
-        const TablePlace at = ClaimedMeldAt(side, slot, seat(side), rs(), watching());
+        const TablePlace at =
+            ClaimedMeldAt(side, slot - kRestoredSlotsAhead, seat(side), rs(), watching());
         const auto& size = watching() ? kOpenRowSize : kLiveMeldSize;
         EXPECT_NEAR(tile.left, at.left, 0.01) << tile;
         EXPECT_NEAR(tile.top, at.top, 0.01) << tile;

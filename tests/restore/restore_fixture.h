@@ -160,10 +160,13 @@ inline TablePlace ClaimedMeldAt(int side, int k, const SeatRecord& seat, RowScal
     }
 }
 
-// A restored meld tile in slot k stands where a watched table's claim lays meld slot k − 2 (the
-// restored slots run two ahead), at the same size.
+// A restored seat's slots run two ahead of a player's: its melds, its row and the claims after
+// them stand where slot k − 2 stands in play.
+constexpr int kRestoredSlotsAhead = 2;
+// A restored meld tile in slot k stands where a watched table's claim lays meld slot k − 2, at
+// the same size.
 inline TablePlace RestoredMeldAt(int side, int k, const SeatRecord& seat, RowScale s) {
-    return ClaimedMeldAt(side, k - 2, seat, s, true);
+    return ClaimedMeldAt(side, k - kRestoredSlotsAhead, seat, s, true);
 }
 
 // The concealed sizes of the rows: 48 x 78, 35 x 66, 36 x 50, 35 x 66.
@@ -218,6 +221,11 @@ inline void ExpectSeatsApart(const Client& c, const std::array<std::vector<int16
 // area, at each place the table's own place table gives it, or a tile it has set aside. Only
 // from the seventh flower on may a flower cover a meld tile's corner, lying over it (the right
 // seat's third layer rises into its meld column on a player's table too); none lies under one.
+// The side's concealed row, as far as it shows, lies past its melds: each of its tiles starts
+// further along the row than every meld tile, and a tile lying over another, row or meld, covers
+// it no more than the next tile of its kind usually does (a meld tile as above; a row tile not at
+// all on the own and the top row, on the side columns by its height less the row's step, half a
+// standing tile's width).
 inline void ExpectMeldsApart(const Client& c, int side) {
     const SeatRecord& row = c.table.custom[side];
     std::vector<std::pair<int, const plat::Image*>> tiles;
@@ -284,6 +292,61 @@ inline void ExpectMeldsApart(const Client& c, int side) {
                 << (t.place > meld.place ? ", which lies over it" : ", under it");
         }
     }
+
+    // The row's tiles and the meld tiles that show, each with its slot and whether it is a meld's.
+    struct Shown {
+        int slot;
+        bool meld;
+        test::SceneItem tile;
+    };
+    std::vector<Shown> shown, rowTiles;
+    for (const auto& [slot, image] : tiles)
+        if (image->Visible())
+            shown.push_back({slot, true, scene[static_cast<size_t>(row.Slot[slot].ImageIndex)]});
+    for (int j = row.FirstConcealed; j < row.FirstConcealed + row.ConcealedCount; ++j) {
+        if (!InSlots(j) || row.Slot[j].ImageIndex < 0) continue;
+        const test::SceneItem& tile = scene[static_cast<size_t>(row.Slot[j].ImageIndex)];
+        if (tile.visible) rowTiles.push_back({j, false, tile});
+    }
+    // Where a tile starts along its row: the own row runs right, the top row left, the left
+    // column down and the right column up.
+    auto start = [side](const test::SceneItem& t) {
+        switch (side) {
+            case 0:
+                return t.left;
+            case 1:
+                return t.top;
+            case 2:
+                return -(t.left + t.width);
+            default:
+                return -(t.top + t.height);
+        }
+    };
+    auto name = [side](const Shown& s) {
+        return "side " + std::to_string(side) + ": the " + (s.meld ? "meld" : "row") +
+               " tile of slot " + std::to_string(s.slot) + " at " + std::to_string(s.tile.left) +
+               "," + std::to_string(s.tile.top);
+    };
+    // The side columns' row steps half a standing tile's width, whether its tiles stand or, after
+    // a ting, lie face down.
+    const float rowStep = ScaledTileSize(TileSize::Hand, side, scale).width / 2.0f;
+    for (const Shown& r : rowTiles)
+        for (const Shown& m : shown)
+            EXPECT_GT(start(r.tile), start(m.tile)) << name(r) << " starts before " << name(m);
+    shown.insert(shown.end(), rowTiles.begin(), rowTiles.end());
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            if (shown[a].meld && shown[b].meld) continue;
+            const bool aOver = shown[a].tile.place > shown[b].tile.place;
+            const Shown& over = aOver ? shown[a] : shown[b];
+            const Shown& under = aOver ? shown[b] : shown[a];
+            const test::SceneItem &p = over.tile, &q = under.tile;
+            const float x = std::min(p.left + p.width, q.left + q.width) - std::max(p.left, q.left);
+            const float y = std::min(p.top + p.height, q.top + q.height) - std::max(p.top, q.top);
+            if (x <= 0.01f || y <= 0.01f) continue;
+            const float usual = under.meld || across ? allowed : under.tile.height - rowStep + 1;
+            EXPECT_LE(across ? x : y, usual) << name(over) << " lies over " << name(under);
+        }
 }
 
 // The images of the standing wall: from the wall front to the wall back, and its partner.

@@ -354,6 +354,49 @@ TEST_P(Watching, AWholeHandWithEveryClaimOnEverySide) {
         EXPECT_EQ(Sent()[i].rec.cmd, CmdKeepAlive) << "a spectator sends nothing else";
 }
 
+// A spectator's table restored with a peng on the watched seat and one on the left seat (the table
+// reset, then a snapshot per seat); then each of the two pengs a discard. The new meld lies next to
+// the restored one, at the places a watched hand without a restore gives its second meld, and the
+// row has moved on past it: no face-down tile and no meld tile covers another.
+TEST_P(Watching, APengAfterARestoreLiesNextToTheRestoredMeldAndTheRowMovesOn) {
+    constexpr int16_t kRestored = 0x83, kClaimed = 0x31;
+    std::array<SeatTiles, 4> seats{};
+    for (int side = 0; side < 4; ++side) {
+        const bool melded = side <= 1;
+        seats[static_cast<size_t>(BitIndexOf(BitOf(side)))] = {
+            melded ? std::vector<int16_t>(3, kRestored) : std::vector<int16_t>{},
+            Hidden(melded ? 10 : 13), 1};
+    }
+    Seat(1, {3, 4}, {.drawn = 60, .back = 143}, seats);
+    ASSERT_TRUE(c().restore.TableLive);
+    const RowScale rs{c().win.ScreenScaleX, c().win.ScreenScaleY};
+    for (int side : {0, 1}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const int before = (side + 3) % 4;
+        Draw(before);
+        Discard(before, kClaimed);
+        const int cursor = seat(side).MeldCursor;
+        Claim(side, ClaimPeng, kClaimed);
+        ASSERT_FALSE(Ended());
+        ASSERT_EQ(seat(side).MeldCursor, cursor + 3);
+        // In play the first meld takes slots 1-3 on the watched seat, 2-4 on the others, and the
+        // second the three after them.
+        const int firstMeld = side == 0 ? 1 : 2;
+        for (int i = 0; i < 3; ++i) {
+            const int restored = cursor - 2 - 3 + i, claimed = cursor - 2 + i;
+            for (const auto& [slot, at] :
+                 {std::pair{restored, ClaimedMeldAt(side, firstMeld + i, seat(side), rs, true)},
+                  std::pair{claimed,
+                            ClaimedMeldAt(side, firstMeld + 3 + i, seat(side), rs, true)}}) {
+                const plat::Image& tile = m().MJ_Image[seat(side).Slot[slot].ImageIndex];
+                EXPECT_NEAR(tile.Left(), at.left, 0.01) << "slot " << slot;
+                EXPECT_NEAR(tile.Top(), at.top, 0.01) << "slot " << slot;
+            }
+        }
+        ExpectMeldsApart(c(), side);
+    }
+}
+
 // A seat whose meld cursor has run to the end of its slots (the server sent more claims than a
 // hand holds): a claim lays what fits, touches no slot outside the seat's, and a discard with no
 // slot to go to stays in its discarder's pool; the client goes on.
