@@ -287,8 +287,14 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
                         }
                     });
                     break;
+                // The program lost the keyboard, or the pointer came in, where a window manager
+                // may have given the keyboard to no window as the pointer left another
+                // program's window (one that offers windows the keyboard does so once it has):
+                // KeepKeyboard sees whether to take it.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    keyboardLost_ = true;
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_TAKE_FOCUS:
+                    keyboardAdrift_ = true;
                     break;
                 case SDL_WINDOWEVENT_MOVED: {
                     int x = e.window.data1, y = e.window.data2;
@@ -554,8 +560,8 @@ void SdlPresenter::GiveKeyboard(bool held) {
 }
 
 void SdlPresenter::KeepKeyboard() {
-    if (!keyboardLost_) return;
-    keyboardLost_ = false;
+    if (!keyboardAdrift_) return;
+    keyboardAdrift_ = false;
     Form* active = app_->ActiveForm();
     Window* w = active ? Find(*active) : nullptr;
     if (!w || !w->sdl || !w->shown || w->applied == WindowState::Minimized) return;

@@ -13,10 +13,12 @@
 // follows it while the program holds it (GiveKeyboard): a press in a window gives that window
 // the keyboard, as a window manager that focuses by click does, and where no window manager
 // gives the keyboard out at all; a window the display focuses becomes the active one; a window
-// that never takes the keyboard gives it back at once. A keyboard that the program loses to no
-// window at all while the pointer is over one of its windows (a pop-up that maps or moves under
-// the pointer, where the window manager gives the keyboard to the window under the pointer) goes
-// back to the active window (KeepKeyboard).
+// that never takes the keyboard gives it back at once. A keyboard that no window at all holds
+// while the pointer is over one of the program's windows goes to the active window
+// (KeepKeyboard): after the program lost it (a pop-up that maps or moves under the pointer, where
+// the window manager gives the keyboard to the window under the pointer), and as the pointer
+// comes back from another program's window (where the window manager gave it to none as the
+// pointer left). A keyboard that another program holds is never taken.
 //
 // The loop waits on the display's connection where SDL has one (X11), and otherwise wakes the
 // pump a few dozen times a second; nothing is drawn while no form changed.
@@ -103,8 +105,9 @@ class SdlPresenter : public Presenter {
     // Gives the display's keyboard to the active window's SDL window once it shows, when the
     // program holds the keyboard (`held`): never taken from another program.
     void GiveKeyboard(bool held);
-    // After the program lost the display's keyboard: takes it back for the active window when
-    // no window of any program holds it and the pointer is over one of the program's windows.
+    // After the program lost the display's keyboard, or the pointer came into one of its
+    // windows: takes the keyboard for the active window when no window of any program holds it
+    // and the pointer is over one of the program's windows.
     void KeepKeyboard();
     void Create(Window& w);
     void Destroy(Window& w);
@@ -135,8 +138,9 @@ class SdlPresenter : public Presenter {
     Form* keyboard_ = nullptr;
     // A press in a window that takes the keyboard since the last sync.
     bool pressed_ = false;
-    // One of the program's windows lost the display's keyboard since the last sync.
-    bool keyboardLost_ = false;
+    // One of the program's windows lost the display's keyboard, or the pointer came into one,
+    // since the last sync: whether the keyboard is to be taken is asked again.
+    bool keyboardAdrift_ = false;
     std::vector<std::unique_ptr<Window>> windows_;
     Move move_;
     // Posted input waiting for the end of the batch; a motion replaces the motion before it.

@@ -28,6 +28,7 @@
 #include "support/scripted_relay.h"
 #include "support/seating.h"
 #include "support/staging.h"
+#include "support/x_other_program.h"
 #include "table_on_x.h"
 #include "video/vcapshow/protocol.h"
 #include "window/main_form.h"
@@ -241,6 +242,54 @@ TEST_P(KeyboardOnX, AClickOnAVideoPanelLeavesTheKeyboardWithTheChatBox) {
             << "the box reads " << Box().Text();
         EXPECT_TRUE(Box().HasFocus());
     }
+}
+
+// Another program beside the table (a window of the test's own that takes the keyboard when
+// pressed): after a click into it the pointer comes back over the chat box without a click.
+// Under twm the keyboard goes to no window as the pointer leaves the other program's frame, and
+// the client takes it for the chat box as the pointer comes in: F6 and the typed text arrive.
+// With no window manager the other program keeps the keyboard and the client leaves it there;
+// once that program has closed, the keyboard is nobody's and the pointer coming in again brings
+// it to the chat box.
+TEST_P(KeyboardOnX, ThePointerBackFromAnotherProgramBringsTheKeyboardThatNoWindowHolds) {
+    test::XOtherProgram other;
+    if (std::string why = other.Open({1100, 120}, 150, 100); !why.empty()) GTEST_SKIP() << why;
+    test::RecordingPlugin& plugin = test::InstallPlugin(C());
+    ASSERT_TRUE(test::StartInstalledPlugin(C()));
+    ClickOn(Box());
+    KeyIn("ab");
+    ASSERT_TRUE(TurnUntil([&] { return Box().Text() == "ab"; }));
+
+    // The pointer over a place outside the client's windows, once the client has seen it go.
+    auto pointAway = [&](test::ScreenPoint at) {
+        PointAt(at);
+        return TurnUntil([&] { return SDL_GetMouseFocus() != Window(); });
+    };
+    // Back over the chat box, until the client has seen the pointer come in.
+    auto comeBack = [&] {
+        PointAt(Box());
+        return TurnUntil([&] { return SDL_GetMouseFocus() == Window(); });
+    };
+    const test::ScreenPoint elsewhere = other.Middle();
+    ASSERT_TRUE(pointAway(elsewhere));
+    ASSERT_TRUE(XDoTool("click 1"));
+    ASSERT_TRUE(TurnUntil([&] {
+        other.Pump();
+        return other.HoldsKeyboard();
+    }));
+    ASSERT_TRUE(comeBack());
+    if (!GetParam()) {
+        EXPECT_TRUE(other.HoldsKeyboard()) << "the client took the other program's keyboard";
+        ASSERT_TRUE(pointAway(elsewhere));
+        other.Close();
+        ASSERT_TRUE(comeBack());
+    }
+    const size_t pressed = plugin.keys.size();
+    ASSERT_TRUE(XDoTool("key F6"));
+    EXPECT_TRUE(TurnUntil([&] { return plugin.keys.size() > pressed; })) << "F6 went astray";
+    KeyIn("cd");
+    EXPECT_TRUE(TurnUntil([&] { return Box().Text() == "abcd"; }))
+        << "the box reads " << Box().Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, KeyboardOnX, ::testing::Values(true, false),

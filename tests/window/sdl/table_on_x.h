@@ -79,18 +79,21 @@ class TableOnXTest : public ::testing::Test {
     MainForm& Main() { return tc_->client->main; }
     SDL_Window* Window() { return presenter_->WindowOf(Main()); }
 
-    // Moves the pointer with xdotool to a pixel of a shown window, as the mouse does.
-    void PointAt(const plat::Form& form, WindowPixel at) {
-        SDL_Window* w = presenter_->WindowOf(form);
-        ASSERT_NE(w, nullptr) << form.Name();
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(w, &wx, &wy);
-        const ScreenPoint to{wx + at.x, wy + at.y};
+    // Moves the pointer with xdotool to a place of the screen, as the mouse does.
+    void PointAt(ScreenPoint to) {
         // xdotool waits for a move to the place where the pointer is already.
         if (pointer_ && pointer_->x == to.x && pointer_->y == to.y) return;
         ASSERT_TRUE(
             XDoTool("mousemove --sync " + std::to_string(to.x) + " " + std::to_string(to.y)));
         pointer_ = to;
+    }
+    // To a pixel of a shown window.
+    void PointAt(const plat::Form& form, WindowPixel at) {
+        SDL_Window* w = presenter_->WindowOf(form);
+        ASSERT_NE(w, nullptr) << form.Name();
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        PointAt(ScreenPoint{wx + at.x, wy + at.y});
     }
     // Onto a control where the pointer reaches it.
     void PointAt(const plat::Control& target) {
