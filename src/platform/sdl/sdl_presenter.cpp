@@ -570,7 +570,9 @@ void SdlPresenter::KeepKeyboard() {
     const bool overOwn =
         pointer && std::any_of(windows_.begin(), windows_.end(),
                                [&](const auto& o) { return o->sdl == pointer && o->shown; });
-    if (!overOwn || !KeyboardUnheld(w->sdl)) return;
+    // Over another program's window the keyboard is left to the window manager; over the bare
+    // screen there is nobody else it could be meant for.
+    if (!(overOwn || PointerOverBareScreen(w->sdl)) || !KeyboardUnheld(w->sdl)) return;
     sdl::Sdl().SetWindowInputFocus(w->sdl);
     keyboard_ = active;
 }

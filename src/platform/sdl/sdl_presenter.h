@@ -14,11 +14,13 @@
 // the keyboard, as a window manager that focuses by click does, and where no window manager
 // gives the keyboard out at all; a window the display focuses becomes the active one; a window
 // that never takes the keyboard gives it back at once. A keyboard that no window at all holds
-// while the pointer is over one of the program's windows goes to the active window
-// (KeepKeyboard): after the program lost it (a pop-up that maps or moves under the pointer, where
-// the window manager gives the keyboard to the window under the pointer), and as the pointer
-// comes back from another program's window (where the window manager gave it to none as the
-// pointer left). A keyboard that another program holds is never taken.
+// while the pointer is over one of the program's windows or over the bare screen goes to the
+// active window (KeepKeyboard): after the program lost it (a pop-up that maps or moves under the
+// pointer, a window holding it that hides while the pointer rests beside the table, where the
+// window manager gives the keyboard to the window under the pointer), and as the pointer comes
+// back from another program's window (where the window manager gave it to none as the pointer
+// left). A keyboard that another program holds is never taken, nor one the window manager gave
+// to nobody while the pointer is over another program's window.
 //
 // The loop waits on the display's connection where SDL has one (X11), and otherwise wakes the
 // pump a few dozen times a second; nothing is drawn while no form changed.
@@ -107,7 +109,7 @@ class SdlPresenter : public Presenter {
     void GiveKeyboard(bool held);
     // After the program lost the display's keyboard, or the pointer came into one of its
     // windows: takes the keyboard for the active window when no window of any program holds it
-    // and the pointer is over one of the program's windows.
+    // and the pointer is over one of the program's windows or over the bare screen.
     void KeepKeyboard();
     void Create(Window& w);
     void Destroy(Window& w);

@@ -20,4 +20,22 @@ bool KeyboardUnheld(SDL_Window* window) {
 #endif
 }
 
+bool PointerOverBareScreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+    if (!x) return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x0 = 0, y0 = 0;
+    unsigned int buttons = 0;
+    return x->QueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x0,
+                           &y0, &buttons) &&
+           root == DefaultRootWindow(display) && child == None;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 }  // namespace plat::sdl

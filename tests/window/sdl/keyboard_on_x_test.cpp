@@ -23,6 +23,7 @@
 #include "connection/roster_state.h"
 #include "platform/render/geometry.h"
 #include "platform/render/hit_test.h"
+#include "settlement/score_form.h"
 #include "support/pointer.h"
 #include "support/recording_plugin.h"
 #include "support/scripted_relay.h"
@@ -290,6 +291,59 @@ TEST_P(KeyboardOnX, ThePointerBackFromAnotherProgramBringsTheKeyboardThatNoWindo
     KeyIn("cd");
     EXPECT_TRUE(TurnUntil([&] { return Box().Text() == "abcd"; }))
         << "the box reads " << Box().Text();
+}
+
+// The result board that the settlement shows takes the keyboard while it is up; the next hand's
+// start hides it, and the very next key typed goes to the chat box, wherever the pointer rests:
+// on the chat box, on the board (where a player drags it), or on the bare screen beside the
+// table, where a window manager that gives the keyboard to the window under the pointer gives it
+// to none as the board goes.
+TEST_P(KeyboardOnX, TheFirstKeyAfterTheResultBoardHidesReachesTheChatBox) {
+    ClickOn(Box());
+    KeyIn("ab");
+    ASSERT_TRUE(TurnUntil([&] { return Box().Text() == "ab"; }));
+    auto boardHolds = [&] {
+        SDL_Window* w = presenter_->WindowOf(C().Score);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS);
+    };
+    auto onTheBoard = [&] {
+        SDL_Window* w = presenter_->WindowOf(C().Score);
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        SDL_GetWindowSize(w, &ww, &wh);
+        PointAt(test::ScreenPoint{wx + ww / 2, wy + 8});
+        ASSERT_TRUE(XDoTool("click 1"));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> point;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"on the chat box", [&] { PointAt(Box()); }, "c"},
+        {"on the board", onTheBoard, "d"},
+        {"on the bare screen",
+         [&] {
+             PointAt(test::ScreenPoint{1275, 1019});
+         },
+         "e"},
+    };
+    std::string typed = "ab";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        C().Score.Show();
+        ASSERT_TRUE(TurnUntil(boardHolds));
+        k.point();
+        EXPECT_TRUE(TurnUntil(boardHolds)) << "the board holds the keyboard while it is up";
+        table_->Dispatch(test::Cmd(CmdHandStart));
+        ASSERT_FALSE(C().Score.Visible());
+        Turn();
+        ASSERT_TRUE(XDoTool(std::string("key ") + k.typed));
+        typed += k.typed;
+        EXPECT_TRUE(TurnUntil([&] { return Box().Text() == typed; }))
+            << "the box reads " << Box().Text();
+        typed = Box().Text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, KeyboardOnX, ::testing::Values(true, false),
