@@ -25,8 +25,7 @@ void DisplayLost(Display*, void* data) {
 
 EndOnLostDisplay::EndOnLostDisplay(SDL_Window* window, App& app) {
     Display* display = nullptr;
-    ::Window xwindow = 0;
-    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+    const X11Library* x = X11Of(window, display);
     if (!x || !x->SetIOErrorExitHandler) return;
     x->SetIOErrorHandler(LeaveTheEndToTheDisplay);
     x->SetIOErrorExitHandler(display, DisplayLost, &app);

@@ -7,8 +7,7 @@ namespace plat::sdl {
 bool KeyboardUnheld(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = nullptr;
-    ::Window xwindow = 0;
-    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+    const X11Library* x = X11Of(window, display);
     if (!x) return false;
     ::Window focus = 0;
     int revertTo = 0;
@@ -23,8 +22,7 @@ bool KeyboardUnheld(SDL_Window* window) {
 bool PointerOverBareScreen(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = nullptr;
-    ::Window xwindow = 0;
-    const X11Library* x = X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+    const X11Library* x = X11Of(window, display);
     if (!x) return false;
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x0 = 0, y0 = 0;

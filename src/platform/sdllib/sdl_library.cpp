@@ -99,6 +99,11 @@ bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
     return true;
 }
 
+const X11Library* X11Of(SDL_Window* window, Display*& display) {
+    ::Window xwindow = 0;
+    return X11WindowOf(window, display, xwindow) ? X11() : nullptr;
+}
+
 const X11Library* X11() {
     // Looked up when first asked for, with SDL's driver running; kept for the rest of the process.
     static const std::optional<X11Library> library = LoadX11();

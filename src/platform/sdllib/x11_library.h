@@ -26,6 +26,9 @@ bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow);
 // The entry points, once an SDL window is on X11 (X11WindowOf said yes); nullptr where they
 // cannot be found.
 const X11Library* X11();
+// The entry points and the display of an SDL window on X11; nullptr for another video driver,
+// no window, or entry points that cannot be found.
+const X11Library* X11Of(SDL_Window* window, Display*& display);
 
 }  // namespace plat::sdl
 #endif
