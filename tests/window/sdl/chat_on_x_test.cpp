@@ -32,14 +32,15 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     ASSERT_TRUE(window) << "the start button answered the ready round";
     // The player deals the first hand and has a long first turn: the deal has gone out by the
     // time the turn has, and the table's chat lines are taken again.
-    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
-    ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("sent 1 6", test::kRealWaitMs)) << "the player's turn";
     ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(window->x + kChatX) + " " +
                         std::to_string(window->y + kChatY) + " click 1"));
     ASSERT_TRUE(XDoTool("type --delay 40 hello"));
     ASSERT_TRUE(XDoTool("key Return"));
-    ASSERT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: hello", 5000));
-    ASSERT_TRUE(server.WaitFor("table 1: seat 1 says ", 10000)) << "the first bot answers";
+    ASSERT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: hello", test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: seat 1 says ", test::kRealWaitMs))
+        << "the first bot answers";
 
     // The client may still be laying out the deal; once it reads the answer, the bubble holds
     // its opacity from a quarter of a second to nearly three seconds after the phrase arrived.
@@ -60,7 +61,7 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     // The keyboard stayed with the chat box: a second line typed meanwhile goes out too.
     ASSERT_TRUE(XDoTool("type --delay 40 again"));
     ASSERT_TRUE(XDoTool("key Return"));
-    EXPECT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: again", 5000));
+    EXPECT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: again", test::kRealWaitMs));
     for (const std::string& l : lobby.Lines())
         EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
 }

@@ -32,7 +32,7 @@ class PracticeOnXTest : public PracticeTable {
     // button (开始) is clicked until the server takes the answer. The table window's corner, or
     // nullopt when it never shows or the answer never comes.
     std::optional<ScreenPoint> PressStart() {
-        if (!server.WaitFor("sent 1 21", 15000)) return std::nullopt;
+        if (!server.WaitFor("sent 1 21", kRealWaitMs)) return std::nullopt;
         const std::optional<ScreenPoint> window = WindowPlace(kCaption);
         if (!window) return std::nullopt;
         const bool ready = WaitUntil(

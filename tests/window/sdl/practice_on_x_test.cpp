@@ -77,8 +77,8 @@ TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     const std::optional<Point> window = PressStart();
     ASSERT_TRUE(window) << "the start button answered the ready round";
     // The player deals the first hand: the first turn after the deal is his.
-    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", 15000));
-    ASSERT_TRUE(server.WaitFor("sent 1 6", 15000)) << "the player's turn";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("sent 1 6", test::kRealWaitMs)) << "the player's turn";
     auto shot = Screenshot();
     ASSERT_TRUE(shot);
     EXPECT_GT(PagePixels(*shot), kBrowserSide * kBrowserSide / 3) << "the bird's page shows";
@@ -115,7 +115,7 @@ TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     EXPECT_EQ(received[received.size() - 2].rfind("received 1 7 ", 0), 0u) << "the pass went first";
 
     // The server takes the discard and the hand goes on to the next turn.
-    EXPECT_TRUE(server.WaitFor("sent 1 6", 5000)) << "the next turn";
+    EXPECT_TRUE(server.WaitFor("sent 1 6", test::kRealWaitMs)) << "the next turn";
     EXPECT_TRUE(ServerLines("refused").empty());
     for (const std::string& l : lobby.Lines())
         EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
