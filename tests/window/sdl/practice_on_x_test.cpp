@@ -1,11 +1,18 @@
 // The practice table on a real X display: the pointer lifts a tile of the own row and a click
-// discards it at the server. Run as
+// discards it at the server; the own video strip's icons take a photo or say why not. Run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/render/mouse_router.h"
 #include "practice_on_x.h"
+#include "support/files.h"
 #include "support/packets.h"
 
 namespace {
@@ -119,6 +126,58 @@ TEST_F(PracticeOnX, ThePointerLiftsAHandTileAndAClickDiscardsItAtTheServer) {
     EXPECT_TRUE(ServerLines("refused").empty());
     for (const std::string& l : lobby.Lines())
         EXPECT_EQ(l.find("client exited"), std::string::npos) << l;
+}
+
+// The own video strip's icons under the own camera (the test pattern): where the strip stands in
+// the table picture, and the middles of its album (像册) and photo (拍照) icons.
+constexpr int kStripLeft = kTableLeft + 9, kStripTop = kTableTop + 742;
+constexpr Point kAlbumIcon{kStripLeft + 3 + 8, kStripTop + 7};
+constexpr Point kPhotoIcon{kStripLeft + 45 + 8, kStripTop + 7};
+
+// The photos in the photo folder.
+int Photos(const std::filesystem::path& folder) {
+    std::error_code ec;
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        n += it->path().extension() == ".bmp";
+    return n;
+}
+
+// A click on the own photo icon puts the camera's picture into the photo folder. With a file at
+// the folder's name, a click on the photo icon or the album icon gets nowhere, the trace says
+// why, and the client plays on.
+TEST_F(PracticeOnX, APhotoFolderThatIsAFileKeepsThePhotoOutAndTheTraceSaysWhy) {
+    Start({.seed = kSeed, .turnSeconds = 20, .windowed = true});
+    const std::optional<Point> window = test::WindowPlace(kCaption);
+    ASSERT_TRUE(window) << "the table window shows";
+    const auto at = [&](Point icon) { return Point{window->x + icon.x, window->y + icon.y}; };
+    // A click as a person makes it: the pointer comes from elsewhere (a move to where it stands
+    // already is never seen as done), and a click on the place of the last one comes after the
+    // double-click time, or it would be a double click.
+    const auto click = [&](Point icon) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(plat::render::kDoubleClickMs + 100));
+        return MovePointer(at({500, 300})) && MovePointer(at(icon)) && XDoTool("click 1");
+    };
+
+    const std::filesystem::path folder = home.Path() / "photo";
+    // The camera's first frames may take a moment; each click before them writes nothing.
+    EXPECT_TRUE(test::WaitUntil([&] { return click(kPhotoIcon) && Photos(folder) > 0; },
+                                test::kRealWaitMs, {}, 0))
+        << "the photo is written";
+
+    std::filesystem::remove_all(folder);
+    test::WriteAll(folder, "x");
+    const std::string why = std::strerror(ENOTDIR);
+    ASSERT_TRUE(click(kPhotoIcon));
+    EXPECT_TRUE(test::TraceShows(TracePath(),
+                                 "photo not written, " + why + ": " + folder.string() + "/",
+                                 test::kRealWaitMs));
+    ASSERT_TRUE(click(kAlbumIcon));
+    EXPECT_TRUE(test::TraceShows(TracePath(), "album not opened, " + why + ": " + folder.string(),
+                                 test::kRealWaitMs));
+    EXPECT_EQ(test::ReadAll(folder), "x");
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
 }
 
 }  // namespace
