@@ -18,6 +18,7 @@
 #include "client/client.h"
 #include "platform/render/geometry.h"
 #include "platform/render/png.h"
+#include "restore/restore_fixture.h"
 #include "support/files.h"
 #include "support/library_bytes.h"
 #include "support/practice_table.h"
@@ -294,5 +295,138 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPlugin{"RelocationsZeroed",
                       [](test::LibraryBytes& b) { test::ZeroSections(b, SHT_RELA); }}),
     [](const ::testing::TestParamInfo<DamagedPlugin>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The tiles of a seat in a picture of the table window at the full-size layout, line by line
+// across a band over the seat's melds and row (the columns of a bottom band, the pixel rows of a
+// left one): a line with tile-face ivory in it is a face, else one with tile-back blue a back.
+struct SeatLines {
+    int faces = 0;      // from the first face line to the last
+    int widestGap = 0;  // the most lines in a row between them that are no face
+    int backs = 0;      // the back lines past the last face, the row's
+    int backGaps = 0;   // the lines between them that are no back
+};
+
+SeatLines LinesOf(const plat::Bitmap& shot, bool bottom, int from, int to, int bandFrom,
+                  int bandTo) {
+    const auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); };
+    const auto ivory = [&](uint32_t p) {
+        return channel(p, 16) >= 242 && channel(p, 8) >= 238 && channel(p, 0) >= 222 &&
+               channel(p, 0) <= 242;
+    };
+    const auto blue = [&](uint32_t p) {
+        return channel(p, 0) > channel(p, 16) + 60 && channel(p, 0) > channel(p, 8) + 40;
+    };
+    SeatLines out;
+    if (shot.width < (bottom ? to : bandTo) || shot.height < (bottom ? bandTo : to)) return out;
+    std::string kinds;
+    for (int line = from; line < to; ++line) {
+        bool face = false, back = false;
+        for (int across = bandFrom; across < bandTo; ++across) {
+            const uint32_t p = bottom ? shot.At(line, across) : shot.At(across, line);
+            face = face || ivory(p);
+            back = back || blue(p);
+        }
+        kinds += face ? 'F' : back ? 'B' : '.';
+    }
+    const size_t first = kinds.find('F'), last = kinds.rfind('F');
+    if (first == std::string::npos) return out;
+    out.faces = static_cast<int>(last - first + 1);
+    int gap = 0;
+    for (size_t k = first; k <= last; ++k) {
+        gap = kinds[k] == 'F' ? 0 : gap + 1;
+        out.widestGap = std::max(out.widestGap, gap);
+    }
+    const size_t backFirst = kinds.find('B', last), backLast = kinds.rfind('B');
+    if (backFirst == std::string::npos) return out;
+    out.backs = static_cast<int>(std::count(kinds.begin() + static_cast<long>(backFirst),
+                                            kinds.begin() + static_cast<long>(backLast) + 1, 'B'));
+    out.backGaps = static_cast<int>(backLast - backFirst + 1) - out.backs;
+    return out;
+}
+
+// The watched seat's row and the left seat's column, in the window's pixels.
+SeatLines BottomRow(const plat::Bitmap& shot) {
+    return LinesOf(shot, true, 150, 900, 584, 662);
+}
+SeatLines LeftColumn(const plat::Bitmap& shot) {
+    return LinesOf(shot, false, 240, 420, 100, 195);
+}
+
+// The real client watching a table of a server of the test's own, restored with a peng on the
+// watched seat and one on the left seat (the table reset, then a snapshot per seat); then each of
+// the two pengs a discard. In pictures of the table, the new meld lies next to the restored one
+// and the row has moved on past it: no face-down tile and no meld tile covers another. (Before,
+// the new meld lay two places past the restored one, over the row's first back on the watched
+// seat and under the row on the left.)
+TEST_F(PracticeTable, AWatchedPengAfterARestoreLiesBesideTheRestoredMeldAndTheRowStaysWhole) {
+    using namespace restoretest;
+    constexpr uint8_t kWatched = 1;
+    constexpr int16_t kRestored = 0x83, kClaimed = 0x31;
+    // The seat bit of a view side as the watched seat sees it.
+    const auto bitOf = [](int side) { return static_cast<uint8_t>(1 << ((4 - side) % 4)); };
+    test::World world;
+    test::ScriptedServer game(world.Loop());
+    Start({.watch = true, .commandLine = WatcherOptions({1280, 1024}).commandLine(game.Port())});
+    ASSERT_TRUE(world.RunUntilReal(
+        [&] { return game.ConnectionCount() > 0 && !game.Last().Packets().empty(); }));
+    test::ServerConnection& conn = game.Last();
+    conn.Send(test::Cmd(CmdLogin).Values({3, 8, 0, 1}));
+    conn.Send(TableReset(1, {3, 4, 0x23, 0}));
+    for (int i = 0; i < 4; ++i)
+        conn.Send(WatchedPlayerInfo(static_cast<uint8_t>(1 << i), kWatched));
+    for (int i = 0; i < 4; ++i) {
+        const bool melded = i == 0 || i == 3;  // the watched seat and the one on its left
+        conn.Send(Snapshot(static_cast<uint8_t>(1 << i), {.drawn = 60, .back = 143},
+                           {melded ? std::vector<int16_t>(3, kRestored) : std::vector<int16_t>{},
+                            Hidden(melded ? 10 : 13), 1}));
+    }
+    // The restored table: a meld of three faces on each of the two seats, the rows' backs past
+    // them.
+    std::optional<plat::Bitmap> shot;
+    world.RunUntilReal([&] {
+        shot = Screenshot();
+        return shot && BottomRow(*shot).faces > 0 && LeftColumn(*shot).faces > 0;
+    });
+    ASSERT_TRUE(shot) << "a picture of the restored table";
+    const SeatLines bottomBefore = BottomRow(*shot), leftBefore = LeftColumn(*shot);
+    ASSERT_GT(bottomBefore.faces, 0);
+    ASSERT_GT(leftBefore.faces, 0);
+
+    for (int side : {0, 1}) {
+        const int before = (side + 3) % 4;
+        conn.Send(test::Cmd(CmdDrawTile).Seat(bitOf(before)));
+        conn.Send(test::Cmd(CmdDiscard).Seat(bitOf(before)).Values({0, 0, 0, kClaimed}));
+        conn.Send(test::Cmd(CmdClaim)
+                      .Seat(bitOf(side))
+                      .Values({ClaimPeng, kClaimed, kClaimed, kClaimed}));
+    }
+    world.RunUntilReal([&] {
+        shot = Screenshot();
+        return shot && BottomRow(*shot).faces > bottomBefore.faces &&
+               LeftColumn(*shot).faces > leftBefore.faces;
+    });
+    ASSERT_TRUE(shot);
+    // The watched row: the new meld's faces follow the restored ones with no gap, as wide again,
+    // and the row's backs (two fewer) stand whole side by side past them.
+    const SeatLines bottom = BottomRow(*shot);
+    EXPECT_LE(bottom.widestGap, 2) << "the claim lies beside the restored meld";
+    EXPECT_NEAR(bottom.faces, 2 * bottomBefore.faces, 2);
+    EXPECT_EQ(bottom.backs, bottomBefore.backs * 8 / 10) << "eight whole backs of ten";
+    EXPECT_EQ(bottom.backGaps, 0);
+    // The left column: each tile shows all but what the next covers of it, as usual. The new
+    // meld's faces follow with no gap and add three steps of the column, each step what the
+    // restored meld's first two tiles show of themselves.
+    constexpr int kLeftMeldHeight = 35;
+    const SeatLines left = LeftColumn(*shot);
+    EXPECT_LE(left.widestGap, 2) << "the claim lies beside the restored meld";
+    EXPECT_NEAR(left.faces - leftBefore.faces, 3 * (leftBefore.faces - kLeftMeldHeight) / 2, 3);
+    EXPECT_GT(left.backs, 0) << "the row goes on past the meld";
+    EXPECT_EQ(left.backGaps, 0);
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
 
 }  // namespace

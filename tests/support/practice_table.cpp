@@ -41,7 +41,8 @@ void PracticeTable::Start(const PracticeOptions& options) {
     videoPort = std::stoi(line->substr(16));
     GiveChatIni(home.Path());
     const std::string commandLine =
-        options.watch
+        !options.commandLine.empty() ? options.commandLine
+        : options.watch
             ? "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"
             : "alice$TK$127.0.0.1$" + std::to_string(port) +
                   "$练习桌$0$$0$$$1$Lobby Practice$Table$" + (options.props ? "1" : "0") + "$0$";

@@ -35,6 +35,9 @@ struct PracticeOptions {
     // The client watches seat 2's player (a bot) instead of playing, started by the lobby
     // under its fixed caption.
     bool watch = false;
+    // The lobby's command line for the client, in place of the practice table's: for a game
+    // server of the test's own (the practice server then serves only the video relay).
+    std::string commandLine{};
     // The client's trace goes through a named pipe into TracePath(), so that a file-size limit
     // put on the client does not cut the trace itself.
     bool traceThroughPipe = false;
