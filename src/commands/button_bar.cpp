@@ -196,10 +196,6 @@ void AnNiu_Click(Client& c, int16_t index) {
     }
 }
 
-bool StartButtonLooksNew(const Client& c) {
-    return c.hand.juNum < 1 && IsOn(c.dispatch.StartEnabled);
-}
-
 void AnNiu_MouseMove(Client& c, int16_t index) {
     if (index < 0 || index >= kButtons) return;
     const bool startLooks = StartButtonLooksNew(c);

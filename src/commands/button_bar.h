@@ -11,9 +11,6 @@ struct Client;
 void AnNiu_Click(Client& c, int16_t index);
 // Lights the button under the mouse and puts the others back to their plain look.
 void AnNiu_MouseMove(Client& c, int16_t index);
-// Whether the start button shows its start looks: no hand yet at the table and the start switch
-// on.
-bool StartButtonLooksNew(const Client& c);
 
 // Binds the buttons' handlers.
 void BindButtonBarEvents(Client& c);

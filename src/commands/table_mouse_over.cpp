@@ -6,6 +6,7 @@
 #include "commands/info_popup.h"
 #include "commands/state.h"
 #include "connection/spectating.h"
+#include "dispatch/dispatch_flags.h"
 #include "platform/core/errors.h"
 #include "platform/ui/controls.h"
 #include "props/prop_host.h"

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "dispatch/state.h"
+#include "table/hand_state.h"
 
 void StartDispatcher(Client& c) {
     DispatchState& d = c.dispatch;
@@ -15,6 +16,10 @@ void StartDispatcher(Client& c) {
 
 void AllowStart(Client& c, bool allowed) {
     c.dispatch.StartEnabled = allowed ? On : 0;
+}
+
+bool StartButtonLooksNew(const Client& c) {
+    return c.hand.juNum < 1 && IsOn(c.dispatch.StartEnabled);
 }
 
 void MarkTableClosed(Client& c) {

@@ -9,5 +9,8 @@ struct Client;
 void StartDispatcher(Client& c);
 // Whether the start button may start (it shows its start look at a new table).
 void AllowStart(Client& c, bool allowed);
+// Whether the start button shows its start looks: no hand yet at the table and the start switch
+// on.
+bool StartButtonLooksNew(const Client& c);
 // The table is closed: a player quit or the server ended it.
 void MarkTableClosed(Client& c);

@@ -8,6 +8,7 @@
 #include "connection/login.h"
 #include "connection/state.h"
 #include "dispatch/continue_prompt.h"
+#include "dispatch/dispatch_flags.h"
 #include "dispatch/hand_end.h"
 #include "dispatch/hand_start.h"
 #include "dispatch/login_reply.h"
@@ -22,6 +23,7 @@
 #include "props/prop_host.h"
 #include "restore/table_restore.h"
 #include "settlement/settlement_table.h"
+#include "window/button_looks.h"
 
 namespace {
 
@@ -88,7 +90,8 @@ void Select(Client& c, const MessageRecord& rec, const Packet& msg) {
             HandleReconnectResult(c, msg);
             break;
         case CmdTableSnapshot:
-            HandleTableSnapshot(c, rec, msg);
+            // The table is live again: the bar the restore held answers clicks.
+            if (HandleTableSnapshot(c, rec, msg)) ReleaseBarAfterRestore(c, StartButtonLooksNew(c));
             break;
         case CmdTableReset:
             HandleTableReset(c, rec, msg);

@@ -11,6 +11,7 @@
 #include "connection/spectating.h"
 #include "connection/state.h"
 #include "connection/tick_counts.h"
+#include "dispatch/dispatch_flags.h"
 #include "dispatch/state.h"
 #include "dispatch/turn.h"
 #include "props/prop_host.h"
@@ -25,6 +26,7 @@
 #include "table/table_reset.h"
 #include "table/wall_layout.h"
 #include "video/peer_video.h"
+#include "window/button_looks.h"
 #include "window/main_form.h"
 #include "window/pictures.h"
 #include "window/state.h"
@@ -106,6 +108,8 @@ void HandleHandStart(Client& c, const MessageRecord& rec, const Packet& msg) {
     UsePreparedTable(c);
     RestartSlot(c, SlotBlink);
     StartHand(c);
+    // A restore cut short by a lost connection holds the bar no longer: the table is live.
+    ReleaseBarAfterRestore(c, StartButtonLooksNew(c));
     for (int i = 0; i < 4; ++i)
         if (m.OK.Exists(i)) m.OK[i].SetVisible(false);
     ClearTable(c);

@@ -98,14 +98,10 @@ void CompleteRestore(Client& c) {
 void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     MainForm& m = c.main;
     RestoreState& r = c.restore;
-    for (int k = 0; k <= 2; ++k)
-        EnableButton(c, k, false);
+    // The send, chat and start buttons rest until the table is live again.
+    HoldBarForRestore(c);
     ResetForComingHand(c);
     const uint8_t dealer = rec.seat & 0xF;
-    for (int k = 0; k <= 2; ++k) {
-        m.AnNiu[k].SetEnabled(false);
-        LoadGifResource(c, c.win.ButtonPictureIds[2 * k + 1], "GIF", m.AnNiu[k]);
-    }
     m.Zhuang.SetCaption(kDealerWinds[BitIndex(dealer) & 3]);
     m.Host.SetVisible(true);
     m.Zhuang.SetVisible(true);
@@ -123,10 +119,10 @@ void HandleTableReset(Client& c, const MessageRecord& rec, const Packet&) {
     if (Spectating(c)) SetRestoredWallBreak(c, false);
 }
 
-void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg) {
+bool HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg) {
     const int side = ViewSide(c, rec.seat & 0xF);
     // A seat byte that names no seat describes nothing on this table.
-    if (side < 0) return;
+    if (side < 0) return false;
     {
         RestoreState& r = c.restore;
         if (side == 0) ClearOwnFaceUp(c);
@@ -139,8 +135,9 @@ void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg)
         r.SnapshotDrawnCount = std::max(r.SnapshotDrawnCount, rec.value[1]);
         r.SnapshotBackCount = std::min(r.SnapshotBackCount, rec.value[3]);
         LaySnapshotSeat(c, side, ReadSnapshotTiles(msg));
-        if (counted != kSnapshotSeats) return;
+        if (counted != kSnapshotSeats) return false;
         ResetSeries(c);
         CompleteRestore(c);
+        return true;
     }
 }

@@ -8,5 +8,5 @@ struct Client;
 
 // Command 41.
 void HandleTableReset(Client& c, const MessageRecord& rec, const Packet& msg);
-// Command 40.
-void HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg);
+// Command 40; true when it was the fourth of its series, which makes the table live again.
+bool HandleTableSnapshot(Client& c, const MessageRecord& rec, const Packet& msg);

@@ -141,6 +141,8 @@ void ResetSession(Client& c) {
     ResetHandState(c);
     ResetTimeoutCount(c);
     AllowStart(c, true);
+    // A restore cut short by the leaving holds the bar no longer.
+    ReleaseBarAfterRestore(c, StartButtonLooksNew(c));
     m.WQ_Image.SetVisible(false);
     m.imgKoupai[0].SetVisible(false);
     m.imgKoupai[1].SetVisible(false);

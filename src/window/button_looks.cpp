@@ -11,6 +11,8 @@ namespace {
 
 // The start button's face while it waits for the next hand (a ButtonPictureIds entry).
 constexpr int kStartFaceWaiting = 6;
+// The buttons a restore holds: send, chat and start.
+constexpr int kHeldByRestore[] = {kSendButton, kChatButton, kStartButton};
 
 // ButtonPictureIds entry of a button's plain look; its highlighted look is the entry after it.
 int PlainEntry(int index, bool startLooks) {
@@ -33,6 +35,27 @@ void ShowContinueLook(Client& c) {
 
 void EnableButton(Client& c, int index, bool enabled) {
     c.win.ButtonDisabled[index] = enabled ? 0 : On;
+}
+
+void HoldBarForRestore(Client& c) {
+    for (int k : kHeldByRestore) {
+        EnableButton(c, k, false);
+        if (!c.main.AnNiu.Exists(k)) continue;
+        c.main.AnNiu[k].SetEnabled(false);
+        ShowLook(c, k, 2 * k + 1);
+    }
+}
+
+void ReleaseBarAfterRestore(Client& c, bool startLooks) {
+    // Only a restore sets the send and chat buttons' flags.
+    if (c.win.ButtonDisabled[kSendButton] == 0 && c.win.ButtonDisabled[kChatButton] == 0) return;
+    for (int k : kHeldByRestore) {
+        if (k != kStartButton) EnableButton(c, k, true);
+        c.win.ButtonHover[k] = 0;
+        if (!c.main.AnNiu.Exists(k)) continue;
+        c.main.AnNiu[k].SetEnabled(true);
+        ShowLook(c, k, PlainEntry(k, startLooks));
+    }
 }
 
 void LightButton(Client& c, int16_t index, bool startLooks) {

@@ -18,6 +18,14 @@ void UnlightButton(Client& c, int16_t index, bool startLooks);
 // Button `index` of the bar (kStartButton, kLatestResultButton, kAllResultsButton) is enabled,
 // or disabled.
 void EnableButton(Client& c, int index, bool enabled);
+// While a running table is restored the send, chat and start buttons take no click: their flags
+// are set, their controls disabled, and each shows its highlighted look.
+void HoldBarForRestore(Client& c);
+// The restore is over (the table is live again, or left): the send and chat buttons take clicks
+// again, and the start button's control is enabled while its flag stays for the start rule to
+// clear; the three show their plain looks, the start button's as startLooks chooses. Nothing
+// while no restore holds the bar.
+void ReleaseBarAfterRestore(Client& c, bool startLooks);
 // The bank button lit under the pointer, or back to its plain look when it is lit.
 void LightBank(Client& c);
 void UnlightBank(Client& c);

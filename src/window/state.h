@@ -11,8 +11,10 @@
 #include "platform/ui/picture.h"
 #include "window/ini_file.h"
 
-// The buttons of the bar; entries of ButtonDisabled: the start button and the two result buttons.
+// The buttons of the bar; entries of ButtonDisabled: the send and chat buttons, the start button
+// and the two result buttons.
 inline constexpr int kButtons = 9;
+inline constexpr int kSendButton = 0, kChatButton = 1;
 inline constexpr int kStartButton = 2, kLatestResultButton = 5, kAllResultsButton = 6;
 
 struct WindowState {

@@ -93,9 +93,10 @@ TEST_P(Restore, AfterTheDealTheHandsStandAndTheWallHoldsWhatIsLeft) {
     ExpectImagesOnce();
     EXPECT_EQ(m().Zhuang.Caption(), "北");
     EXPECT_TRUE(m().Host.Visible());
+    // The live table's bar: send and chat answer, the start button waits for its rule.
     for (int k = 0; k <= 2; ++k) {
-        EXPECT_FALSE(m().AnNiu[k].Enabled());
-        EXPECT_EQ(cl.win.ButtonDisabled[k], -1);
+        EXPECT_TRUE(m().AnNiu[k].Enabled());
+        EXPECT_EQ(cl.win.ButtonDisabled[k], k == kStartButton ? -1 : 0);
     }
 
     const auto tiles = scene();

@@ -13,9 +13,6 @@ using test::PracticeOnXTest;
 using test::XDoTool;
 using ChatOnX = PracticeOnXTest;
 
-// The chat box's middle in the window at the full-size layout.
-constexpr int kChatX = test::kTableLeft + 318 + 60;
-constexpr int kChatY = test::kTableTop + 729 + 9;
 // The bubble of the right-hand side (the first bot for the player on seat bit 1) stands 11400
 // and 3000 twips from the window's corner; its white panel covers pixels 10 to 174 of its width
 // and 26 to 94 of its height, the phrase's box ending at 158.
@@ -34,8 +31,8 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     // time the turn has, and the table's chat lines are taken again.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", test::kRealWaitMs));
     ASSERT_TRUE(server.WaitFor("sent 1 6", test::kRealWaitMs)) << "the player's turn";
-    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(window->x + kChatX) + " " +
-                        std::to_string(window->y + kChatY) + " click 1"));
+    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(window->x + test::kChatX) + " " +
+                        std::to_string(window->y + test::kChatY) + " click 1"));
     ASSERT_TRUE(XDoTool("type --delay 40 hello"));
     ASSERT_TRUE(XDoTool("key Return"));
     ASSERT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: hello", test::kRealWaitMs));

@@ -15,6 +15,9 @@ namespace test {
 
 // The table picture's place in the skinned window at the full-size layout.
 inline constexpr int kTableLeft = 8, kTableTop = 20;
+// The chat box's middle in the window at the full-size layout.
+inline constexpr int kChatX = kTableLeft + 318 + 60;
+inline constexpr int kChatY = kTableTop + 729 + 9;
 
 class PracticeOnXTest : public PracticeTable {
   protected:
@@ -46,7 +49,9 @@ class PracticeOnXTest : public PracticeTable {
     }
 
     static constexpr const char* kCaption = "Table";
-    // The start button's middle in the window.
+    // The middles of the send (发送), chat (聊天) and start buttons in the window.
+    static constexpr int kSendX = kTableLeft + 573 + 24, kSendY = kTableTop + 730 + 15;
+    static constexpr int kChatButtonX = kTableLeft + 648 + 27, kChatButtonY = kTableTop + 714;
     static constexpr int kStartX = kTableLeft + 748, kStartY = kTableTop + 714;
     XWindowManager wm_;
 };
