@@ -922,8 +922,9 @@ Packet WatchLogIn(const std::string& account, const std::string& ticket) {
         .Bytes(kLoginTicketAt, std::vector<uint8_t>(ticket.begin(), ticket.end()));
 }
 
-// A spectator of a player's table: seated at a turn with the table reset, the four players and
-// the four snapshots (no tiles of any seat), then the hand without the turns; what it sends
+// A spectator of a player's table: seated at a turn with the table reset, the four players (none
+// of them ready in the middle of the hand) and the four snapshots (no tiles of any seat), then
+// the hand without the turns; what it sends
 // beyond keep-alives is refused; the player's leave closes the table and quits the spectator. A
 // ticket without a table number, or with one that names no table, watches the newest table.
 TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
@@ -949,6 +950,7 @@ TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
             EXPECT_EQ(SeatByte(info), 1 << i);
             EXPECT_EQ(info[210], '2');
             EXPECT_EQ(info[211], '7');
+            EXPECT_EQ(info[kInfoReadyAt], 0) << "no seat is ready during the hand";
             const Packet& snapshot = spectator.packets[static_cast<size_t>(6 + i)];
             EXPECT_EQ(Command(snapshot), CmdTableSnapshot);
             EXPECT_EQ(snapshot[15], 143);
@@ -974,17 +976,30 @@ TEST(PracticeSpectators, ASpectatorFollowsThePlayersTableUntilItCloses) {
     }
 }
 
-// A spectator at a server without tables gets a table of four bots, which closes when the
-// spectator leaves.
+// A spectator at a server without tables gets a table of four bots, which closes when its last
+// spectator leaves. A spectator seated in the first hand or in a later one (the bots readied
+// after the hand before) sees no seat ready.
 TEST(PracticeSpectators, AFourBotTableForASpectatorClosesWhenItLeaves) {
     ServerWorld w(Fast());
-    Peer spectator(w, "watcher");
-    spectator.holdsSeat = false;
-    spectator.SendRaw(WatchLogIn("watcher", "watch"));
+    Peer first(w, "watcher");
+    first.holdsSeat = false;
+    first.SendRaw(WatchLogIn("watcher", "watch"));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a table of four bots")));
-    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdTableSnapshot) == 4; }));
-    ASSERT_TRUE(w.RunUntil([&] { return spectator.CountOf(CmdDiscard) > 2; }));
-    spectator.Send(Message(CmdContinue, {0, 0, 0, 0}));
+    ASSERT_TRUE(w.RunUntil([&] { return first.CountOf(CmdTableSnapshot) == 4; }));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    Peer second(w, "watcher2");
+    second.holdsSeat = false;
+    second.SendRaw(WatchLogIn("watcher2", "watch"));
+    ASSERT_TRUE(w.RunUntil([&] { return second.CountOf(CmdTableSnapshot) == 4; }));
+    for (const Peer* spectator : {&first, &second}) {
+        const std::vector<Packet> infos = spectator->Of(CmdPlayerInfo);
+        ASSERT_EQ(infos.size(), 4u);
+        for (const Packet& info : infos)
+            EXPECT_EQ(info[kInfoReadyAt], 0) << "seat bit " << SeatByte(info);
+    }
+    ASSERT_TRUE(w.RunUntil([&] { return second.CountOf(CmdDiscard) > 2; }));
+    for (Peer* spectator : {&first, &second})
+        spectator->Send(Message(CmdContinue, {0, 0, 0, 0}));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, its last spectator has gone")));
     EXPECT_TRUE(w.LinesOf("refused").empty());
 }

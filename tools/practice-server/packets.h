@@ -22,7 +22,7 @@ struct Profile {
     std::string title;     // UTF-8, Chinese characters only (sent as GBK pairs)
     int64_t coins = 0;
     uint64_t userId = 0;
-    bool ready = false;  // the player has pressed ready
+    bool ready = false;  // from the seat's ready answer to the start of the hand
 };
 
 // The level shown beside each player and on the settlement.

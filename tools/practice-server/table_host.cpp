@@ -301,6 +301,10 @@ void TableHost::Detach() {
 
 void TableHost::StartHand() {
     stage_ = Stage::Playing;
+    // A seat is ready from its ready answer until the hand starts: the player information sent
+    // during the hand marks no seat ready.
+    for (Profile& p : profiles_)
+        p.ready = false;
     ++hand_;
     dealer_ = nextDealer_;
     dealDraws_ = 0;
@@ -438,8 +442,11 @@ void TableHost::Ended(const HandEnded& e) {
             NextHand();
         });
     });
-    for (int seat = 1; seat < kSeats; ++seat)
+    for (int seat = 1; seat < kSeats; ++seat) {
         Send(PlayerReady(profiles_[seat].account));
+        profiles_[seat].ready = true;
+    }
+    if (botsOnly_) profiles_[kPlayerSeat].ready = true;
     // A client still waiting for its snapshot comes back with the next hand.
     if (waiting_ == Waiting::Snapshot) waiting_ = Waiting::NextHand;
     const bool away = !player_ || joining_ || waiting_ != Waiting::None;
