@@ -265,10 +265,15 @@ struct DamagedPlugin {
     friend void PrintTo(const DamagedPlugin& d, std::ostream* os) { *os << d.name; }
 };
 
+// A test library built by tests/props/libs.cmake.
+std::filesystem::path TestLibrary(const std::string& name) {
+    return std::filesystem::path(TC_BINARY_DIR) / "test-plugins" / name / "plugin" / "tools" /
+           "Trovel.so";
+}
+
 // The bytes of a test library whose start ends the process that loads it.
 test::LibraryBytes EndingLibrary(const std::string& name) {
-    return test::ReadBytes(std::filesystem::path(TC_BINARY_DIR) / "test-plugins" / name / "plugin" /
-                           "tools" / "Trovel.so");
+    return test::ReadBytes(TestLibrary(name));
 }
 
 class PracticeTableWithADamagedPlugin : public test::PracticeTable,
@@ -396,13 +401,15 @@ std::string DescriptorOf(pid_t pid, int fd) {
 }
 
 // The client of a props table whose plug-in's start never returns, and the copy of the client
-// that tries the library, ended with the test whatever became of the client.
+// that tries the library once it runs (the client's child no longer goes by the client's name),
+// ended with the test whatever became of the client.
 struct HeldTrial {
     explicit HeldTrial(const test::ChildProcess& lobby) {
         test::WaitUntil([&] {
             client = test::ChildNamed(lobby.Pid(), "tableclient");
             copy = client > 0 ? test::ChildNamed(client, "") : -1;
-            return copy > 0;
+            return copy > 0 &&
+                   test::ReadAll("/proc/" + std::to_string(copy) + "/comm") != "tableclient\n";
         });
     }
     ~HeldTrial() {
@@ -415,17 +422,12 @@ struct HeldTrial {
     pid_t copy = -1;
 };
 
-std::filesystem::path HoldingLibrary() {
-    return std::filesystem::path(TC_BINARY_DIR) / "test-plugins" / "c-plugin-holds-loading" /
-           "plugin" / "tools" / "Trovel.so";
-}
-
 // A plug-in whose load never returns is tried in a copy of the client that reads nothing of the
 // client's terminal and writes nothing on it (its error output goes to the client, for the
 // loader's words), and is given up after five seconds: the copy is ended, the trace says why,
 // and the table deals its hand without props. (Before, the copy held the client's terminal.)
 TEST_F(PracticeTable, APluginWhoseLoadNeverReturnsIsGivenUpAfterFiveSeconds) {
-    Start({.seed = 1, .props = true, .plugin = HoldingLibrary()});
+    Start({.seed = 1, .props = true, .plugin = TestLibrary("c-plugin-holds-loading")});
     HeldTrial trial(lobby);
     ASSERT_GT(trial.copy, 0) << "the client tries the library in a copy of itself";
     EXPECT_EQ(DescriptorOf(trial.copy, 0), "/dev/null");
@@ -444,7 +446,7 @@ TEST_F(PracticeTable, APluginWhoseLoadNeverReturnsIsGivenUpAfterFiveSeconds) {
 // The copy ends with the client: a client killed while it tries a library leaves no copy behind
 // (before, the copy lived on as long as the library held it).
 TEST_F(PracticeTable, TheCopyTryingALibraryEndsWithTheClient) {
-    Start({.seed = 1, .props = true, .plugin = HoldingLibrary()});
+    Start({.seed = 1, .props = true, .plugin = TestLibrary("c-plugin-holds-loading")});
     HeldTrial trial(lobby);
     ASSERT_GT(trial.copy, 0) << "the client tries the library in a copy of itself";
     ASSERT_EQ(::kill(trial.client, SIGKILL), 0);
