@@ -7,6 +7,7 @@
 
 #include "client/client.h"
 #include "platform/core/app.h"
+#include "platform/core/child_signal.h"
 #include "platform/core/errors.h"
 #include "platform/core/loop.h"
 #include "platform/core/window_registry.h"
@@ -37,6 +38,8 @@ std::string CommandLineOf(int argc, char** argv) {
 int main(int argc, char** argv) {
     // A file-size limit or a trace pipe whose reader went fails the write, not the program.
     plat::LetRefusedWritesFail();
+    // A launcher that ignored the end of its children does not take the client's from it.
+    plat::LetChildrenBeWaitedFor();
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
     plat::AppConfig config = plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv));

@@ -93,6 +93,17 @@ TEST_F(EndToEnd, TheClientEndsWhenTheLobbyIsGoneAtStartUp) {
     lobby.WriteLine("quit");
 }
 
+// A launcher that leaves the signal of children's ends ignored does not keep the client's end
+// from the stand-in (before, the system reaped the client unseen, and no end was reported).
+TEST_F(EndToEnd, TheStandInReportsTheClientsEndWhenItsLauncherIgnoredChildrensEnds) {
+    ASSERT_TRUE(lobby.Start({"/usr/bin/env", "--ignore-signal=CHLD", BuiltProgram("lobby-standin"),
+                             "--caption", "Lobby E2E", "--", ""},
+                            env));
+    EXPECT_TRUE(lobby.WaitFor("client exited 2", 10000));
+    lobby.WriteLine("quit");
+    lobby.Wait(5000);
+}
+
 TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
     ASSERT_TRUE(
         lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", ""}, env));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -251,32 +253,52 @@ TEST_F(PracticeTable, AFileSizeLimitFailsTheWritesPastItAndTheHandsRecordWaits) 
 
 namespace {
 
-// A props table whose plug-in file is damaged so that loading it would end the process.
+// A props table whose plug-in file is damaged so that loading it would end the process, or is a
+// library whose own start ends the process that loads it.
 struct DamagedPlugin {
     const char* name;
     std::function<void(test::LibraryBytes&)> damage;
+    // How the trace says the load ended the process, after "ends the process that loads it".
+    std::string how = "";
+    // The client's launcher (PracticeOptions::launcher).
+    std::vector<std::string> launcher = {};
     friend void PrintTo(const DamagedPlugin& d, std::ostream* os) { *os << d.name; }
 };
+
+// A test library built by tests/props/libs.cmake.
+std::filesystem::path TestLibrary(const std::string& name) {
+    return std::filesystem::path(TC_BINARY_DIR) / "test-plugins" / name / "plugin" / "tools" /
+           "Trovel.so";
+}
+
+// The bytes of a test library whose start ends the process that loads it.
+test::LibraryBytes EndingLibrary(const std::string& name) {
+    return test::ReadBytes(TestLibrary(name));
+}
 
 class PracticeTableWithADamagedPlugin : public test::PracticeTable,
                                         public ::testing::WithParamInterface<DamagedPlugin> {};
 
 // The practice plug-in's file damaged as an interrupted copy or a bad update leaves it is no
 // plug-in: the trace says why, and the table deals its hand without props. (Before, the real
-// client died in the load a second after its start, with no end in the trace.)
+// client died in the load a second after its start, with no end in the trace.) So is a library
+// whose start ends the process with status 0 or 3 (before, the trial took either for a load that
+// returned, and the client then ended with it, silently), and the trace says the status also
+// when the client's launcher left the ends of its children ignored (the client takes them back).
 TEST_P(PracticeTableWithADamagedPlugin, IsNoPluginAndTheHandIsDealt) {
     test::TempDir made;
     const std::filesystem::path library = made.Path() / "Trovel.so";
     test::LibraryBytes bytes =
         test::ReadBytes(std::filesystem::path(TC_BINARY_DIR) / "plugin" / "tools" / "Trovel.so");
-    ASSERT_GT(bytes.size(), 100000u);
+    ASSERT_GT(test::LoadedEnd(bytes), 0u);
     GetParam().damage(bytes);
     test::WriteAll(library, std::string(bytes.begin(), bytes.end()));
-    Start({.seed = 1, .props = true, .plugin = library});
+    Start({.seed = 1, .props = true, .plugin = library, .launcher = GetParam().launcher});
     const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
     EXPECT_TRUE(TraceShows(TracePath(),
                            "the props plug-in is not available: " + file.string() +
-                               ": loading the library ends the process that loads it",
+                               ": loading the library ends the process that loads it" +
+                               GetParam().how,
                            test::kRealWaitMs));
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
     EXPECT_FALSE(lobby.WaitFor("client exited", 0));
@@ -288,13 +310,149 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPlugin{
             "CutAtHalfOfWhatItLoadsAndPadded",
             [](test::LibraryBytes& b) { b = test::CutAndPadded(b, test::LoadedEnd(b) / 2); }},
-        DamagedPlugin{"CutAt100000AndPadded",
-                      [](test::LibraryBytes& b) { b = test::CutAndPadded(b, 100000); }},
+        DamagedPlugin{
+            "CutAtNineTenthsOfWhatItLoadsAndPadded",
+            [](test::LibraryBytes& b) { b = test::CutAndPadded(b, test::LoadedEnd(b) * 9 / 10); }},
         DamagedPlugin{"DynamicSegmentZeroed",
                       [](test::LibraryBytes& b) { test::ZeroSegments(b, PT_DYNAMIC); }},
         DamagedPlugin{"RelocationsZeroed",
-                      [](test::LibraryBytes& b) { test::ZeroSections(b, SHT_RELA); }}),
+                      [](test::LibraryBytes& b) { test::ZeroSections(b, SHT_RELA); }},
+        DamagedPlugin{"StartEndsTheProcessWith0",
+                      [](test::LibraryBytes& b) { b = EndingLibrary("c-plugin-ends-loading-0"); },
+                      ", with status 0"},
+        DamagedPlugin{"StartEndsTheProcessWith3",
+                      [](test::LibraryBytes& b) { b = EndingLibrary("c-plugin-ends-loading-3"); },
+                      ", with status 3"},
+        DamagedPlugin{"StartEndsTheProcessWith3UnderALauncherIgnoringChildrensEnds",
+                      [](test::LibraryBytes& b) { b = EndingLibrary("c-plugin-ends-loading-3"); },
+                      ", with status 3",
+                      {"env", "--ignore-signal=CHLD"}}),
     [](const ::testing::TestParamInfo<DamagedPlugin>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// How the programs of a props table are started: the client through a launcher, and the
+// environment they all get.
+struct Launch {
+    const char* name;
+    std::vector<std::string> launcher;
+    std::vector<std::pair<std::string, std::string>> env;
+    friend void PrintTo(const Launch& l, std::ostream* os) { *os << l.name; }
+};
+
+class PracticeTableStartedByALauncher : public test::PracticeTable,
+                                        public ::testing::WithParamInterface<Launch> {};
+
+// The dynamic loader the built client names.
+std::string Loader() {
+    return test::Interpreter(test::ReadBytes(test::BuiltProgram("tableclient")));
+}
+
+// However its launcher starts it, the client loads the practice plug-in (which the trial of the
+// library in a copy of the client lets through) and plays with it, and the server and the
+// lobby stand-in start as usual. Before: a launcher that left the signal of children's ends
+// ignored lost the trial's copy, and one that started the client through the dynamic loader
+// tried the library in a copy of the loader, and either refused the plug-in; the loader's
+// client also took the loader's folder for its program folder. A variable of the trial's left
+// in the environment ended every program of the build before it began.
+TEST_P(PracticeTableStartedByALauncher, TheClientLoadsThePracticePluginAndPlays) {
+    Start({.seed = 1, .props = true, .env = GetParam().env, .launcher = GetParam().launcher});
+    EXPECT_TRUE(PluginLogged("Initdll", test::kRealWaitMs)) << "the plug-in started";
+    EXPECT_TRUE(PluginLogged("GetSendBuff 0 道具已就绪", test::kRealWaitMs))
+        << "the plug-in's first line taken at the client's tick";
+    EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
+    EXPECT_TRUE(ServerLines("refused").empty());
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, PracticeTableStartedByALauncher,
+    ::testing::Values(Launch{"SignalOfChildrensEndsIgnored", {"env", "--ignore-signal=CHLD"}, {}},
+                      Launch{"ThroughTheDynamicLoader", {Loader()}, {}},
+                      Launch{"ThroughTheDynamicLoaderWithOptions",
+                             {Loader(), "--library-path", TC_BINARY_DIR, "--argv0", "tableclient"},
+                             {}},
+                      Launch{
+                          "WithAnEmptyTrialVariableLeft", {}, {{"TABLECLIENT_LIBRARY_TRIAL", ""}}},
+                      Launch{"WithATrialVariableNamingNoFile",
+                             {},
+                             {{"TABLECLIENT_LIBRARY_TRIAL", "/no/such/library.so"}}}),
+    [](const ::testing::TestParamInfo<Launch>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// Whether a process runs: it is neither gone nor ended and waiting to be reaped.
+bool Runs(pid_t pid) {
+    const std::string stat = test::ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] != 'Z';
+}
+
+// Where a descriptor of a process leads.
+std::string DescriptorOf(pid_t pid, int fd) {
+    std::error_code ec;
+    return std::filesystem::read_symlink(
+               "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec)
+        .string();
+}
+
+// The client of a props table whose plug-in's start never returns, and the copy of the client
+// that tries the library once it runs (the client's child no longer goes by the client's name),
+// ended with the test whatever became of the client.
+struct HeldTrial {
+    explicit HeldTrial(const test::ChildProcess& lobby) {
+        test::WaitUntil([&] {
+            client = test::ChildNamed(lobby.Pid(), "tableclient");
+            copy = client > 0 ? test::ChildNamed(client, "") : -1;
+            return copy > 0 &&
+                   test::ReadAll("/proc/" + std::to_string(copy) + "/comm") != "tableclient\n";
+        });
+    }
+    ~HeldTrial() {
+        if (copy > 0 && Runs(copy)) ::kill(copy, SIGKILL);
+    }
+    HeldTrial(const HeldTrial&) = delete;
+    HeldTrial& operator=(const HeldTrial&) = delete;
+
+    pid_t client = -1;
+    pid_t copy = -1;
+};
+
+// A plug-in whose load never returns is tried in a copy of the client that reads nothing of the
+// client's terminal and writes nothing on it (its error output goes to the client, for the
+// loader's words), and is given up after five seconds: the copy is ended, the trace says why,
+// and the table deals its hand without props. (Before, the copy held the client's terminal.)
+TEST_F(PracticeTable, APluginWhoseLoadNeverReturnsIsGivenUpAfterFiveSeconds) {
+    Start({.seed = 1, .props = true, .plugin = TestLibrary("c-plugin-holds-loading")});
+    HeldTrial trial(lobby);
+    ASSERT_GT(trial.copy, 0) << "the client tries the library in a copy of itself";
+    EXPECT_EQ(DescriptorOf(trial.copy, 0), "/dev/null");
+    EXPECT_EQ(DescriptorOf(trial.copy, 1), "/dev/null");
+    EXPECT_EQ(DescriptorOf(trial.copy, 2).rfind("pipe:", 0), 0u) << DescriptorOf(trial.copy, 2);
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": loading the library did not end within 5 seconds",
+                           test::kRealWaitMs));
+    EXPECT_TRUE(test::WaitUntil([&] { return !Runs(trial.copy); })) << "the copy is ended";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
+
+// The copy ends with the client: a client killed while it tries a library leaves no copy behind
+// (before, the copy lived on as long as the library held it).
+TEST_F(PracticeTable, TheCopyTryingALibraryEndsWithTheClient) {
+    Start({.seed = 1, .props = true, .plugin = TestLibrary("c-plugin-holds-loading")});
+    HeldTrial trial(lobby);
+    ASSERT_GT(trial.copy, 0) << "the client tries the library in a copy of itself";
+    ASSERT_EQ(::kill(trial.client, SIGKILL), 0);
+    EXPECT_TRUE(lobby.WaitFor("client exited 137", test::kRealWaitMs));
+    EXPECT_TRUE(test::WaitUntil([&] { return !Runs(trial.copy); })) << "the copy is ended";
+}
 
 }  // namespace
 

@@ -81,6 +81,12 @@ TEST(PluginLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
         {TestPlugin("c-plugin-other-size"), PluginProblem::OtherVersion, "version 1 with"},
         {TestPlugin("c-plugin-missing-member"), PluginProblem::MissingMember, "lacks ShowGif"},
         {TestPlugin("class-plugin-throwing"), PluginProblem::NoTable, "gave no table"},
+        // Its start ends the process that loads it: the trial's copy, not this one (before, the
+        // trial took either status for a load that returned, and this process ended with it).
+        {TestPlugin("c-plugin-ends-loading-3"), PluginProblem::NotALibrary,
+         "loading the library ends the process that loads it, with status 3"},
+        {TestPlugin("c-plugin-ends-loading-0"), PluginProblem::NotALibrary,
+         "loading the library ends the process that loads it, with status 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.string());
@@ -102,11 +108,18 @@ using test::ChangeSegment;
 // missing bytes would end the client when touched. Cut and padded with zeros back to its size,
 // or with zeros where the loader's tables should be, it is refused once a trial load in another
 // process has ended that process (before, the load ended this one). The same copy whole loads.
+// Past its headers, the library is cut at shares of the bytes the loader maps, which hold the
+// same parts of it in every build.
 TEST(PluginLibrary, ALibraryCutShortDamagedOrNamingBytesPastItsEndIsRefused) {
     const Library whole = test::ReadBytes(fs::path(TC_BINARY_DIR) / "plugin/tools/Trovel.so");
-    ASSERT_GT(whole.size(), 20000u);
     const size_t size = whole.size();
+    const size_t loaded = test::LoadedEnd(whole);
+    ASSERT_GT(loaded, 4096u);
+    ASSERT_LE(loaded, size);
     const auto cut = [&](size_t length) { return Library(whole.begin(), whole.begin() + length); };
+    const auto endsAt = [](size_t length) {
+        return "the file ends at byte " + std::to_string(length);
+    };
     const auto changed = [&](const std::function<void(Library&)>& change) {
         Library bytes = whole;
         change(bytes);
@@ -115,17 +128,17 @@ TEST(PluginLibrary, ALibraryCutShortDamagedOrNamingBytesPastItsEndIsRefused) {
     struct Case {
         std::string name;
         Library bytes;
-        const char* reason;  // nullptr: it loads
+        std::string reason;  // empty: it loads
     };
     const char* kEnds = "loading the library ends the process that loads it";
     const Case cases[] = {
-        {"whole", whole, nullptr},
+        {"whole", whole, ""},
         {"cut in its ELF header", cut(40), "the file ends at byte 40, before the end of its ELF"},
         {"cut at 300 bytes", cut(300), "before the end of its program headers"},
-        {"cut at 1,000 bytes", cut(1000), "the file ends at byte 1000"},
-        {"cut at 3,000 bytes", cut(3000), "the file ends at byte 3000"},
-        {"cut at 8,000 bytes", cut(8000), "the file ends at byte 8000"},
-        {"cut at 20,000 bytes", cut(20000), "the file ends at byte 20000"},
+        {"cut at a 64th of what it loads", cut(loaded / 64), endsAt(loaded / 64)},
+        {"cut at a 16th of what it loads", cut(loaded / 16), endsAt(loaded / 16)},
+        {"cut at a quarter of what it loads", cut(loaded / 4), endsAt(loaded / 4)},
+        {"cut at half of what it loads", cut(loaded / 2), endsAt(loaded / 2)},
         {"cut one byte short", cut(size - 1), "before the end of its section headers"},
         {"a loaded segment past the end", changed([&](Library& b) {
              ChangeSegment(b, PT_LOAD, [&](ElfW(Phdr) & s) { s.p_filesz += size; });
@@ -162,8 +175,9 @@ TEST(PluginLibrary, ALibraryCutShortDamagedOrNamingBytesPastItsEndIsRefused) {
          changed([&](Library& b) { ChangeHeader(b, [&](ElfW(Ehdr) & h) { h.e_type = ET_EXEC; }); }),
          "not a shared object"},
         {"cut at half of what it loads and padded with zeros",
-         test::CutAndPadded(whole, test::LoadedEnd(whole) / 2), kEnds},
-        {"cut at 100,000 bytes and padded with zeros", test::CutAndPadded(whole, 100000), kEnds},
+         test::CutAndPadded(whole, loaded / 2), kEnds},
+        {"cut at nine tenths of what it loads and padded with zeros",
+         test::CutAndPadded(whole, loaded * 9 / 10), kEnds},
         {"its dynamic segment zeroed",
          changed([&](Library& b) { test::ZeroSegments(b, PT_DYNAMIC); }), kEnds},
         {"its relocations zeroed", changed([&](Library& b) { test::ZeroSections(b, SHT_RELA); }),
@@ -181,7 +195,7 @@ TEST(PluginLibrary, ALibraryCutShortDamagedOrNamingBytesPastItsEndIsRefused) {
         fs::create_directories(file.parent_path());
         test::WriteAll(file, std::string(c.bytes.begin(), c.bytes.end()));
         PluginLoad load = LoadPropPlugin(folder.Path());
-        if (!c.reason) {
+        if (c.reason.empty()) {
             EXPECT_NE(load.plugin, nullptr) << load.reason;
             continue;
         }

@@ -70,6 +70,18 @@ size_t LoadedEnd(const LibraryBytes& bytes) {
     return end;
 }
 
+std::string Interpreter(const LibraryBytes& bytes) {
+    const auto h = Read<ElfW(Ehdr)>(bytes, 0);
+    for (size_t i = 0; i < h.e_phnum; ++i) {
+        const auto s = Read<ElfW(Phdr)>(bytes, h.e_phoff + i * sizeof(ElfW(Phdr)));
+        if (s.p_type != PT_INTERP || s.p_offset >= bytes.size()) continue;
+        const size_t length = std::min<size_t>(s.p_filesz, bytes.size() - s.p_offset);
+        const auto* text = reinterpret_cast<const char*>(bytes.data() + s.p_offset);
+        return std::string(text, ::strnlen(text, length));
+    }
+    return {};
+}
+
 LibraryBytes CutAndPadded(LibraryBytes bytes, size_t length) {
     if (length < bytes.size()) Zero(bytes, length, bytes.size() - length);
     return bytes;

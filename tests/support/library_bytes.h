@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -22,6 +23,8 @@ void ChangeDynamic(LibraryBytes& bytes, int64_t tag, uint64_t value);
 // Where the bytes the loader maps end: past them lie only what the loader never reads (the
 // symbols for debuggers, the section headers).
 size_t LoadedEnd(const LibraryBytes& bytes);
+// The dynamic loader a program names to start it (its interpreter); empty when it names none.
+std::string Interpreter(const LibraryBytes& bytes);
 // The file cut at `length` and padded with zeros back to its size, as a copy that sets the
 // size first and is then interrupted leaves it.
 LibraryBytes CutAndPadded(LibraryBytes bytes, size_t length);

@@ -32,7 +32,7 @@ void PracticeTable::Start(const PracticeOptions& options) {
             tools / "Trovel.so");
     }
     args.insert(args.end(), options.serverArgs.begin(), options.serverArgs.end());
-    ASSERT_TRUE(server.Start(args));
+    ASSERT_TRUE(server.Start(args, options.env));
     auto line = server.ReadLine(5000);
     ASSERT_TRUE(line && line->rfind("listening ", 0) == 0);
     port = std::stoi(line->substr(10));
@@ -54,14 +54,30 @@ void PracticeTable::Start(const PracticeOptions& options) {
     }
     std::vector<std::pair<std::string, std::string>> env = {
         {"TABLECLIENT_RUNTIME", runtime.Path().string()},
-        {"TABLECLIENT_HOME", home.Path().string()},
         {"TABLECLIENT_SOUND", "record"},
         {"TABLECLIENT_TRACE", trace.string()},
         {"TABLECLIENT_CAMERA", "pattern"},
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
+    if (options.launcher.empty()) env.emplace_back("TABLECLIENT_HOME", home.Path().string());
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
-    ASSERT_TRUE(
-        lobby.Start({BuiltProgram("lobby-standin"), "--caption", caption, "--", commandLine}, env));
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    std::vector<std::string> lobbyArgs = {BuiltProgram("lobby-standin"), "--caption", caption};
+    if (!options.launcher.empty()) {
+        const std::filesystem::path client = home.Path() / "tableclient";
+        std::filesystem::copy_file(BuiltProgram("tableclient"), client);
+        // The stand-in starts one program with the command line: a script that hands the
+        // launcher its process.
+        std::string script = "#!/bin/sh\nexec";
+        for (const std::string& word : options.launcher)
+            script += " '" + word + "'";
+        script += " '" + client.string() + "' \"$@\"\n";
+        const std::filesystem::path launch = home.Path() / "launch-client";
+        WriteAll(launch, script);
+        std::filesystem::permissions(launch, std::filesystem::perms::owner_all);
+        lobbyArgs.insert(lobbyArgs.end(), {"--client", launch.string()});
+    }
+    lobbyArgs.insert(lobbyArgs.end(), {"--", commandLine});
+    ASSERT_TRUE(lobby.Start(lobbyArgs, env));
 }
 
 void PracticeTable::TearDown() {

@@ -41,6 +41,13 @@ struct PracticeOptions {
     // The client's trace goes through a named pipe into TracePath(), so that a file-size limit
     // put on the client does not cut the trace itself.
     bool traceThroughPipe = false;
+    // Further environment of the server, the lobby stand-in and the client it starts.
+    std::vector<std::pair<std::string, std::string>> env{};
+    // The stand-in starts the client through this command (a program and its arguments, the
+    // client's path and command line after them), as a launcher or the dynamic loader starts it.
+    // The client is then a copy of the built program in its program folder (home), which it
+    // finds by its own file rather than by TABLECLIENT_HOME.
+    std::vector<std::string> launcher{};
 };
 
 class PracticeTable : public ::testing::Test {

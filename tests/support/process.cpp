@@ -177,7 +177,7 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
         std::string state;
         long ppid = 0;
         rest >> state >> ppid;
-        if (ppid == parent && text.substr(open + 1, close - open - 1) == name) {
+        if (ppid == parent && (name.empty() || text.substr(open + 1, close - open - 1) == name)) {
             found = static_cast<pid_t>(std::stol(pid));
             break;
         }

@@ -42,7 +42,8 @@ class ChildProcess {
     std::optional<int> exitCode_;
 };
 
-// The child of `parent` running the program `name`; -1 while there is none.
+// The child of `parent` running the program `name` (any program when it is empty); -1 while
+// there is none.
 pid_t ChildNamed(pid_t parent, const std::string& name);
 
 // Where the built programs are.

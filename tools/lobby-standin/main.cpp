@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/app.h"
+#include "platform/core/child_signal.h"
 #include "platform/core/loop.h"
 #include "platform/core/window_registry.h"
 #include "platform/ui/form.h"
@@ -55,6 +56,8 @@ pid_t StartClient(const std::string& path, const std::string& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The client's end is waited for, whatever the stand-in's own launcher did with it.
+    plat::LetChildrenBeWaitedFor();
     std::string caption;
     bool haveCaption = false;
     std::string client = (std::filesystem::path(argv[0]).parent_path() / "tableclient").string();

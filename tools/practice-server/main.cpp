@@ -8,6 +8,7 @@
 
 #include "options.h"
 #include "platform/core/loop.h"
+#include "platform/core/program_file.h"
 #include "server.h"
 
 int main(int argc, char** argv) {
@@ -20,11 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The bots say the client's quick phrases: the chat.ini the build puts beside both programs.
-    if (options.chatIni.empty()) {
-        std::error_code ec;
-        options.chatIni =
-            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "chat.ini";
-    }
+    if (options.chatIni.empty())
+        options.chatIni = plat::HowThisProgramStarted().file.parent_path() / "chat.ini";
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     practice::PracticeServer server(loop, options, [](const std::string& line) {
         std::printf("%s\n", line.c_str());

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +180,9 @@ bool WriteVoices(const fs::path& folder, const soundgen::QuickPhrases& phrases,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // espeak-ng's ends are waited for, whatever the build's launcher did with the signal of
+    // children ending (ignored, the system reaps them and the wait finds none).
+    std::signal(SIGCHLD, SIG_DFL);
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/core/errors.h"
+#include "platform/core/program_file.h"
 #include "platform/core/window_registry.h"
 #include "platform/net/http_fetch.h"
 #include "platform/net/resolver.h"
@@ -31,8 +32,8 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
         c.programFolder = home;
     } else {
         std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec) exe = std::filesystem::absolute(executable, ec);
+        std::filesystem::path exe = HowThisProgramStarted().file;
+        if (exe.empty()) exe = std::filesystem::absolute(executable, ec);
         c.programFolder = exe.parent_path();
     }
     c.tracePath = Env("TABLECLIENT_TRACE");

@@ -2,20 +2,22 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/core/program_file.h"
 #include "platform/core/shared_object_check.h"
 #include "platform/core/write_signals.h"
 
@@ -24,103 +26,181 @@ extern char** environ;
 namespace plat {
 namespace {
 
-// A copy of this program started with this variable set tries to load the library it names and
-// ends at once, before anything else of the program runs: it ends with kTrialLoaded when the
-// loader took the library, kTrialRefused when the loader refused it with an error, and any other
-// way when the load itself ended the process (a library whose tables or code are damaged).
-constexpr const char* kTrialVariable = "TABLECLIENT_LIBRARY_TRIAL";
-constexpr int kTrialLoaded = 0;
-constexpr int kTrialRefused = 3;
+// A copy of this program started with these three arguments after its name tries to load a
+// library and ends at once, before anything else of the program runs: the first is one no
+// command line of the lobby's is, the second the process id of the program that started the
+// copy, the third the library's path. Once the load has returned, the copy writes one byte on
+// descriptor kVerdictFd: kLoaded when the loader took the library, kRefused when the loader
+// refused it with an error. A copy that writes none was ended by the load itself (a library
+// whose tables or code are damaged, or whose own start ends the process, with any status).
+constexpr const char* kTrialArgument = "--tableclient-library-trial";
+constexpr int kVerdictFd = 3;
+constexpr char kLoaded = 'L';
+constexpr char kRefused = 'R';
 // A trial that has not ended by then is taken as a library that holds up whoever loads it.
 constexpr std::chrono::seconds kTrialTime{5};
 
-__attribute__((constructor)) void TryLibraryAndEnd() {
-    const char* path = std::getenv(kTrialVariable);
-    if (!path) return;
-    void* handle = ::dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    ::_exit(handle ? kTrialLoaded : kTrialRefused);
+__attribute__((constructor)) void TakeLibraryTrial(int argc, char** argv, char**) {
+    if (argc != 4 || std::strcmp(argv[1], kTrialArgument) != 0) return;
+    // The copy ends with the program that started it, even with one that ended before this.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (std::to_string(::getppid()) != argv[2]) ::_exit(1);
+    const char verdict = ::dlopen(argv[3], RTLD_NOW | RTLD_LOCAL) ? kLoaded : kRefused;
+    [[maybe_unused]] const ssize_t written = ::write(kVerdictFd, &verdict, 1);
+    ::_exit(0);
 }
 
-// The first line the trial wrote on its error output (the loader's own words), if any.
-std::string FirstLine(int fd) {
-    char buf[512];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return {};
-    std::string_view text(buf, static_cast<size_t>(n));
-    text = text.substr(0, text.find('\n'));
-    return std::string(text);
-}
-
-// How the trial ended, in words; empty when the loader took the library or refused it with an
-// error of its own, which the load in this process then gives.
-std::string TrialProblem(int status, const std::string& said) {
-    if (WIFEXITED(status) &&
-        (WEXITSTATUS(status) == kTrialLoaded || WEXITSTATUS(status) == kTrialRefused)) {
-        return {};
+// A descriptor closed with its object.
+struct Descriptor {
+    explicit Descriptor(int fd = -1) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) + " (" +
-                                                ::strsignal(WTERMSIG(status)) + ")"
-                                          : "status " + std::to_string(WEXITSTATUS(status));
-    std::string problem = "loading the library ends the process that loads it, with " + how;
-    if (!said.empty()) problem += ": " + said;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd;
+};
+
+// A pipe whose reading end does not block; false when there is none.
+bool MakePipe(Descriptor& reading, Descriptor& writing) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    reading.fd = ends[0];
+    writing.fd = ends[1];
+    // The writing end is put on one of the trial's descriptors 0 to 3: from 4 on, putting the
+    // others there does not close it first (in a program started with its standard
+    // descriptors closed, a pipe gets the lowest).
+    if (writing.fd <= kVerdictFd) {
+        Descriptor low(writing.fd);
+        writing.fd = ::fcntl(low.fd, F_DUPFD_CLOEXEC, kVerdictFd + 1);
+    }
+    return writing.fd >= 0 && ::fcntl(reading.fd, F_SETFL, O_NONBLOCK) == 0;
+}
+
+// Reads what a pipe holds (a bounded amount, so that a writer that never stops does not hold the
+// reader), keeping the first `keep` bytes of all it gave in `kept`; false once every writer has
+// closed it.
+bool Drain(int fd, std::string& kept, size_t keep) {
+    char buf[512];
+    for (int reads = 0; reads < 64; ++reads) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            kept.append(buf, std::min(static_cast<size_t>(n), keep - std::min(keep, kept.size())));
+        } else if (n == 0 || errno != EINTR) {
+            return n < 0 && errno == EAGAIN;
+        }
+    }
+    return true;
+}
+
+// A descriptor that becomes readable when the process ends; -1 when the system gives none (a
+// kernel older than 5.3), and the end is then seen as the closing of the trial's pipes.
+int WatchProcess(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Waits for the process to end and gives its status; false when another took it.
+bool Reap(pid_t pid, int& status) {
+    pid_t done;
+    while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    return done == pid;
+}
+
+// How the load ended the trial, in words.
+std::string Ending(bool reaped, int status, const std::string& said) {
+    std::string problem = "loading the library ends the process that loads it";
+    if (reaped && WIFSIGNALED(status)) {
+        problem += ", with signal " + std::to_string(WTERMSIG(status)) + " (" +
+                   ::strsignal(WTERMSIG(status)) + ")";
+    } else if (reaped && WIFEXITED(status)) {
+        problem += ", with status " + std::to_string(WEXITSTATUS(status));
+    }
+    const std::string line = said.substr(0, said.find('\n'));
+    if (!line.empty()) problem += ": " + line;
     return problem;
 }
 
 // Loads the library in a short-lived copy of this program first, so that a library that would
-// end the process (a file damaged inside, zeros where the loader's tables should be) ends only
-// the copy. Empty when this process may load it; else why not.
+// end the process (a file damaged inside, zeros where the loader's tables should be, a start
+// that ends the process) ends only the copy. The copy is the same program, started as this one
+// was (through the dynamic loader, when it was), reads nothing of this program's terminal and
+// writes nothing on it; the loader's first line on its error output says why it failed. Empty
+// when this process may load the library; else why not.
 std::string TryInAnotherProcess(const std::filesystem::path& path) {
-    const std::string variable = std::string(kTrialVariable) + "=" + path.string();
-    std::vector<char*> env;
-    const std::string prefix = std::string(kTrialVariable) + "=";
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).substr(0, prefix.size()) != prefix) env.push_back(*e);
-    env.push_back(const_cast<char*>(variable.c_str()));
-    env.push_back(nullptr);
-    std::string name = "library-trial";
-    char* argv[] = {name.data(), nullptr};
+    const ProgramStart program = HowThisProgramStarted();
+    if (program.file.empty()) return "the library cannot be tried: this program's file is unknown";
+    std::vector<std::string> args = program.loader;
+    args.insert(args.end(),
+                {program.file.string(), kTrialArgument, std::to_string(::getpid()), path.string()});
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
-    int said[2];
-    if (::pipe2(said, O_CLOEXEC | O_NONBLOCK) != 0) return "the library cannot be tried: no pipe";
+    Descriptor said, saidEnd, verdict, verdictEnd;
+    if (!MakePipe(said, saidEnd) || !MakePipe(verdict, verdictEnd))
+        return std::string("the library cannot be tried: ") + std::strerror(errno);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, said[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, saidEnd.fd, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, verdictEnd.fd, kVerdictFd);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     GiveDefaultWriteSignals(attributes);
     pid_t pid = 0;
+    // The process's image: the program, or the loader that starts it.
     const int spawned =
-        ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, env.data());
+        ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(said[1]);
-    if (spawned != 0) {
-        ::close(said[0]);
-        return std::string("the library cannot be tried: ") + std::strerror(spawned);
-    }
+    if (spawned != 0) return std::string("the library cannot be tried: ") + std::strerror(spawned);
+    ::close(std::exchange(saidEnd.fd, -1));
+    ::close(std::exchange(verdictEnd.fd, -1));
 
+    // Until the copy ends: what it says is read as it comes, so that a library that writes much
+    // on its error output does not hold it up.
     const auto deadline = std::chrono::steady_clock::now() + kTrialTime;
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            ::close(said[0]);
-            return "the library's trial was lost";
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            ::close(said[0]);
-            return "loading the library did not end within " + std::to_string(kTrialTime.count()) +
-                   " seconds";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const Descriptor process(WatchProcess(pid));
+    std::string firstLine, verdictByte;
+    bool saidOpen = true, verdictOpen = true, ended = false, late = false;
+    while (!ended && !late) {
+        pollfd watched[] = {{process.fd, POLLIN, 0},
+                            {saidOpen ? said.fd : -1, POLLIN, 0},
+                            {verdictOpen ? verdict.fd : -1, POLLIN, 0}};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(watched, 3, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready == 0) late = true;
+        if (watched[1].revents != 0) saidOpen = Drain(said.fd, firstLine, 512);
+        if (watched[2].revents != 0) verdictOpen = Drain(verdict.fd, verdictByte, 1);
+        ended = watched[0].revents != 0 || (process.fd < 0 && !saidOpen && !verdictOpen);
     }
-    const std::string problem = TrialProblem(status, FirstLine(said[0]));
-    ::close(said[0]);
-    return problem;
+    // Without a descriptor of the process, the closing of its pipes told its end: one that
+    // closed them and lives on is ended, as is one that outlived its time.
+    int status = 0;
+    pid_t done = 0;
+    if (ended && process.fd < 0) done = ::waitpid(pid, &status, WNOHANG);
+    if (done == 0 && (!ended || process.fd < 0)) ::kill(pid, SIGKILL);
+    const bool reaped = done == pid || (done == 0 && Reap(pid, status));
+    Drain(said.fd, firstLine, 512);
+    Drain(verdict.fd, verdictByte, 1);
+
+    if (verdictByte.size() == 1 && (verdictByte[0] == kLoaded || verdictByte[0] == kRefused))
+        return {};
+    if (late) {
+        return "loading the library did not end within " + std::to_string(kTrialTime.count()) +
+               " seconds";
+    }
+    return Ending(reaped, status, firstLine);
 }
 
 }  // namespace

@@ -11,11 +11,14 @@
  * CheckSendBuff: a client that keeps asking ends up without the plug-in rather than hanging the
  * test. Built several times, with one of
  * TEST_NO_ENTRY, TEST_NO_TABLE, TEST_OTHER_VERSION, TEST_OTHER_SIZE or TEST_MISSING_MEMBER for a
- * library that the loader must refuse. Besides its entry it exports two counters for the tests:
+ * library that the loader must refuse, with TEST_ENDS_LOADING=STATUS for one whose start ends
+ * the process that loads it with that status, or with TEST_HOLDS_LOADING for one whose start
+ * never returns. Besides its entry it exports two counters for the tests:
  * the entries entered after Initdll, and whether close ran. */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "props/plugin_abi.h"
 
@@ -279,6 +282,17 @@ static const TrovelTable kTable = {
     ShowWqVideo,   UpdataMyProp,
     InitExit,      Close,
 };
+
+#if defined(TEST_ENDS_LOADING)
+__attribute__((constructor)) static void EndTheLoadingProcess(void) {
+    _exit(TEST_ENDS_LOADING);
+}
+#elif defined(TEST_HOLDS_LOADING)
+__attribute__((constructor)) static void HoldTheLoadingProcess(void) {
+    for (;;)
+        pause();
+}
+#endif
 
 #if defined(TEST_NO_ENTRY)
 TROVEL_EXPORT const TrovelTable* SomethingElse(void) {
