@@ -60,6 +60,7 @@ void PracticeTable::Start(const PracticeOptions& options) {
         {"TABLECLIENT_CAMERA", "pattern"},
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
+    if (!options.screen.empty()) env.emplace_back("TABLECLIENT_SCREEN", options.screen);
     ASSERT_TRUE(
         lobby.Start({BuiltProgram("lobby-standin"), "--caption", caption, "--", commandLine}, env));
 }

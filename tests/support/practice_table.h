@@ -41,6 +41,8 @@ struct PracticeOptions {
     // The client's trace goes through a named pipe into TracePath(), so that a file-size limit
     // put on the client does not cut the trace itself.
     bool traceThroughPipe = false;
+    // The screen the client lays its window out for ("800x600"); empty, the client's own.
+    std::string screen{};
 };
 
 class PracticeTable : public ::testing::Test {
