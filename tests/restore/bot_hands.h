@@ -216,10 +216,10 @@ class BotHands {
         if (meld) ExpectMeldShows(side, e.tile);
         if (meld || e.action == Action::AddedGang) KeepLaidOver(side, e.action, e.tile);
         // A robbed gang's tile goes to the winner's row.
-        std::vector<LaidOver>& robbed =
-            laidOver_[static_cast<size_t>(SideOf(e.from >= 0 ? e.from : 0))];
-        if (e.action == Action::Hu && e.robbedGang && e.from >= 0 && !robbed.empty())
-            robbed.pop_back();
+        if (e.action == Action::Hu && e.robbedGang && e.from >= 0) {
+            std::vector<LaidOver>& robbed = laidOver_[static_cast<size_t>(SideOf(e.from))];
+            if (!robbed.empty()) robbed.pop_back();
+        }
         ExpectMeldsApart(side);
         Check();
     }
