@@ -433,8 +433,9 @@ TEST_F(PracticeTable, AWatchedPengAfterARestoreLiesBesideTheRestoredMeldAndTheRo
 
 namespace {
 
-class WatchedAddedGang : public test::PracticeTable,
-                         public ::testing::WithParamInterface<restoretest::Scale> {};
+class PracticeTableWatchingAnAddedGang : public test::PracticeTable,
+                                         public ::testing::WithParamInterface<restoretest::Scale> {
+};
 
 // A meld of a side column in a picture of the table: its three tiles, where a client of the same
 // screen in this process lays them (window pixels).
@@ -452,7 +453,7 @@ struct ColumnMeld {
 // out across the column beside the middle one, toward the middle of the table: the restored melds
 // as the one made in play. (Before, laid 17 pixels up the column, it covered the strip of the
 // tile before and all of the middle one: the meld showed two tiles.)
-TEST_P(WatchedAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWithEveryTileShowing) {
+TEST_P(PracticeTableWatchingAnAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWithEveryTileShowing) {
     using namespace restoretest;
     const Scale screen = GetParam();
     constexpr uint8_t kWatched = 1;
@@ -603,7 +604,7 @@ TEST_P(WatchedAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWithEveryTileShowin
     EXPECT_FALSE(lobby.WaitFor("client exited", 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, WatchedAddedGang, ::testing::ValuesIn(restoretest::kScales),
-                         restoretest::ScaleName);
+INSTANTIATE_TEST_SUITE_P(BothScreens, PracticeTableWatchingAnAddedGang,
+                         ::testing::ValuesIn(restoretest::kScales), restoretest::ScaleName);
 
 }  // namespace
