@@ -116,6 +116,7 @@ struct Layer {
                                       HandOriginOf(s), kRestoredFourthRise, kPlainPixels);
                     Image(p).Move(over.left, over.top);
                     Front(p);
+                    StackOverMeldTile(side, Image(p), Image(middle));
                 }
             } else {
                 MoveMeldCursor(c, side, 1);

@@ -252,7 +252,11 @@ struct Claim {
             const TablePlace at =
                 OverMeldPlace(side, under, HandOriginOf(s), kFourthTileRise, ScaleOf(c));
             tile.Move(at.left, at.top);
-            if (side == 1 || side == 3) tile.ZOrder(0);
+            if (middle >= 0) {
+                StackOverMeldTile(side, tile, Tile(c, middle));
+            } else if (side == 1 || side == 3) {
+                tile.ZOrder(0);
+            }
             SetTilePicture(c, fourth, side != 0 && concealed ? back : FacePicture(2));
         }
         if (concealed && s.ConcealedCount > 0) AddToRow(c, side, -1);
@@ -297,7 +301,10 @@ struct Claim {
             // stays where it stood.
             PengSlots peng;
             TablePlace at{};
-            if (AddedTilePlace(c, side, tiles[2], peng, at)) tile.Move(at.left, at.top);
+            if (AddedTilePlace(c, side, tiles[2], peng, at)) {
+                tile.Move(at.left, at.top);
+                StackOverMeldTile(side, tile, Tile(c, s.Slot[peng.under].ImageIndex));
+            }
         }
         SetTilePicture(c, image, FacePicture(2));
     }

@@ -67,6 +67,7 @@ struct Gang {
             return;
         plat::Image& added = ImageOf(slot);
         added.Move(at.left, at.top);
+        StackOverMeldTile(s, added, ImageOf(peng.under));
         added.SetPicture(ImageOf(peng.first + 1).GetPicture());
     }
 
@@ -161,7 +162,7 @@ void Gang::OtherSeatMeld() {
             s == 2 ? Meld(under) : TablePlace{ImageOf(under).Left(), ImageOf(under).Top()};
         const TablePlace over = OverMeldPlace(s, at, HandOriginOf(seat), kFourthTileRise, {sx, sy});
         fourth.Move(over.left, over.top);
-        if (s != 2) fourth.ZOrder(0);
+        if (s != 2) StackOverMeldTile(s, fourth, ImageOf(under));
     }
     if (concealed) {
         SetTilePicture(c, t.PendingDiscardImage, Face());

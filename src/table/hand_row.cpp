@@ -30,6 +30,10 @@ TablePlace DrawnTilePosition(const Client& c, int side, int k, DrawnFrom from) {
                           c.table.FullFlaggedGangs[side], from, ScaleOf(c));
 }
 
+void StackOverMeldTile(int side, plat::Image& tile, const plat::Image& under) {
+    if (side == 1 || side == 3) tile.ZOrderOver(under);
+}
+
 void LayHiddenTile(Client& c, int side, int k, int16_t image, const TablePlace& at) {
     SeatRecord& seat = c.table.custom[side];
     plat::Image& tile = c.main.MJ_Image[image];

@@ -10,6 +10,9 @@
 
 struct Client;
 struct SeatRecord;
+namespace plat {
+class Image;
+}
 
 // The place of a seat's slot k, meld or concealed: the slot's own number, less the slots a
 // restored seat runs ahead of its places.
@@ -28,6 +31,12 @@ TablePlace HandRowPosition(const Client& c, int side, int k);
 // The drawn tile in slot k: half a tile right of its row place for the own seat, 10 pixels
 // lower for the left seat, further left for the top seat and higher for the right seat.
 TablePlace DrawnTilePosition(const Client& c, int side, int k, DrawnFrom from);
+
+// Stacks a tile laid over a meld tile of view side `side`. On a side column it goes just over that
+// tile, under the tiles that lie over it (the next one down the left column, the one below it on
+// the right), so that the column's other tiles keep their strips; over a row its stacking is left
+// as it is.
+void StackOverMeldTile(int side, plat::Image& tile, const plat::Image& under);
 
 // Lays a tile of another seat's row in slot k: the image moved to its place at the side's tile
 // size, showing the side's standing back, the left seat's brought to the front and the right

@@ -116,7 +116,7 @@ TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, Screen
 TablePlace OverMeldPlace(int side, TablePlace under, TablePlace origin, MeldRise rise,
                          ScreenScale s) {
     if (side == 0 || side == 2) return {under.left, origin.top - rise.row * s.y};
-    return {under.left, under.top - rise.column * s.y};
+    return {under.left + (side == 1 ? 1.0f : -1.0f) * rise.column * s.x, under.top};
 }
 
 TablePlace DragonColumnPlace(int side, int n, TablePlace origin, ScreenScale s) {

@@ -61,15 +61,21 @@ TablePlace DrawnTilePlace(int side, int k, TablePlace origin, int w, int f, Draw
 // starting 10 pixels left), the top row left a tile at a time.
 TablePlace MeldPlace(int side, int n, TablePlace origin, TileExtent tile, ScreenScale s);
 
-// How far a tile laid over a meld tile rises, in design pixels: over the own and the top row
-// from the row's top, over the side columns from the tile under it.
+// How far a tile laid over a meld tile stands out of its meld, in design pixels: over the own and
+// the top row up from the row's top, over the side columns across the column from the tile under
+// it.
 struct MeldRise {
     float row, column;
 };
 // A gang's fourth tile over the middle tile of its three; an added gang's tile over the tile of
 // the peng it joins; a restored gang's fourth tile, 17 plain pixels over its middle tile.
 constexpr MeldRise kFourthTileRise{18, 18}, kAddedTileRise{18, 17}, kRestoredFourthRise{17, 17};
-// A tile laid over the meld tile that lies at `under`, keeping that tile's left.
+// A tile laid over the meld tile that lies at `under`. Over the own and the top row it keeps that
+// tile's left and stands out above the row. A side column steps by less than a tile, so that each
+// of its tiles shows only a strip: risen up the column the tile would cover the strip of the tile
+// before and all of the one under it. There it keeps the top of the tile under it and stands out
+// across the column toward the middle of the table, to the right on the left column and to the
+// left on the right one.
 TablePlace OverMeldPlace(int side, TablePlace under, TablePlace origin, MeldRise rise,
                          ScreenScale s);
 

@@ -588,3 +588,181 @@ TEST_F(PracticeTable, AWatchedPengAfterARestoreLiesBesideTheRestoredMeldAndTheRo
 }
 
 }  // namespace
+
+namespace {
+
+class PracticeTableWatchingAnAddedGang : public test::PracticeTable,
+                                         public ::testing::WithParamInterface<restoretest::Scale> {
+};
+
+// A meld of a side column in a picture of the table: its three tiles, where a client of the same
+// screen in this process lays them (window pixels).
+struct ColumnMeld {
+    const char* name;
+    int side;
+    std::array<plat::render::Rect, 3> tiles;
+};
+
+// The real client watching a scripted table at each screen size: the left and the right seat are
+// restored with a peng each; the left seat pengs a discard in play and adds the fourth tile to
+// its restored peng and to the one made in play, the right seat to its restored one. In pictures
+// of the table each of the three melds shows, at each of its three places, the strip of its own
+// tile (its edge in the back's blue, as the column shows every tile), and the added tile stands
+// out across the column beside the middle one, toward the middle of the table: the restored melds
+// as the one made in play. (Before, laid 17 pixels up the column, it covered the strip of the
+// tile before and all of the middle one: the meld showed two tiles.)
+TEST_P(PracticeTableWatchingAnAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWithEveryTileShowing) {
+    using namespace restoretest;
+    const Scale screen = GetParam();
+    constexpr uint8_t kWatched = 1;
+    constexpr int16_t kLeftPeng = 0x83, kRightPeng = 0x84, kClaimed = 0x31;
+    // The seat bit of a view side as the watched seat sees it.
+    const auto bitOf = [](int side) { return static_cast<uint8_t>(1 << ((4 - side) % 4)); };
+    test::World world;
+    test::ScriptedServer game(world.Loop());
+    Start({.watch = true,
+           .commandLine = WatcherOptions(screen).commandLine(game.Port()),
+           .screen = std::to_string(screen.width) + "x" + std::to_string(screen.height)});
+    ASSERT_TRUE(world.RunUntilReal(
+        [&] { return game.ConnectionCount() > 0 && !game.Last().Packets().empty(); }));
+    test::ServerConnection& conn = game.Last();
+    conn.Send(test::Cmd(CmdLogin).Values({3, 8, 0, 1}));
+    // The same commands go to a client of the same screen in this process, which tells where
+    // the tiles lie.
+    test::TableClient model(WatcherOptions(screen));
+    ASSERT_TRUE(model.connected);
+    const auto both = [&](const Packet& p) {
+        conn.Send(p);
+        model.Dispatch(p);
+    };
+    both(TableReset(1, {3, 4, 0x23, 0}));
+    for (int i = 0; i < 4; ++i)
+        both(WatchedPlayerInfo(static_cast<uint8_t>(1 << i), kWatched));
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t bit = static_cast<uint8_t>(1 << i);
+        const int16_t peng = bit == bitOf(1) ? kLeftPeng : bit == bitOf(3) ? kRightPeng : 0;
+        both(Snapshot(bit, {.drawn = 60, .back = 143},
+                      {peng ? std::vector<int16_t>(3, peng) : std::vector<int16_t>{},
+                       Hidden(peng ? 10 : 13), 1}));
+    }
+    const auto draw = [&](int side) { both(test::Cmd(CmdDrawTile).Seat(bitOf(side))); };
+    const auto discard = [&](int side, int16_t tile) {
+        both(test::Cmd(CmdDiscard).Seat(bitOf(side)).Values({0, 0, 0, tile}));
+    };
+    const auto claim = [&](int side, int16_t action, int16_t tile) {
+        both(test::Cmd(CmdClaim).Seat(bitOf(side)).Values({action, tile, tile, tile}));
+    };
+    // The left seat's peng in play, beside its restored one.
+    draw(0);
+    discard(0, kClaimed);
+    claim(1, ClaimPeng, kClaimed);
+    discard(1, 0x12);
+    // The added gangs, each with its replacement draw.
+    for (int16_t tile : {kLeftPeng, kClaimed}) {
+        draw(1);
+        claim(1, ClaimAddedGang, tile);
+    }
+    draw(1);
+    discard(1, 0x13);
+    draw(3);
+    claim(3, ClaimAddedGang, kRightPeng);
+    draw(3);
+    discard(3, 0x14);
+    ASSERT_FALSE(model.Ended());
+
+    // Where the model lays the three melds: the left seat's restored peng in slots 4-6 and its
+    // peng in play in 7-9, the right seat's restored one in 4-6.
+    MainForm& m = model.m();
+    const auto rect = [&](int16_t image) { return plat::render::Locate(m.MJ_Image[image]).bounds; };
+    const auto meld = [&](const char* name, int side, int first) {
+        const SeatRecord& row = model.c().table.custom[side];
+        ColumnMeld out{name, side, {}};
+        for (int i = 0; i < 3; ++i)
+            out.tiles[static_cast<size_t>(i)] = rect(row.Slot[first + i].ImageIndex);
+        return out;
+    };
+    const ColumnMeld melds[] = {meld("the left seat's restored peng", 1, 4),
+                                meld("the left seat's peng in play", 1, 7),
+                                meld("the right seat's restored peng", 3, 4)};
+
+    const auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); };
+    const auto ivory = [&](uint32_t p) {
+        return channel(p, 16) >= 242 && channel(p, 8) >= 238 && channel(p, 0) >= 222 &&
+               channel(p, 0) <= 242;
+    };
+    const auto blue = [&](uint32_t p) {
+        return channel(p, 0) > channel(p, 16) + 60 && channel(p, 0) > channel(p, 8) + 40;
+    };
+    struct Seen {
+        std::array<int, 3> edges{};  // the strip's lines that show the tile's own edge
+        int strip = 0;               // the lines of a strip
+        int out = 0;  // the middle strip's lines with the added tile's face out of the column
+    };
+    const auto look = [&](const plat::Bitmap& b, const ColumnMeld& k) {
+        Seen seen;
+        const auto& t = k.tiles;
+        seen.strip = std::abs(t[1].y0 - t[0].y0);
+        for (int i = 0; i < 3; ++i) {
+            const plat::render::Rect& r = t[static_cast<size_t>(i)];
+            // The back's blue of the tile's own edge: on its left on the left column, on its
+            // right on the right one.
+            const int x = k.side == 1 ? r.x0 + 2 : r.x1 - 3;
+            for (int y = r.y0; y < r.y0 + seen.strip; ++y)
+                if (x >= 0 && y >= 0 && x < b.width && y < b.height && blue(b.At(x, y)))
+                    ++seen.edges[static_cast<size_t>(i)];
+        }
+        // Out of the column toward the middle of the table, a quarter of a tile: past the right
+        // edges of the three on the left column, before their left edges on the right one.
+        const int quarter = t[1].Width() / 4;
+        const int from = k.side == 1 ? std::max({t[0].x1, t[1].x1, t[2].x1})
+                                     : std::min({t[0].x0, t[1].x0, t[2].x0}) - quarter;
+        const int to = from + quarter;
+        for (int y = t[1].y0; y < t[1].y0 + seen.strip; ++y) {
+            bool face = false;
+            for (int x = from; x < to; ++x)
+                face =
+                    face || (x >= 0 && y >= 0 && x < b.width && y < b.height && ivory(b.At(x, y)));
+            seen.out += face ? 1 : 0;
+        }
+        return seen;
+    };
+    // The last added gang is laid two seconds after its word, once the client has come to it.
+    const auto laid = [&](const Seen& seen) {
+        return std::all_of(seen.edges.begin(), seen.edges.end(),
+                           [&](int lines) { return lines >= seen.strip - 2; }) &&
+               seen.out >= seen.strip / 2;
+    };
+    std::optional<plat::Bitmap> shot;
+    world.RunUntilReal(
+        [&] {
+            shot = Screenshot();
+            return shot && std::all_of(std::begin(melds), std::end(melds),
+                                       [&](const ColumnMeld& k) { return laid(look(*shot, k)); });
+        },
+        60000, 250);
+    ASSERT_TRUE(shot) << "a picture of the table";
+    EXPECT_TRUE(ScreenshotTo(test::ScreenshotFile("practice_watched_added_gangs_" +
+                                                  std::to_string(screen.width) + "x" +
+                                                  std::to_string(screen.height) + ".png")));
+    const Seen played = look(*shot, melds[1]);
+    for (const ColumnMeld& k : melds) {
+        SCOPED_TRACE(k.name);
+        const Seen seen = look(*shot, k);
+        ASSERT_GT(seen.strip, 8);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(seen.edges[static_cast<size_t>(i)], seen.strip - 2)
+                << "tile " << i + 1 << " shows its strip";
+        EXPECT_GE(seen.out, seen.strip / 2) << "the added tile stands out across the column";
+        // The restored pengs as the one made in play (whose face shows another pattern).
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(seen.edges[static_cast<size_t>(i)], played.edges[static_cast<size_t>(i)],
+                        1);
+        EXPECT_NEAR(seen.out, played.out, seen.strip / 4);
+    }
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, PracticeTableWatchingAnAddedGang,
+                         ::testing::ValuesIn(restoretest::kScales), restoretest::ScaleName);
+
+}  // namespace

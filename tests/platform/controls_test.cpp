@@ -118,6 +118,26 @@ TEST(ZOrder, ZeroBringsToTheFrontOneSendsToTheBack) {
     EXPECT_EQ(table.Children(), (V{&c, &a, &b}));
 }
 
+// A control put over a sibling goes just in front of it and stays behind what was in front of
+// it, from either side; a control of another parent, or the control itself, changes nothing.
+TEST(ZOrder, OverASiblingIsJustInFrontOfIt) {
+    PictureBox table("Pic1"), other("Pic2");
+    Image a("a"), b("b"), c("c"), d("d"), elsewhere("e");
+    for (Image* i : {&a, &b, &c, &d})
+        table.Add(*i);
+    other.Add(elsewhere);
+    using V = std::vector<plat::Control*>;
+    d.ZOrderOver(a);
+    EXPECT_EQ(table.Children(), (V{&a, &d, &b, &c}));
+    a.ZOrderOver(c);
+    EXPECT_EQ(table.Children(), (V{&d, &b, &c, &a}));
+    c.ZOrderOver(a);
+    EXPECT_EQ(table.Children(), (V{&d, &b, &a, &c}));
+    c.ZOrderOver(c);
+    b.ZOrderOver(elsewhere);
+    EXPECT_EQ(table.Children(), (V{&d, &b, &a, &c}));
+}
+
 // A text box edits at its caret: typing inserts there, Backspace deletes the character before
 // it, Left, Right, Home and End move it; the Change event sees the caret already moved.
 TEST(TextBoxes, TypingAndBackspaceWorkAtTheCaret) {

@@ -147,6 +147,7 @@ class BotHands {
     void On(const practice::HandStarted& e) {
         dice_ = e.dice;
         model_ = {};
+        laidOver_ = {};
         flowersAtJoin_ = {};
         dealDraws_ = 0;
         if (following_) Send(practice::HandStart(e));
@@ -213,6 +214,12 @@ class BotHands {
         EXPECT_EQ(row.MeldCursor, cursor + (meld ? 3 : 0))
             << "side " << side << " claims " << static_cast<int>(e.action);
         if (meld) ExpectMeldShows(side, e.tile);
+        if (meld || e.action == Action::AddedGang) KeepLaidOver(side, e.action, e.tile);
+        // A robbed gang's tile goes to the winner's row.
+        if (e.action == Action::Hu && e.robbedGang && e.from >= 0) {
+            std::vector<LaidOver>& robbed = laidOver_[static_cast<size_t>(SideOf(e.from))];
+            if (!robbed.empty()) robbed.pop_back();
+        }
         ExpectMeldsApart(side);
         Check();
     }
@@ -260,6 +267,10 @@ class BotHands {
                 watching ? practice::kSpectatorBack : practice::kPlayerBack));
         }
         if (Failed()) return;
+        for (int seat = 0; seat < 4; ++seat)
+            for (const practice::Meld& meld : game_.Seat(seat).melds)
+                if (meld.kind != practice::MeldKind::Peng)
+                    KeepRestoredFourth(SideOf(seat), meld.tile);
         for (int side = 0; side < 4; ++side)
             ExpectMeldsApart(side);
         Check();
@@ -463,8 +474,39 @@ class BotHands {
         }
     }
 
+    // The first slot of a side's peng of a tile among its melds, -1 none.
+    int PengSlot(int side, practice::Tile tile) {
+        const SeatRecord& row = c().table.custom[side];
+        for (int j = side == 0 ? 1 : 2; j <= row.MeldCursor - 3 && j + 1 < kSeatSlots; ++j)
+            if (row.Slot[j].Code == tile && row.Slot[j].SlotState == SlotPeng) return j;
+        return -1;
+    }
+    // The tile a gang lays over its meld: an exposed or a concealed gang's fourth tile over the
+    // middle one of its three, an added gang's tile over its peng's second.
+    void KeepLaidOver(int side, practice::Action action, practice::Tile tile) {
+        const SeatRecord& row = c().table.custom[side];
+        if (action == practice::Action::AddedGang) {
+            const int first = PengSlot(side, tile);
+            const int16_t image = row.Slot[row.MeldCursor - 2].ImageIndex;
+            if (first >= 0 && image >= 0)
+                laidOver_[static_cast<size_t>(side)].push_back({image, first + 1});
+        } else if (action != practice::Action::Peng && c().table.PendingDiscardImage >= 0) {
+            laidOver_[static_cast<size_t>(side)].push_back(
+                {c().table.PendingDiscardImage, row.MeldCursor - 4});
+        }
+    }
+    // A restored gang's fourth tile, which the restore lays after its third, over its second.
+    void KeepRestoredFourth(int side, practice::Tile tile) {
+        const int first = PengSlot(side, tile);
+        if (first < 0) return;
+        const int16_t third = c().table.custom[side].Slot[first + 2].ImageIndex;
+        if (third >= 0)
+            laidOver_[static_cast<size_t>(side)].push_back(
+                {static_cast<int16_t>((third + 1) % kWallImages), first + 1});
+    }
+
     void ExpectMeldsApart(int side) {
-        restoretest::ExpectMeldsApart(c(), side);
+        restoretest::ExpectMeldsApart(c(), side, laidOver_[static_cast<size_t>(side)]);
         Failing();
     }
 
@@ -474,6 +516,8 @@ class BotHands {
     std::array<practice::Profile, 4> profiles_;
     std::array<Model, 4> model_{};
     std::array<int, 4> flowersAtJoin_{};
+    // The tiles the gangs have laid over each side's melds.
+    std::array<std::vector<LaidOver>, 4> laidOver_{};
     std::array<uint8_t, 4> dice_{};
     bool following_ = false;
     bool failed_ = false;

@@ -157,6 +157,17 @@ class MeldPlaces : public ::testing::TestWithParam<std::tuple<Scale, bool>>,
         EXPECT_TRUE(tile.visible) << tile;
     }
 
+    // Where a tile laid over the meld tile of a slot lies: over the own and the top row `rows`
+    // pixels above the row, keeping the tile's left; over the side columns keeping the tile's top,
+    // `across` pixels across the column toward the middle of the table.
+    float OverLeft(int side, int slot, float across) {
+        const float left = TileOf(side, slot).left;
+        return side == 1 ? left + across : side == 3 ? left - across : left;
+    }
+    float OverTop(int side, int slot, float rows) {
+        return side == 0 || side == 2 ? seat(side).HandY - rows : TileOf(side, slot).top;
+    }
+
     // The images the restore laid, by side.
     std::array<std::vector<int16_t>, 4> restored;
 };
@@ -174,9 +185,12 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         // The restore takes its images in turn: the gang's fourth is the one after its third.
         const int16_t gangFourth =
             static_cast<int16_t>((seat(side).Slot[first + 5].ImageIndex + 1) % kWallImages);
+        // On the own and the top row 17 pixels over the row, as the row's middle tile's top; on
+        // the side columns 17 pixels across the column from its middle tile, toward the middle of
+        // the table.
         auto expectOver = [&](const SceneItem& fourth, int middle) {
-            EXPECT_FLOAT_EQ(fourth.left, TileOf(side, middle).left) << fourth;
-            EXPECT_FLOAT_EQ(fourth.top, TileOf(side, middle).top - 17) << fourth;
+            EXPECT_FLOAT_EQ(fourth.left, OverLeft(side, middle, 17)) << fourth;
+            EXPECT_FLOAT_EQ(fourth.top, OverTop(side, middle, 17)) << fourth;
             EXPECT_TRUE(fourth.visible) << fourth;
         };
         expectOver(test::TileScene(c())[static_cast<size_t>(gangFourth)], first + 4);
@@ -184,13 +198,15 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         expectOver(lastFourth, first + 7);
         EXPECT_EQ(seat(side).MeldCursor, first + 11);
         EXPECT_EQ(seat(side).FirstConcealed, first + 11 + (side == 0 ? 1 : 0));
-        ExpectMeldsApart(c(), side);
+        const std::vector<LaidOver> fourths = {{gangFourth, first + 4},
+                                               {static_cast<int16_t>(lastFourth.index), first + 7}};
+        ExpectMeldsApart(c(), side, fourths);
 
         ASSERT_NO_FATAL_FAILURE(PengOfTheSeatBefore(side));
         // The restored melds stay where they were, and no meld lies over another.
         for (int slot = first; slot < first + 9; ++slot)
             ExpectRestoredAt(side, slot);
-        ExpectMeldsApart(c(), side);
+        ExpectMeldsApart(c(), side, fourths);
         // The claimer's row, three places on: a player's own row closes up behind the meld;
         // another row keeps its places but for the tile the meld left last, which a player's
         // table sets apart past them: on the top row 1.3 meld tiles past its place, on the side
@@ -215,7 +231,8 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
 
         // The seat's discard after the peng; the 3 筒 it draws at its next turn is added to the
         // restored peng: over its middle tile, 18 pixels above the row on the own and the top
-        // seat, 17 above that tile on the side columns.
+        // seat, 17 across the column from that tile on the side columns, as on a peng made in
+        // play; it covers none of the meld's other tiles further than they cover each other.
         if (side == 0 && !watching()) {
             OfferOwn(0);
             const SeatRecord& own = seat(0);
@@ -237,18 +254,16 @@ TEST_P(MeldPlaces, ARestoredRowAndTheClaimsAfterItLieApartEachWhereItsTablePutsI
         const SceneItem added = test::TileScene(c())[static_cast<size_t>(
             watching() ? seat(side).Slot[seat(side).MeldCursor - 2].ImageIndex
                        : c().table.PendingDiscardImage)];
-        const SceneItem middle = TileOf(side, first + 1);
-        const float sy = rs().sy;
-        EXPECT_FLOAT_EQ(added.left, middle.left) << added;
-        EXPECT_FLOAT_EQ(added.top,
-                        side == 0 || side == 2 ? seat(side).HandY - 18 * sy : middle.top - 17 * sy)
-            << added;
+        EXPECT_FLOAT_EQ(added.left, OverLeft(side, first + 1, 17 * rs().sx)) << added;
+        EXPECT_FLOAT_EQ(added.top, OverTop(side, first + 1, 18 * rs().sy)) << added;
         EXPECT_TRUE(added.visible) << added;
         EXPECT_EQ(added.picture, test::TilePictureLabel(c(), TilePicture(side, kPengTile)));
         // The restored gangs' fourth tiles have stayed on their middle ones.
         expectOver(test::TileScene(c())[static_cast<size_t>(gangFourth)], first + 4);
         expectOver(test::TileScene(c())[static_cast<size_t>(lastFourth.index)], first + 7);
-        ExpectMeldsApart(c(), side);
+        std::vector<LaidOver> laid = fourths;
+        laid.push_back({static_cast<int16_t>(added.index), first + 1});
+        ExpectMeldsApart(c(), side, laid);
     }
 }
 

@@ -226,7 +226,19 @@ inline void ExpectSeatsApart(const Client& c, const std::array<std::vector<int16
 // it no more than the next tile of its kind usually does (a meld tile as above; a row tile not at
 // all on the own and the top row, on the side columns by its height less the row's step, half a
 // standing tile's width).
-inline void ExpectMeldsApart(const Client& c, int side) {
+// The tiles laid over the side's melds (a gang's fourth tile, an added gang's tile), when they are
+// given, lie in front of the meld tile each lies on, over a third of it or more, and keep the
+// others of the side as the meld tiles keep each other: none covers another tile of the side, meld,
+// row or laid over, further than the usual overlap, or is covered so, nor touches a tile laid out;
+// on the side columns, where each tile lies over the one before it (the left column) or under it
+// (the right column), none lies the other way round with another tile. So each of the meld's three
+// places shows what it shows without the tile over it, but the one under it.
+struct LaidOver {
+    int16_t image;  // the tile laid over the meld
+    int under;      // the slot of the meld tile it lies on
+};
+inline void ExpectMeldsApart(const Client& c, int side,
+                             const std::vector<LaidOver>& laidOver = {}) {
     const SeatRecord& row = c.table.custom[side];
     std::vector<std::pair<int, const plat::Image*>> tiles;
     for (int j = side == 0 ? 1 : 2; j <= std::min<int>(row.MeldCursor - 3, kSeatSlots - 1); ++j)
@@ -347,6 +359,71 @@ inline void ExpectMeldsApart(const Client& c, int side) {
             const float usual = under.meld || across ? allowed : under.tile.height - rowStep + 1;
             EXPECT_LE(across ? x : y, usual) << name(over) << " lies over " << name(under);
         }
+
+    // The tiles laid over the melds, against the meld and the row tiles that show, each other and
+    // the tiles laid out.
+    struct Other {
+        std::string what;
+        test::SceneItem tile;
+    };
+    std::vector<Other> others;
+    for (const Shown& t : shown)
+        others.push_back({name(t), t.tile});
+    for (const LaidOver& l : laidOver)
+        if (l.image >= 0 && l.image < kWallImages)
+            others.push_back({"the tile laid over slot " + std::to_string(l.under),
+                              scene[static_cast<size_t>(l.image)]});
+    for (const LaidOver& l : laidOver) {
+        const std::string what =
+            "side " + std::to_string(side) + ": the tile laid over slot " + std::to_string(l.under);
+        if (l.image < 0 || l.image >= kWallImages || !InSlots(l.under) ||
+            row.Slot[l.under].ImageIndex < 0) {
+            ADD_FAILURE() << what << " is no tile over a meld tile";
+            continue;
+        }
+        const test::SceneItem& tile = scene[static_cast<size_t>(l.image)];
+        const test::SceneItem& under = scene[static_cast<size_t>(row.Slot[l.under].ImageIndex)];
+        EXPECT_TRUE(tile.visible) << what;
+        if (!tile.visible) continue;
+        auto overlap = [](const test::SceneItem& p, const test::SceneItem& q) {
+            return std::pair{
+                std::min(p.left + p.width, q.left + q.width) - std::max(p.left, q.left),
+                std::min(p.top + p.height, q.top + q.height) - std::max(p.top, q.top)};
+        };
+        const auto [ux, uy] = overlap(tile, under);
+        EXPECT_GT(tile.place, under.place) << what << " lies under the tile it lies on";
+        EXPECT_GE(std::max(ux, 0.0f) * std::max(uy, 0.0f), under.width * under.height / 3)
+            << what << " at " << tile.left << "," << tile.top << " lies beside its tile at "
+            << under.left << "," << under.top;
+        for (const Other& o : others) {
+            const test::SceneItem& t = o.tile;
+            if (t.index == tile.index || t.index == under.index || !t.visible) continue;
+            const auto [x, y] = overlap(tile, t);
+            if (x <= 0.01f || y <= 0.01f) continue;
+            const bool tileOver = tile.place > t.place;
+            const test::SceneItem& front = tileOver ? tile : t;
+            const test::SceneItem& back = tileOver ? t : tile;
+            const std::string pair = what + " at " + std::to_string(tile.left) + "," +
+                                     std::to_string(tile.top) +
+                                     (tileOver ? " lies over " : " lies under ") + o.what;
+            if (!across) {
+                // The left column's tiles lie over the ones before them, the right column's
+                // under them.
+                const bool usual =
+                    side == 1 ? start(front) > start(back) : start(front) < start(back);
+                EXPECT_TRUE(usual) << pair << ", the other way round from the column";
+            }
+            EXPECT_LE(across ? x : y, allowed) << pair;
+        }
+        for (const Laid& other : laid) {
+            const test::SceneItem& t = other.tile;
+            const auto [x, y] = overlap(tile, t);
+            if (x <= 0.01f || y <= 0.01f) continue;
+            EXPECT_TRUE(other.mayCover && t.place > tile.place)
+                << what << " at " << tile.left << "," << tile.top << " and the " << other.what
+                << " at " << t.left << "," << t.top;
+        }
+    }
 }
 
 // The images of the standing wall: from the wall front to the wall back, and its partner.

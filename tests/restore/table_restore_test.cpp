@@ -234,19 +234,31 @@ TEST_P(Restore, FlowersSpecialTilesAndMeldsOfEverySide) {
             EXPECT_EQ(tile.height, flower.height) << tile;
             EXPECT_TRUE(tile.visible) << tile;
         }
-        ExpectMeldsApart(cl, e.side);
+        // Every gang's fourth tile, laid after its third, lies over its middle one.
+        std::vector<LaidOver> fourths;
+        const std::vector<int16_t>& open = kMelds[static_cast<size_t>(e.side)].open;
+        for (int j = 1; j + 2 < static_cast<int>(e.meldSlots.size()); ++j) {
+            const int16_t code = e.meldSlots[static_cast<size_t>(j)];
+            if (code == 0 || e.meldSlots[static_cast<size_t>(j - 1)] == code ||
+                std::count(open.begin(), open.end(), code) != 4)
+                continue;
+            const int16_t third = row.Slot[j + 2].ImageIndex;
+            fourths.push_back({static_cast<int16_t>((third + 1) % kWallImages), j + 1});
+        }
+        ExpectMeldsApart(cl, e.side, fourths);
     }
     // The gangs' fourth tiles laid last, in a slot of their own, lie on the middle tile of their
-    // three, 17 pixels higher: the own seat's 5 万 and the right seat's 4 万.
-    auto expectOver = [&](const TileSlot& fourth, const TileSlot& middle) {
+    // three: the own seat's 5 万 17 pixels higher, the right seat's 4 万 17 pixels to the left of
+    // it, across its column.
+    auto expectOver = [&](const TileSlot& fourth, const TileSlot& middle, TablePlace by) {
         const SceneItem& top = tiles[static_cast<size_t>(fourth.ImageIndex)];
         const SceneItem& under = tiles[static_cast<size_t>(middle.ImageIndex)];
-        EXPECT_FLOAT_EQ(top.left, under.left) << top;
-        EXPECT_FLOAT_EQ(top.top, under.top - 17) << top;
+        EXPECT_FLOAT_EQ(top.left, under.left + by.left) << top;
+        EXPECT_FLOAT_EQ(top.top, under.top + by.top) << top;
         EXPECT_GT(top.place, under.place) << top;
     };
-    expectOver(seat(0).Slot[9], seat(0).Slot[7]);
-    expectOver(seat(3).Slot[16], seat(3).Slot[14]);
+    expectOver(seat(0).Slot[9], seat(0).Slot[7], {0, -17});
+    expectOver(seat(3).Slot[16], seat(3).Slot[14], {-17, 0});
     // The right seat's two concealed tiles beside its melds.
     EXPECT_GE(seat(3).Slot[19].ImageIndex, 0);
 

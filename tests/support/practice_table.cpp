@@ -60,6 +60,7 @@ void PracticeTable::Start(const PracticeOptions& options) {
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (options.launcher.empty()) env.emplace_back("TABLECLIENT_HOME", home.Path().string());
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
+    if (!options.screen.empty()) env.emplace_back("TABLECLIENT_SCREEN", options.screen);
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::vector<std::string> lobbyArgs = {BuiltProgram("lobby-standin"), "--caption", caption};
     if (!options.launcher.empty()) {

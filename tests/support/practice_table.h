@@ -48,6 +48,8 @@ struct PracticeOptions {
     // The client is then a copy of the built program in its program folder (home), which it
     // finds by its own file rather than by TABLECLIENT_HOME.
     std::vector<std::string> launcher{};
+    // The screen the client lays its window out for ("800x600"); empty, the client's own.
+    std::string screen{};
 };
 
 class PracticeTable : public ::testing::Test {

@@ -3,6 +3,8 @@
 // peng, and the hand's gang lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hand_driver.h"
 #include "platform/core/loop.h"
 #include "platform/ui/controls.h"
@@ -41,6 +43,25 @@ TablePlace MeldPlace(Hand& h, int side, int n, float s) {
     if (side == 1) return {hx - 5 * fn * s, hy + fn * (ht - 17 * s)};
     if (side == 2) return {hx - fn * w, hy};
     return {hx - 5 * fn * s - 10 * s, hy - fn * (ht - 17 * s)};
+}
+
+// Where a tile laid over a meld tile of a side column lies: at that tile's top, `by` across the
+// column toward the middle of the table (right on the left column, left on the right one).
+TablePlace AcrossColumn(const plat::Image& under, int side, float by) {
+    return {under.Left() + (side == 1 ? by : -by), under.Top()};
+}
+// On a side column the tile lies just over the one under it, under the next tile of the column
+// that lies over that one (the next one down on the left, the one below on the right), so that
+// it covers no strip of the column but its own tile's.
+void ExpectStackedOver(Hand& h, int side, const plat::Image& tile, const plat::Image& under,
+                       const plat::Image* next) {
+    if (side != 1 && side != 3) return;
+    const auto& order = h.m().Pic1.Children();
+    auto place = [&](const plat::Image& i) { return std::find(order.begin(), order.end(), &i); };
+    EXPECT_EQ(place(tile), place(under) + 1) << "just over the tile it lies on";
+    if (next) {
+        EXPECT_LT(place(tile), place(*next)) << "under the tile that lies over its tile";
+    }
 }
 
 TEST_P(Gangs, AGangOnADiscardOfAnotherSeat) {
@@ -108,8 +129,14 @@ TEST_P(Gangs, AGangOnADiscardOfAnotherSeat) {
         } else if (side == 2) {
             at = {seat.HandX - (b == 2 ? m - 1 : m) * w, seat.HandY - 18 * s};
         } else {
+            // On the side columns across the column from its tile, clear of the tile before.
             const plat::Image& under = h.tile(seat.Slot[b == 2 ? m - 2 : m - 1].ImageIndex);
-            at = {under.Left(), under.Top() - 18 * s};
+            at = AcrossColumn(under, side, 18 * s);
+            // The next tile: slot M down the left column, M - 2 up the right one, when laid.
+            const bool laid = side == 1 ? b == 0 : b <= 1;
+            const plat::Image* next =
+                laid ? &h.tile(seat.Slot[side == 1 ? m : m - 2].ImageIndex) : nullptr;
+            ExpectStackedOver(h, side, fourth, under, next);
         }
         EXPECT_FLOAT_EQ(fourth.Left(), at.left);
         EXPECT_FLOAT_EQ(fourth.Top(), at.top);
@@ -148,10 +175,14 @@ TEST_P(Gangs, AConcealedGangOfAnotherSeatAndItsTileAfterTheWin) {
         EXPECT_EQ(fourth.GetPicture().Source(), h.picture(TilePicture(side, 0x16)));
         if (side == 2) {
             EXPECT_FLOAT_EQ(fourth.Left(), seat.HandX - m * h.table().TileWidth[2]);
+            EXPECT_FLOAT_EQ(fourth.Top(), seat.HandY - 18 * s);
         } else {
-            EXPECT_FLOAT_EQ(fourth.Left(), middle.Left());
+            const TablePlace at = AcrossColumn(middle, side, 18 * s);
+            EXPECT_FLOAT_EQ(fourth.Left(), at.left);
+            EXPECT_FLOAT_EQ(fourth.Top(), at.top);
+            ExpectStackedOver(h, side, fourth, middle,
+                              &h.tile(seat.Slot[side == 1 ? m : m - 2].ImageIndex));
         }
-        EXPECT_FLOAT_EQ(fourth.Top(), (side == 2 ? seat.HandY : middle.Top()) - 18 * s);
     }
 }
 
@@ -248,14 +279,16 @@ TEST_P(Gangs, AnAddedGangOfAnotherSeat) {
             EXPECT_EQ(tile.Width(), h.table().TileWidth[side]);
             const plat::Image& middle = h.tile(seat.Slot[peng + 1].ImageIndex);
             EXPECT_EQ(tile.GetPicture().Source(), middle.GetPicture().Source());
+            // Over the peng's middle tile: 18 above the top row, 17 across a side column.
             const int n = peng + 2;
-            const float ht = h.table().TileHeight[side], hx = seat.HandX, hy = seat.HandY;
-            const TablePlace at = side == 1   ? TablePlace{hx - 5 * n * s, hy + n * (ht - 17 * s) - 17 * s}
-                             : side == 2 ? TablePlace{hx - n * h.table().TileWidth[2], hy - 18 * s}
-                                         : TablePlace{h.tile(seat.Slot[peng + 1].ImageIndex).Left(),
-                                                 hy - n * (ht - 17 * s) - 17 * s};
+            const TablePlace at =
+                side == 2 ? TablePlace{static_cast<float>(seat.HandX - n * h.table().TileWidth[2]),
+                                       seat.HandY - 18 * s}
+                          : AcrossColumn(middle, side, 17 * s);
             EXPECT_FLOAT_EQ(tile.Left(), at.left);
             EXPECT_FLOAT_EQ(tile.Top(), at.top);
+            ExpectStackedOver(h, side, tile, middle,
+                              &h.tile(seat.Slot[side == 1 ? peng + 2 : peng].ImageIndex));
         }
     }
 }

@@ -191,14 +191,16 @@ TEST(TablePlaces, SetAsideOverAMeldAndAfterAPeng) {
         {Special, false, {1, 0, 0, 48, 441}, {}},
         {Special, false, {1, 3, 0, 724.28125f, 428}, {}},
         {Special, true, {1, 1, 0, 122, 160}, {}},
-        // A gang's fourth tile 18 over the row or the middle tile, an added tile 17 over the peng
-        // tile on the side columns, a restored fourth 17 plain pixels over its middle tile.
-        {Over, false, {1, 1, 0, 100, 185.9375f}, {100, 200}, kFourthTileRise},
+        // A gang's fourth tile 18 over the row, or on a side column at the top of its middle tile
+        // and 18 across the column toward the middle of the table (right on the left column,
+        // left on the right one); an added tile 18 over the row or 17 across the column; a
+        // restored fourth 17 plain pixels.
+        {Over, false, {1, 1, 0, 114.0625f, 200}, {100, 200}, kFourthTileRise},
         {Over, false, {0, 2, 0, 740, 104}, {740, 122}, kFourthTileRise},
-        {Over, false, {0, 3, 0, 907, 453}, {907, 470}, kAddedTileRise},
+        {Over, false, {0, 3, 0, 890, 470}, {907, 470}, kAddedTileRise},
         {Over, false, {0, 0, 0, 148, 546}, {148, 564}, kAddedTileRise},
         {Over, true, {1, 0, 0, 48, 424}, {48, 441}, kRestoredFourthRise},
-        {Over, true, {1, 1, 0, 125, 143}, {125, 160}, kRestoredFourthRise},
+        {Over, true, {1, 1, 0, 142, 160}, {125, 160}, kRestoredFourthRise},
         // A player's peng sets row place 13 (top) apart, 1.3 tiles past it, and the side columns'
         // last tile 5 pixels left of the one before and 0.65 of a tile lower or higher; a watched
         // peng moves row place 10 a whole tile a place from the origin.

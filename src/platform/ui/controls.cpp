@@ -98,6 +98,12 @@ void Control::ZOrder(int position) {
     Touch();
 }
 
+void Control::ZOrderOver(const Control& below) {
+    if (!parent_ || below.parent_ != parent_ || &below == this) return;
+    parent_->PlaceOver(*this, below);
+    Touch();
+}
+
 Font& Control::MutableFont() {
     Touch();
     return font_;
@@ -226,6 +232,14 @@ void Container::SendToBack(Control& child) {
     if (it == children_.end()) return;
     children_.erase(it);
     children_.insert(children_.begin(), &child);
+}
+
+void Container::PlaceOver(Control& child, const Control& below) {
+    auto it = std::find(children_.begin(), children_.end(), &child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    auto under = std::find(children_.begin(), children_.end(), &below);
+    children_.insert(under == children_.end() ? children_.end() : under + 1, &child);
 }
 
 namespace {

@@ -123,6 +123,9 @@ class Control {
 
     // 0 brings the control to the front of its siblings, 1 sends it to the back.
     void ZOrder(int position = 0);
+    // Puts the control just in front of a sibling, behind every control that was in front of
+    // that sibling; nothing when the two have not the same parent.
+    void ZOrderOver(const Control& below);
 
     const Font& GetFont() const { return font_; }
     Font& MutableFont();
@@ -226,6 +229,7 @@ class Container {
     void Remove(Control& child);
     void BringToFront(Control& child);
     void SendToBack(Control& child);
+    void PlaceOver(Control& child, const Control& below);
 
     virtual Form* AsForm() { return nullptr; }
     virtual ControlHost* AsHost() { return nullptr; }
