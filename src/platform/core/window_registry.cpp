@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/make_folder.h"
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
 #include "platform/core/whole_file.h"
@@ -167,11 +168,10 @@ WindowRegistry::~WindowRegistry() {
 
 std::string WindowRegistry::FolderFault() {
     const std::filesystem::path windows = dir_ / "windows";
-    std::error_code ec;
-    std::filesystem::create_directories(windows, ec);
-    if (!ec && ::access(windows.c_str(), R_OK | W_OK | X_OK) != 0)
-        ec.assign(errno, std::generic_category());
-    return ec ? windows.string() + ": " + ec.message() : std::string();
+    std::string why = MakeFolder(windows);
+    if (why.empty() && ::access(windows.c_str(), R_OK | W_OK | X_OK) != 0)
+        why = std::strerror(errno);
+    return why.empty() ? why : windows.string() + ": " + why;
 }
 
 std::filesystem::path WindowRegistry::InfoPath(int32_t handle) const {
