@@ -109,6 +109,5 @@ void EndProgram(Client& c, const std::string& reason, ExitStatus status) {
 }
 
 void EndAfterUnhandledError(Client& c, const std::string& what) {
-    RestoreLobbyWindow(c);
-    EndProgram(c, "unhandled run-time error: " + what, ExitStatus::RuntimeError);
+    EndWithLobbyRestored(c, "unhandled run-time error: " + what, ExitStatus::RuntimeError);
 }

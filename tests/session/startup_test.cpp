@@ -309,7 +309,8 @@ TEST(Startup, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsWithTheReason)
 }
 
 // Lines that fail to start end the client without a message; the lobby is restored when its
-// caption had been read (field 12) before the failure.
+// caption had been read (field 12) before the failure. A lobby that is gone changes neither the
+// status nor the reason.
 TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
     const std::string tail = "$0$$0$$$1$Lobby$W$0$0$";
     const std::pair<std::string, int> failing[] = {
@@ -326,13 +327,19 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
         {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1},
     };
     for (const auto& [line, restores] : failing) {
-        World w;
-        FakeLobby lobby(w.Registry(), "Lobby");
-        auto& tc = w.Start({line});
-        EXPECT_TRUE(tc.Ended()) << line;
-        EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
-        EXPECT_EQ(lobby.Restores(), restores) << line;
-        EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
+        for (bool lobbyThere : {true, false}) {
+            SCOPED_TRACE(lobbyThere ? "the lobby there" : "the lobby gone");
+            World w;
+            FakeLobby lobby(w.Registry(), "Lobby");
+            if (!lobbyThere) lobby.Close();
+            auto& tc = w.Start({line});
+            EXPECT_TRUE(tc.Ended()) << line;
+            EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
+            EXPECT_EQ(tc.app->EndReason().rfind("start-up failed: ", 0), 0u)
+                << line << ": " << tc.app->EndReason();
+            EXPECT_EQ(lobby.Restores(), lobbyThere ? restores : 0) << line;
+            EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
+        }
     }
 }
 
