@@ -95,12 +95,7 @@ int main(int argc, char** argv) {
     // A run-time error that no handler frame guards ends the program, the lobby's window
     // restored first.
     Client& c = *client;
-    loop.SetFailureHook([&c](plat::EventLoop::Owner, const char* what) {
-        try {
-            EndAfterUnhandledError(c, what);
-        } catch (const plat::ProgramEnded&) {
-        }
-    });
+    loop.SetFailureHook(EndAfterUnhandledErrors(c));
     int code = 0;
     try {
         try {

@@ -12,6 +12,7 @@
 #include "connection/roster_state.h"
 #include "connection/state.h"
 #include "dispatch/state.h"
+#include "platform/core/errors.h"
 #include "props/prop_host.h"
 #include "restore/state.h"
 #include "session/events.h"
@@ -109,6 +110,15 @@ void EndProgram(Client& c, const std::string& reason, ExitStatus status) {
 }
 
 void EndAfterUnhandledError(Client& c, const std::string& what) {
-    RestoreLobbyWindow(c);
-    EndProgram(c, "unhandled run-time error: " + what, ExitStatus::RuntimeError);
+    EndWithLobbyRestored(c, "unhandled run-time error: " + what, ExitStatus::RuntimeError);
+}
+
+std::function<void(plat::EventLoop::Owner, const char*)> EndAfterUnhandledErrors(Client& c) {
+    return [&c, client = c.Watch()](plat::EventLoop::Owner, const char* what) {
+        if (client.Gone()) return;
+        try {
+            EndAfterUnhandledError(c, what);
+        } catch (const plat::ProgramEnded&) {
+        }
+    };
 }

@@ -5,12 +5,15 @@
 // of the parts it uses, so that a change to one part rebuilds only the code that uses it. The
 // optional features, props and video, are hosts that keep their state to themselves
 // (props/prop_host.h, video/peer_video.h).
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "client/exit_status.h"
 #include "client/record_access.h"
 #include "platform/core/app.h"
+#include "platform/core/lifetime.h"
+#include "platform/core/loop.h"
 
 struct NetState;
 struct RosterState;
@@ -83,6 +86,13 @@ struct Client {
     FrmExit& frmExit;
     FrmOtherExit& frmOtherExit;
     FrmReconnect& frmReconnect;
+
+    // Watched by what may outlive the client: it is gone from the start of the client's end.
+    plat::Lifetime::Witness Watch() const { return lifetime_.Watch(); }
+
+  private:
+    // The last member, so that it goes first.
+    plat::Lifetime lifetime_;
 };
 
 // Ends the program at once with the status of its kind of end (the lobby is not told; callers
@@ -91,3 +101,7 @@ struct Client {
 // The end after a run-time error that no handler caught: the lobby window is restored first, as
 // at every other end after a failure, then the program ends with the run-time error's status.
 [[noreturn]] void EndAfterUnhandledError(Client& c, const std::string& what);
+// The loop's failure hook of the program that runs the client: a run-time error that no handler
+// catches, or a lost display, ends the client (EndAfterUnhandledError). The hook reaches the
+// client only while it lives; once the client is gone, it does nothing.
+std::function<void(plat::EventLoop::Owner, const char* what)> EndAfterUnhandledErrors(Client& c);

@@ -40,9 +40,9 @@ void ResetRings(Client& c) {
 }
 
 void RingOverflow(Client& c, Ring ring) {
-    RestoreLobbyWindow(c);
-    if (ring == Ring::Proxy) EndProgram(c, "proxy ring overflow", ExitStatus::ProxyRingOverflow);
-    EndProgram(c, "receive ring overflow", ExitStatus::ReceiveRingOverflow);
+    if (ring == Ring::Proxy)
+        EndWithLobbyRestored(c, "proxy ring overflow", ExitStatus::ProxyRingOverflow);
+    EndWithLobbyRestored(c, "receive ring overflow", ExitStatus::ReceiveRingOverflow);
 }
 
 void AppendToReceiveRing(Client& c, std::span<const uint8_t> data) {

@@ -127,6 +127,9 @@ struct NetState {
 
     // The lobby window as last looked up.
     int32_t LobbyWindow = 0;
+    // The window registry could not be read at the last look-up of the lobby window: the trace
+    // has said so, and says it again only after a look-up has read it.
+    bool lobbyLookupUnread = false;
 
     // Reconnecting.
     int16_t g_bCanRecon = 0;

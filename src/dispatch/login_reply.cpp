@@ -61,8 +61,7 @@ void Welcome(Client& c, const MessageRecord& rec, const Packet& m) {
 void Refused(Client& c, const char* reason) {
     NotifyLobby(c, LobbyMsgReconnect);
     ShowStatus(c, reason);
-    RestoreLobbyWindow(c);
-    EndProgram(c, reason, ExitStatus::LoginRefused);
+    EndWithLobbyRestored(c, reason, ExitStatus::LoginRefused);
 }
 
 }  // namespace
@@ -101,6 +100,5 @@ void HandleReconnectResult(Client& c, const Packet& msg) {
     }
     c.props->Exit();
     c.app.MessageBox("重连服务器失败，退出后请重新入座！", kAppTitle);
-    RestoreLobbyWindow(c);
-    EndProgram(c, "reconnect refused", ExitStatus::ReconnectRefused);
+    EndWithLobbyRestored(c, "reconnect refused", ExitStatus::ReconnectRefused);
 }

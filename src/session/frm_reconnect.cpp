@@ -114,8 +114,7 @@ void TimerCount_Timer(Client& c) {
         ReconnectServer(c);
     } else {
         c.app.MessageBox("重连失败，请检查您的网络！", kAppTitle);
-        RestoreLobbyWindow(c);
-        EndProgram(c, "reconnecting failed", ExitStatus::ReconnectFailed);
+        EndWithLobbyRestored(c, "reconnecting failed", ExitStatus::ReconnectFailed);
     }
 }
 

@@ -36,12 +36,12 @@ void CloseTable(Client& c) {
 }
 
 void StatusQuery(Client& c) {
-    if (FindLobbyWindow(c) == 0) return;
+    if (FindLobbyWindow(c) == LobbyLookup::Gone) return;
     NotifyLobby(c, IsOn(c.hand.GameRunning) ? LobbyMsgInGame : LobbyMsgIdle);
 }
 
 void CloseRequest(Client& c) {
-    if (FindLobbyWindow(c) == 0) return;
+    if (FindLobbyWindow(c) == LobbyLookup::Gone) return;
     if (IsOn(c.net.LoginPending)) {
         NotifyLobby(c, LobbyMsgLoggingIn);
         return;

@@ -89,7 +89,7 @@ void SilenceWatchdog(Client& c) {
     if (!IsOn(c.hand.GameRunning)) return;
     ++c.session.SilentTicks;
     if (c.session.SilentTicks < kSilentRunsLimit) return;
-    if (FindLobbyWindow(c) == 0)
+    if (FindLobbyWindow(c) == LobbyLookup::Gone)
         EndProgram(c, "connection silent and the lobby window is gone", ExitStatus::Normal);
     c.props->Exit();
     c.main.SetWindowState(plat::WindowState::Minimized);
@@ -196,7 +196,7 @@ void ConnectionWatchSlot(Client& c) {
     if (!SlotDue(n, SlotConnectionWatch)) return;
     if (c.main.Winsock1.State() != plat::Winsock::kConnected) {
         c.props->Connected(false);
-        if (FindLobbyWindow(c) == 0)
+        if (FindLobbyWindow(c) == LobbyLookup::Gone)
             EndProgram(c, "connection lost and the lobby window is gone", ExitStatus::Normal);
         if (IsOn(n.g_bCanRecon)) {
             LoginLost(c);

@@ -215,7 +215,7 @@ void Form_Load(Client& c) {
         RunStartup(c);
     } catch (const plat::RuntimeError& e) {
         // Every start-up failure ends on one path, without a message.
-        RestoreLobbyWindow(c);
-        EndProgram(c, std::string("start-up failed: ") + e.what(), ExitStatus::RuntimeError);
+        EndWithLobbyRestored(c, std::string("start-up failed: ") + e.what(),
+                             ExitStatus::RuntimeError);
     }
 }

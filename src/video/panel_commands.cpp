@@ -1,15 +1,13 @@
 #include "video/panel_commands.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <string_view>
-#include <system_error>
 
 #include "client/client.h"
 #include "connection/flags.h"
 #include "platform/core/errors.h"
+#include "platform/core/make_folder.h"
 #include "platform/core/whole_file.h"
 #include "platform/ui/shell.h"
 #include "props/prop_host.h"
@@ -56,18 +54,9 @@ std::filesystem::path PhotoFolder(const Client& c) {
     return c.app.ProgramFolder() / "photo";
 }
 
-// The photo folder, made when it is missing. Empty when there is a folder to write into, else
-// why there is none: a file, a named pipe or a link that leads nowhere or to itself at its name.
-std::string MakeFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (std::error_code dir; std::filesystem::is_directory(folder, dir)) return {};
-    return ec ? ec.message() : std::strerror(ENOTDIR);
-}
-
 void OpenAlbum(Client& c) {
     const std::filesystem::path folder = PhotoFolder(c);
-    if (const std::string why = MakeFolder(folder); !why.empty()) {
+    if (const std::string why = plat::MakeFolder(folder); !why.empty()) {
         c.app.Trace("album not opened, " + why + ": " + folder.string());
         return;
     }
@@ -82,7 +71,7 @@ void TakePhoto(Client& c, int seat) {
     const std::vector<uint8_t>& frame = VideoOf(c).LastVideoFrame[seat];
     if (frame.empty()) return;
     const std::filesystem::path file = PhotoPath(c, c.app.Loop().WallNow());
-    std::string why = MakeFolder(file.parent_path());
+    std::string why = plat::MakeFolder(file.parent_path());
     if (why.empty()) {
         const plat::FileWritten written = plat::WriteWholeFile(
             file, std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()));

@@ -2,9 +2,20 @@
 // reconnect request, the other messages, and restoring, minimising and notifying the lobby.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/client.h"
 #include "connection/lobby_link.h"
+#include "connection/packet_format.h"
+#include "connection/state.h"
 #include "platform/net/winsock.h"
 #include "session/leave.h"
+#include "support/files.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/hand_state.h"
@@ -245,6 +256,121 @@ TEST(LobbyLink, RestoreMinimiseAndNotifyByCaption) {
                     EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgHandStarted) - notes, k.notes);
                     EXPECT_FALSE(ended);
             }
+        }
+    }
+}
+
+// A window registry that cannot be read (here: no descriptor left to read it with) is no
+// lobby gone. The trace says what could not be read and why, once while it lasts; the lobby
+// window last found is restored, minimised and told in the meantime; the lobby's requests are
+// answered; and the client stays. Once the registry can be read, a lobby that went is gone.
+TEST(LobbyLink, ARegistryThatCannotBeReadIsNoLobbyGone) {
+    TableClient wc({.stage = Stage::Welcomed});
+    ASSERT_TRUE(wc.connected);
+    Client& c = wc.c();
+    const std::string unread = std::string("lobby window not looked up, ") + std::strerror(EMFILE) +
+                               ": " + (wc.world.RuntimeDir() / "windows").string();
+    const int restores = wc.lobby.Restores(), minimizes = wc.lobby.Minimizes();
+    const int started = wc.lobby.CountPosted(LobbyMsgHandStarted);
+    {
+        test::NoMoreOpenFiles limit;
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(Ends(*wc.tc, [&] { RestoreLobbyWindow(c); }));
+        EXPECT_FALSE(Ends(*wc.tc, [&] { MinimizeLobbyWindow(c); }));
+        EXPECT_FALSE(Ends(*wc.tc, [&] { NotifyLobby(c, LobbyMsgHandStarted); }));
+        wc.world.Loop().DoEvents();
+        EXPECT_EQ(wc.lobby.Restores() - restores, 1);
+        EXPECT_EQ(wc.lobby.Minimizes() - minimizes, 1);
+        EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgHandStarted) - started, 1);
+        EXPECT_EQ(wc.tc->TraceCount(unread), 1) << "once while it lasts";
+        // The lobby's status query is answered, and its close request leaves the table.
+        wc.LobbySays(LobbyMsgInGame);
+        wc.LobbySays(LobbyMsgEntered);
+        wc.AdvanceTicks(2);
+        EXPECT_EQ(wc.lobby.CountPosted(LobbyMsgIdle), 2);
+        EXPECT_EQ(wc.Sent(16).size(), 1u);
+        EXPECT_EQ(c.main.GetWindowState(), plat::WindowState::Minimized);
+        EXPECT_FALSE(wc.Ended()) << wc.tc->app->EndReason();
+    }
+    NotifyLobby(c, LobbyMsgHandStarted);  // read again
+    {
+        // Again, now that the table's connection is closed.
+        test::NoMoreOpenFiles limit;
+        ASSERT_TRUE(limit.Ok());
+        // Leaving by the table's own way gives the screen to the lobby last found.
+        EXPECT_FALSE(Ends(*wc.tc, [&] { GiveScreenToLobby(c); }));
+        EXPECT_EQ(wc.lobby.Restores() - restores, 2);
+        EXPECT_EQ(wc.tc->TraceCount(unread), 2) << "once more after a look-up that read it";
+    }
+    wc.lobby.Close();
+    {
+        // The lobby has gone, but nobody can tell yet.
+        test::NoMoreOpenFiles limit;
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(Ends(*wc.tc, [&] { RestoreLobbyWindow(c); }));
+        EXPECT_TRUE(wc.tc->TraceHas("lobby window not reached (restore)"));
+        EXPECT_FALSE(wc.Ended()) << wc.tc->app->EndReason();
+    }
+    EXPECT_TRUE(Ends(*wc.tc, [&] { RestoreLobbyWindow(c); }));
+    EXPECT_EQ(wc.Status(), ExitStatus::Normal);
+}
+
+// Every end of the client's own kind keeps its status and its reason when the lobby window is
+// gone or cannot be looked up: restoring it on the way out does what it can and ends nothing.
+TEST(LobbyLink, AnEndOfItsOwnKeepsItsStatusWhateverTheLobbyRestoreMeets) {
+    struct End {
+        const char* what;
+        std::function<void(TableClient&)> cause;
+        ExitStatus status;
+        const char* reason;
+    };
+    const End ends[] = {
+        {"a run-time error in the dispatcher",
+         [](TableClient& t) {
+             // One more player at the table than a 16-bit count holds.
+             test::SetSeatedCount(t.c(), 32767);
+             t.Dispatch(Cmd(CmdPlayerInfo));
+         },
+         ExitStatus::RuntimeError, "run-time error in the dispatcher: overflow"},
+        {"a run-time error no handler catches",
+         [](TableClient& t) {
+             plat::EventLoop& loop = t.world.Loop();
+             loop.ScheduleAt(
+                 loop.Now(),
+                 [] { throw plat::RuntimeError(plat::RuntimeError::kOverflow, "overflow"); },
+                 t.tc->app.get());
+             t.AdvanceTicks(1);
+         },
+         ExitStatus::RuntimeError, "unhandled run-time error: overflow"},
+        {"a refused log-in", [](TableClient& t) { t.Dispatch(Cmd(CmdLogin)); },
+         ExitStatus::LoginRefused, "验证错误，请重新登陆游戏！"},
+        {"a refused reconnect",
+         [](TableClient& t) {
+             t.Dispatch(Cmd(29).Values({0, 0, 0, 2}));
+         },
+         ExitStatus::ReconnectRefused, "reconnect refused"},
+        {"an overflowing receive ring",
+         [](TableClient& t) { t.SendBytes(std::vector<uint8_t>(RingSize, 0)); },
+         ExitStatus::ReceiveRingOverflow, "receive ring overflow"},
+    };
+    for (const End& e : ends) {
+        for (bool unreadable : {false, true}) {
+            SCOPED_TRACE(std::string(e.what) +
+                         (unreadable ? ", the registry unreadable" : ", the lobby gone"));
+            TableClient wc;
+            ASSERT_TRUE(wc.connected);
+            std::optional<test::NoMoreOpenFiles> limit;
+            if (unreadable) {
+                limit.emplace();
+                ASSERT_TRUE(limit->Ok());
+            } else {
+                wc.lobby.Close();
+            }
+            e.cause(wc);
+            limit.reset();
+            EXPECT_TRUE(wc.Ended());
+            EXPECT_EQ(wc.Status(), e.status);
+            EXPECT_EQ(wc.tc->app->EndReason(), e.reason);
         }
     }
 }

@@ -183,34 +183,67 @@ TEST_F(Lifecycle, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsTheClient)
 
 // The X server of a windowed client goes away: the client ends as after an error no handler
 // catches, the lobby's window restored and the end in the trace, where Xlib would have ended it
-// with neither.
+// with neither. A lobby window that went first (as one on the same display goes with it) is not
+// restored, and the end keeps its status.
 TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
     if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    ChildProcess display;
-    ASSERT_TRUE(display.Start(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}));
-    const std::optional<std::string> number = display.ReadLine(10000);
-    ASSERT_TRUE(number) << "the display's number";
     StartServer();
-    for (auto& [name, value] : env)
-        if (name == "TABLECLIENT_HEADLESS") value = "0";
-    env.push_back({"DISPLAY", ":" + *number});
-    env.push_back({"TABLECLIENT_SOUND", "none"});
-    StartLobby("gina$TK$127.0.0.1$" + std::to_string(port) +
-               "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$");
-    // The log-in went out, and it was welcomed, in a window on the display.
-    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs));
-    ASSERT_TRUE(lobby.WaitFor("message 771 0 0", test::kRealWaitMs));
-    const auto before = static_cast<std::ptrdiff_t>(lobby.Lines().size());
-    display.Kill();
-    EXPECT_TRUE(lobby.WaitFor("client exited 1", test::kRealWaitMs));
-    EXPECT_NE(std::find(lobby.Lines().begin() + before, lobby.Lines().end(), "restore"),
-              lobby.Lines().end())
-        << "the lobby's window restored";
+    for (bool lobbyThere : {true, false}) {
+        SCOPED_TRACE(lobbyThere ? "the lobby there" : "the lobby gone");
+        ChildProcess display;
+        ASSERT_TRUE(display.Start({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp",
+                                   "-screen", "0", "1280x1024x24"}));
+        const std::optional<std::string> number = display.ReadLine(10000);
+        ASSERT_TRUE(number) << "the display's number";
+        auto runEnv = env;
+        for (auto& [name, value] : runEnv)
+            if (name == "TABLECLIENT_HEADLESS") value = "0";
+        runEnv.push_back({"DISPLAY", ":" + *number});
+        runEnv.push_back({"TABLECLIENT_SOUND", "none"});
+        const std::filesystem::path trace = home.Path() / (lobbyThere ? "there.txt" : "gone.txt");
+        runEnv.push_back({"TABLECLIENT_TRACE", trace.string()});
+        ChildProcess standin;
+        ASSERT_TRUE(standin.Start(
+            {BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--",
+             "gina$TK$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$"},
+            runEnv));
+        // The log-in went out, and it was welcomed, in a window on the display.
+        ASSERT_TRUE(standin.WaitFor("message 771 0 0", test::kRealWaitMs));
+        ASSERT_TRUE(standin.WaitFor("message 771 0 0", test::kRealWaitMs));
+        if (!lobbyThere) {
+            standin.WriteLine("close");
+            ASSERT_TRUE(standin.WaitFor("window closed", 5000));
+        }
+        const auto before = static_cast<std::ptrdiff_t>(standin.Lines().size());
+        display.Kill();
+        EXPECT_TRUE(standin.WaitFor("client exited ", test::kRealWaitMs));
+        EXPECT_EQ(standin.Lines().back(), "client exited 1");
+        EXPECT_EQ(std::find(standin.Lines().begin() + before, standin.Lines().end(), "restore") !=
+                      standin.Lines().end(),
+                  lobbyThere)
+            << "the lobby's window restored when it is there";
+        const std::string ended = test::ReadAll(trace);
+        EXPECT_NE(
+            ended.find("end 1: unhandled run-time error: the connection to the display was lost"),
+            std::string::npos)
+            << ended;
+        standin.WriteLine("quit");
+        standin.Wait(5000);
+    }
+}
+
+// A run-time error whose client finds no lobby window to restore ends it with the status of a
+// run-time error all the same, and the trace says why: here a start-up that fails on a props
+// parameter beyond 16 bits, after the lobby's caption ("Gone Lobby", a window nobody has) was
+// read.
+TEST_F(Lifecycle, ARunTimeErrorWithTheLobbyGoneEndsWithItsOwnStatus) {
+    ChildProcess client;
+    ASSERT_TRUE(client.Start({BuiltProgram("tableclient"),
+                              "erin$TK$127.0.0.1$1$一号桌$0$$0$$$1$Gone Lobby$Table$99999$0$"},
+                             env));
+    EXPECT_EQ(client.Wait(10000), 1);
     const std::string trace = test::ReadAll(home.Path() / "trace.txt");
-    EXPECT_NE(trace.find("end 1: unhandled run-time error: the connection to the display was lost"),
-              std::string::npos)
-        << trace;
+    EXPECT_NE(trace.find("end 1: start-up failed: "), std::string::npos) << trace;
 }
 
 // A game server that accepts the connection and never answers.

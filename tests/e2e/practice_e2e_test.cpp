@@ -253,6 +253,41 @@ TEST_F(PracticeTable, AFileSizeLimitFailsTheWritesPastItAndTheHandsRecordWaits) 
 
 namespace {
 
+// The real client whose open-file limit is lowered while it plays to the descriptors it holds
+// cannot read the window registry: that is no lobby gone. Minimised by the system, it answers
+// the lobby's status query, and at the next hand's deal it takes its window back and minimises
+// the lobby window it found last, tells the lobby the hand has started, plays on and stays at
+// the table, all on the connections it holds. (Before, it ended with status 0 at that deal, as
+// if the lobby had gone, and the lobby's query went unanswered.)
+TEST_F(PracticeTable, AClientThatCannotReadTheWindowRegistryStaysAtTheTable) {
+    Start(29);
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 40000));
+    // The client's answer to the lobby's status query: in a hand, or not (yet).
+    const auto statusAnswered = [&] {
+        for (;;) {
+            const std::optional<std::string> line = lobby.ReadLine(10000);
+            if (!line) return false;
+            if (*line == "message 1125 0 0" || *line == "message 1024 0 0") return true;
+        }
+    };
+    // The lobby's connection to the client's window is made, and kept, before the limit.
+    lobby.WriteLine("post 1125");
+    ASSERT_TRUE(statusAnswered());
+    const pid_t client = test::ChildNamed(lobby.Pid(), "tableclient");
+    ASSERT_GT(client, 0);
+    test::NoMoreOpenFiles limit(client);
+    ASSERT_TRUE(limit.Ok());
+
+    lobby.WriteLine("post 274 61472");  // the system minimises the client's window
+    lobby.WriteLine("post 1125");
+    EXPECT_TRUE(statusAnswered()) << "the status query answered";
+    ASSERT_TRUE(server.WaitFor("table 1: hand 2 starts", 300000));
+    EXPECT_TRUE(lobby.WaitFor("minimize", 30000)) << "the client's window back at the deal";
+    EXPECT_TRUE(lobby.WaitFor("message 1127 0 0", 30000)) << "the hand's start told";
+    EXPECT_TRUE(server.WaitFor("received 1 2 ", 60000)) << "a discard in the second hand";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
 // A props table whose plug-in file is damaged so that loading it would end the process, or is a
 // library whose own start ends the process that loads it.
 struct DamagedPlugin {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "client/client.h"
 #include "peer_video_fixture.h"
@@ -84,19 +85,20 @@ TEST_F(PanelCommands, APhotoWithoutAFrameWritesNoFileAndSaysNothing) {
 }
 
 // Something else than a folder at the photo folder's name keeps every photo out and the album
-// shut: nothing announces a photo, and the trace says why.
+// shut: nothing announces a photo, and the trace says why, naming what is there where the
+// system's words would not (a link that leads nowhere, which it calls "File exists").
 TEST_F(PanelCommands, APhotoFolderThatIsNoFolderKeepsThePhotosOutAndTheTraceSaysWhy) {
     struct Case {
         const char* what;
         std::optional<test::NotAFile> kind;  // none: a regular file
-        int error;
+        std::string why;
     };
     const Case cases[] = {
-        {"a file", std::nullopt, ENOTDIR},
-        {"a named pipe", test::NotAFile::NamedPipe, ENOTDIR},
-        {"a link to itself", test::NotAFile::SelfLink, ELOOP},
-        {"a link to nothing", test::NotAFile::DanglingLink, EEXIST},
-        {"a link to a file", test::NotAFile::LinkToAFile, ENOTDIR},
+        {"a file", std::nullopt, std::strerror(ENOTDIR)},
+        {"a named pipe", test::NotAFile::NamedPipe, std::strerror(ENOTDIR)},
+        {"a link to itself", test::NotAFile::SelfLink, std::strerror(ELOOP)},
+        {"a link to nothing", test::NotAFile::DanglingLink, "a link that leads nowhere"},
+        {"a link to a file", test::NotAFile::LinkToAFile, std::strerror(ENOTDIR)},
     };
     const auto folder = c().app.ProgramFolder() / "photo";
     v().LastVideoFrame[1] = {'B', 'M'};
@@ -113,10 +115,9 @@ TEST_F(PanelCommands, APhotoFolderThatIsNoFolderKeepsThePhotosOutAndTheTraceSays
         const auto file = PhotoPath(c(), world.Loop().WallNow());
         m().ImCmd[6].FireClick();
         EXPECT_EQ(m().Sysmsg[0].ListCount(), 0);
-        const std::string why = std::strerror(k.error);
-        EXPECT_TRUE(tc->TraceHas("photo not written, " + why + ": " + file.string()));
+        EXPECT_TRUE(tc->TraceHas("photo not written, " + k.why + ": " + file.string()));
         m().ImCmd[0].FireClick();
-        EXPECT_TRUE(tc->TraceHas("album not opened, " + why + ": " + folder.string()));
+        EXPECT_TRUE(tc->TraceHas("album not opened, " + k.why + ": " + folder.string()));
         for (const std::string& line : c().app.TraceLines())
             EXPECT_NE(line.rfind("start ", 0), 0u) << line;
         EXPECT_FALSE(Ended());

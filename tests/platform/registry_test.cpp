@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/window_registry.h"
 #include "platform/ui/form.h"
@@ -39,16 +41,16 @@ TEST(Registry, FindPostAndSendWithinTheProcess) {
             return 42;
         },
         nullptr);
-    EXPECT_EQ(w.Registry().Find("hall"), h);  // captions match without regard to case
-    EXPECT_EQ(w.Registry().Find(""), 0);
-    EXPECT_EQ(w.Registry().Find("Other"), 0);
+    EXPECT_EQ(w.Registry().Find("hall").handle, h);  // captions match without regard to case
+    EXPECT_EQ(w.Registry().Find("").handle, 0);
+    EXPECT_EQ(w.Registry().Find("Other").handle, 0);
     EXPECT_EQ(w.Registry().Send(h, 5, 0, 0), 42);
     EXPECT_TRUE(w.Registry().Post(h, 6, 0, 0));
     EXPECT_EQ(got.size(), 1u);  // a posted message waits for the loop
     w.Loop().DoEvents();
     EXPECT_EQ(got, (std::vector<std::pair<int32_t, bool>>{{5, true}, {6, false}}));
     w.Registry().Unregister(h);
-    EXPECT_EQ(w.Registry().Find("Hall"), 0);
+    EXPECT_EQ(w.Registry().Find("Hall").handle, 0);
     EXPECT_FALSE(w.Registry().Post(h, 6, 0, 0));
     EXPECT_FALSE(w.Registry().Send(h, 6, 0, 0).has_value());
 }
@@ -58,8 +60,8 @@ TEST(Registry, CaptionChangesAreSeen) {
     int32_t h = w.Registry().Register(
         "A", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
     w.Registry().SetCaption(h, "B");
-    EXPECT_EQ(w.Registry().Find("A"), 0);
-    EXPECT_EQ(w.Registry().Find("B"), h);
+    EXPECT_EQ(w.Registry().Find("A").handle, 0);
+    EXPECT_EQ(w.Registry().Find("B").handle, h);
 }
 
 TEST(Registry, AnotherProcessFindsSendsAndPosts) {
@@ -77,7 +79,7 @@ TEST(Registry, AnotherProcessFindsSendsAndPosts) {
         // The other process has its own loop and registry on the same folder.
         plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
         plat::WindowRegistry reg(loop, w.RuntimeDir());
-        int32_t found = reg.Find("Lobby");
+        int32_t found = reg.Find("Lobby").handle;
         bool ok = found == h && reg.Post(found, 1127, 0, 0);
         auto answer = reg.Send(found, plat::kWmSysCommand, plat::kScRestore, 0);
         ::_exit(ok && answer == 7 ? 0 : 1);
@@ -102,7 +104,7 @@ TEST(Registry, WindowsOfADeadProcessAreGone) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_EQ(w.Registry().Find("Ghost"), 0);
+    EXPECT_EQ(w.Registry().Find("Ghost").handle, 0);
 }
 
 // Whatever else stands among the windows' entries (a named pipe, a folder, a link, a file that
@@ -117,7 +119,7 @@ TEST(Registry, EntriesThatAreNoWindowsAreSkippedWithoutWaiting) {
         const std::filesystem::path entry = windows / "1.win";
         test::PutInPlaceOfAFile(entry, kind, std::to_string(::getpid()) + "\nHall");
         test::PipeUnblocker unblocker(entry);
-        EXPECT_EQ(w.Registry().Find("Hall"), h);
+        EXPECT_EQ(w.Registry().Find("Hall").handle, h);
         EXPECT_EQ(w.Registry().FindByProcess(::getpid()), h);
         EXPECT_FALSE(unblocker.HeldUp());
         std::filesystem::remove_all(entry);
@@ -125,8 +127,65 @@ TEST(Registry, EntriesThatAreNoWindowsAreSkippedWithoutWaiting) {
     for (const char* text : {"", "\nHall", "12x\nHall", "99999999999\nHall", "-5\nHall"}) {
         SCOPED_TRACE(text);
         test::WriteAll(windows / "1.win", text);
-        EXPECT_EQ(w.Registry().Find("Hall"), h);
+        EXPECT_EQ(w.Registry().Find("Hall").handle, h);
     }
+}
+
+// A registry folder that cannot be read for now (here: no descriptor left to read it with)
+// tells neither way: the look-up says so, and what it could not read and why, rather than that
+// there is no such window. Read again, it finds the window.
+TEST(Registry, AFolderThatCannotBeReadIsNoAnswer) {
+    using Outcome = plat::WindowRegistry::Lookup::Outcome;
+    test::World w;
+    const int32_t h = w.Registry().Register(
+        "Hall", [](int32_t, int32_t, int32_t, bool) { return 0; }, nullptr);
+    EXPECT_EQ(w.Registry().Find("Other").outcome, Outcome::NoSuchWindow);
+    {
+        test::NoMoreOpenFiles limit;
+        ASSERT_TRUE(limit.Ok());
+        for (const char* caption : {"Hall", "Other"}) {
+            SCOPED_TRACE(caption);
+            const plat::WindowRegistry::Lookup found = w.Registry().Find(caption);
+            EXPECT_EQ(found.outcome, Outcome::Unreadable);
+            EXPECT_EQ(found.handle, 0);
+            EXPECT_EQ(found.error, EMFILE);
+            EXPECT_EQ(found.unread, w.RuntimeDir() / "windows");
+        }
+    }
+    const plat::WindowRegistry::Lookup found = w.Registry().Find("Hall");
+    EXPECT_EQ(found.outcome, Outcome::Found);
+    EXPECT_EQ(found.handle, h);
+}
+
+// A window of another process found before is still reached, on the connection kept to it,
+// while the registry cannot be read: its entry unread is no window gone.
+TEST(Registry, AWindowFoundBeforeIsReachedWhileTheRegistryCannotBeRead) {
+    test::World w;
+    std::vector<int32_t> got;
+    w.Registry().Register(
+        "Lobby",
+        [&](int32_t msg, int32_t, int32_t, bool) {
+            got.push_back(msg);
+            return 7;
+        },
+        nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
+        plat::WindowRegistry reg(loop, w.RuntimeDir());
+        const int32_t lobby = reg.Find("Lobby").handle;
+        bool ok = lobby != 0 && reg.Post(lobby, 1125, 0, 0);
+        test::NoMoreOpenFiles limit;
+        ok = ok && limit.Ok() &&
+             reg.Find("Lobby").outcome == plat::WindowRegistry::Lookup::Outcome::Unreadable;
+        ok = ok && reg.Post(lobby, 1127, 0, 0) &&
+             reg.Send(lobby, plat::kWmSysCommand, plat::kScRestore, 0) == 7;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = ServeUntilExit(w, child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(got, (std::vector<int32_t>{1125, 1127, plat::kWmSysCommand}));
 }
 
 // Connects to a window's socket as a raw peer would; -1 when refused.
@@ -298,7 +357,7 @@ TEST(Registry, ASendToAWindowThatNeverAnswersGivesUpInTime) {
     }
     char go = 0;
     ASSERT_EQ(::read(ready[0], &go, 1), 1);
-    int32_t h = w.Registry().Find("Hung");
+    int32_t h = w.Registry().Find("Hung").handle;
     ASSERT_NE(h, 0);
     auto started = std::chrono::steady_clock::now();
     auto answer = w.Registry().Send(h, plat::kWmSysCommand, plat::kScRestore, 0);
@@ -330,7 +389,7 @@ TEST(Registry, PostsFromAnotherProcessArriveInTheOrderPosted) {
     if (child == 0) {
         plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
         plat::WindowRegistry reg(loop, w.RuntimeDir());
-        int32_t lobby = reg.Find("Lobby");
+        int32_t lobby = reg.Find("Lobby").handle;
         bool ok = lobby != 0;
         for (int i = 0; ok && i < kPosts; ++i) {
             ok = reg.Post(lobby, i % 2 == 0 ? 0x16 : 0x303, i, 0);

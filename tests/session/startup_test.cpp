@@ -2,8 +2,11 @@
 // video switch file, and the ways start-up refuses to run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "commands/video_setting.h"
 #include "connection/roster_state.h"
@@ -270,22 +273,24 @@ TEST(Startup, SecondCopyShowsItsMessageAndEnds) {
 
 // The copies find each other, and the lobby, in the runtime folder: a folder that cannot hold
 // the window registry or the single-instance lock ends the start-up with its own status and the
-// reason, not as a second copy and not as a lobby that has gone.
+// reason, not as a second copy and not as a lobby that has gone. The reason names what stands
+// in the way where the system's words would not (a link that leads nowhere, "File exists").
 TEST(Startup, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsWithTheReason) {
     struct Case {
         const char* entry;  // in the runtime folder
         test::NotAFile kind;
         const char* reason;
+        std::string why;
     };
     const char* registry = "the window registry cannot be kept: ";
     const char* lock = "the single-instance lock cannot be taken: ";
     const Case cases[] = {
-        {"windows", test::NotAFile::NamedPipe, registry},
-        {"windows", test::NotAFile::SelfLink, registry},
-        {"windows", test::NotAFile::DanglingLink, registry},
-        {"windows", test::NotAFile::LinkToAFile, registry},
-        {"instance.lock", test::NotAFile::Folder, lock},
-        {"instance.lock", test::NotAFile::SelfLink, lock},
+        {"windows", test::NotAFile::NamedPipe, registry, std::strerror(ENOTDIR)},
+        {"windows", test::NotAFile::SelfLink, registry, std::strerror(ELOOP)},
+        {"windows", test::NotAFile::DanglingLink, registry, "a link that leads nowhere"},
+        {"windows", test::NotAFile::LinkToAFile, registry, std::strerror(ENOTDIR)},
+        {"instance.lock", test::NotAFile::Folder, lock, std::strerror(EISDIR)},
+        {"instance.lock", test::NotAFile::SelfLink, lock, std::strerror(ELOOP)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.entry) + ": " + test::Describe(k.kind));
@@ -296,7 +301,7 @@ TEST(Startup, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsWithTheReason)
         auto& tc = w.Start({test::CommandLine(1), 1280, 1024, true, "instance"});
         EXPECT_TRUE(tc.Ended());
         EXPECT_EQ(tc.Status(), ExitStatus::RuntimeFolderUnusable);
-        EXPECT_TRUE(tc.TraceHas("end 9: " + std::string(k.reason) + entry.string() + ": "))
+        EXPECT_TRUE(tc.TraceHas("end 9: " + std::string(k.reason) + entry.string() + ": " + k.why))
             << tc.app->EndReason();
         EXPECT_FALSE(tc.TraceHas("msgbox"));
         EXPECT_FALSE(tc->main.Visible());
@@ -304,7 +309,8 @@ TEST(Startup, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsWithTheReason)
 }
 
 // Lines that fail to start end the client without a message; the lobby is restored when its
-// caption had been read (field 12) before the failure.
+// caption had been read (field 12) before the failure. A lobby that is gone changes neither the
+// status nor the reason.
 TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
     const std::string tail = "$0$$0$$$1$Lobby$W$0$0$";
     const std::pair<std::string, int> failing[] = {
@@ -321,13 +327,19 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
         {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1},
     };
     for (const auto& [line, restores] : failing) {
-        World w;
-        FakeLobby lobby(w.Registry(), "Lobby");
-        auto& tc = w.Start({line});
-        EXPECT_TRUE(tc.Ended()) << line;
-        EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
-        EXPECT_EQ(lobby.Restores(), restores) << line;
-        EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
+        for (bool lobbyThere : {true, false}) {
+            SCOPED_TRACE(lobbyThere ? "the lobby there" : "the lobby gone");
+            World w;
+            FakeLobby lobby(w.Registry(), "Lobby");
+            if (!lobbyThere) lobby.Close();
+            auto& tc = w.Start({line});
+            EXPECT_TRUE(tc.Ended()) << line;
+            EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
+            EXPECT_EQ(tc.app->EndReason().rfind("start-up failed: ", 0), 0u)
+                << line << ": " << tc.app->EndReason();
+            EXPECT_EQ(lobby.Restores(), lobbyThere ? restores : 0) << line;
+            EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
+        }
     }
 }
 

@@ -7,8 +7,11 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <set>
 #include <stdexcept>
 
 namespace test {
@@ -99,6 +102,48 @@ FilesFullPast::FilesFullPast(rlim_t bytes) {
 FilesFullPast::~FilesFullPast() {
     ::setrlimit(RLIMIT_FSIZE, &before_);
     std::signal(SIGXFSZ, signalBefore_);
+}
+
+namespace {
+
+// The lowest descriptor number the process does not use. Another process's are read from its
+// descriptor folder several times over, the least taken: one it opens and closes at once (a
+// line of its trace) is not counted as held.
+rlim_t LowestFreeDescriptor(pid_t pid) {
+    if (pid == 0) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return fd < 0 ? 0 : static_cast<rlim_t>(fd);
+    }
+    rlim_t lowest = std::numeric_limits<rlim_t>::max();
+    for (int look = 0; look < 20; ++look) {
+        std::set<rlim_t> used;
+        std::error_code ec;
+        const std::filesystem::path folder = "/proc/" + std::to_string(pid) + "/fd";
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            used.insert(std::stoul(it->path().filename().string()));
+        }
+        rlim_t free = 0;
+        while (used.count(free) != 0)
+            ++free;
+        lowest = std::min(lowest, free);
+        ::usleep(10 * 1000);
+    }
+    return lowest;
+}
+
+}  // namespace
+
+NoMoreOpenFiles::NoMoreOpenFiles(pid_t pid) : pid_(pid) {
+    if (::prlimit(pid_, RLIMIT_NOFILE, nullptr, &before_) != 0) return;
+    rlimit limit = before_;
+    limit.rlim_cur = LowestFreeDescriptor(pid_);
+    ok_ = limit.rlim_cur > 0 && ::prlimit(pid_, RLIMIT_NOFILE, &limit, nullptr) == 0;
+}
+
+NoMoreOpenFiles::~NoMoreOpenFiles() {
+    if (ok_) ::prlimit(pid_, RLIMIT_NOFILE, &before_, nullptr);
 }
 
 PipeUnblocker::PipeUnblocker(std::filesystem::path path, std::chrono::milliseconds after)

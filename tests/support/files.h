@@ -62,6 +62,25 @@ class FilesFullPast {
     void (*signalBefore_)(int) = nullptr;
 };
 
+// While it lives, the process `pid` (this one when 0) can open no more files, sockets or
+// folders: its open-file limit stands at the lowest descriptor number it does not use, as
+// `prlimit --nofile` would put it. The descriptors it holds stay open. The limit it had comes
+// back at the end.
+class NoMoreOpenFiles {
+  public:
+    explicit NoMoreOpenFiles(pid_t pid = 0);
+    ~NoMoreOpenFiles();
+    NoMoreOpenFiles(const NoMoreOpenFiles&) = delete;
+    NoMoreOpenFiles& operator=(const NoMoreOpenFiles&) = delete;
+    // Whether the limit was put.
+    bool Ok() const { return ok_; }
+
+  private:
+    pid_t pid_;
+    rlimit before_{};
+    bool ok_ = false;
+};
+
 // Frees whatever is held up on the named pipe at `path` once `after` has passed: from then until
 // it is destroyed it opens the pipe both ways, takes what was written into it and closes it
 // again, every few milliseconds. Put beside a call that must never wait on a pipe, it makes a

@@ -26,33 +26,6 @@ std::string TrimBlanks(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The whole file as stored, in the GBK code page; empty when a reader takes it as missing (see
-// ProfileFileState), also when it grows past what it may hold while it is read. `error` gets the
-// system's error number when a file that is there could not be read whole (0 otherwise): a
-// write must not then replace it with the part that was read.
-std::string ReadFile(const ProfileFile& file, int& error) {
-    std::string bytes;
-    OpenedProfileFile opened(file);
-    error = opened.Error();
-    if (opened.State() != ProfileFileState::Regular) return bytes;
-    struct stat st {};
-    if (::fstat(opened.Fd(), &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(opened.Fd(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        bytes.append(buf, static_cast<size_t>(n));
-        if (bytes.size() > file.largest) {
-            bytes.clear();
-            break;
-        }
-    }
-    return bytes;
-}
-
 // Where a write puts the file: a link that leads to a regular file is written through, into the
 // file it leads to; anything else at the path (a regular file, or what a reader takes as missing:
 // a named pipe, a link that leads nowhere or round to itself) is replaced.
@@ -250,6 +223,29 @@ std::string Edited(std::string_view bytes, const Edit& edit) {
 }
 
 }  // namespace
+
+std::string ReadFile(const ProfileFile& file, int& error) {
+    std::string bytes;
+    OpenedProfileFile opened(file);
+    error = opened.Error();
+    if (opened.State() != ProfileFileState::Regular) return bytes;
+    struct stat st {};
+    if (::fstat(opened.Fd(), &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(opened.Fd(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() > file.largest) {
+            bytes.clear();
+            break;
+        }
+    }
+    return bytes;
+}
 
 std::string ReadFile(const ProfileFile& file) {
     int error = 0;

@@ -67,6 +67,10 @@ ProfileFileState ExamineProfileFile(const ProfileFile& file);
 // hold); empty otherwise. Never waits: also for the program's other small files that someone
 // else may have put something in place of (the window registry's entries).
 std::string ReadFile(const ProfileFile& file);
+// The same; `error` gets the system's error number when a file that is there could not be read
+// whole (0 otherwise): a write must not then replace it with the part that was read, and a
+// reader cannot tell what the file holds.
+std::string ReadFile(const ProfileFile& file, int& error);
 
 // The value of key in section, or defaultValue when the file, the section or the key is missing.
 // At most maxBytes - 1 bytes are returned (the buffer size of the caller).

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/make_folder.h"
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
 #include "platform/core/whole_file.h"
@@ -50,12 +51,21 @@ struct WindowInfo {
 // The most bytes an entry may hold: a process number and a caption.
 constexpr size_t kLargestInfo = 64 * 1024;
 
-// Reads an entry as WriteInfo wrote it, "<pid>\n<caption>". Only a regular file is read, and
+// Whether a failed read says nothing of what is there: a want of the moment (too many open
+// files, no memory). A path that is not there, or that this user may not read (another user's
+// entry), is a plain answer: no window of ours.
+bool ReadFailed(int error) {
+    return error != 0 && error != ENOENT && error != ENOTDIR && error != EACCES && error != EPERM;
+}
+
+// Reads an entry as WriteInfo wrote it, "<pid>\n<caption>"; nullopt when it holds no window,
+// with `error` set when it could not be read (ReadFailed). Only a regular file is read, and
 // without waiting: a named pipe put at an entry's name would otherwise hold every look-up up.
-std::optional<WindowInfo> ReadInfo(const std::filesystem::path& path) {
-    std::string bytes = ReadFile(ProfileFile(path, kLargestInfo));
+std::optional<WindowInfo> ReadInfo(const std::filesystem::path& path, int& error) {
+    std::string bytes = ReadFile(ProfileFile(path, kLargestInfo), error);
+    if (!ReadFailed(error)) error = 0;
     size_t end = bytes.find('\n');
-    if (end == std::string::npos || end == 0 || end > 9) return std::nullopt;
+    if (error != 0 || end == std::string::npos || end == 0 || end > 9) return std::nullopt;
     WindowInfo info;
     for (size_t i = 0; i < end; ++i) {
         if (bytes[i] < '0' || bytes[i] > '9') return std::nullopt;
@@ -167,11 +177,10 @@ WindowRegistry::~WindowRegistry() {
 
 std::string WindowRegistry::FolderFault() {
     const std::filesystem::path windows = dir_ / "windows";
-    std::error_code ec;
-    std::filesystem::create_directories(windows, ec);
-    if (!ec && ::access(windows.c_str(), R_OK | W_OK | X_OK) != 0)
-        ec.assign(errno, std::generic_category());
-    return ec ? windows.string() + ": " + ec.message() : std::string();
+    std::string why = MakeFolder(windows);
+    if (why.empty() && ::access(windows.c_str(), R_OK | W_OK | X_OK) != 0)
+        why = std::strerror(errno);
+    return why.empty() ? why : windows.string() + ": " + why;
 }
 
 std::filesystem::path WindowRegistry::InfoPath(int32_t handle) const {
@@ -250,57 +259,91 @@ void WindowRegistry::UnregisterOwner(EventLoop::Owner owner) {
         Unregister(h);
 }
 
-std::optional<std::string> WindowRegistry::CaptionOf(int32_t handle) {
-    if (auto it = local_.find(handle); it != local_.end()) return it->second.caption;
-    std::optional<WindowInfo> info = ReadInfo(InfoPath(handle));
-    if (!info) return std::nullopt;
+WindowRegistry::Entry WindowRegistry::EntryOf(int32_t handle) {
+    Entry entry;
+    if (auto it = local_.find(handle); it != local_.end()) {
+        entry.outcome = Lookup::Outcome::Found;
+        entry.caption = it->second.caption;
+        return entry;
+    }
+    std::optional<WindowInfo> info = ReadInfo(InfoPath(handle), entry.error);
+    if (entry.error != 0) {
+        entry.outcome = Lookup::Outcome::Unreadable;
+        return entry;
+    }
+    if (!info) return entry;
     if (info->pid == ::getpid() || !ProcessAlive(info->pid)) {
         // A window of this process that is no longer registered, or of a process that died.
         std::error_code ec;
         std::filesystem::remove(InfoPath(handle), ec);
-        return std::nullopt;
+        return entry;
     }
-    return std::move(info->caption);
+    entry.outcome = Lookup::Outcome::Found;
+    entry.caption = std::move(info->caption);
+    return entry;
+}
+
+std::optional<std::string> WindowRegistry::CaptionOf(int32_t handle) {
+    Entry entry = EntryOf(handle);
+    if (entry.outcome != Lookup::Outcome::Found) return std::nullopt;
+    return std::move(entry.caption);
 }
 
 bool WindowRegistry::Exists(int32_t handle) {
     return handle != 0 && CaptionOf(handle).has_value();
 }
 
-int32_t WindowRegistry::Find(const std::string& caption) {
-    if (caption.empty()) return 0;
+std::vector<int32_t> WindowRegistry::ListedHandles(int& error) const {
     std::vector<int32_t> handles;
     std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(dir_ / "windows", ec)) {
-        if (entry.path().extension() != ".win") continue;
+    // Stepped with an error code: a folder that fails in the middle of the listing is told
+    // apart from its end.
+    std::filesystem::directory_iterator it(dir_ / "windows", ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() != ".win") continue;
         try {
-            handles.push_back(static_cast<int32_t>(std::stol(entry.path().stem().string())));
-        } catch (const std::exception&) {
+            handles.push_back(static_cast<int32_t>(std::stol(path.stem().string())));
+        } catch (const std::invalid_argument&) {
+        } catch (const std::out_of_range&) {
         }
     }
+    // A folder that is not there holds no windows; any other failure leaves them unknown.
+    error = ec && ec.value() != ENOENT && ec.value() != ENOTDIR ? ec.value() : 0;
     std::sort(handles.begin(), handles.end());
-    for (int32_t h : handles) {
-        auto c = CaptionOf(h);
-        if (c && EqualsNoCase(*c, caption)) return h;
+    return handles;
+}
+
+WindowRegistry::Lookup WindowRegistry::Find(const std::string& caption) {
+    Lookup lookup;
+    if (caption.empty()) return lookup;
+    int error = 0;
+    for (int32_t h : ListedHandles(error)) {
+        Entry entry = EntryOf(h);
+        if (entry.outcome == Lookup::Outcome::Found && EqualsNoCase(entry.caption, caption)) {
+            lookup.outcome = Lookup::Outcome::Found;
+            lookup.handle = h;
+            return lookup;
+        }
+        if (entry.outcome == Lookup::Outcome::Unreadable && lookup.error == 0) {
+            lookup.error = entry.error;
+            lookup.unread = InfoPath(h);
+        }
     }
-    return 0;
+    if (error != 0) {
+        lookup.error = error;
+        lookup.unread = dir_ / "windows";
+    }
+    if (lookup.error != 0) lookup.outcome = Lookup::Outcome::Unreadable;
+    return lookup;
 }
 
 int32_t WindowRegistry::FindByProcess(pid_t pid) {
-    std::vector<int32_t> handles;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(dir_ / "windows", ec)) {
-        if (entry.path().extension() != ".win") continue;
-        std::optional<WindowInfo> info = ReadInfo(entry.path());
-        if (!info || info->pid != pid) continue;
-        try {
-            handles.push_back(static_cast<int32_t>(std::stol(entry.path().stem().string())));
-        } catch (const std::exception&) {
-        }
-    }
-    std::sort(handles.begin(), handles.end());
-    for (int32_t h : handles) {
-        if (Exists(h)) return h;
+    int error = 0;
+    for (int32_t h : ListedHandles(error)) {
+        int unread = 0;
+        std::optional<WindowInfo> info = ReadInfo(InfoPath(h), unread);
+        if (info && info->pid == pid && Exists(h)) return h;
     }
     return 0;
 }
@@ -332,7 +375,8 @@ std::optional<int32_t> WindowRegistry::Send(int32_t handle, int32_t msg, int32_t
 
 std::optional<int32_t> WindowRegistry::Deliver(int32_t handle, char kind, int32_t msg, int32_t w,
                                                int32_t l) {
-    if (!CaptionOf(handle)) {
+    // A window whose entry cannot be read for now may be there: its socket tells.
+    if (EntryOf(handle).outcome == Lookup::Outcome::NoSuchWindow) {
         DropConnection(handle);
         return std::nullopt;
     }

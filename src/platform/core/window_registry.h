@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/lifetime.h"
 #include "platform/core/loop.h"
@@ -59,11 +60,25 @@ class WindowRegistry {
     void Unregister(int32_t handle);
     void UnregisterOwner(EventLoop::Owner owner);
 
-    // The first window whose caption matches (without regard to ASCII case), 0 when none; an
-    // empty caption finds nothing.
-    int32_t Find(const std::string& caption);
-    // The first window of a process, 0 when none.
+    // What a look-up in the registry's folder came to. A folder or an entry that cannot be read
+    // (too many open files, no memory) tells neither way: the window may be there, and the
+    // caller decides what to do until a later look-up can tell. A folder that is not there
+    // holds no windows, and an entry that this user may not read is another user's: none of
+    // ours.
+    struct Lookup {
+        enum class Outcome { Found, NoSuchWindow, Unreadable };
+        Outcome outcome = Outcome::NoSuchWindow;
+        int32_t handle = 0;            // the window found, else 0
+        int error = 0;                 // unreadable: the system's error number
+        std::filesystem::path unread;  // and what could not be read
+    };
+
+    // The first window whose caption matches (without regard to ASCII case); an empty caption
+    // finds nothing.
+    Lookup Find(const std::string& caption);
+    // The first window of a process, 0 when none (or when the folder cannot be read).
     int32_t FindByProcess(pid_t pid);
+    // Whether the window is there; false also while its entry cannot be read.
     bool Exists(int32_t handle);
     std::optional<std::string> CaptionOf(int32_t handle);
 
@@ -102,6 +117,16 @@ class WindowRegistry {
         EventLoop::TimerId deadline = 0;  // for the line begun, 0 while none is
     };
     std::filesystem::path InfoPath(int32_t handle) const;
+    // A window's entry as a look-up finds it: the caption when the window is there.
+    struct Entry {
+        Lookup::Outcome outcome = Lookup::Outcome::NoSuchWindow;
+        std::string caption;
+        int error = 0;  // unreadable: the system's error number
+    };
+    Entry EntryOf(int32_t handle);
+    // The handles of the entries in the folder, in order; `error` gets the system's error
+    // number when the folder cannot be read whole (a folder that is not there holds none).
+    std::vector<int32_t> ListedHandles(int& error) const;
     void WriteInfo(int32_t handle, const std::string& caption);
     void OnAccept(int32_t handle);
     void OnIncoming(int fd);

@@ -6,6 +6,11 @@
 
 namespace plat::sdl {
 
+void EndAfterLostDisplay(App& app) {
+    if (!app.Ended()) app.Loop().ReportFailure(nullptr, "the connection to the display was lost");
+    ::_exit(app.Ended() ? app.ExitCode() : 1);
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
@@ -16,9 +21,7 @@ int LeaveTheEndToTheDisplay(Display*) {
 }
 
 void DisplayLost(Display*, void* data) {
-    App& app = *static_cast<App*>(data);
-    app.Loop().ReportFailure(nullptr, "the connection to the display was lost");
-    ::_exit(app.Ended() ? app.ExitCode() : 1);
+    EndAfterLostDisplay(*static_cast<App*>(data));
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 
 namespace plat::sdl {
 
+// What the loss of the display does, never returning: a program still running ends as after an
+// error no handler catches (through the loop's failure hook), and the process then ends with
+// the program's status. A program that has ended already, for a reason of its own, keeps that
+// status, and the hook is not called: what it would reach may be gone (the client goes before
+// its windows are closed).
+[[noreturn]] void EndAfterLostDisplay(App& app);
+
 // While it lives, the loss of the display of `window` is handed to `app`'s loop as a failure.
 // Nothing where the display is not X11, or where its Xlib cannot hand the loss over (before
 // version 1.7).
