@@ -493,6 +493,18 @@ TEST_F(PracticeTable, TheCopyTryingALibraryEndsWithTheClient) {
 
 namespace {
 
+int Channel(uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 255);
+}
+// A pixel of a tile's face (its ivory) and of a tile's back (its blue) in a picture of the table.
+bool Ivory(uint32_t p) {
+    return Channel(p, 16) >= 242 && Channel(p, 8) >= 238 && Channel(p, 0) >= 222 &&
+           Channel(p, 0) <= 242;
+}
+bool Blue(uint32_t p) {
+    return Channel(p, 0) > Channel(p, 16) + 60 && Channel(p, 0) > Channel(p, 8) + 40;
+}
+
 // The tiles of a seat in a picture of the table window at the full-size layout, line by line
 // across a band over the seat's melds and row (the columns of a bottom band, the pixel rows of a
 // left one): a line with tile-face ivory in it is a face, else one with tile-back blue a back.
@@ -505,14 +517,6 @@ struct SeatLines {
 
 SeatLines LinesOf(const plat::Bitmap& shot, bool bottom, int from, int to, int bandFrom,
                   int bandTo) {
-    const auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); };
-    const auto ivory = [&](uint32_t p) {
-        return channel(p, 16) >= 242 && channel(p, 8) >= 238 && channel(p, 0) >= 222 &&
-               channel(p, 0) <= 242;
-    };
-    const auto blue = [&](uint32_t p) {
-        return channel(p, 0) > channel(p, 16) + 60 && channel(p, 0) > channel(p, 8) + 40;
-    };
     SeatLines out;
     if (shot.width < (bottom ? to : bandTo) || shot.height < (bottom ? bandTo : to)) return out;
     std::string kinds;
@@ -520,8 +524,8 @@ SeatLines LinesOf(const plat::Bitmap& shot, bool bottom, int from, int to, int b
         bool face = false, back = false;
         for (int across = bandFrom; across < bandTo; ++across) {
             const uint32_t p = bottom ? shot.At(line, across) : shot.At(across, line);
-            face = face || ivory(p);
-            back = back || blue(p);
+            face = face || Ivory(p);
+            back = back || Blue(p);
         }
         kinds += face ? 'F' : back ? 'B' : '.';
     }
@@ -720,14 +724,6 @@ TEST_P(PracticeTableWatchingAnAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWit
                                 meld("the left seat's peng in play", 1, 7),
                                 meld("the right seat's restored peng", 3, 4)};
 
-    const auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); };
-    const auto ivory = [&](uint32_t p) {
-        return channel(p, 16) >= 242 && channel(p, 8) >= 238 && channel(p, 0) >= 222 &&
-               channel(p, 0) <= 242;
-    };
-    const auto blue = [&](uint32_t p) {
-        return channel(p, 0) > channel(p, 16) + 60 && channel(p, 0) > channel(p, 8) + 40;
-    };
     struct Seen {
         std::array<int, 3> edges{};  // the strip's lines that show the tile's own edge
         int strip = 0;               // the lines of a strip
@@ -743,7 +739,7 @@ TEST_P(PracticeTableWatchingAnAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWit
             // right on the right one.
             const int x = k.side == 1 ? r.x0 + 2 : r.x1 - 3;
             for (int y = r.y0; y < r.y0 + seen.strip; ++y)
-                if (x >= 0 && y >= 0 && x < b.width && y < b.height && blue(b.At(x, y)))
+                if (x >= 0 && y >= 0 && x < b.width && y < b.height && Blue(b.At(x, y)))
                     ++seen.edges[static_cast<size_t>(i)];
         }
         // Out of the column toward the middle of the table, a quarter of a tile: past the right
@@ -756,7 +752,7 @@ TEST_P(PracticeTableWatchingAnAddedGang, OnARestoredPengLiesAsOnOneMadeInPlayWit
             bool face = false;
             for (int x = from; x < to; ++x)
                 face =
-                    face || (x >= 0 && y >= 0 && x < b.width && y < b.height && ivory(b.At(x, y)));
+                    face || (x >= 0 && y >= 0 && x < b.width && y < b.height && Ivory(b.At(x, y)));
             seen.out += face ? 1 : 0;
         }
         return seen;
