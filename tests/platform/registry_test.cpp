@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/core/window_registry.h"
@@ -29,6 +30,19 @@ int ServeUntilExit(test::World& w, pid_t child) {
                     [&] { w.Loop().DoEvents(); }, 10);
     w.Loop().DoEvents();
     return status;
+}
+
+// The lobby's window, registered in the world's process: it takes each message to `seen` and
+// answers 7.
+int32_t RegisterLobby(test::World& w,
+                      std::function<void(int32_t msg, int32_t wParam, bool sent)> seen) {
+    return w.Registry().Register(
+        "Lobby",
+        [seen = std::move(seen)](int32_t msg, int32_t wp, int32_t, bool sent) {
+            seen(msg, wp, sent);
+            return 7;
+        },
+        nullptr);
 }
 
 TEST(Registry, FindPostAndSendWithinTheProcess) {
@@ -67,13 +81,9 @@ TEST(Registry, CaptionChangesAreSeen) {
 TEST(Registry, AnotherProcessFindsSendsAndPosts) {
     test::World w;
     std::vector<std::tuple<int32_t, int32_t, bool>> got;
-    int32_t h = w.Registry().Register(
-        "Lobby",
-        [&](int32_t msg, int32_t wp, int32_t, bool sent) {
-            got.push_back({msg, wp, sent});
-            return 7;
-        },
-        nullptr);
+    int32_t h = RegisterLobby(w, [&](int32_t msg, int32_t wp, bool sent) {
+        got.push_back({msg, wp, sent});
+    });
     pid_t child = ::fork();
     if (child == 0) {
         // The other process has its own loop and registry on the same folder.
@@ -162,13 +172,7 @@ TEST(Registry, AFolderThatCannotBeReadIsNoAnswer) {
 TEST(Registry, AWindowFoundBeforeIsReachedWhileTheRegistryCannotBeRead) {
     test::World w;
     std::vector<int32_t> got;
-    w.Registry().Register(
-        "Lobby",
-        [&](int32_t msg, int32_t, int32_t, bool) {
-            got.push_back(msg);
-            return 7;
-        },
-        nullptr);
+    RegisterLobby(w, [&](int32_t msg, int32_t, bool) { got.push_back(msg); });
     pid_t child = ::fork();
     if (child == 0) {
         plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
