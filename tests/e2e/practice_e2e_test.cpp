@@ -364,6 +364,29 @@ INSTANTIATE_TEST_SUITE_P(
                       {"env", "--ignore-signal=CHLD"}}),
     [](const ::testing::TestParamInfo<DamagedPlugin>& info) { return info.param.name; });
 
+// A plug-in library that an update replaces, while the client tries it, with one whose start
+// ends the process that loads it is not loaded: the trace says the file changed, and the table
+// deals its hand without props. (Before, the client loaded the file put in its place, untried,
+// and ended with it, with status 0 and no line in the trace.) The tried library puts the other
+// in its place from its own start, so in the trial's copy of the client.
+TEST_F(PracticeTable, APluginReplacedWhileItIsTriedIsNoPluginAndTheHandIsDealt) {
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    const std::filesystem::path replacement = home.Path() / "replacement.so";
+    const test::LibraryBytes ending = EndingLibrary("c-plugin-ends-loading-0");
+    test::WriteAll(replacement, std::string(ending.begin(), ending.end()));
+    Start({.seed = 1,
+           .props = true,
+           .plugin = TestLibrary("c-plugin-changes-its-file"),
+           .env = {{"TEST_LIBRARY_FILE", file.string()},
+                   {"TEST_REPLACEMENT", replacement.string()}}});
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": the library's file changed while it was tried",
+                           test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
 }  // namespace
 
 namespace {

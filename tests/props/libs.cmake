@@ -20,6 +20,7 @@ tc_test_plugin(c-plugin-missing-member c_plugin.c TEST_MISSING_MEMBER)
 tc_test_plugin(c-plugin-ends-loading-0 c_plugin.c TEST_ENDS_LOADING=0)
 tc_test_plugin(c-plugin-ends-loading-3 c_plugin.c TEST_ENDS_LOADING=3)
 tc_test_plugin(c-plugin-holds-loading c_plugin.c TEST_HOLDS_LOADING)
+tc_test_plugin(c-plugin-changes-its-file c_plugin.c TEST_CHANGES_ITS_FILE)
 tc_test_plugin(class-plugin class_plugin.cpp)
 tc_test_plugin(class-plugin-throwing class_plugin.cpp TEST_THROWING_CONSTRUCTOR)
 

@@ -4,6 +4,7 @@
 // copied; a library cut short or naming bytes past its end refused before it is mapped.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -205,6 +206,35 @@ TEST(PluginLibrary, ALibraryCutShortDamagedOrNamingBytesPastItsEndIsRefused) {
             load.reason.rfind("the props plug-in is not available: " + file.string() + ": ", 0), 0u)
             << load.reason;
         EXPECT_NE(load.reason.find(c.reason), std::string::npos) << load.reason;
+    }
+}
+
+// A library whose file an update changes while the library is tried (another file put at its
+// name, or a byte written to its end) is refused: what was tried is no longer what would be
+// loaded. (Before, the changed file was loaded untried.) The library changes its file from its
+// own start, so in the trial's copy, the first to load it.
+TEST(PluginLibrary, ALibraryWhoseFileChangesWhileItIsTriedIsRefused) {
+    const std::vector<uint8_t> changing =
+        test::ReadBytes(PropPluginFile(TestPlugin("c-plugin-changes-its-file")));
+    const std::vector<uint8_t> good = test::ReadBytes(PropPluginFile(TestPlugin("c-plugin")));
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "written to");
+        TempDir folder;
+        const fs::path file = PropPluginFile(folder.Path());
+        fs::create_directories(file.parent_path());
+        test::WriteAll(file, std::string(changing.begin(), changing.end()));
+        const fs::path replacement = folder.Path() / "replacement.so";
+        test::WriteAll(replacement, std::string(good.begin(), good.end()));
+        ::setenv("TEST_LIBRARY_FILE", file.c_str(), 1);
+        if (replaced) ::setenv("TEST_REPLACEMENT", replacement.c_str(), 1);
+        PluginLoad load = LoadPropPlugin(folder.Path());
+        ::unsetenv("TEST_LIBRARY_FILE");
+        ::unsetenv("TEST_REPLACEMENT");
+        EXPECT_EQ(fs::exists(replacement), !replaced) << "the library's start ran in the trial";
+        EXPECT_EQ(load.plugin, nullptr);
+        EXPECT_EQ(load.problem, PluginProblem::NotALibrary);
+        EXPECT_EQ(load.reason, "the props plug-in is not available: " + file.string() +
+                                   ": the library's file changed while it was tried");
     }
 }
 

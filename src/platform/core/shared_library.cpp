@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +127,19 @@ std::string Ending(bool reaped, int status, const std::string& said) {
     return problem;
 }
 
+// Whether `path` names the file open as `fd`, unchanged since `opened` was taken of it.
+bool StillTheFileOpened(const std::filesystem::path& path, int fd, const struct stat& opened) {
+    struct stat named = {};
+    struct stat now = {};
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &now) == 0 &&
+           named.st_dev == now.st_dev && named.st_ino == now.st_ino &&
+           now.st_size == opened.st_size && same(now.st_mtim, opened.st_mtim) &&
+           same(now.st_ctim, opened.st_ctim);
+}
+
 // Loads the library in a short-lived copy of this program first, so that a library that would
 // end the process (a file damaged inside, zeros where the loader's tables should be, a start
 // that ends the process) ends only the copy. The copy is the same program, started as this one
@@ -221,11 +235,28 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
 }
 
 SharedLibrary SharedLibrary::Open(const std::filesystem::path& path, std::string& error) {
+    // The file is opened once, and what is checked, tried and loaded is that file as it was
+    // then. Without waiting: a named pipe at the name is opened without a writer, and refused.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened = {};
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0) {
+        error = path.string() + ": " + std::strerror(errno);
+        return SharedLibrary();
+    }
     // The loader maps what the headers say without looking at the file's length: a library cut
     // short would end the process when its missing bytes are touched.
-    if (!CheckSharedObject(path, error)) return SharedLibrary();
+    if (std::string problem = CheckSharedObject(file.fd); !problem.empty()) {
+        error = path.string() + ": " + problem;
+        return SharedLibrary();
+    }
     if (std::string problem = TryInAnotherProcess(path); !problem.empty()) {
         error = path.string() + ": " + problem;
+        return SharedLibrary();
+    }
+    // An update that put another file at the name, or wrote into this one, while it was checked
+    // and tried would have the loader take what nobody tried.
+    if (!StillTheFileOpened(path, file.fd, opened)) {
+        error = path.string() + ": the library's file changed while it was tried";
         return SharedLibrary();
     }
     // Each library keeps its symbols to itself, so that two plug-ins never meet.

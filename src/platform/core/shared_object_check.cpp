@@ -1,7 +1,6 @@
 #include "platform/core/shared_object_check.h"
 
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace plat {
@@ -266,25 +264,10 @@ std::string Examine(const ElfFile& f) {
 
 }  // namespace
 
-bool CheckSharedObject(const std::filesystem::path& path, std::string& why) {
-    why.clear();
-    // Without waiting: a named pipe at the name is opened without a writer, and refused.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = path.string() + ": " + std::error_code(errno, std::generic_category()).message();
-        return false;
-    }
+std::string CheckSharedObject(int fd) {
     struct stat st {};
-    std::string problem;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = "not a regular file";
-    } else {
-        problem = Examine(ElfFile{fd, static_cast<uint64_t>(st.st_size)});
-    }
-    ::close(fd);
-    if (problem.empty()) return true;
-    why = path.string() + ": " + problem;
-    return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "not a regular file";
+    return Examine(ElfFile{fd, static_cast<uint64_t>(st.st_size)});
 }
 
 }  // namespace plat

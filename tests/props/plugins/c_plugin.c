@@ -12,11 +12,15 @@
  * test. Built several times, with one of
  * TEST_NO_ENTRY, TEST_NO_TABLE, TEST_OTHER_VERSION, TEST_OTHER_SIZE or TEST_MISSING_MEMBER for a
  * library that the loader must refuse, with TEST_ENDS_LOADING=STATUS for one whose start ends
- * the process that loads it with that status, or with TEST_HOLDS_LOADING for one whose start
- * never returns. Besides its entry it exports two counters for the tests:
+ * the process that loads it with that status, with TEST_HOLDS_LOADING for one whose start
+ * never returns, or with TEST_CHANGES_ITS_FILE for one whose start changes the file at
+ * TEST_LIBRARY_FILE as an update would: it puts the file at TEST_REPLACEMENT in its place, or
+ * without that adds a byte to its end. Besides its entry it exports two counters for the tests:
  * the entries entered after Initdll, and whether close ran. */
+#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -291,6 +295,21 @@ __attribute__((constructor)) static void EndTheLoadingProcess(void) {
 __attribute__((constructor)) static void HoldTheLoadingProcess(void) {
     for (;;)
         pause();
+}
+#elif defined(TEST_CHANGES_ITS_FILE)
+__attribute__((constructor)) static void ChangeTheLibrarysFile(void) {
+    const char* file = getenv("TEST_LIBRARY_FILE");
+    const char* replacement = getenv("TEST_REPLACEMENT");
+    if (!file) return;
+    if (replacement) {
+        rename(replacement, file);
+        return;
+    }
+    const int fd = open(file, O_WRONLY | O_APPEND);
+    if (fd < 0) return;
+    const ssize_t written = write(fd, "", 1);
+    (void)written;
+    close(fd);
 }
 #endif
 
