@@ -81,15 +81,15 @@ TEST_F(PracticeScripts, ASecondServerTellsItsClientNoRelayRatherThanAnothers) {
                     "\"$BIN/tableclient\" -- \"$(practice_line bob \"$port\")\"",
                 {{"TABLECLIENT_HOME", home.Path().string()},
                  {"TABLECLIENT_RUNTIME", runtime.Path().string()}}));
-        auto first = Shell().ReadLine(10000);
+        auto first = Shell().ReadLine(test::kRealWaitMs);
         ASSERT_TRUE(first && first->rfind("first ", 0) == 0);
         const std::string relay = first->substr(6);
         EXPECT_NE(Log("first.log").find("video listening " + relay), std::string::npos);
-        auto second = Shell().ReadLine(10000);
+        auto second = Shell().ReadLine(test::kRealWaitMs);
         ASSERT_TRUE(second);
         EXPECT_EQ(*second, "second 0");
         // The client logs in to the video relay as its own information arrives.
-        ASSERT_TRUE(test::TraceShows(trace, "video login", 10000));
+        ASSERT_TRUE(test::TraceShows(trace, "video login", test::kRealWaitMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(Log("first.log").find("video login"), std::string::npos) << Log("first.log");
         EXPECT_NE(Log("second.log").find("sent 1 18"), std::string::npos) << "the game goes on";
