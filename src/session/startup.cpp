@@ -18,7 +18,7 @@
 #include "connection/state.h"
 #include "connection/tick_counts.h"
 #include "dispatch/dispatch_flags.h"
-#include "platform/core/convert.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/core/window_registry.h"
 #include "props/prop_host.h"
@@ -176,11 +176,13 @@ void RefuseSecondCopy(Client& c) {
 void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
     KeepSpectatorSwitch(c, line);
     std::string rest = line;
+    int fieldsRead = 0;
     for (int k = 1; k <= 15; ++k) {
         size_t d = rest.find('$');
         if (d == std::string::npos) continue;  // no more fields: every later one is skipped
         std::string field = rest.substr(0, d);
         rest = rest.substr(d + 1);
+        fieldsRead = k;
         switch (k) {
             case 1:
                 SetSeatName(c, 0, field);
@@ -196,16 +198,17 @@ void ApplyCommandLine(Client& c, const std::string& line, std::string& ticket) {
                 break;
             }
             case 14:
-                c.props->SetSwitch(plat::ToInt16(field));
+                c.props->SetSwitch(CommandLineNumber(k, field));
                 break;
             case 15:
-                c.props->SetInitParam(plat::ToInt16(field));
+                c.props->SetInitParam(CommandLineNumber(k, field));
                 break;
             default:
                 break;
         }
         KeepCommandLineField(c, k, field, rest);
     }
+    RequireFieldsOfItsKind(c, fieldsRead);
 }
 
 void Form_Load(Client& c) {

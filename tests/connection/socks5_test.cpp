@@ -193,17 +193,15 @@ TEST(Socks5, RequestBytes) {
     }
 }
 
+// A server name longer than a request's 255 bytes (an empty one ends the start-up).
 TEST(Socks5, AServerNameNoRequestCanCarryFailsTheConnect) {
-    for (const std::string& host : {std::string(), std::string(256, 'a')}) {
-        SCOPED_TRACE(host.size());
-        ScriptedProxy sp(host, 7000);
-        ASSERT_TRUE(sp.WaitSent(4));
-        sp.Answer({0x05, 0x00});
-        EXPECT_TRUE(sp.BoxShown("通过代理连接主站失败！"));
-        EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
-        sp.table.AdvanceTicks(2);
-        EXPECT_EQ(sp.Sent(), 4u);
-    }
+    ScriptedProxy sp(std::string(256, 'a'), 7000);
+    ASSERT_TRUE(sp.WaitSent(4));
+    sp.Answer({0x05, 0x00});
+    EXPECT_TRUE(sp.BoxShown("通过代理连接主站失败！"));
+    EXPECT_EQ(sp.c().main.Winsock1.State(), plat::Winsock::kClosed);
+    sp.table.AdvanceTicks(2);
+    EXPECT_EQ(sp.Sent(), 4u);
 }
 
 // After a refusal the socket is closed, nothing more goes to the proxy, the scheduler stays off

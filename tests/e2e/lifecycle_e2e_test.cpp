@@ -246,6 +246,35 @@ TEST_F(Lifecycle, ARunTimeErrorWithTheLobbyGoneEndsWithItsOwnStatus) {
     EXPECT_NE(trace.find("end 1: start-up failed: "), std::string::npos) << trace;
 }
 
+// A command line the real client cannot use ends it at start-up, with the status of a run-time
+// error and the field named in the trace, instead of leaving it at "正在连接服务器..." for ever: a
+// word (a spectator's line without a field), a player's line without its port, an empty host, a
+// port out of range.
+TEST_F(Lifecycle, ACommandLineTheClientCannotUseEndsItAtStartUpNamingTheField) {
+    const std::string tail = "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$";
+    const struct {
+        std::string line, reason;
+    } cases[] = {
+        {"garbage", R"(a spectator's line (one that does not end in "$") ends before field 1)"},
+        {"erin$TK$127.0.0.1$", "a player's line ends before field 4 (the server's port)"},
+        {"erin$TK$$1" + tail, R"(field 3 (the server's host) is "": no host)"},
+        {"erin$TK$127.0.0.1$65536" + tail,
+         R"(field 4 (the server's port) is "65536": no port 1 to 65535)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.line);
+        const std::filesystem::path trace = home.Path() / "refused.txt";
+        std::filesystem::remove(trace);
+        auto runEnv = env;
+        runEnv.push_back({"TABLECLIENT_TRACE", trace.string()});
+        ChildProcess client;
+        ASSERT_TRUE(client.Start({BuiltProgram("tableclient"), k.line}, runEnv));
+        EXPECT_EQ(client.Wait(test::kRealWaitMs), 1);
+        const std::string traced = test::ReadAll(trace);
+        EXPECT_NE(traced.find("end 1: start-up failed: " + k.reason), std::string::npos) << traced;
+    }
+}
+
 // A game server that accepts the connection and never answers.
 class SilentServer {
   public:

@@ -308,38 +308,86 @@ TEST(Startup, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsWithTheReason)
     }
 }
 
-// Lines that fail to start end the client without a message; the lobby is restored when its
-// caption had been read (field 12) before the failure. A lobby that is gone changes neither the
-// status nor the reason.
-TEST(Startup, FailuresRestoreTheLobbyAndEndSilently) {
+// Lines that fail to start end the client without a message, and the reason names the field;
+// the lobby is restored when its caption had been read (field 12) before the failure. A lobby
+// that is gone changes neither the status nor the reason. A line is one of two kinds: a player's
+// ends in "$", anything else (a word, say) is a spectator's.
+TEST(Startup, FailuresRestoreTheLobbyAndEndSilentlyNamingTheField) {
     const std::string tail = "$0$$0$$$1$Lobby$W$0$0$";
-    const std::pair<std::string, int> failing[] = {
-        {"a$t$127.0.0.1$notaport$loc" + tail, 0},
-        {"a$t$127.0.0.1$70000$loc" + tail, 0},
-        {"a$t$127.0.0.1$-1$loc" + tail, 0},
-        {"a$t$127.0.0.1$1$loc$0$$x$$$1$Lobby$W$0$0$", 0},
-        {"a$t$127.0.0.1$1$loc$0$$0$" + std::string(256, 'u') + "$$1$Lobby$W$0$0$", 0},
-        {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$99999$0$", 1},
-        {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$1.5e9$", 1},
-        {"名字$t$127.0.0.1$1$loc" + tail, 1},
-        {"a$t\xC0\xA4x$127.0.0.1$1$loc" + tail, 1},  // an overlong form of "$" is no character
-        {"a$" + std::string(241, 't') + "$127.0.0.1$1$loc" + tail, 1},
-        {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1},
+    const std::string spectators = R"(a spectator's line (one that does not end in "$") )";
+    const struct {
+        std::string line;
+        int restores;
+        std::string reason;  // after "start-up failed: "
+    } failing[] = {
+        {"garbage", 0, spectators + "ends before field 1 (the account)"},
+        {"a$t$127.0.0.1", 0, spectators + "ends before field 3 (the server's host)"},
+        {"a$t$127.0.0.1$1$loc", 0, spectators + "ends before field 5 (the table's place)"},
+        {"a$t$127.0.0.1$", 0, "a player's line ends before field 4 (the server's port)"},
+        {"a$t$127.0.0.1$1$loc$5$", 0, "a player's line ends before field 7 (the proxy's host)"},
+        {"a$t$$1$loc" + tail, 0, R"(field 3 (the server's host) is "": no host)"},
+        {"a$t$$1$loc$5$proxy$1080$$$1$Lobby$W$0$0$", 0,
+         R"(field 3 (the server's host) is "": no host)"},
+        {"a$t$127.0.0.1$notaport$loc" + tail, 0,
+         R"(field 4 (the server's port) is "notaport": type mismatch)"},
+        {"a$t$127.0.0.1$70000$loc" + tail, 0,
+         R"(field 4 (the server's port) is "70000": no port 1 to 65535)"},
+        {"a$t$127.0.0.1$0$loc" + tail, 0,
+         R"(field 4 (the server's port) is "0": no port 1 to 65535)"},
+        {"a$t$127.0.0.1$-1$loc" + tail, 0,
+         R"(field 4 (the server's port) is "-1": no port 1 to 65535)"},
+        {"a$t$127.0.0.1$1$loc$0$$x$$$1$Lobby$W$0$0$", 0,
+         R"(field 8 (the proxy's port) is "x": type mismatch)"},
+        {"a$t$127.0.0.1$1$loc$5$$1080$$$1$Lobby$W$0$0$", 0,
+         R"(field 7 (the proxy's host) is "": no host)"},
+        {"a$t$127.0.0.1$1$loc$5$proxy$0$$$1$Lobby$W$0$0$", 0,
+         R"(field 8 (the proxy's port) is "0": no port 1 to 65535)"},
+        {"a$t$127.0.0.1$1$loc$0$$0$" + std::string(256, 'u') + "$$1$Lobby$W$0$0$", 0,
+         "field 9 (the proxy user) is \"" + std::string(256, 'u') + "\": text too long"},
+        {"a$t$127.0.0.1$1$loc$abc", 0,
+         R"(the watched player's number after field 5 is "abc": type mismatch)"},
+        {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$99999$0$", 1,
+         R"(field 14 (the props switch) is "99999": overflow)"},
+        {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$1.5e9$", 1,
+         R"(field 15 (the props parameter) is "1.5e9": overflow)"},
+        {"名字$t$127.0.0.1$1$loc" + tail, 1, "account holds a double-byte character"},
+        // An overlong form of "$" is no character.
+        {"a$t\xC0\xA4x$127.0.0.1$1$loc" + tail, 1, "ticket holds a double-byte character"},
+        {"a$" + std::string(241, 't') + "$127.0.0.1$1$loc" + tail, 1,
+         "ticket too long for the log-in packet"},
+        {std::string(257, 'a') + "$t$127.0.0.1$1$loc" + tail, 1,
+         "account too long for the log-in packet"},
     };
-    for (const auto& [line, restores] : failing) {
+    for (const auto& k : failing) {
         for (bool lobbyThere : {true, false}) {
-            SCOPED_TRACE(lobbyThere ? "the lobby there" : "the lobby gone");
+            SCOPED_TRACE(k.line.substr(0, 60) + (lobbyThere ? ", the lobby there" : ", gone"));
             World w;
             FakeLobby lobby(w.Registry(), "Lobby");
             if (!lobbyThere) lobby.Close();
-            auto& tc = w.Start({line});
-            EXPECT_TRUE(tc.Ended()) << line;
-            EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError) << line;
-            EXPECT_EQ(tc.app->EndReason().rfind("start-up failed: ", 0), 0u)
-                << line << ": " << tc.app->EndReason();
-            EXPECT_EQ(lobby.Restores(), lobbyThere ? restores : 0) << line;
-            EXPECT_FALSE(tc.TraceHas("msgbox")) << line;
+            auto& tc = w.Start({k.line});
+            EXPECT_TRUE(tc.Ended());
+            EXPECT_EQ(tc.Status(), ExitStatus::RuntimeError);
+            EXPECT_EQ(tc.app->EndReason(), "start-up failed: " + k.reason);
+            EXPECT_TRUE(tc.TraceHas("end 1: start-up failed: " + k.reason));
+            EXPECT_EQ(lobby.Restores(), lobbyThere ? k.restores : 0);
+            EXPECT_FALSE(tc.TraceHas("msgbox"));
         }
+    }
+}
+
+// The fewest fields of each kind, and the proxy's fields as the lobby sends them for a direct
+// connection or none, start the client.
+TEST(Startup, TheFewestFieldsOfEachKindAreEnough) {
+    for (const std::string line :
+         {"a$t$127.0.0.1$1$", "a$t$127.0.0.1$1$loc$5$proxy$1080$", "a$t$127.0.0.1$1$loc$7",
+          "a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$0$0$",
+          "a$t$127.0.0.1$1$loc$9$$0$$$1$Lobby$W$0$0$"}) {
+        SCOPED_TRACE(line);
+        World w;
+        FakeLobby lobby(w.Registry(), "Lobby");
+        FakeLobby fixedLobby(w.Registry(), "沃丘山庄");
+        auto& tc = w.Start({line});
+        EXPECT_FALSE(tc.Ended()) << tc.app->EndReason();
     }
 }
 
@@ -358,13 +406,6 @@ TEST(Startup, FailureBeforeTheLobbyCaptionIsReadRestoresNothing) {
     auto& tc = w.Start({"a$t$127.0.0.1$bad$loc$0$$0$$$1$Lobby$W$0$0$"});
     EXPECT_TRUE(tc.Ended());
     EXPECT_EQ(lobby.Restores(), 0);
-}
-
-TEST(Startup, SpectatorNumberThatIsNoNumberFails) {
-    World w;
-    FakeLobby lobby(w.Registry(), "Lobby");
-    auto& tc = w.Start({"a$t$127.0.0.1$1$loc$abc"});
-    EXPECT_TRUE(tc.Ended());
 }
 
 // A damaged vidiosetting.ini, whose video value is no number, reads as video on, says so in the
