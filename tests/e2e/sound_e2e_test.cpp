@@ -1,6 +1,6 @@
 // The real client started by the lobby stand-in, headless, with the sounds the build made beside
-// its program folder: the recording output writes every sound operation to the trace, and with no
-// sound device the client runs silent and still logs in.
+// its program folder: the recording output writes every sound operation to the trace, and with the
+// sound switched off the client runs silent, says so and still logs in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,9 +81,9 @@ TEST_F(SoundRun, TheBackgroundLoopStartsAtStartUp) {
     EXPECT_EQ(SoundLines(), expected);
 }
 
-TEST_F(SoundRun, WithoutASoundDeviceTheClientRunsSilent) {
+TEST_F(SoundRun, SwitchedOffTheClientRunsSilentAndSaysSoRatherThanAFailure) {
     Run("none");
-    EXPECT_EQ(SoundLines(), std::vector<std::string>{"sound open failed"});
+    EXPECT_EQ(SoundLines(), std::vector<std::string>{"sound off"});
 }
 
 // The real output with no device to open (ALSA asked for a device that does not exist): the

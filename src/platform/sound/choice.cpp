@@ -25,11 +25,12 @@ std::unique_ptr<Sound> MakeSound(SoundBackend backend,
         case SoundBackend::Sdl:
             return std::make_unique<SdlSound>(std::move(trace));
         case SoundBackend::None:
-            return std::make_unique<RecordingSound>(std::move(trace), false);
+            return std::make_unique<RecordingSound>(std::move(trace),
+                                                    RecordingSound::Device::SwitchedOff);
         case SoundBackend::Record:
             break;
     }
-    return std::make_unique<RecordingSound>(std::move(trace), true);
+    return std::make_unique<RecordingSound>(std::move(trace));
 }
 
 }  // namespace plat

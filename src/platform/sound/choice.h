@@ -2,7 +2,8 @@
 // Which sound output the program uses, chosen by the environment variable TABLECLIENT_SOUND:
 //   sdl     the real output through SDL2 audio
 //   record  no output; every operation is written to the trace
-//   none    no device can be opened: the program runs silent, as on a machine without sound
+//   none    the sound is switched off: nothing opens, the program runs silent and the trace
+//           says "sound off"
 // Unset (or any other value): record when the program runs headless, sdl otherwise.
 #include <functional>
 #include <memory>

@@ -19,8 +19,8 @@ std::string Line(const RecordingSound::Event& e) {
 
 }  // namespace
 
-RecordingSound::RecordingSound(std::function<void(const std::string&)> trace, bool deviceAvailable)
-    : trace_(std::move(trace)), deviceAvailable_(deviceAvailable) {}
+RecordingSound::RecordingSound(std::function<void(const std::string&)> trace, Device device)
+    : trace_(std::move(trace)), device_(device) {}
 
 bool RecordingSound::TakeFailure(Op op) {
     bool& fail = failNext_[static_cast<size_t>(op)];
@@ -44,7 +44,13 @@ std::vector<RecordingSound::Event> RecordingSound::Succeeded(Op op) const {
 
 bool RecordingSound::OpenDevice() {
     if (open_) return true;
-    open_ = deviceAvailable_ && !TakeFailure(Op::Open);
+    if (device_ == Device::SwitchedOff) {
+        // Silent on purpose: said as such, not as a device that failed.
+        if (trace_) trace_("sound off");
+        events_.push_back(Event{Op::Open, false});
+        return false;
+    }
+    open_ = device_ == Device::Present && !TakeFailure(Op::Open);
     Record(Event{Op::Open, open_});
     return open_;
 }

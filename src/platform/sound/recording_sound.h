@@ -3,6 +3,7 @@
 // and written to the trace as one line, with "failed" after the operation when it failed:
 //
 //   sound open
+//   sound off                  (the output switched off on purpose: nothing opens)
 //   sound load <file> buffer=<n>
 //   sound play <file> buffer=<n> loop=<0|1>
 //   sound stop <file> buffer=<n>
@@ -52,8 +53,12 @@ class RecordingSound final : public Sound {
         int32_t volume = kVolumeFull;
     };
 
+    // Whether a device opens: there is one, there is none, or the sound is switched off on
+    // purpose (its open is traced as "sound off", no failure).
+    enum class Device { Present, Missing, SwitchedOff };
+
     explicit RecordingSound(std::function<void(const std::string&)> trace = {},
-                            bool deviceAvailable = true);
+                            Device device = Device::Present);
 
     bool OpenDevice() override;
     bool DeviceOpen() const override { return open_; }
@@ -78,7 +83,7 @@ class RecordingSound final : public Sound {
     void Record(Event e);
 
     std::function<void(const std::string&)> trace_;
-    bool deviceAvailable_;
+    Device device_;
     bool open_ = false;
     std::array<BufferState, kBufferCount> buffers_{};
     std::array<bool, 6> failNext_{};

@@ -8,6 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/sound/choice.h"
 #include "platform/sound/wave.h"
@@ -124,6 +127,21 @@ TEST(SoundChoice, TheEnvironmentPicksTheOutput) {
     for (const Case& c : cases) {
         EXPECT_EQ(plat::ParseSoundBackend(c.value, c.headless), c.expected)
             << "'" << c.value << "' headless=" << c.headless;
+    }
+}
+
+// The recording output opens; the one switched off opens nothing and says it is off, not that
+// a device failed.
+TEST(SoundChoice, TheOutputSwitchedOffSaysSoRatherThanFailing) {
+    using plat::SoundBackend;
+    for (auto [backend, line, opens] : {std::tuple{SoundBackend::Record, "sound open", true},
+                                        std::tuple{SoundBackend::None, "sound off", false}}) {
+        std::vector<std::string> trace;
+        auto sound =
+            plat::MakeSound(backend, [&trace](const std::string& l) { trace.push_back(l); });
+        EXPECT_EQ(sound->OpenDevice(), opens) << line;
+        EXPECT_EQ(sound->DeviceOpen(), opens) << line;
+        EXPECT_EQ(trace, std::vector<std::string>{line});
     }
 }
 

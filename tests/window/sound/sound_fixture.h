@@ -54,7 +54,9 @@ class SoundTest : public ::testing::Test {
         config.tracePath = root_ / "trace.txt";
         app_ = std::make_unique<plat::App>(loop_, *registry_, config);
         auto sound = std::make_unique<plat::RecordingSound>(
-            [app = app_.get()](const std::string& line) { app->Trace(line); }, deviceAvailable);
+            [app = app_.get()](const std::string& line) { app->Trace(line); },
+            deviceAvailable ? plat::RecordingSound::Device::Present
+                            : plat::RecordingSound::Device::Missing);
         sound_ = sound.get();
         app_->SetSound(std::move(sound));
         client_ = std::make_unique<Client>(*app_);
