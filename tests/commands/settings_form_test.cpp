@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "support/form_state.h"
 #include "support/recording_plugin.h"
+#include "support/scripted_relay.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "video/state.h"
@@ -348,7 +349,8 @@ TEST_F(Settings, VideoSwitchedOnLogsInOnlyWithANameAndNoLogInUnderWay) {
         EXPECT_EQ(ReadAll(VideoFile()), "[vidiosetting]\r\nvidiovalue=1\r\n") << why;
         EXPECT_EQ(VideoOf(c()).VideoEnabled, -1) << why;
         EXPECT_EQ(VideoOf(c()).VideoStarted, k.logsIn ? -1 : k.started) << why;
-        EXPECT_EQ(CountLines(*tc, "video login 10.1.2.3:8888 peers=3 " + k.name),
+        EXPECT_EQ(CountLines(*tc, "video login 10.1.2.3:" + std::to_string(world.Relay().Port()) +
+                                      " peers=3 " + k.name),
                   logins + (k.logsIn ? 1 : 0))
             << why;
         EXPECT_EQ(Face(4), Entry(4)) << why;

@@ -9,6 +9,7 @@
 #include "connection/roster_state.h"
 #include "props/state.h"
 #include "support/recording_plugin.h"
+#include "support/scripted_relay.h"
 #include "support/seating.h"
 #include "support/staging.h"
 #include "support/table_client.h"
@@ -48,6 +49,11 @@ class VideoSetup : public TableTest {
         return out;
     }
     size_t Mark() { return tc->app->TraceLines().size(); }
+    // The trace of the own log-in to the relay: the game's host and the port the log-in goes
+    // to, the world's scripted relay in place of the 8888 the client sets.
+    std::string OwnLogin() {
+        return "video login 127.0.0.1:" + std::to_string(world.Relay().Port()) + " peers=3 player1";
+    }
 };
 
 TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
@@ -55,8 +61,7 @@ TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
     size_t mark = Mark();
     Dispatch(PlayerInfo(15, kMe));
     EXPECT_EQ(VideoCalls(mark),
-              (std::vector<std::string>{"video login 127.0.0.1:8888 peers=3 player1",
-                                        "camera prepare", "camera start"}));
+              (std::vector<std::string>{OwnLogin(), "camera prepare", "camera start"}));
     const VCapControl& camera = m().vcap1;
     const plat::Image& head = m().Tou[0];
     EXPECT_EQ(VideoOf(c()).CameraPresent, -1);
@@ -75,8 +80,7 @@ TEST_F(VideoSetup, TheOwnInformationLogsInAndStartsTheCameraOverTheOwnHead) {
     // A later own message logs in again but leaves the running camera alone.
     mark = Mark();
     Dispatch(PlayerInfo(15, kMe));
-    EXPECT_EQ(VideoCalls(mark),
-              std::vector<std::string>{"video login 127.0.0.1:8888 peers=3 player1"});
+    EXPECT_EQ(VideoCalls(mark), std::vector<std::string>{OwnLogin()});
 }
 
 TEST_F(VideoSetup, WithoutACameraTheSystemLinesSayIt) {

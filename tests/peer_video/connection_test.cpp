@@ -37,8 +37,7 @@ TEST_F(Connection, AHandStartOpensTheCameraOverTheHeadAndLogsInUnderTheOwnNameOn
     size_t mark = Mark();
     Dispatch(Cmd(CmdHandStart));
     EXPECT_EQ(Calls(mark),
-              (std::vector<std::string>{"camera prepare", "camera start",
-                                        "video login 127.0.0.1:8888 peers=3 player1"}));
+              (std::vector<std::string>{"camera prepare", "camera start", OwnLogin()}));
     const VCapControl& camera = m().vcap1;
     EXPECT_EQ(v().CameraPresent, -1);
     EXPECT_TRUE(camera.Visible());
@@ -88,7 +87,7 @@ TEST_F(Connection, WithoutACameraTheLineSaysSoTheLogInGoesOnAndTheNextHandTriesA
     EXPECT_EQ(v().OwnCameraSwitchPending, 0);
     const auto calls = Calls(mark);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "camera start"), 1);
-    EXPECT_EQ(calls.back(), "video login 127.0.0.1:8888 peers=3 player1");
+    EXPECT_EQ(calls.back(), OwnLogin());
 
     Dispatch(Cmd(CmdHandEnd));
     m().vcap1.SetCamera("pattern");
@@ -304,8 +303,7 @@ TEST_F(Connection, TheFirstHandEndTearsDownByNameAndTheNextHandStartsAfresh) {
     mark = Mark();
     Dispatch(Cmd(CmdHandStart));
     EXPECT_EQ(Calls(mark),
-              (std::vector<std::string>{"camera prepare", "camera start",
-                                        "video login 127.0.0.1:8888 peers=3 player1"}));
+              (std::vector<std::string>{"camera prepare", "camera start", OwnLogin()}));
 }
 
 }  // namespace

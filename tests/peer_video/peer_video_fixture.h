@@ -58,6 +58,11 @@ class PeerVideoTest : public test::TableTest {
     void Settle() { world.Advance(20); }
     // The video and camera calls traced since the mark.
     size_t Mark() { return tc->app->TraceLines().size(); }
+    // The trace of the own log-in to the relay: the game's host and the port the log-in goes
+    // to, the world's scripted relay in place of the 8888 the client sets.
+    std::string OwnLogin() {
+        return "video login 127.0.0.1:" + std::to_string(world.Relay().Port()) + " peers=3 player1";
+    }
     std::vector<std::string> Calls(size_t from) {
         std::vector<std::string> out;
         const auto& lines = tc->app->TraceLines();

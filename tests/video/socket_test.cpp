@@ -27,8 +27,10 @@ TEST(VideoLogin, TheRelayHearsVersionAndNameAndTheAnswerIsAnEvent) {
     RelayConnection& relay = w.Relay().Last();
     ASSERT_EQ(relay.Received(MessageType::Login).size(), 1u);
     EXPECT_EQ(relay.Received()[0], LoginMessage("player1", kProtocolVersion));
-    // The call is traced as the program set it up: its own host, port and channel count.
-    EXPECT_EQ(h.app.TraceLines().back(), "video login 127.0.0.1:8888 peers=3 player1");
+    // The call is traced with the host and channel count the program set up and the port the
+    // log-in goes to: the program's setting (here the world's relay) takes the 8888's place.
+    EXPECT_EQ(h.app.TraceLines().back(),
+              "video login 127.0.0.1:" + std::to_string(w.Relay().Port()) + " peers=3 player1");
     // Logging in again under the same name answers again on the same connection.
     h.Call([&] { h.socket.Login("player1"); });
     ASSERT_TRUE(w.RunUntil([&] { return h.loginStates.size() == 2; }));

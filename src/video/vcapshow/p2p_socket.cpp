@@ -173,11 +173,14 @@ const P2PSocket::Impl::Channel* P2PSocket::Impl::At(int16_t channel) const {
 // ---------------------------------------------------------------- the members
 
 void P2PSocket::Impl::Login(const std::string& name) {
-    TraceCall(self, "video login " + self.ServerHost + ":" + std::to_string(self.ServerPort) +
+    const bool attached = Attach();
+    // The program's setting takes the place of the port set here; a port of 0 there says there
+    // is no relay: the log-in fails below. The trace names the port the log-in goes to.
+    const int port =
+        attached ? app_->Config().videoPort.value_or(self.ServerPort) : self.ServerPort;
+    TraceCall(self, "video login " + self.ServerHost + ":" + std::to_string(port) +
                         " peers=" + std::to_string(self.UserCount) + " " + name);
-    if (!Attach()) return;
-    // A port of 0 in the program's setting says there is no relay: the log-in fails below.
-    int port = app_->Config().videoPort.value_or(self.ServerPort);
+    if (!attached) return;
     if (link_ != Link::Idle && name == loginName_ && self.ServerHost == host_ && port == port_) {
         // Already there, or on the way: the answer is the one the log-in has or will have.
         if (link_ == Link::LoggedIn) QueueEvent({Event::Kind::LoginState, 0, kLoggedIn, {}});
