@@ -104,6 +104,21 @@ TEST_F(EndToEnd, TheStandInReportsTheClientsEndWhenItsLauncherIgnoredChildrensEn
     lobby.Wait(5000);
 }
 
+// --help prints the usage, which names the lobby's messages by what they do, and ends at once;
+// an argument it does not know ends it with status 2 and nothing on standard output.
+TEST(LobbyStandIn, HelpPrintsTheUsageAndAnUnknownArgumentIsRefused) {
+    ChildProcess help;
+    ASSERT_TRUE(help.Start({BuiltProgram("lobby-standin"), "--help"}));
+    EXPECT_TRUE(help.WaitFor("1024  leave the table at once", 5000));
+    EXPECT_EQ(help.Wait(5000), 0);
+    ASSERT_FALSE(help.Lines().empty());
+    EXPECT_EQ(help.Lines().front().rfind("usage: lobby-standin --caption CAPTION", 0), 0u);
+    ChildProcess wrong;
+    ASSERT_TRUE(wrong.Start({BuiltProgram("lobby-standin"), "--colour", "red"}));
+    EXPECT_EQ(wrong.Wait(5000), 2);
+    EXPECT_FALSE(wrong.ReadLine(100));
+}
+
 TEST_F(EndToEnd, AnEmptyCommandLineIsRefused) {
     ASSERT_TRUE(
         lobby.Start({BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--", ""}, env));

@@ -6,7 +6,8 @@
 //   client exited CODE          the client ended (CODE is 128 + signal when it was killed)
 //   window closed               the lobby window has disappeared, on the command "close"
 // Commands on stdin: "post MSG [W] [L]" posts to the client's window, "close" makes the lobby
-// window disappear, "quit" ends the stand-in (and the client, when it still runs).
+// window disappear, "quit" ends the stand-in (and the client, when it still runs). "--help"
+// prints the usage, with the lobby's messages by what they do.
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
@@ -33,10 +34,39 @@ void Say(const std::string& line) {
     std::fflush(stdout);
 }
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: lobby-standin --caption CAPTION [--client PATH] -- COMMAND_LINE\n");
-    return 2;
+constexpr const char* kUsage =
+    R"(usage: lobby-standin --caption CAPTION [--client PATH] -- COMMAND_LINE
+       lobby-standin --help
+Stands in for the lobby: registers a lobby window named CAPTION, starts the table client (PATH,
+by default the tableclient beside this program) with COMMAND_LINE and prints one line per event:
+  message MSG W L    the client posted the lobby MSG:
+                       22    it is connecting (a log-in is due), or its log-in was refused
+                       771   its log-in went out, was welcomed, or the proxy let it through
+                       1024  no hand runs, or the table was closed (an answer to 1125 and 771)
+                       1125  a hand runs (an answer to 1125 and 771)
+                       1126  a log-in is under way (an answer to 771)
+                       1127  a hand has started
+  send MSG W L       the client sent the lobby MSG (other than restore and minimise)
+  restore, minimize  the client restored or minimised the lobby window
+  client exited N    the client ended with status N (128 + the signal when it was killed)
+  window closed      the lobby window has disappeared (the command close)
+  error ...          a command that could not be carried out
+Commands on standard input:
+  post MSG [W] [L]   post the client MSG with the numbers W and L (0 and 0, as the lobby does):
+                       1125  status query: the client answers 1125 or 1024
+                       771   close request: without a hand or a log-in under way the client
+                             leaves the table, goes to an icon and answers 1024
+                       1024  leave the table at once, whatever runs; no answer
+                       22    connect again: the client logs in anew (after leaving, it sits
+                             down at a table again)
+  close              make the lobby window disappear: the client ends when it next looks for it
+  quit               end the client (when it still runs) and the stand-in
+)";
+
+// The usage on standard output for --help (status 0), else on standard error (status 2).
+int Usage(bool asked) {
+    std::fputs(kUsage, asked ? stdout : stderr);
+    return asked ? 0 : 2;
 }
 
 pid_t StartClient(const std::string& path, const std::string& commandLine) {
@@ -75,11 +105,13 @@ int main(int argc, char** argv) {
             haveCaption = true;
         } else if (a == "--client" && i + 1 < argc) {
             client = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            return Usage(true);
         } else {
-            return Usage();
+            return Usage(false);
         }
     }
-    if (!haveCaption || !sawSeparator) return Usage();
+    if (!haveCaption || !sawSeparator) return Usage(false);
 
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
