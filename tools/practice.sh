@@ -32,21 +32,56 @@ practice_line() {
     printf '%s' "$1\$practice\$127.0.0.1\$$2\$练习桌\$0\$\$0\$\$\$1\$Practice Lobby\$岱澜麻将 练习\$${3:-0}\$0\$"
 }
 
-# watch_practice_table BIN [ARGS...]: a spectator's client watches a table of four bots at a
-# practice server started with ARGS, as `play.sh --watch` shows it: the lobby stand-in, under the
-# lobby's fixed caption, starts the client with a program folder of its own in a scratch folder,
-# beside a link to the build's sounds, so that the client finds them where a player's client
-# does (../common beside its program folder). The spectator watches the bot of the second seat.
-# Returns when the stand-in ends ("quit"); the server and the scratch folder go with the shell.
+# prepare_program_folder BIN DIR: makes DIR (made when missing) a program folder for the client
+# as the build folder BIN is one: the practice plug-in in DIR/plugin/tools/, the build's chat.ini
+# (the quick phrases the bots say and the voice clips speak), each put in place whole when it
+# differs, and the build's sounds where the client looks for them, beside DIR (DIR/../common, a
+# link made when nothing stands there). Refuses, with the reason on standard error and status 1,
+# a DIR beside which something else stands at that name. DIR being BIN needs nothing.
+prepare_program_folder() {
+    local bin dir sounds beside name
+    bin=$(cd "$1" && pwd -P)
+    mkdir -p "$2" || { echo "$2 cannot be made a program folder" >&2; return 1; }
+    dir=$(cd "$2" && pwd -P)
+    [ "$dir" = "$bin" ] && return 0
+    sounds=$(cd "$bin/.." && pwd -P)/common
+    beside=$(dirname "$dir")/common
+    if [ -e "$beside" ] || [ -L "$beside" ]; then
+        if [ "$(cd "$beside" 2>/dev/null && pwd -P)" != "$sounds" ]; then
+            echo "$beside is not the build's sounds ($sounds), and the client looks for its" \
+                "sounds there: move it away or choose another program folder" >&2
+            return 1
+        fi
+    elif ! ln -s "$sounds" "$beside"; then
+        echo "the link to the build's sounds cannot be made at $beside" >&2
+        return 1
+    fi
+    mkdir -p "$dir/plugin/tools" || return 1
+    for name in plugin/tools/Trovel.so chat.ini; do
+        if ! cmp -s "$bin/$name" "$dir/$name"; then
+            # A copy beside it takes its place: a client still running keeps the file it has.
+            cp "$bin/$name" "$dir/$name.new.$$" && mv -f "$dir/$name.new.$$" "$dir/$name" ||
+                { echo "$dir/$name cannot be written" >&2; return 1; }
+        fi
+    done
+}
+
+# watch_practice_table BIN LOG [ARGS...]: a spectator's client watches a table of four bots at a
+# practice server started with ARGS and logging to LOG, as `play.sh --watch` shows it: the lobby
+# stand-in, under the lobby's fixed caption, starts the client with a program folder of its own in
+# a scratch folder, prepared as prepare_program_folder does, so that the client finds the sounds
+# where a player's client does (../common beside its program folder) and the bots' quick phrases.
+# The spectator watches the bot of the second seat. Returns when the stand-in ends ("quit"); the
+# server and the scratch folder go with the shell, the log stays.
 watch_practice_table() {
-    local bin=$1
-    shift
+    local bin=$1 log=$2
+    shift 2
     work=$(mktemp -d)
-    mkdir -p "$work/home" "$work/runtime"
-    ln -s "$(cd "$bin/.." && pwd)/common" "$work/common"
+    mkdir -p "$work/runtime"
+    prepare_program_folder "$bin" "$work/home"
     export TABLECLIENT_HOME="$work/home" TABLECLIENT_RUNTIME="$work/runtime"
     trap 'kill ${server:-} 2>/dev/null; rm -rf "$work"' EXIT
-    start_practice_server "$bin" "$work/server.log" "$@"
+    start_practice_server "$bin" "$log" "$@"
     # The spectator's line: account, ticket, server, port, table, then the watched player's
     # number.
     local line="watcher\$watch\$127.0.0.1\$$port\$练习桌\$2"

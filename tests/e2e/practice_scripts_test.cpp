@@ -1,8 +1,10 @@
 // The practice scripts (tools/practice.sh) with the real programs: what `play.sh` starts after
 // its build, headless. A second practice server on one machine tells its client its own relay or
 // none, never another server's; a spectator started as `play.sh --watch` starts it finds the
-// build's sounds.
+// build's sounds and keeps the server's log; a program folder other than the build's is
+// prepared as the build's is, or refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -100,7 +102,7 @@ TEST_F(PracticeScripts, ASecondServerTellsItsClientNoRelayRatherThanAnothers) {
 // The spectator's client of `play.sh --watch` (a program folder of its own) plays the start-up
 // loop and the watched table's discards from the build's sounds.
 TEST_F(PracticeScripts, TheWatchersClientFindsTheBuildsSounds) {
-    ASSERT_TRUE(Run("watch_practice_table \"$BIN\" --fast --seed 12", {}));
+    ASSERT_TRUE(Run("watch_practice_table \"$BIN\" \"$WORK/server.log\" --fast --seed 12", {}));
     ASSERT_TRUE(test::TraceShows(trace, "/common/music/dapai.wav", 20000));
     const std::vector<std::string> loads = TraceLines("sound load");
     ASSERT_FALSE(loads.empty());
@@ -108,6 +110,56 @@ TEST_F(PracticeScripts, TheWatchersClientFindsTheBuildsSounds) {
         EXPECT_EQ(l.find("failed"), std::string::npos) << l;
     EXPECT_NE(loads.front().find("/../common/music/majiang.wav"), std::string::npos)
         << loads.front();
+    Quit();
+    EXPECT_NE(Log("server.log").find("a spectator is seated"), std::string::npos)
+        << "the server's log stays where it was asked for";
+}
+
+// A program folder elsewhere gets what the build folder holds for the client: the practice
+// plug-in and chat.ini, whole, and the build's sounds beside it (a link), where the client
+// looks for them; a second time nothing changes. A folder beside which something else stands
+// where the sounds belong is refused, with the reason, and nothing is put in it.
+TEST_F(PracticeScripts, AProgramFolderElsewhereIsPreparedAsTheBuildsOrRefused) {
+    namespace fs = std::filesystem;
+    const fs::path bin = TC_BINARY_DIR;
+    const fs::path home = work.Path() / "mine" / "home";
+    const auto fileNumber = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    ino_t plugin = 0;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(Run("prepare_program_folder \"$BIN\" \"$WORK/mine/home\"; echo prepared", {}));
+        EXPECT_EQ(Shell().ReadLine(test::kRealWaitMs), "prepared");
+        EXPECT_EQ(Shell().Wait(test::kRealWaitMs), 0);
+        for (const char* name : {"plugin/tools/Trovel.so", "chat.ini"}) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(home / name))) << name;
+            EXPECT_EQ(test::ReadAll(home / name), test::ReadAll(bin / name)) << name;
+        }
+        EXPECT_TRUE(fs::is_symlink(home.parent_path() / "common"));
+        EXPECT_EQ(fs::canonical(home.parent_path() / "common"),
+                  fs::canonical(bin / ".." / "common"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 2)
+            << "no copy is left behind";
+        if (run == 0) plugin = fileNumber(home / "plugin/tools/Trovel.so");
+        EXPECT_EQ(fileNumber(home / "plugin/tools/Trovel.so"), plugin) << "not copied again";
+        shells.pop_back();
+    }
+
+    fs::create_directories(work.Path() / "theirs" / "common");
+    ASSERT_TRUE(
+        Run("prepare_program_folder \"$BIN\" \"$WORK/theirs/home\" 2>&1 || "
+            "echo \"status $?\"",
+            {}));
+    const auto reason = Shell().ReadLine(test::kRealWaitMs);
+    ASSERT_TRUE(reason);
+    const fs::path theirs = fs::canonical(work.Path()) / "theirs";
+    EXPECT_NE(reason->find((theirs / "common").string() + " is not the build's sounds"),
+              std::string::npos)
+        << *reason;
+    EXPECT_EQ(Shell().ReadLine(test::kRealWaitMs), "status 1");
+    EXPECT_TRUE(fs::is_empty(theirs / "home"));
+    shells.pop_back();
 }
 
 }  // namespace
