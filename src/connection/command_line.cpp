@@ -43,8 +43,15 @@ std::string FieldName(int k) {
     return "field " + std::to_string(k) + " (" + kFieldNames[static_cast<size_t>(k)] + ")";
 }
 
-// Field k refused: its name, what it holds and why.
+// The proxy's credentials, which a refusal does not repeat.
+constexpr int kProxyUserField = 9;
+constexpr int kProxyPasswordField = 10;
+
+// Field k refused: its name, what it holds (but for the credentials) and why.
 plat::RuntimeError Refusal(int code, int k, const std::string& field, const std::string& why) {
+    if (k == kProxyUserField || k == kProxyPasswordField) {
+        return plat::RuntimeError(code, FieldName(k) + ": " + why);
+    }
     return plat::RuntimeError(code, FieldName(k) + " is \"" + field + "\": " + why);
 }
 

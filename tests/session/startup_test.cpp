@@ -342,8 +342,11 @@ TEST(Startup, FailuresRestoreTheLobbyAndEndSilentlyNamingTheField) {
          R"(field 7 (the proxy's host) is "": no host)"},
         {"a$t$127.0.0.1$1$loc$5$proxy$0$$$1$Lobby$W$0$0$", 0,
          R"(field 8 (the proxy's port) is "0": no port 1 to 65535)"},
+        // The proxy's credentials are not repeated.
         {"a$t$127.0.0.1$1$loc$0$$0$" + std::string(256, 'u') + "$$1$Lobby$W$0$0$", 0,
-         "field 9 (the proxy user) is \"" + std::string(256, 'u') + "\": text too long"},
+         "field 9 (the proxy user): text too long"},
+        {"a$t$127.0.0.1$1$loc$0$$0$u$" + std::string(256, 'p') + "$1$Lobby$W$0$0$", 0,
+         "field 10 (the proxy password): text too long"},
         {"a$t$127.0.0.1$1$loc$abc", 0,
          R"(the watched player's number after field 5 is "abc": type mismatch)"},
         {"a$t$127.0.0.1$1$loc$0$$0$$$1$Lobby$W$99999$0$", 1,
