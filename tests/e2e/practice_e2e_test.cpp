@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/client.h"
@@ -511,6 +512,71 @@ TEST_F(PracticeTable, TheCopyTryingALibraryEndsWithTheClient) {
     EXPECT_TRUE(lobby.WaitFor("client exited 137", test::kRealWaitMs));
     EXPECT_TRUE(test::WaitUntil([&] { return !Runs(trial.copy); })) << "the copy is ended";
 }
+
+}  // namespace
+
+namespace {
+
+// How a launcher starts the client through the dynamic loader: a shell script, given the
+// client's path as $1 and its command line after it.
+struct LoaderStart {
+    const char* name;
+    std::string script;
+    friend void PrintTo(const LoaderStart& l, std::ostream* os) { *os << l.name; }
+};
+
+class PracticeTableStartedThroughTheLoader
+    : public test::PracticeTable,
+      public ::testing::WithParamInterface<std::tuple<LoaderStart, bool>> {};
+
+// Whatever options the dynamic loader is given before the client's path (even one whose value
+// names the client's file), the client tries its plug-in in a copy of itself started the same
+// way: the practice plug-in loads, and a library whose start ends the process that loads it is
+// refused with that process's own status. (Before, a loader option naming the program was taken
+// for the program: every plug-in was refused, the loader saying the trial's argument was no
+// option of its own.)
+TEST_P(PracticeTableStartedThroughTheLoader, LoadsAGoodPluginAndRefusesAnEndingOne) {
+    const auto& [start, good] = GetParam();
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    Start({.seed = 1,
+           .props = true,
+           .plugin = good ? std::filesystem::path() : TestLibrary("c-plugin-ends-loading-3"),
+           .launcher = {"sh", "-c", start.script, "sh"}});
+    if (good) {
+        EXPECT_TRUE(PluginLogged("Initdll", test::kRealWaitMs)) << "the plug-in started";
+        EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
+    } else {
+        EXPECT_TRUE(TraceShows(TracePath(),
+                               "the props plug-in is not available: " + file.string() +
+                                   ": loading the library ends the process that loads it, "
+                                   "with status 3",
+                               test::kRealWaitMs));
+    }
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+// The loader and the options it is started with; the client's path is $1 of the script.
+LoaderStart Through(const char* name, const std::string& before, const std::string& options,
+                    const std::string& program) {
+    return {name, before + "exec '" + Loader() + "' " + options + " " + program};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, PracticeTableStartedThroughTheLoader,
+    ::testing::Combine(
+        ::testing::Values(Through("ArgvZeroNamingTheProgram", "", "--argv0 \"$1\"", "\"$@\""),
+                          Through("ArgvZeroARelativePath", "cd \"${1%/*}\" && ",
+                                  "--argv0 ./tableclient", "\"$@\""),
+                          Through("LibraryPath", "", "--library-path \"${1%/*}\"", "\"$@\""),
+                          Through("InhibitCache", "", "--inhibit-cache", "\"$@\""),
+                          Through("Preload", "", "--preload libm.so.6", "\"$@\""),
+                          Through("ARelativeProgramPath", "cd \"${1%/*}\" && shift && ", "",
+                                  "./tableclient \"$@\"")),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<LoaderStart, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "Good" : "Ending");
+    });
 
 }  // namespace
 
