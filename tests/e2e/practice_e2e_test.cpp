@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -577,6 +578,63 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "Good" : "Ending");
     });
+
+// The processes named in a file, one number a line.
+std::vector<pid_t> PidsIn(const std::filesystem::path& file) {
+    std::vector<pid_t> pids;
+    std::istringstream lines(test::ReadAll(file));
+    for (long pid = 0; lines >> pid;)
+        pids.push_back(static_cast<pid_t>(pid));
+    return pids;
+}
+
+class PracticeTableWithAThreadedPlugin : public test::PracticeTable,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+// A library whose start leaves a thread sleeping in a loop in its code, refused for want of an
+// entry or for a table of another version, stays loaded: the trace says why, and the client plays
+// on. (Before, it was unloaded and the client ended with signal 11 when the thread woke, out of
+// the lobby's reach and with no end in the trace.)
+TEST_P(PracticeTableWithAThreadedPlugin, IsRefusedAndTheClientPlaysOn) {
+    Start({.seed = 1, .props = true, .plugin = TestLibrary(GetParam())});
+    const std::string why = std::string(GetParam()) == "c-plugin-thread-no-entry"
+                                ? "exports no TrovelEntry"
+                                : "its table is of version 2";
+    EXPECT_TRUE(TraceShows(TracePath(), why, test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, PracticeTableWithAThreadedPlugin,
+                         ::testing::Values("c-plugin-thread-no-entry",
+                                           "c-plugin-thread-other-version"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "c-plugin-thread-no-entry"
+                                        ? "NoEntry"
+                                        : "OtherVersion";
+                         });
+
+// The same thread in a plug-in that serves: once the client has loaded it, the window's close
+// ends the client with 0, the plug-in closed and its library left loaded. (Before, the library
+// was unloaded at the end, under the thread.)
+TEST_F(PracticeTable, APluginWhoseStartLeftAThreadRunningEndsWithTheClientsNormalEnd) {
+    const std::filesystem::path pids = home.Path() / "pids.txt";
+    Start({.seed = 1,
+           .props = true,
+           .plugin = TestLibrary("c-plugin-thread"),
+           .env = {{"TEST_PID_LOG", pids.string()}}});
+    pid_t client = -1;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        client = test::ChildNamed(lobby.Pid(), "tableclient");
+        const std::vector<pid_t> loaded = PidsIn(pids);
+        return client > 0 && std::find(loaded.begin(), loaded.end(), client) != loaded.end();
+    })) << "the client loaded the library";
+    EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
+    lobby.WriteLine("post 16");  // the window closed
+    EXPECT_TRUE(lobby.WaitFor("client exited ", test::kRealWaitMs));
+    EXPECT_EQ(lobby.Lines().back(), "client exited 0");
+    EXPECT_TRUE(TraceShows(TracePath(), "end 0: window closed", 0));
+}
 
 }  // namespace
 

@@ -46,6 +46,7 @@ __attribute__((constructor)) void TakeLibraryTrial(int argc, char** argv, char**
     // The copy ends with the program that started it, even with one that ended before this.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(::getppid()) != argv[2]) ::_exit(1);
+    // The library stays loaded until the copy ends: nothing of its own unloading code runs.
     const char verdict = ::dlopen(argv[3], RTLD_NOW | RTLD_LOCAL) ? kLoaded : kRefused;
     [[maybe_unused]] const ssize_t written = ::write(kVerdictFd, &verdict, 1);
     ::_exit(0);
@@ -219,18 +220,11 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
 
 }  // namespace
 
-SharedLibrary::~SharedLibrary() {
-    Close();
-}
-
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)) {}
 
 SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
+    if (this != &other) handle_ = std::exchange(other.handle_, nullptr);
     return *this;
 }
 
@@ -274,14 +268,6 @@ void* SharedLibrary::Symbol(const char* name) const {
     if (!handle_) return nullptr;
     ::dlerror();
     return ::dlsym(handle_, name);
-}
-
-void SharedLibrary::Keep() {
-    handle_ = nullptr;
-}
-
-void SharedLibrary::Close() {
-    if (handle_) ::dlclose(std::exchange(handle_, nullptr));
 }
 
 }  // namespace plat

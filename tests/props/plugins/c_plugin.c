@@ -15,9 +15,14 @@
  * the process that loads it with that status, with TEST_HOLDS_LOADING for one whose start
  * never returns, or with TEST_CHANGES_ITS_FILE for one whose start changes the file at
  * TEST_LIBRARY_FILE as an update would: it puts the file at TEST_REPLACEMENT in its place, or
- * without that adds a byte to its end. Besides its entry it exports two counters for the tests:
- * the entries entered after Initdll, and whether close ran. */
+ * without that adds a byte to its end. With TEST_STARTS_THREAD (alone, or with one of the
+ * refused kinds) its start leaves a thread running in its code, sleeping in a loop. The process
+ * that started the thread adds a line with its process id to the file at TEST_PID_LOG when that
+ * is set. Besides its entry it exports two counters for the tests: the entries entered after
+ * Initdll, and whether close ran since then (the library stays loaded from one test to the
+ * next). */
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,6 +76,7 @@ static TrovelStatus Initdll(int16_t layout, int16_t initParam, const char* folde
                             int32_t* started) {
     g_mode = initParam;
     g_entered = 0;
+    g_closed = 0;
     g_items = g_mode == kLongTexts ? 3 : 1;
     g_callsSinceCheck = 0;
     g_chestInfos = 0;
@@ -295,6 +301,30 @@ __attribute__((constructor)) static void EndTheLoadingProcess(void) {
 __attribute__((constructor)) static void HoldTheLoadingProcess(void) {
     for (;;)
         pause();
+}
+#elif defined(TEST_STARTS_THREAD)
+/* Notes the process that started the thread. */
+static void LogThisProcess(void) {
+    const char* log = getenv("TEST_PID_LOG");
+    if (!log) return;
+    char line[32];
+    const int length = snprintf(line, sizeof line, "%d\n", (int)getpid());
+    const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const ssize_t written = write(fd, line, (size_t)length);
+    (void)written;
+    close(fd);
+}
+static void* SleepInALoop(void* unused) {
+    (void)unused;
+    for (;;)
+        usleep(1000);
+    return NULL;
+}
+__attribute__((constructor)) static void StartAThread(void) {
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, SleepInALoop, NULL) == 0) pthread_detach(thread);
+    LogThisProcess();
 }
 #elif defined(TEST_CHANGES_ITS_FILE)
 __attribute__((constructor)) static void ChangeTheLibrarysFile(void) {
