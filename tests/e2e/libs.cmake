@@ -3,7 +3,7 @@
 # the same paths on the simulated clock (tests/practice).
 set(TC_TEST_RELEASE_ONLY "PracticeTable.*:*/PracticeTable*")
 # The props plug-ins whose own start ends the process that loads them, or never returns, or
-# leaves a thread running (tests/props/libs.cmake).
+# forks, or leaves a thread running (tests/props/libs.cmake).
 add_dependencies(${TC_TEST_TARGET} c-plugin-ends-loading-0 c-plugin-ends-loading-3
-                 c-plugin-holds-loading c-plugin-thread c-plugin-thread-no-entry
-                 c-plugin-thread-other-version)
+                 c-plugin-holds-loading c-plugin-forks-loading c-plugin-daemon-loading
+                 c-plugin-thread c-plugin-thread-no-entry c-plugin-thread-other-version)

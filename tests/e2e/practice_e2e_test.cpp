@@ -636,6 +636,44 @@ TEST_F(PracticeTable, APluginWhoseStartLeftAThreadRunningEndsWithTheClientsNorma
     EXPECT_TRUE(TraceShows(TracePath(), "end 0: window closed", 0));
 }
 
+class PracticeTableWithAForkingPlugin : public test::PracticeTable,
+                                        public ::testing::WithParamInterface<const char*> {};
+
+// A library whose start forks and ends the process that loads it 20 ms later (or at once,
+// through daemon()), the fork going on with the load, is refused: only the copy the client
+// started may say that the load returned. The trace says how the copy ended, the hand is dealt,
+// and nothing of the client outlives it once the lobby has ended it. (Before, the fork's word
+// passed for the copy's; the client loaded the library and ended with status 0 and no line in
+// the trace, while its fork played on out of the lobby's reach.)
+TEST_P(PracticeTableWithAForkingPlugin, IsRefusedAndNothingOfTheClientOutlivesIt) {
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    const std::filesystem::path pids = home.Path() / "pids.txt";
+    Start({.seed = 1,
+           .props = true,
+           .plugin = TestLibrary(GetParam()),
+           .env = {{"TEST_PID_LOG", pids.string()}}});
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": loading the library ends the process that loads it, with "
+                               "status 0",
+                           test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+    lobby.WriteLine("quit");
+    EXPECT_TRUE(lobby.Wait(5000));
+    EXPECT_FALSE(PidsIn(pids).empty()) << "the library's start forked";
+    for (const pid_t pid : PidsIn(pids))
+        EXPECT_TRUE(test::WaitUntil([&] { return !Runs(pid); }, 5000)) << pid << " runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forks, PracticeTableWithAForkingPlugin,
+                         ::testing::Values("c-plugin-forks-loading", "c-plugin-daemon-loading"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "c-plugin-forks-loading"
+                                        ? "ForkAndEnd"
+                                        : "Daemon";
+                         });
+
 }  // namespace
 
 namespace {

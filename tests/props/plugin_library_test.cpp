@@ -88,6 +88,13 @@ TEST(PluginLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
          "loading the library ends the process that loads it, with status 3"},
         {TestPlugin("c-plugin-ends-loading-0"), PluginProblem::NotALibrary,
          "loading the library ends the process that loads it, with status 0"},
+        // Its start forks and ends the process that loads it, the fork going on with the load:
+        // the fork's word is no verdict (before, it passed for the trial's, and this process
+        // loaded the library and ended with it).
+        {TestPlugin("c-plugin-forks-loading"), PluginProblem::NotALibrary,
+         "loading the library ends the process that loads it, with status 0"},
+        {TestPlugin("c-plugin-daemon-loading"), PluginProblem::NotALibrary,
+         "loading the library ends the process that loads it, with status 0"},
         // Its start leaves a thread running in its code: the library stays loaded when it is
         // refused (before, unloading it ended this process when the thread woke).
         {TestPlugin("c-plugin-thread-no-entry"), PluginProblem::NoEntry, "exports no TrovelEntry"},

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,10 +32,12 @@ namespace {
 // A copy of this program started with these three arguments after its name tries to load a
 // library and ends at once, before anything else of the program runs: the first is one no
 // command line of the lobby's is, the second the process id of the program that started the
-// copy, the third the library's path. Once the load has returned, the copy writes one byte on
-// descriptor kVerdictFd: kLoaded when the loader took the library, kRefused when the loader
-// refused it with an error. A copy that writes none was ended by the load itself (a library
-// whose tables or code are damaged, or whose own start ends the process, with any status).
+// copy, the third the library's path. Once the load has returned, the copy sends one byte on the
+// socket at descriptor kVerdictFd: kLoaded when the loader took the library, kRefused when the
+// loader refused it with an error. A copy that sends none was ended by the load itself (a
+// library whose tables or code are damaged, or whose own start ends the process, with any
+// status). The system tells who sent each byte: one from another process (a fork that the
+// library's start made, which goes on loading while the copy ends) is no verdict.
 constexpr const char* kTrialArgument = "--tableclient-library-trial";
 constexpr int kVerdictFd = 3;
 constexpr char kLoaded = 'L';
@@ -48,7 +52,7 @@ __attribute__((constructor)) void TakeLibraryTrial(int argc, char** argv, char**
     if (std::to_string(::getppid()) != argv[2]) ::_exit(1);
     // The library stays loaded until the copy ends: nothing of its own unloading code runs.
     const char verdict = ::dlopen(argv[3], RTLD_NOW | RTLD_LOCAL) ? kLoaded : kRefused;
-    [[maybe_unused]] const ssize_t written = ::write(kVerdictFd, &verdict, 1);
+    [[maybe_unused]] const ssize_t sent = ::send(kVerdictFd, &verdict, 1, MSG_NOSIGNAL);
     ::_exit(0);
 }
 
@@ -63,20 +67,37 @@ struct Descriptor {
     int fd;
 };
 
+// The writing end is put on one of the trial's descriptors 0 to 3: from 4 on, putting the
+// others there does not close it first (in a program started with its standard descriptors
+// closed, a pipe gets the lowest). False when it cannot be moved.
+bool AboveTheTrialsDescriptors(Descriptor& writing) {
+    if (writing.fd > kVerdictFd) return true;
+    Descriptor low(writing.fd);
+    writing.fd = ::fcntl(low.fd, F_DUPFD_CLOEXEC, kVerdictFd + 1);
+    return writing.fd >= 0;
+}
+
 // A pipe whose reading end does not block; false when there is none.
 bool MakePipe(Descriptor& reading, Descriptor& writing) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
     reading.fd = ends[0];
     writing.fd = ends[1];
-    // The writing end is put on one of the trial's descriptors 0 to 3: from 4 on, putting the
-    // others there does not close it first (in a program started with its standard
-    // descriptors closed, a pipe gets the lowest).
-    if (writing.fd <= kVerdictFd) {
-        Descriptor low(writing.fd);
-        writing.fd = ::fcntl(low.fd, F_DUPFD_CLOEXEC, kVerdictFd + 1);
-    }
-    return writing.fd >= 0 && ::fcntl(reading.fd, F_SETFL, O_NONBLOCK) == 0;
+    return AboveTheTrialsDescriptors(writing) && ::fcntl(reading.fd, F_SETFL, O_NONBLOCK) == 0;
+}
+
+// The copy's verdict socket: a pair of sockets of messages, neither end blocking (so that a fork
+// of the copy that keeps sending is never held up), whose reading end learns from the system
+// the process that sent each message. False when there is none.
+bool MakeVerdictSocket(Descriptor& reading, Descriptor& writing) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    reading.fd = ends[0];
+    writing.fd = ends[1];
+    const int on = 1;
+    return AboveTheTrialsDescriptors(writing) &&
+           ::setsockopt(reading.fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) == 0;
 }
 
 // Reads what a pipe holds (a bounded amount, so that a writer that never stops does not hold the
@@ -93,6 +114,41 @@ bool Drain(int fd, std::string& kept, size_t keep) {
         }
     }
     return true;
+}
+
+// Reads the messages the verdict socket holds (a bounded number, as Drain), keeping in
+// `verdict` the first one byte long that the process `copy` itself sent; false once every
+// sender has closed the socket (or one sent an empty message, which reads the same).
+bool ReadVerdicts(int fd, pid_t copy, std::optional<char>& verdict) {
+    bool open = true;
+    for (int reads = 0; reads < 64; ++reads) {
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return open && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (n == 0) open = false;
+        // The room for the sender's credentials only: descriptors sent along find none, and
+        // the system closes them.
+        std::optional<pid_t> sender;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+                c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                ucred credentials;
+                std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
+                sender = credentials.pid;
+            }
+        }
+        const bool whole = n == 1 && (message.msg_flags & MSG_TRUNC) == 0;
+        if (!verdict && whole && sender == copy) verdict = byte;
+    }
+    return open;
 }
 
 // A descriptor that becomes readable when the process ends; -1 when the system gives none (a
@@ -159,7 +215,7 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
     argv.push_back(nullptr);
 
     Descriptor said, saidEnd, verdict, verdictEnd;
-    if (!MakePipe(said, saidEnd) || !MakePipe(verdict, verdictEnd))
+    if (!MakePipe(said, saidEnd) || !MakeVerdictSocket(verdict, verdictEnd))
         return std::string("the library cannot be tried: ") + std::strerror(errno);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -184,7 +240,8 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
     // on its error output does not hold it up.
     const auto deadline = std::chrono::steady_clock::now() + kTrialTime;
     const Descriptor process(WatchProcess(pid));
-    std::string firstLine, verdictByte;
+    std::string firstLine;
+    std::optional<char> verdictByte;
     bool saidOpen = true, verdictOpen = true, ended = false, late = false;
     while (!ended && !late) {
         pollfd watched[] = {{process.fd, POLLIN, 0},
@@ -196,7 +253,7 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
         if (ready < 0 && errno != EINTR) break;
         if (ready == 0) late = true;
         if (watched[1].revents != 0) saidOpen = Drain(said.fd, firstLine, 512);
-        if (watched[2].revents != 0) verdictOpen = Drain(verdict.fd, verdictByte, 1);
+        if (watched[2].revents != 0) verdictOpen = ReadVerdicts(verdict.fd, pid, verdictByte);
         ended = watched[0].revents != 0 || (process.fd < 0 && !saidOpen && !verdictOpen);
     }
     // Without a descriptor of the process, the closing of its pipes told its end: one that
@@ -207,10 +264,9 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
     if (done == 0 && (!ended || process.fd < 0)) ::kill(pid, SIGKILL);
     const bool reaped = done == pid || (done == 0 && Reap(pid, status));
     Drain(said.fd, firstLine, 512);
-    Drain(verdict.fd, verdictByte, 1);
+    ReadVerdicts(verdict.fd, pid, verdictByte);
 
-    if (verdictByte.size() == 1 && (verdictByte[0] == kLoaded || verdictByte[0] == kRefused))
-        return {};
+    if (verdictByte == kLoaded || verdictByte == kRefused) return {};
     if (late) {
         return "loading the library did not end within " + std::to_string(kTrialTime.count()) +
                " seconds";

@@ -25,9 +25,10 @@ class SharedLibrary {
     // to be a whole shared object for this machine (CheckSharedObject) and a short-lived copy of
     // this program has loaded it and seen the load return, within five seconds: damage inside
     // the file (zeros where the loader's tables or the code should be), or a start of the
-    // library's own that ends the process, ends that copy, not this process. A file that was
-    // replaced or written to meanwhile is not loaded. A library that cannot be loaded gives a
-    // closed one and `error` says why.
+    // library's own that ends the process, ends that copy, not this process; only the copy
+    // itself may say that the load returned, not a fork that the library's start made of it. A
+    // file that was replaced or written to meanwhile is not loaded. A library that cannot be
+    // loaded gives a closed one and `error` says why.
     static SharedLibrary Open(const std::filesystem::path& path, std::string& error);
 
     bool IsOpen() const { return handle_ != nullptr; }

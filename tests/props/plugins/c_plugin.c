@@ -15,10 +15,13 @@
  * the process that loads it with that status, with TEST_HOLDS_LOADING for one whose start
  * never returns, or with TEST_CHANGES_ITS_FILE for one whose start changes the file at
  * TEST_LIBRARY_FILE as an update would: it puts the file at TEST_REPLACEMENT in its place, or
- * without that adds a byte to its end. With TEST_STARTS_THREAD (alone, or with one of the
- * refused kinds) its start leaves a thread running in its code, sleeping in a loop. The process
- * that started the thread adds a line with its process id to the file at TEST_PID_LOG when that
- * is set. Besides its entry it exports two counters for the tests: the entries entered after
+ * without that adds a byte to its end. With TEST_FORKS_LOADING its start forks and ends the
+ * process that loads it 20 ms later, the fork going on with the load; with
+ * TEST_DAEMON_LOADING it does the same through daemon(). With TEST_STARTS_THREAD (alone, or with
+ * one of the refused kinds) its start leaves a thread running in its code, sleeping in a loop.
+ * The processes that go on with the load after such a start (the fork, or the process that
+ * started the thread) add a line with their process id to the file at TEST_PID_LOG when that is
+ * set. Besides its entry it exports two counters for the tests: the entries entered after
  * Initdll, and whether close ran since then (the library stays loaded from one test to the
  * next). */
 #include <fcntl.h>
@@ -302,8 +305,8 @@ __attribute__((constructor)) static void HoldTheLoadingProcess(void) {
     for (;;)
         pause();
 }
-#elif defined(TEST_STARTS_THREAD)
-/* Notes the process that started the thread. */
+#elif defined(TEST_FORKS_LOADING) || defined(TEST_DAEMON_LOADING) || defined(TEST_STARTS_THREAD)
+/* Notes the process that goes on with the load. */
 static void LogThisProcess(void) {
     const char* log = getenv("TEST_PID_LOG");
     if (!log) return;
@@ -315,6 +318,7 @@ static void LogThisProcess(void) {
     (void)written;
     close(fd);
 }
+#if defined(TEST_STARTS_THREAD)
 static void* SleepInALoop(void* unused) {
     (void)unused;
     for (;;)
@@ -326,6 +330,20 @@ __attribute__((constructor)) static void StartAThread(void) {
     if (pthread_create(&thread, NULL, SleepInALoop, NULL) == 0) pthread_detach(thread);
     LogThisProcess();
 }
+#elif defined(TEST_FORKS_LOADING)
+__attribute__((constructor)) static void ForkAndEndTheLoadingProcess(void) {
+    if (fork() > 0) {
+        usleep(20000);
+        _exit(0);
+    }
+    LogThisProcess();
+}
+#else
+__attribute__((constructor)) static void BecomeADaemon(void) {
+    if (daemon(1, 0) != 0) return;
+    LogThisProcess();
+}
+#endif
 #elif defined(TEST_CHANGES_ITS_FILE)
 __attribute__((constructor)) static void ChangeTheLibrarysFile(void) {
     const char* file = getenv("TEST_LIBRARY_FILE");
