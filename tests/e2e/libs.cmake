@@ -7,3 +7,9 @@ set(TC_TEST_RELEASE_ONLY "PracticeTable.*:*/PracticeTable*")
 add_dependencies(${TC_TEST_TARGET} c-plugin-ends-loading-0 c-plugin-ends-loading-3
                  c-plugin-holds-loading c-plugin-forks-loading c-plugin-daemon-loading
                  c-plugin-thread c-plugin-thread-no-entry c-plugin-thread-other-version)
+# Preloaded into the client (LD_PRELOAD), fails the step of its library trial's set-up named by
+# TEST_FAILING_SPAWN_SETUP.
+add_library(failing-spawn-setup SHARED ${CMAKE_CURRENT_LIST_DIR}/preload/failing_spawn_setup.c)
+set_target_properties(failing-spawn-setup PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-preload)
+add_dependencies(${TC_TEST_TARGET} failing-spawn-setup)

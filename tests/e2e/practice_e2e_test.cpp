@@ -674,6 +674,37 @@ INSTANTIATE_TEST_SUITE_P(Forks, PracticeTableWithAForkingPlugin,
                                         : "Daemon";
                          });
 
+class PracticeTableWithAFailingTrialSetUp : public test::PracticeTable,
+                                            public ::testing::WithParamInterface<const char*> {};
+
+// A step of the set-up of the copy that tries the plug-in fails (the system out of memory): the
+// copy is not started, the plug-in is refused with the reason, and the client plays on. (Before,
+// the steps went unchecked: the copy was started without its verdict socket, or with the client's
+// terminal, and a good plug-in was refused as one whose load ends the process.)
+TEST_P(PracticeTableWithAFailingTrialSetUp, RefusesThePluginWithTheReason) {
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    const std::filesystem::path preload =
+        std::filesystem::path(TC_BINARY_DIR) / "test-preload" / "libfailing-spawn-setup.so";
+    Start({.seed = 1,
+           .props = true,
+           .env = {{"LD_PRELOAD", preload.string()}, {"TEST_FAILING_SPAWN_SETUP", GetParam()}}});
+    const std::string step = std::string(GetParam()) == "setsigdefault"
+                                 ? "its signals cannot be set"
+                                 : "its descriptors cannot be set";
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": the library cannot be tried: " + step +
+                               ": Cannot allocate memory",
+                           test::kRealWaitMs));
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PracticeTableWithAFailingTrialSetUp,
+                         ::testing::Values("addopen", "adddup2", "setsigdefault"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
 }  // namespace
 
 namespace {

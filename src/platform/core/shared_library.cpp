@@ -44,6 +44,10 @@ constexpr char kLoaded = 'L';
 constexpr char kRefused = 'R';
 // A trial that has not ended by then is taken as a library that holds up whoever loads it.
 constexpr std::chrono::seconds kTrialTime{5};
+// How long the end of a copy is waited for once it has ended, or has been killed: one that the
+// system cannot end in that time (held in the kernel) is left behind rather than holding the
+// client up.
+constexpr std::chrono::seconds kReapTime{1};
 
 __attribute__((constructor)) void TakeLibraryTrial(int argc, char** argv, char**) {
     if (argc != 4 || std::strcmp(argv[1], kTrialArgument) != 0) return;
@@ -162,12 +166,71 @@ int WatchProcess(pid_t pid) {
 #endif
 }
 
-// Waits for the process to end and gives its status; false when another took it.
-bool Reap(pid_t pid, int& status) {
-    pid_t done;
-    while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+enum class Reaped { Yes, Running, ByAnother };
+
+// Waits at most `bound` for the process to end (its descriptor `watch`, when there is one, tells
+// the moment) and takes its status.
+Reaped ReapWithin(pid_t pid, int watch, std::chrono::milliseconds bound, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return Reaped::Yes;
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return Reaped::ByAnother;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Reaped::Running;
+        // Without a descriptor, it is looked at again every 10 ms.
+        pollfd ended{watch, POLLIN, 0};
+        ::poll(&ended, 1,
+               static_cast<int>(std::min<int64_t>(left.count(), watch >= 0 ? 1000 : 10)));
     }
-    return done == pid;
+}
+
+// Why the library cannot be tried: a step of the trial's set-up that failed, and the system's
+// words for its error.
+std::string CannotBeTried(const std::string& step, int error) {
+    return "the library cannot be tried: " + step + ": " + std::strerror(error);
+}
+
+// The copy's descriptors: /dev/null in place of this program's terminal, the writing ends of its
+// error output and of the verdict socket. 0, or the error number of the step that failed.
+int SetDescriptors(posix_spawn_file_actions_t& actions, int saidEnd, int verdictEnd) {
+    int error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0) {
+        error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, saidEnd, STDERR_FILENO);
+    if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, verdictEnd, kVerdictFd);
+    return error;
+}
+
+// Starts the copy with its descriptors and the write signals at their defaults. Empty, with
+// `pid` set, once it runs; else why not: a copy whose set-up failed is not started, for it
+// might keep this program's terminal or lack its verdict socket.
+std::string StartCopy(char* const argv[], int saidEnd, int verdictEnd, pid_t& pid) {
+    posix_spawn_file_actions_t actions;
+    if (const int error = posix_spawn_file_actions_init(&actions); error != 0)
+        return CannotBeTried("its descriptors cannot be set", error);
+    posix_spawnattr_t attributes;
+    if (const int error = posix_spawnattr_init(&attributes); error != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return CannotBeTried("its signals cannot be set", error);
+    }
+    std::string problem;
+    if (const int error = SetDescriptors(actions, saidEnd, verdictEnd); error != 0) {
+        problem = CannotBeTried("its descriptors cannot be set", error);
+    } else if (const int error = GiveDefaultWriteSignals(attributes); error != 0) {
+        problem = CannotBeTried("its signals cannot be set", error);
+    } else if (const int error =
+                   ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
+               error != 0) {
+        // The process's image: the program, or the loader that starts it.
+        problem = CannotBeTried("it cannot be started", error);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return problem;
 }
 
 // How the load ended the trial, in words.
@@ -215,24 +278,13 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
     argv.push_back(nullptr);
 
     Descriptor said, saidEnd, verdict, verdictEnd;
-    if (!MakePipe(said, saidEnd) || !MakeVerdictSocket(verdict, verdictEnd))
-        return std::string("the library cannot be tried: ") + std::strerror(errno);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, saidEnd.fd, STDERR_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, verdictEnd.fd, kVerdictFd);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    GiveDefaultWriteSignals(attributes);
+    if (!MakePipe(said, saidEnd)) return CannotBeTried("its error output cannot be made", errno);
+    if (!MakeVerdictSocket(verdict, verdictEnd))
+        return CannotBeTried("its verdict socket cannot be made", errno);
     pid_t pid = 0;
-    // The process's image: the program, or the loader that starts it.
-    const int spawned =
-        ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return std::string("the library cannot be tried: ") + std::strerror(spawned);
+    if (std::string problem = StartCopy(argv.data(), saidEnd.fd, verdictEnd.fd, pid);
+        !problem.empty())
+        return problem;
     ::close(std::exchange(saidEnd.fd, -1));
     ::close(std::exchange(verdictEnd.fd, -1));
 
@@ -256,13 +308,15 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
         if (watched[2].revents != 0) verdictOpen = ReadVerdicts(verdict.fd, pid, verdictByte);
         ended = watched[0].revents != 0 || (process.fd < 0 && !saidOpen && !verdictOpen);
     }
-    // Without a descriptor of the process, the closing of its pipes told its end: one that
-    // closed them and lives on is ended, as is one that outlived its time.
+    // A copy that ended is reaped; one that outlived its time, or that closed its pipes and
+    // lives on (without a descriptor of the process, the closing of its pipes told its end), is
+    // ended. Neither wait is longer than kReapTime.
     int status = 0;
-    pid_t done = 0;
-    if (ended && process.fd < 0) done = ::waitpid(pid, &status, WNOHANG);
-    if (done == 0 && (!ended || process.fd < 0)) ::kill(pid, SIGKILL);
-    const bool reaped = done == pid || (done == 0 && Reap(pid, status));
+    Reaped reaped = ended ? ReapWithin(pid, process.fd, kReapTime, status) : Reaped::Running;
+    if (reaped == Reaped::Running) {
+        ::kill(pid, SIGKILL);
+        reaped = ReapWithin(pid, process.fd, kReapTime, status);
+    }
     Drain(said.fd, firstLine, 512);
     ReadVerdicts(verdict.fd, pid, verdictByte);
 
@@ -271,7 +325,7 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
         return "loading the library did not end within " + std::to_string(kTrialTime.count()) +
                " seconds";
     }
-    return Ending(reaped, status, firstLine);
+    return Ending(reaped == Reaped::Yes, status, firstLine);
 }
 
 }  // namespace

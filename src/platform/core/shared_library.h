@@ -27,8 +27,8 @@ class SharedLibrary {
     // the file (zeros where the loader's tables or the code should be), or a start of the
     // library's own that ends the process, ends that copy, not this process; only the copy
     // itself may say that the load returned, not a fork that the library's start made of it. A
-    // file that was replaced or written to meanwhile is not loaded. A library that cannot be
-    // loaded gives a closed one and `error` says why.
+    // file that was replaced or written to meanwhile is not loaded, nor one whose copy could
+    // not be set up. A library that cannot be loaded gives a closed one and `error` says why.
     static SharedLibrary Open(const std::filesystem::path& path, std::string& error);
 
     bool IsOpen() const { return handle_ != nullptr; }
