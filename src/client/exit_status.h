@@ -24,6 +24,7 @@ enum class ExitStatus : int {
     ReceiveRingOverflow = 7,
     // The proxy sent more than its ring holds during the handshake.
     ProxyRingOverflow = 8,
-    // The runtime folder cannot hold the window registry or the single-instance lock.
+    // The runtime folder cannot hold the window registry or the single-instance lock, or the
+    // window cannot be registered there at start (too few descriptors, for one).
     RuntimeFolderUnusable = 9,
 };

@@ -29,8 +29,9 @@
  *   come from the client's one thread.
  *
  * A library holds one plug-in object: the entry makes it when it is first called (later calls
- * return the same table), `close` ends it. The client calls `close` once, just before it unloads
- * the library, and nothing after it.
+ * return the same table), `close` ends it. The client calls `close` once, when it is done with
+ * the plug-in, and nothing after it; it never unloads the library, so that a thread the library
+ * started may run on in its code until the process ends.
  */
 #ifndef TABLECLIENT_PROPS_PLUGIN_ABI_H
 #define TABLECLIENT_PROPS_PLUGIN_ABI_H

@@ -44,13 +44,9 @@ class LibraryPlugin final : public PropPluginApi {
     LibraryPlugin(plat::SharedLibrary library, const TrovelTable& table)
         : library_(std::move(library)), table_(table) {}
 
+    // A plug-in given up is not entered again, its close neither.
     ~LibraryPlugin() override {
-        if (Failed()) {
-            // Unloading would run the library's own teardown: it stays.
-            library_.Keep();
-            return;
-        }
-        table_.close();
+        if (!Failed()) table_.close();
     }
 
     bool Initdll(int16_t layout, int16_t initParam, const std::string& programFolder,

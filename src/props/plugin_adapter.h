@@ -3,8 +3,8 @@
 // library's table of C entries (props/plugin_abi.h). A failed entry, or an answer that does not
 // fit the client, gives the plug-in up (PropPluginApi::Failed) and its code is not entered
 // again. The texts it hands back are cut to the lengths plugin_abi.h gives for their places.
-// Destroying the adapter ends the plug-in (its `close`) and unloads the library, unless the plug-in
-// was given up: then neither runs and the library stays loaded.
+// Destroying the adapter ends the plug-in (its `close`), unless the plug-in was given up; the
+// library stays loaded either way (plat::SharedLibrary).
 #include <memory>
 
 #include "platform/core/shared_library.h"

@@ -126,7 +126,6 @@ void RunStartup(Client& c) {
     // The window shows and the lobby steps back.
     m.P2PSocket1.SetVisible(false);
     RestoreLobbyWindow(c);
-    m.RegisterTopLevel();
     m.Show();
 
     // The window's caption from the command line, or the lobby found by its fixed caption.
@@ -135,6 +134,13 @@ void RunStartup(Client& c) {
         SetCountdownDefault(c, kCountdownSecondsWithCaption);
     } else {
         SetLobbyCaption(c, "沃丘山庄");
+    }
+    // The lobby finds the window by its caption and reaches it in the registry: a client that
+    // cannot register it there (too few descriptors left, a full disk) is out of the lobby's
+    // reach, and ends.
+    if (std::string fault = m.RegisterTopLevel(); !fault.empty()) {
+        EndProgram(c, "the window cannot be registered: " + fault,
+                   ExitStatus::RuntimeFolderUnusable);
     }
 
     // The panels of the seats without wealth, no own seat yet, and no reconnect.

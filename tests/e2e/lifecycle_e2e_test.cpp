@@ -309,3 +309,69 @@ TEST_F(Lifecycle, WhileLoggingInACloseRequestIsRefusedAndAVanishedLobbyEndsTheCl
 }
 
 }  // namespace
+
+namespace {
+
+// A client started with a few descriptors only (the lobby's launcher under `ulimit -S -n N`):
+// each limit from 3 to 10 gives a client that either plays, its window registered and reachable
+// by the lobby (a status query answered, a close request ending it with 0), or one that ends at
+// once with a status of its own, the trace saying why when it can. (Before, a client that could
+// not register its window held the single-instance lock out of the lobby's reach until killed.)
+TEST_F(Lifecycle, AClientWithFewDescriptorsPlaysRegisteredOrEnds) {
+    StartServer();
+    std::vector<int> played, ended;
+    for (int limit = 3; limit <= 10; ++limit) {
+        SCOPED_TRACE("ulimit -S -n " + std::to_string(limit));
+        test::TempDir scratch;
+        const std::filesystem::path launch = scratch.Path() / "launch-client";
+        test::WriteAll(launch, "#!/bin/sh\nulimit -S -n " + std::to_string(limit) + "\nexec '" +
+                                   BuiltProgram("tableclient") + "' \"$@\"\n");
+        std::filesystem::permissions(launch, std::filesystem::perms::owner_all);
+        const std::filesystem::path trace = scratch.Path() / "trace.txt";
+        auto runEnv = env;  // the later settings take the place of the fixture's
+        runEnv.push_back({"TABLECLIENT_RUNTIME", (scratch.Path() / "runtime").string()});
+        runEnv.push_back({"TABLECLIENT_TRACE", trace.string()});
+        ChildProcess standin;
+        ASSERT_TRUE(standin.Start(
+            {BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--client", launch.string(),
+             "--",
+             "fay$TK$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$"},
+            runEnv));
+        // The lobby asks for the client's state until its window answers or the client ends.
+        std::optional<int> status;
+        bool answered = false;
+        test::WaitUntil(
+            [&] {
+                for (const std::string& line : standin.Lines())
+                    if (line.rfind("client exited ", 0) == 0) status = std::stoi(line.substr(14));
+                return status || answered;
+            },
+            10000,
+            [&] {
+                standin.WriteLine("post 1125");
+                answered = standin.WaitFor("message 1024 0 0", 200);
+            });
+        if (!status && !answered) {
+            ADD_FAILURE() << "neither ended nor reached";
+        } else if (answered) {
+            played.push_back(limit);
+            standin.WriteLine("post 16");  // the window closed, as the lobby's close does
+            EXPECT_TRUE(standin.WaitFor("client exited 0", test::kRealWaitMs));
+        } else {
+            ended.push_back(limit);
+            EXPECT_NE(*status, 0);
+            if (*status == 9) {
+                EXPECT_NE(test::ReadAll(trace).find("end 9: the window cannot be registered: "),
+                          std::string::npos)
+                    << test::ReadAll(trace);
+            }
+        }
+        standin.WriteLine("quit");
+        standin.Wait(5000);
+    }
+    // Four descriptors leave none for the window once the lock has one; ten are enough to play.
+    EXPECT_NE(std::find(ended.begin(), ended.end(), 4), ended.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), 10), played.end());
+}
+
+}  // namespace

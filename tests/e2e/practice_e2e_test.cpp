@@ -14,7 +14,9 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/client.h"
@@ -511,6 +513,197 @@ TEST_F(PracticeTable, TheCopyTryingALibraryEndsWithTheClient) {
     EXPECT_TRUE(lobby.WaitFor("client exited 137", test::kRealWaitMs));
     EXPECT_TRUE(test::WaitUntil([&] { return !Runs(trial.copy); })) << "the copy is ended";
 }
+
+}  // namespace
+
+namespace {
+
+// How a launcher starts the client through the dynamic loader: a shell script, given the
+// client's path as $1 and its command line after it.
+struct LoaderStart {
+    const char* name;
+    std::string script;
+    friend void PrintTo(const LoaderStart& l, std::ostream* os) { *os << l.name; }
+};
+
+class PracticeTableStartedThroughTheLoader
+    : public test::PracticeTable,
+      public ::testing::WithParamInterface<std::tuple<LoaderStart, bool>> {};
+
+// Whatever options the dynamic loader is given before the client's path (even one whose value
+// names the client's file), the client tries its plug-in in a copy of itself started the same
+// way: the practice plug-in loads, and a library whose start ends the process that loads it is
+// refused with that process's own status. (Before, a loader option naming the program was taken
+// for the program: every plug-in was refused, the loader saying the trial's argument was no
+// option of its own.)
+TEST_P(PracticeTableStartedThroughTheLoader, LoadsAGoodPluginAndRefusesAnEndingOne) {
+    const auto& [start, good] = GetParam();
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    Start({.seed = 1,
+           .props = true,
+           .plugin = good ? std::filesystem::path() : TestLibrary("c-plugin-ends-loading-3"),
+           .launcher = {"sh", "-c", start.script, "sh"}});
+    if (good) {
+        EXPECT_TRUE(PluginLogged("Initdll", test::kRealWaitMs)) << "the plug-in started";
+        EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
+    } else {
+        EXPECT_TRUE(TraceShows(TracePath(),
+                               "the props plug-in is not available: " + file.string() +
+                                   ": loading the library ends the process that loads it, "
+                                   "with status 3",
+                               test::kRealWaitMs));
+    }
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+// The loader and the options it is started with; the client's path is $1 of the script.
+LoaderStart Through(const char* name, const std::string& before, const std::string& options,
+                    const std::string& program) {
+    return {name, before + "exec '" + Loader() + "' " + options + " " + program};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, PracticeTableStartedThroughTheLoader,
+    ::testing::Combine(
+        ::testing::Values(Through("ArgvZeroNamingTheProgram", "", "--argv0 \"$1\"", "\"$@\""),
+                          Through("ArgvZeroARelativePath", "cd \"${1%/*}\" && ",
+                                  "--argv0 ./tableclient", "\"$@\""),
+                          Through("LibraryPath", "", "--library-path \"${1%/*}\"", "\"$@\""),
+                          Through("InhibitCache", "", "--inhibit-cache", "\"$@\""),
+                          Through("Preload", "", "--preload libm.so.6", "\"$@\""),
+                          Through("ARelativeProgramPath", "cd \"${1%/*}\" && shift && ", "",
+                                  "./tableclient \"$@\"")),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<LoaderStart, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "Good" : "Ending");
+    });
+
+// The processes named in a file, one number a line.
+std::vector<pid_t> PidsIn(const std::filesystem::path& file) {
+    std::vector<pid_t> pids;
+    std::istringstream lines(test::ReadAll(file));
+    for (long pid = 0; lines >> pid;)
+        pids.push_back(static_cast<pid_t>(pid));
+    return pids;
+}
+
+class PracticeTableWithAThreadedPlugin : public test::PracticeTable,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+// A library whose start leaves a thread sleeping in a loop in its code, refused for want of an
+// entry or for a table of another version, stays loaded: the trace says why, and the client plays
+// on. (Before, it was unloaded and the client ended with signal 11 when the thread woke, out of
+// the lobby's reach and with no end in the trace.)
+TEST_P(PracticeTableWithAThreadedPlugin, IsRefusedAndTheClientPlaysOn) {
+    Start({.seed = 1, .props = true, .plugin = TestLibrary(GetParam())});
+    const std::string why = std::string(GetParam()) == "c-plugin-thread-no-entry"
+                                ? "exports no TrovelEntry"
+                                : "its table is of version 2";
+    EXPECT_TRUE(TraceShows(TracePath(), why, test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, PracticeTableWithAThreadedPlugin,
+                         ::testing::Values("c-plugin-thread-no-entry",
+                                           "c-plugin-thread-other-version"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "c-plugin-thread-no-entry"
+                                        ? "NoEntry"
+                                        : "OtherVersion";
+                         });
+
+// The same thread in a plug-in that serves: once the client has loaded it, the window's close
+// ends the client with 0, the plug-in closed and its library left loaded. (Before, the library
+// was unloaded at the end, under the thread.)
+TEST_F(PracticeTable, APluginWhoseStartLeftAThreadRunningEndsWithTheClientsNormalEnd) {
+    const std::filesystem::path pids = home.Path() / "pids.txt";
+    Start({.seed = 1,
+           .props = true,
+           .plugin = TestLibrary("c-plugin-thread"),
+           .env = {{"TEST_PID_LOG", pids.string()}}});
+    pid_t client = -1;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        client = test::ChildNamed(lobby.Pid(), "tableclient");
+        const std::vector<pid_t> loaded = PidsIn(pids);
+        return client > 0 && std::find(loaded.begin(), loaded.end(), client) != loaded.end();
+    })) << "the client loaded the library";
+    EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
+    lobby.WriteLine("post 16");  // the window closed
+    EXPECT_TRUE(lobby.WaitFor("client exited ", test::kRealWaitMs));
+    EXPECT_EQ(lobby.Lines().back(), "client exited 0");
+    EXPECT_TRUE(TraceShows(TracePath(), "end 0: window closed", 0));
+}
+
+class PracticeTableWithAForkingPlugin : public test::PracticeTable,
+                                        public ::testing::WithParamInterface<const char*> {};
+
+// A library whose start forks and ends the process that loads it 20 ms later (or at once,
+// through daemon()), the fork going on with the load, is refused: only the copy the client
+// started may say that the load returned. The trace says how the copy ended, the hand is dealt,
+// and nothing of the client outlives it once the lobby has ended it. (Before, the fork's word
+// passed for the copy's; the client loaded the library and ended with status 0 and no line in
+// the trace, while its fork played on out of the lobby's reach.)
+TEST_P(PracticeTableWithAForkingPlugin, IsRefusedAndNothingOfTheClientOutlivesIt) {
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    const std::filesystem::path pids = home.Path() / "pids.txt";
+    Start({.seed = 1,
+           .props = true,
+           .plugin = TestLibrary(GetParam()),
+           .env = {{"TEST_PID_LOG", pids.string()}}});
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": loading the library ends the process that loads it, with "
+                               "status 0",
+                           test::kRealWaitMs));
+    ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 60000)) << "the hand is dealt";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+    lobby.WriteLine("quit");
+    EXPECT_TRUE(lobby.Wait(5000));
+    EXPECT_FALSE(PidsIn(pids).empty()) << "the library's start forked";
+    for (const pid_t pid : PidsIn(pids))
+        EXPECT_TRUE(test::WaitUntil([&] { return !Runs(pid); }, 5000)) << pid << " runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forks, PracticeTableWithAForkingPlugin,
+                         ::testing::Values("c-plugin-forks-loading", "c-plugin-daemon-loading"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "c-plugin-forks-loading"
+                                        ? "ForkAndEnd"
+                                        : "Daemon";
+                         });
+
+class PracticeTableWithAFailingTrialSetUp : public test::PracticeTable,
+                                            public ::testing::WithParamInterface<const char*> {};
+
+// A step of the set-up of the copy that tries the plug-in fails (the system out of memory): the
+// copy is not started, the plug-in is refused with the reason, and the client plays on. (Before,
+// the steps went unchecked: the copy was started without its verdict socket, or with the client's
+// terminal, and a good plug-in was refused as one whose load ends the process.)
+TEST_P(PracticeTableWithAFailingTrialSetUp, RefusesThePluginWithTheReason) {
+    const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    const std::filesystem::path preload =
+        std::filesystem::path(TC_BINARY_DIR) / "test-preload" / "libfailing-spawn-setup.so";
+    Start({.seed = 1,
+           .props = true,
+           .env = {{"LD_PRELOAD", preload.string()}, {"TEST_FAILING_SPAWN_SETUP", GetParam()}}});
+    const std::string step = std::string(GetParam()) == "setsigdefault"
+                                 ? "its signals cannot be set"
+                                 : "its descriptors cannot be set";
+    EXPECT_TRUE(TraceShows(TracePath(),
+                           "the props plug-in is not available: " + file.string() +
+                               ": the library cannot be tried: " + step +
+                               ": Cannot allocate memory",
+                           test::kRealWaitMs));
+    EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PracticeTableWithAFailingTrialSetUp,
+                         ::testing::Values("addopen", "adddup2", "setsigdefault"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace
 

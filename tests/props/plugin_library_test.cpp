@@ -88,6 +88,17 @@ TEST(PluginLibrary, ALibraryThatCannotServeIsRefusedWithItsReason) {
          "loading the library ends the process that loads it, with status 3"},
         {TestPlugin("c-plugin-ends-loading-0"), PluginProblem::NotALibrary,
          "loading the library ends the process that loads it, with status 0"},
+        // Its start forks and ends the process that loads it, the fork going on with the load:
+        // the fork's word is no verdict (before, it passed for the trial's, and this process
+        // loaded the library and ended with it).
+        {TestPlugin("c-plugin-forks-loading"), PluginProblem::NotALibrary,
+         "loading the library ends the process that loads it, with status 0"},
+        {TestPlugin("c-plugin-daemon-loading"), PluginProblem::NotALibrary,
+         "loading the library ends the process that loads it, with status 0"},
+        // Its start leaves a thread running in its code: the library stays loaded when it is
+        // refused (before, unloading it ended this process when the thread woke).
+        {TestPlugin("c-plugin-thread-no-entry"), PluginProblem::NoEntry, "exports no TrovelEntry"},
+        {TestPlugin("c-plugin-thread-other-version"), PluginProblem::OtherVersion, "version 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.string());
@@ -308,6 +319,30 @@ TEST(PluginLibrary, ACPluginIsCalledAcrossItsTableAndClosedWhenDropped) {
         EXPECT_FALSE(counters.Closed());
     }
     EXPECT_TRUE(counters.Closed());
+}
+
+// Whether a file is mapped in this process.
+bool Mapped(const std::filesystem::path& file) {
+    const std::string maps = test::ReadAll("/proc/self/maps");
+    return maps.find(std::filesystem::canonical(file).string()) != std::string::npos;
+}
+
+// A library whose load has returned stays loaded, whatever becomes of it: refused, or dropped
+// once its plug-in has been closed. Its start left a thread running in its code, which goes on.
+// (Before, it was unloaded, and this process ended when the thread woke.)
+TEST(PluginLibrary, ALibraryStaysLoadedOnceItsLoadHasReturned) {
+    for (const char* name :
+         {"c-plugin-thread", "c-plugin-thread-no-entry", "c-plugin-thread-other-version"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = TestPlugin(name);
+        {
+            Loaded p(folder);
+            if (p.load.plugin) {
+                EXPECT_TRUE(p->Initdll(1, 0, "/home/table", "newwqp"));
+            }
+        }
+        EXPECT_TRUE(Mapped(PropPluginFile(folder)));
+    }
 }
 
 TEST(PluginLibrary, InitdllFalseIsAnAnswerAndNoFailure) {

@@ -140,6 +140,12 @@ void App::End(int code, const std::string& reason) {
         ended_ = true;
         exitCode_ = code;
         endReason_ = reason;
+        // The lock goes first, so that a program that has no descriptor left for its trace
+        // still writes its end there.
+        if (instanceLockFd_ >= 0) {
+            ::close(instanceLockFd_);
+            instanceLockFd_ = -1;
+        }
         Trace("end " + std::to_string(code) + ": " + reason);
         auto hooks = std::move(endHooks_);
         for (auto& h : hooks) {
@@ -151,10 +157,6 @@ void App::End(int code, const std::string& reason) {
         }
         registry_->UnregisterOwner(this);
         loop_->CancelOwner(this);
-        if (instanceLockFd_ >= 0) {
-            ::close(instanceLockFd_);
-            instanceLockFd_ = -1;
-        }
         if (!loop_->Simulated()) loop_->Quit(code);
     }
     throw ProgramEnded{code};

@@ -99,8 +99,9 @@ class App {
     // Drops the lines kept so far (a long test run that reads none of them).
     void ForgetTraceLines() { traceLines_.clear(); }
 
-    // Ends the program: every timer, socket watch and window of the program is dropped and the
-    // current handler is unwound (ProgramEnded). Under the real clock the loop then quits.
+    // Ends the program: the single-instance lock is freed and the end written to the trace, every
+    // timer, socket watch and window of the program is dropped and the current handler is
+    // unwound (ProgramEnded). Under the real clock the loop then quits.
     [[noreturn]] void End(int code, const std::string& reason);
     bool Ended() const { return ended_; }
     int ExitCode() const { return exitCode_; }

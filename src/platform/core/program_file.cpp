@@ -2,9 +2,8 @@
 
 #include <sys/auxv.h>
 
-#include <cinttypes>
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -35,17 +34,18 @@ std::vector<Argument> CommandLineAsStarted() {
     return args;
 }
 
-// The address at which that command line lies in the process's memory; 0 when it cannot be told.
+// The address at which that command line lies in the process's memory (the 48th field of
+// /proc/self/stat); 0 when it cannot be told.
 uintptr_t CommandLineAddress() {
     std::ifstream in("/proc/self/stat");
     std::string stat;
     std::getline(in, stat);
     // The process's name comes second, in parentheses, and may hold spaces and parentheses of
-    // its own; the fields after it are numbers, the 48th of them all the address.
+    // its own; then comes its state, one letter, and the fields after it are numbers.
     const size_t name = stat.rfind(')');
-    if (name == std::string::npos) return 0;
-    const char* field = stat.c_str() + name + 1;
-    for (int number = 3; number <= 48; ++number) {
+    if (name == std::string::npos || name + 3 >= stat.size()) return 0;
+    const char* field = stat.c_str() + name + 3;
+    for (int number = 4; number <= 48; ++number) {
         char* end = nullptr;
         const unsigned long long value = std::strtoull(field, &end, 10);
         if (end == field) return 0;
@@ -55,18 +55,14 @@ uintptr_t CommandLineAddress() {
     return 0;
 }
 
-// The file mapped where this code lies: the program's, which holds the platform layer.
-fs::path FileOfThisCode() {
-    const auto here = reinterpret_cast<uintptr_t>(&FileOfThisCode);
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        uintptr_t from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &from, &to) != 2) continue;
-        if (here < from || here >= to) continue;
-        const size_t path = line.find('/');
-        return path == std::string::npos ? fs::path() : fs::path(line.substr(path));
-    }
-    return {};
+// The number of the program's own arguments, its name included, as its main function gets them:
+// the loader's options are not among them. The system's start hands them to the program's
+// constructors before anything else of the program runs; the count is written there once and
+// only read afterwards. 0 when no start handed it over.
+int programArguments = 0;
+
+__attribute__((constructor)) void NoteProgramArguments(int argc, char**, char**) {
+    programArguments = argc;
 }
 
 }  // namespace
@@ -81,19 +77,17 @@ ProgramStart HowThisProgramStarted() {
         return start;
     }
     const std::vector<Argument> args = CommandLineAsStarted();
-    // The loader points AT_EXECFN at the argument it took for the program (glibc 2.36 and
-    // later). An older loader leaves the loader's own name there: the program is then the first
-    // argument that names the file this code was loaded from.
+    // The program's own arguments are the last ones, the loader's (its name, then its options
+    // and their values, which may name the program's file too) those before them.
+    size_t program = 0;
+    const auto count = static_cast<size_t>(std::max(programArguments, 0));
+    if (count >= 1 && count < args.size()) program = args.size() - count;
+    // Without the count, the loader points AT_EXECFN at the argument it took for the program
+    // (glibc 2.36 and later; an older loader leaves its own name there).
     const uintptr_t named = ::getauxval(AT_EXECFN);
     const uintptr_t commandLine = CommandLineAddress();
-    size_t program = 0;
     for (size_t i = 1; i < args.size() && program == 0; ++i)
         if (commandLine != 0 && commandLine + args[i].offset == named) program = i;
-    if (program == 0) {
-        const fs::path code = FileOfThisCode();
-        for (size_t i = 1; i < args.size() && program == 0; ++i)
-            if (!code.empty() && fs::equivalent(args[i].text, code, ec)) program = i;
-    }
     if (program == 0) return start;
     for (size_t i = 0; i < program; ++i)
         start.loader.push_back(args[i].text);

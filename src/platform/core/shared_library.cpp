@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,24 +32,31 @@ namespace {
 // A copy of this program started with these three arguments after its name tries to load a
 // library and ends at once, before anything else of the program runs: the first is one no
 // command line of the lobby's is, the second the process id of the program that started the
-// copy, the third the library's path. Once the load has returned, the copy writes one byte on
-// descriptor kVerdictFd: kLoaded when the loader took the library, kRefused when the loader
-// refused it with an error. A copy that writes none was ended by the load itself (a library
-// whose tables or code are damaged, or whose own start ends the process, with any status).
+// copy, the third the library's path. Once the load has returned, the copy sends one byte on the
+// socket at descriptor kVerdictFd: kLoaded when the loader took the library, kRefused when the
+// loader refused it with an error. A copy that sends none was ended by the load itself (a
+// library whose tables or code are damaged, or whose own start ends the process, with any
+// status). The system tells who sent each byte: one from another process (a fork that the
+// library's start made, which goes on loading while the copy ends) is no verdict.
 constexpr const char* kTrialArgument = "--tableclient-library-trial";
 constexpr int kVerdictFd = 3;
 constexpr char kLoaded = 'L';
 constexpr char kRefused = 'R';
 // A trial that has not ended by then is taken as a library that holds up whoever loads it.
 constexpr std::chrono::seconds kTrialTime{5};
+// How long the end of a copy is waited for once it has ended, or has been killed: one that the
+// system cannot end in that time (held in the kernel) is left behind rather than holding the
+// client up.
+constexpr std::chrono::seconds kReapTime{1};
 
 __attribute__((constructor)) void TakeLibraryTrial(int argc, char** argv, char**) {
     if (argc != 4 || std::strcmp(argv[1], kTrialArgument) != 0) return;
     // The copy ends with the program that started it, even with one that ended before this.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (std::to_string(::getppid()) != argv[2]) ::_exit(1);
+    // The library stays loaded until the copy ends: nothing of its own unloading code runs.
     const char verdict = ::dlopen(argv[3], RTLD_NOW | RTLD_LOCAL) ? kLoaded : kRefused;
-    [[maybe_unused]] const ssize_t written = ::write(kVerdictFd, &verdict, 1);
+    [[maybe_unused]] const ssize_t sent = ::send(kVerdictFd, &verdict, 1, MSG_NOSIGNAL);
     ::_exit(0);
 }
 
@@ -62,20 +71,37 @@ struct Descriptor {
     int fd;
 };
 
+// The writing end is put on one of the trial's descriptors 0 to 3: from 4 on, putting the
+// others there does not close it first (in a program started with its standard descriptors
+// closed, a pipe gets the lowest). False when it cannot be moved.
+bool AboveTheTrialsDescriptors(Descriptor& writing) {
+    if (writing.fd > kVerdictFd) return true;
+    Descriptor low(writing.fd);
+    writing.fd = ::fcntl(low.fd, F_DUPFD_CLOEXEC, kVerdictFd + 1);
+    return writing.fd >= 0;
+}
+
 // A pipe whose reading end does not block; false when there is none.
 bool MakePipe(Descriptor& reading, Descriptor& writing) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
     reading.fd = ends[0];
     writing.fd = ends[1];
-    // The writing end is put on one of the trial's descriptors 0 to 3: from 4 on, putting the
-    // others there does not close it first (in a program started with its standard
-    // descriptors closed, a pipe gets the lowest).
-    if (writing.fd <= kVerdictFd) {
-        Descriptor low(writing.fd);
-        writing.fd = ::fcntl(low.fd, F_DUPFD_CLOEXEC, kVerdictFd + 1);
-    }
-    return writing.fd >= 0 && ::fcntl(reading.fd, F_SETFL, O_NONBLOCK) == 0;
+    return AboveTheTrialsDescriptors(writing) && ::fcntl(reading.fd, F_SETFL, O_NONBLOCK) == 0;
+}
+
+// The copy's verdict socket: a pair of sockets of messages, neither end blocking (so that a fork
+// of the copy that keeps sending is never held up), whose reading end learns from the system
+// the process that sent each message. False when there is none.
+bool MakeVerdictSocket(Descriptor& reading, Descriptor& writing) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    reading.fd = ends[0];
+    writing.fd = ends[1];
+    const int on = 1;
+    return AboveTheTrialsDescriptors(writing) &&
+           ::setsockopt(reading.fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) == 0;
 }
 
 // Reads what a pipe holds (a bounded amount, so that a writer that never stops does not hold the
@@ -94,6 +120,41 @@ bool Drain(int fd, std::string& kept, size_t keep) {
     return true;
 }
 
+// Reads the messages the verdict socket holds (a bounded number, as Drain), keeping in
+// `verdict` the first one byte long that the process `copy` itself sent; false once every
+// sender has closed the socket (or one sent an empty message, which reads the same).
+bool ReadVerdicts(int fd, pid_t copy, std::optional<char>& verdict) {
+    bool open = true;
+    for (int reads = 0; reads < 64; ++reads) {
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return open && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (n == 0) open = false;
+        // The room for the sender's credentials only: descriptors sent along find none, and
+        // the system closes them.
+        std::optional<pid_t> sender;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS &&
+                c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+                ucred credentials;
+                std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
+                sender = credentials.pid;
+            }
+        }
+        const bool whole = n == 1 && (message.msg_flags & MSG_TRUNC) == 0;
+        if (!verdict && whole && sender == copy) verdict = byte;
+    }
+    return open;
+}
+
 // A descriptor that becomes readable when the process ends; -1 when the system gives none (a
 // kernel older than 5.3), and the end is then seen as the closing of the trial's pipes.
 int WatchProcess(pid_t pid) {
@@ -105,12 +166,71 @@ int WatchProcess(pid_t pid) {
 #endif
 }
 
-// Waits for the process to end and gives its status; false when another took it.
-bool Reap(pid_t pid, int& status) {
-    pid_t done;
-    while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+enum class Reaped { Yes, Running, ByAnother };
+
+// Waits at most `bound` for the process to end (its descriptor `watch`, when there is one, tells
+// the moment) and takes its status.
+Reaped ReapWithin(pid_t pid, int watch, std::chrono::milliseconds bound, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return Reaped::Yes;
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return Reaped::ByAnother;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Reaped::Running;
+        // Without a descriptor, it is looked at again every 10 ms.
+        pollfd ended{watch, POLLIN, 0};
+        ::poll(&ended, 1,
+               static_cast<int>(std::min<int64_t>(left.count(), watch >= 0 ? 1000 : 10)));
     }
-    return done == pid;
+}
+
+// Why the library cannot be tried: a step of the trial's set-up that failed, and the system's
+// words for its error.
+std::string CannotBeTried(const std::string& step, int error) {
+    return "the library cannot be tried: " + step + ": " + std::strerror(error);
+}
+
+// The copy's descriptors: /dev/null in place of this program's terminal, the writing ends of its
+// error output and of the verdict socket. 0, or the error number of the step that failed.
+int SetDescriptors(posix_spawn_file_actions_t& actions, int saidEnd, int verdictEnd) {
+    int error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0) {
+        error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, saidEnd, STDERR_FILENO);
+    if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, verdictEnd, kVerdictFd);
+    return error;
+}
+
+// Starts the copy with its descriptors and the write signals at their defaults. Empty, with
+// `pid` set, once it runs; else why not: a copy whose set-up failed is not started, for it
+// might keep this program's terminal or lack its verdict socket.
+std::string StartCopy(char* const argv[], int saidEnd, int verdictEnd, pid_t& pid) {
+    posix_spawn_file_actions_t actions;
+    if (const int error = posix_spawn_file_actions_init(&actions); error != 0)
+        return CannotBeTried("its descriptors cannot be set", error);
+    posix_spawnattr_t attributes;
+    if (const int error = posix_spawnattr_init(&attributes); error != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return CannotBeTried("its signals cannot be set", error);
+    }
+    std::string problem;
+    if (const int error = SetDescriptors(actions, saidEnd, verdictEnd); error != 0) {
+        problem = CannotBeTried("its descriptors cannot be set", error);
+    } else if (const int error = GiveDefaultWriteSignals(attributes); error != 0) {
+        problem = CannotBeTried("its signals cannot be set", error);
+    } else if (const int error =
+                   ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
+               error != 0) {
+        // The process's image: the program, or the loader that starts it.
+        problem = CannotBeTried("it cannot be started", error);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return problem;
 }
 
 // How the load ended the trial, in words.
@@ -158,24 +278,13 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
     argv.push_back(nullptr);
 
     Descriptor said, saidEnd, verdict, verdictEnd;
-    if (!MakePipe(said, saidEnd) || !MakePipe(verdict, verdictEnd))
-        return std::string("the library cannot be tried: ") + std::strerror(errno);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, saidEnd.fd, STDERR_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, verdictEnd.fd, kVerdictFd);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    GiveDefaultWriteSignals(attributes);
+    if (!MakePipe(said, saidEnd)) return CannotBeTried("its error output cannot be made", errno);
+    if (!MakeVerdictSocket(verdict, verdictEnd))
+        return CannotBeTried("its verdict socket cannot be made", errno);
     pid_t pid = 0;
-    // The process's image: the program, or the loader that starts it.
-    const int spawned =
-        ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return std::string("the library cannot be tried: ") + std::strerror(spawned);
+    if (std::string problem = StartCopy(argv.data(), saidEnd.fd, verdictEnd.fd, pid);
+        !problem.empty())
+        return problem;
     ::close(std::exchange(saidEnd.fd, -1));
     ::close(std::exchange(verdictEnd.fd, -1));
 
@@ -183,7 +292,8 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
     // on its error output does not hold it up.
     const auto deadline = std::chrono::steady_clock::now() + kTrialTime;
     const Descriptor process(WatchProcess(pid));
-    std::string firstLine, verdictByte;
+    std::string firstLine;
+    std::optional<char> verdictByte;
     bool saidOpen = true, verdictOpen = true, ended = false, late = false;
     while (!ended && !late) {
         pollfd watched[] = {{process.fd, POLLIN, 0},
@@ -195,42 +305,36 @@ std::string TryInAnotherProcess(const std::filesystem::path& path) {
         if (ready < 0 && errno != EINTR) break;
         if (ready == 0) late = true;
         if (watched[1].revents != 0) saidOpen = Drain(said.fd, firstLine, 512);
-        if (watched[2].revents != 0) verdictOpen = Drain(verdict.fd, verdictByte, 1);
+        if (watched[2].revents != 0) verdictOpen = ReadVerdicts(verdict.fd, pid, verdictByte);
         ended = watched[0].revents != 0 || (process.fd < 0 && !saidOpen && !verdictOpen);
     }
-    // Without a descriptor of the process, the closing of its pipes told its end: one that
-    // closed them and lives on is ended, as is one that outlived its time.
+    // A copy that ended is reaped; one that outlived its time, or that closed its pipes and
+    // lives on (without a descriptor of the process, the closing of its pipes told its end), is
+    // ended. Neither wait is longer than kReapTime.
     int status = 0;
-    pid_t done = 0;
-    if (ended && process.fd < 0) done = ::waitpid(pid, &status, WNOHANG);
-    if (done == 0 && (!ended || process.fd < 0)) ::kill(pid, SIGKILL);
-    const bool reaped = done == pid || (done == 0 && Reap(pid, status));
+    Reaped reaped = ended ? ReapWithin(pid, process.fd, kReapTime, status) : Reaped::Running;
+    if (reaped == Reaped::Running) {
+        ::kill(pid, SIGKILL);
+        reaped = ReapWithin(pid, process.fd, kReapTime, status);
+    }
     Drain(said.fd, firstLine, 512);
-    Drain(verdict.fd, verdictByte, 1);
+    ReadVerdicts(verdict.fd, pid, verdictByte);
 
-    if (verdictByte.size() == 1 && (verdictByte[0] == kLoaded || verdictByte[0] == kRefused))
-        return {};
+    if (verdictByte == kLoaded || verdictByte == kRefused) return {};
     if (late) {
         return "loading the library did not end within " + std::to_string(kTrialTime.count()) +
                " seconds";
     }
-    return Ending(reaped, status, firstLine);
+    return Ending(reaped == Reaped::Yes, status, firstLine);
 }
 
 }  // namespace
-
-SharedLibrary::~SharedLibrary() {
-    Close();
-}
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)) {}
 
 SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
+    if (this != &other) handle_ = std::exchange(other.handle_, nullptr);
     return *this;
 }
 
@@ -274,14 +378,6 @@ void* SharedLibrary::Symbol(const char* name) const {
     if (!handle_) return nullptr;
     ::dlerror();
     return ::dlsym(handle_, name);
-}
-
-void SharedLibrary::Keep() {
-    handle_ = nullptr;
-}
-
-void SharedLibrary::Close() {
-    if (handle_) ::dlclose(std::exchange(handle_, nullptr));
 }
 
 }  // namespace plat

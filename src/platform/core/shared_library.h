@@ -1,7 +1,9 @@
 #pragma once
 // Shared libraries loaded at run time (dlopen) from a file of the program folder: the props
-// plug-in. The library stays loaded while its object lives, unless it is kept for the rest of
-// the process. (The system's libraries, SDL and curl, are loaded by their names elsewhere.)
+// plug-in. A library once loaded stays loaded for the rest of the process, whatever becomes of
+// its object: its start may have left a thread running in its code, or handed its code to the
+// process in another way, and nothing of its own unloading code runs before the process ends.
+// (The system's libraries, SDL and curl, are loaded by their names elsewhere.)
 #include <filesystem>
 #include <string>
 
@@ -13,7 +15,7 @@ constexpr const char* kSharedLibrarySuffix = ".so";
 class SharedLibrary {
   public:
     SharedLibrary() = default;
-    ~SharedLibrary();
+    ~SharedLibrary() = default;
     SharedLibrary(SharedLibrary&& other) noexcept;
     SharedLibrary& operator=(SharedLibrary&& other) noexcept;
     SharedLibrary(const SharedLibrary&) = delete;
@@ -23,21 +25,18 @@ class SharedLibrary {
     // to be a whole shared object for this machine (CheckSharedObject) and a short-lived copy of
     // this program has loaded it and seen the load return, within five seconds: damage inside
     // the file (zeros where the loader's tables or the code should be), or a start of the
-    // library's own that ends the process, ends that copy, not this process. A file that was
-    // replaced or written to meanwhile is not loaded. A library that cannot be loaded gives a
-    // closed one and `error` says why.
+    // library's own that ends the process, ends that copy, not this process; only the copy
+    // itself may say that the load returned, not a fork that the library's start made of it. A
+    // file that was replaced or written to meanwhile is not loaded, nor one whose copy could
+    // not be set up. A library that cannot be loaded gives a closed one and `error` says why.
     static SharedLibrary Open(const std::filesystem::path& path, std::string& error);
 
     bool IsOpen() const { return handle_ != nullptr; }
     // The address of an exported symbol; nullptr when the library has none of that name.
     void* Symbol(const char* name) const;
-    // The library stays loaded for the rest of the process: nothing of its own unloading code
-    // runs. The object is closed afterwards.
-    void Keep();
 
   private:
     explicit SharedLibrary(void* handle) : handle_(handle) {}
-    void Close();
 
     void* handle_ = nullptr;
 };

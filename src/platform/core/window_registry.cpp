@@ -191,12 +191,14 @@ std::string WindowRegistry::SocketName(int32_t handle) const {
     return "tablewin-" + namespaceTag_ + "-" + std::to_string(handle);
 }
 
-void WindowRegistry::WriteInfo(int32_t handle, const std::string& caption) {
-    WriteWholeFile(InfoPath(handle), std::to_string(::getpid()) + '\n' + caption);
+std::string WindowRegistry::WriteInfo(int32_t handle, const std::string& caption) {
+    const FileWritten written =
+        WriteWholeFile(InfoPath(handle), std::to_string(::getpid()) + '\n' + caption);
+    return written ? std::string() : InfoPath(handle).string() + ": " + written.Reason();
 }
 
 int32_t WindowRegistry::Register(const std::string& caption, Handler handler,
-                                 EventLoop::Owner owner) {
+                                 EventLoop::Owner owner, std::string* fault) {
     int32_t handle = static_cast<int32_t>(((::getpid() & 0x7FFFFF) << 8) | (nextSerial_ & 0xFF));
     ++nextSerial_;
     while (local_.count(handle) != 0 || handle == 0) {
@@ -206,22 +208,29 @@ int32_t WindowRegistry::Register(const std::string& caption, Handler handler,
     l.caption = caption;
     l.handler = std::move(handler);
     l.owner = owner;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd >= 0) {
-        sockaddr_un addr;
-        socklen_t len = AbstractAddress(SocketName(handle), addr);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 16) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
+    // Other processes reach the window at its socket and find it by its entry: without either,
+    // it is no window of the registry.
+    const auto failed = [&](const std::string& why) {
+        if (fault) *fault = why;
+        return 0;
+    };
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return failed(std::string("its socket: ") + std::strerror(errno));
+    sockaddr_un addr;
+    socklen_t len = AbstractAddress(SocketName(handle), addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 16) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failed(std::string("its socket: ") + std::strerror(error));
+    }
+    if (std::string why = WriteInfo(handle, caption); !why.empty()) {
+        ::close(fd);
+        return failed(why);
     }
     l.listenFd = fd;
     local_[handle] = std::move(l);
-    if (fd >= 0) {
-        loop_->WatchFd(
-            fd, true, false, [this, handle](bool, bool, bool) { OnAccept(handle); }, owner);
-    }
-    WriteInfo(handle, caption);
+    loop_->WatchFd(
+        fd, true, false, [this, handle](bool, bool, bool) { OnAccept(handle); }, owner);
     return handle;
 }
 

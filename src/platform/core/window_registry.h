@@ -54,8 +54,11 @@ class WindowRegistry {
 
     const std::filesystem::path& Dir() const { return dir_; }
 
-    // Registers a window; returns its handle (never 0).
-    int32_t Register(const std::string& caption, Handler handler, EventLoop::Owner owner);
+    // Registers a window; returns its handle. 0 when the window cannot be registered (its
+    // socket cannot be made, or its entry cannot be written: too many open files, a full disk),
+    // with `fault` saying why when it is given; nothing of the window is left then.
+    int32_t Register(const std::string& caption, Handler handler, EventLoop::Owner owner,
+                     std::string* fault = nullptr);
     void SetCaption(int32_t handle, const std::string& caption);
     void Unregister(int32_t handle);
     void UnregisterOwner(EventLoop::Owner owner);
@@ -127,7 +130,8 @@ class WindowRegistry {
     // The handles of the entries in the folder, in order; `error` gets the system's error
     // number when the folder cannot be read whole (a folder that is not there holds none).
     std::vector<int32_t> ListedHandles(int& error) const;
-    void WriteInfo(int32_t handle, const std::string& caption);
+    // Writes a window's entry; why it cannot be written, empty when it was.
+    std::string WriteInfo(int32_t handle, const std::string& caption);
     void OnAccept(int32_t handle);
     void OnIncoming(int fd);
     // Hands one message line of a connection to its window; answers a sent one on the connection.

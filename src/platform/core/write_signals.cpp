@@ -9,15 +9,19 @@ void LetRefusedWritesFail() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-void GiveDefaultWriteSignals(posix_spawnattr_t& attributes) {
+int GiveDefaultWriteSignals(posix_spawnattr_t& attributes) {
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGXFSZ);
     sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
     short flags = 0;
-    posix_spawnattr_getflags(&attributes, &flags);
-    posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGDEF));
+    int error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (error == 0) error = posix_spawnattr_getflags(&attributes, &flags);
+    if (error == 0) {
+        error = posix_spawnattr_setflags(&attributes,
+                                         static_cast<short>(flags | POSIX_SPAWN_SETSIGDEF));
+    }
+    return error;
 }
 
 }  // namespace plat

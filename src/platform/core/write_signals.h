@@ -11,7 +11,8 @@ namespace plat {
 void LetRefusedWritesFail();
 
 // A program the process starts gets the system's default handling of those signals back, as
-// though it had been started from a shell.
-void GiveDefaultWriteSignals(posix_spawnattr_t& attributes);
+// though it had been started from a shell. 0, or the error number of the attribute that could
+// not be set.
+int GiveDefaultWriteSignals(posix_spawnattr_t& attributes);
 
 }  // namespace plat

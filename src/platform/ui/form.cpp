@@ -213,11 +213,13 @@ void Form::SetFocusTo(Control* c) {
     }
 }
 
-void Form::RegisterTopLevel() {
-    if (handle_ != 0) return;
+std::string Form::RegisterTopLevel() {
+    if (handle_ != 0) return {};
+    std::string fault;
     handle_ = app_->Registry().Register(
         caption_, [this](int32_t msg, int32_t w, int32_t l, bool) { return Deliver(msg, w, l); },
-        app_);
+        app_, &fault);
+    return fault;
 }
 
 Form::WndProc Form::SetWndProc(WndProc proc) {

@@ -131,8 +131,9 @@ class Form : public Container, public ControlHost {
 
     // The window handle in the registry; 0 while the form is not registered.
     int32_t Handle() const { return handle_; }
-    // Registers the form as a top-level window that other programs can find by caption.
-    void RegisterTopLevel();
+    // Registers the form as a top-level window that other programs can find by caption; why it
+    // cannot be registered (WindowRegistry::Register), empty when it is.
+    std::string RegisterTopLevel();
     // The window procedure. The default handles restore, minimise and close.
     WndProc GetWndProc() const { return wndProc_; }
     // Replaces the window procedure and returns the previous one.

@@ -15,9 +15,17 @@
  * the process that loads it with that status, with TEST_HOLDS_LOADING for one whose start
  * never returns, or with TEST_CHANGES_ITS_FILE for one whose start changes the file at
  * TEST_LIBRARY_FILE as an update would: it puts the file at TEST_REPLACEMENT in its place, or
- * without that adds a byte to its end. Besides its entry it exports two counters for the tests:
- * the entries entered after Initdll, and whether close ran. */
+ * without that adds a byte to its end. With TEST_FORKS_LOADING its start forks and ends the
+ * process that loads it 20 ms later, the fork going on with the load; with
+ * TEST_DAEMON_LOADING it does the same through daemon(). With TEST_STARTS_THREAD (alone, or with
+ * one of the refused kinds) its start leaves a thread running in its code, sleeping in a loop.
+ * The processes that go on with the load after such a start (the fork, or the process that
+ * started the thread) add a line with their process id to the file at TEST_PID_LOG when that is
+ * set. Besides its entry it exports two counters for the tests: the entries entered after
+ * Initdll, and whether close ran since then (the library stays loaded from one test to the
+ * next). */
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,6 +79,7 @@ static TrovelStatus Initdll(int16_t layout, int16_t initParam, const char* folde
                             int32_t* started) {
     g_mode = initParam;
     g_entered = 0;
+    g_closed = 0;
     g_items = g_mode == kLongTexts ? 3 : 1;
     g_callsSinceCheck = 0;
     g_chestInfos = 0;
@@ -296,6 +305,45 @@ __attribute__((constructor)) static void HoldTheLoadingProcess(void) {
     for (;;)
         pause();
 }
+#elif defined(TEST_FORKS_LOADING) || defined(TEST_DAEMON_LOADING) || defined(TEST_STARTS_THREAD)
+/* Notes the process that goes on with the load. */
+static void LogThisProcess(void) {
+    const char* log = getenv("TEST_PID_LOG");
+    if (!log) return;
+    char line[32];
+    const int length = snprintf(line, sizeof line, "%d\n", (int)getpid());
+    const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const ssize_t written = write(fd, line, (size_t)length);
+    (void)written;
+    close(fd);
+}
+#if defined(TEST_STARTS_THREAD)
+static void* SleepInALoop(void* unused) {
+    (void)unused;
+    for (;;)
+        usleep(1000);
+    return NULL;
+}
+__attribute__((constructor)) static void StartAThread(void) {
+    pthread_t thread;
+    if (pthread_create(&thread, NULL, SleepInALoop, NULL) == 0) pthread_detach(thread);
+    LogThisProcess();
+}
+#elif defined(TEST_FORKS_LOADING)
+__attribute__((constructor)) static void ForkAndEndTheLoadingProcess(void) {
+    if (fork() > 0) {
+        usleep(20000);
+        _exit(0);
+    }
+    LogThisProcess();
+}
+#else
+__attribute__((constructor)) static void BecomeADaemon(void) {
+    if (daemon(1, 0) != 0) return;
+    LogThisProcess();
+}
+#endif
 #elif defined(TEST_CHANGES_ITS_FILE)
 __attribute__((constructor)) static void ChangeTheLibrarysFile(void) {
     const char* file = getenv("TEST_LIBRARY_FILE");
