@@ -7,6 +7,7 @@
 #include "options.h"
 #include "platform/net/http_fetch.h"
 #include "server_fixture.h"
+#include "support/process.h"
 #include "table/hand_state.h"
 
 namespace practice_test {
@@ -47,6 +48,26 @@ TEST(PracticeOptions, TheCommandLineIsReadOrRefused) {
     ServerOptions o;
     ASSERT_FALSE(practice::ParseOptions({"--seed", "99"}, o));
     EXPECT_EQ(o.seed, 99u);
+    EXPECT_FALSE(o.help);
+    ASSERT_FALSE(practice::ParseOptions({"--fast", "--help"}, o));
+    EXPECT_TRUE(o.help);
+}
+
+// The program asked for help prints its usage, every option in it, and ends at once.
+TEST(PracticeOptions, HelpPrintsTheUsageWithEveryOptionAndEnds) {
+    test::ChildProcess server;
+    ASSERT_TRUE(server.Start({test::BuiltProgram("practice-server"), "--help"}));
+    EXPECT_EQ(server.Wait(10000), 0);
+    std::string usage;
+    while (const std::optional<std::string> line = server.ReadLine(1000))
+        usage += *line + "\n";
+    EXPECT_EQ(usage.rfind("usage: practice-server", 0), 0u) << usage;
+    for (const char* option :
+         {"--seed S", "--fast", "--turn-seconds N", "--port N", "--address A", "--login-only",
+          "--video-port N", "--no-video", "--props", "--chest-seats", "--page-folder DIR",
+          "--bot-chat never|sometimes|always", "--drop-at-discard N", "--help"})
+        EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
+    EXPECT_EQ(usage.find("listening"), std::string::npos) << "it does not listen";
 }
 
 // --- The log-in and the seating ---------------------------------------------------------------
@@ -401,6 +422,38 @@ TEST(PracticeHandStream, OneSeedGivesOneStreamAndAnotherSeedAnother) {
                              [](const Packet& p) { return Command(p) == CmdDealTiles; });
     };
     EXPECT_NE(firstDeal(a), firstDeal(c));
+}
+
+// Every table of a run deals a wall of its own, also after the table before has closed; a run
+// with a seed deals its tables as every other run with that seed.
+TEST(PracticeHandStream, EachTableOfARunDealsItsOwnWall) {
+    // The own tiles dealt at the first and the second table of a run, the player leaving the
+    // first before sitting down at the second.
+    auto twoTables = [](std::optional<uint64_t> seed) {
+        ServerOptions o = Fast();
+        o.seed = seed;
+        ServerWorld w(o);
+        std::array<std::vector<Tile>, 2> deals;
+        for (std::vector<Tile>& deal : deals) {
+            Peer peer(w);
+            peer.LogIn();
+            EXPECT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdSpecialTile) > 0; }));
+            deal = peer.hand;
+            Packet leave{};
+            leave[kCommandAt] = CmdContinue;
+            leave[kSeatAt] = 1;
+            peer.SendRaw(leave);
+            EXPECT_TRUE(w.RunUntil([&] { return w.server->TableOf("alice") == nullptr; }));
+            w.Run(1000);  // the closed table is dropped
+        }
+        EXPECT_EQ(w.Count("closes, the player leaves"), 2);
+        return deals;
+    };
+    const auto unseeded = twoTables(std::nullopt);
+    EXPECT_NE(unseeded[0], unseeded[1]) << "the second table deals the first one's wall again";
+    const auto seeded = twoTables(5);
+    EXPECT_NE(seeded[0], seeded[1]);
+    EXPECT_EQ(twoTables(5), seeded);
 }
 
 // The server moves for a player who never answers, each time only once the client's countdown

@@ -156,9 +156,8 @@ void PracticeServer::Watch(Session& s, const std::string& ticket) {
     for (auto it = tables_.rbegin(); !table && it != tables_.rend(); ++it)
         if (!(*it)->Closed()) table = it->get();
     if (!table) {
-        const uint64_t seed = seed_ + tables_.size();
         auto t = std::make_unique<TableHost>(
-            loop_, s.Id(), seed, "bot0",
+            loop_, s.Id(), NextSeed(), "bot0",
             TableSettings{options_.turnSeconds, options_.fast, false, {}, 0}, log_);
         t->OnClosed = [this](TableHost& closed) { Drop(closed); };
         tables_.push_back(std::move(t));
@@ -174,12 +173,15 @@ TableHost* PracticeServer::WatchedBy(const Session& s) const {
     return nullptr;
 }
 
+uint64_t PracticeServer::NextSeed() {
+    return seed_ + tablesMade_++;
+}
+
 TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
     if (TableHost* old = TableOf(account)) old->Close("the player sits down anew");
     if (TableHost* old = TableAt(s)) old->Close("the connection sits down anew");
-    const uint64_t seed = seed_ + tables_.size();
     auto t = std::make_unique<TableHost>(
-        loop_, s.Id(), seed, account,
+        loop_, s.Id(), NextSeed(), account,
         TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats,
                       options_.dropAtDiscard},
         log_);

@@ -47,6 +47,9 @@ class PracticeServer {
     // table of four bots.
     void Watch(Session& s, const std::string& ticket);
     TableHost* WatchedBy(const Session& s) const;
+    // The seed of the next table: one more for every table made, so that no two tables of a run
+    // deal alike (and a run with --seed deals as every other run with it).
+    uint64_t NextSeed();
     // A new table for the account, replacing any it had.
     TableHost& NewTable(Session& s, const std::string& account);
     void Drop(TableHost& table);
@@ -58,6 +61,7 @@ class PracticeServer {
     std::unique_ptr<videorelay::VideoRelay> video_;
     PageServer page_;
     uint64_t seed_;
+    uint64_t tablesMade_ = 0;
     int nextId_ = 1;
     std::vector<std::unique_ptr<Session>> sessions_;
     std::vector<std::unique_ptr<TableHost>> tables_;
