@@ -12,8 +12,10 @@
 #include "connection/state.h"
 #include "restore/state.h"
 #include "server_fixture.h"
+#include "settlement/hero_form.h"
 #include "settlement/score_form.h"
 #include "support/scene.h"
+#include "support/tcp_relay.h"
 #include "table/hand_state.h"
 #include "table/places.h"
 #include "table/state.h"
@@ -275,6 +277,50 @@ TEST(PracticeWithTheClient, ASpectatorWatchesAFourBotTableToTheNextHand) {
     ASSERT_FALSE(client.Ended()) << client.app->EndReason();
     for (const std::string& l : w.LinesOf("received"))
         EXPECT_TRUE(l.rfind("received 1 18 ", 0) == 0 || l.rfind("received 1 24 ", 0) == 0) << l;
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// A spectator's connection is cut twice, each time in the middle of a hand: each time the client
+// wins it back, is seated again as a spectator (the table restored as for a spectator who joins)
+// and watches the hand to its result board. The table of bots waits for it; no other table is
+// opened, and the client sends nothing but its log-in, its reconnect requests and keep-alives.
+TEST(PracticeWithTheClient, ASpectatorCutTwiceIsSeatedAgainAndWatchesOn) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    // The lobby window of a spectator's client, which a lost connection looks for.
+    test::FakeLobby lobby(w.world.Registry(), "沃丘山庄");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& client =
+        w.world.Start({"watcher$watch$127.0.0.1$" + std::to_string(relay.Port()) + "$练习桌$2"});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    for (int cut = 1; cut <= 2; ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        const practice::TableHost& table = *w.server->TableOf("bot0");
+        ASSERT_TRUE(w.RunUntil([&] { return table.Game().Seat(0).pool.size() > 2; }));
+        relay.Cut();
+        ASSERT_TRUE(
+            w.RunUntil([&] { return w.Count("table 1: a spectator is seated") == cut + 1; }));
+        EXPECT_EQ(relay.Accepted(), static_cast<size_t>(cut + 1)) << "one reconnect";
+        // It watches on, to the board of the hand it was seated in again.
+        const size_t boards = client->Hero.Num.Items().size();
+        ASSERT_TRUE(w.RunUntil([&] { return client->Hero.Num.Items().size() > boards; }));
+        EXPECT_EQ(client->table.custom[0].name, "bot2") << "the same seat watched";
+        ASSERT_FALSE(client.Ended()) << client.app->EndReason();
+    }
+    EXPECT_EQ(w.Count("a table of four bots"), 1);
+    EXPECT_EQ(w.Count("table 2"), 0) << "no other table";
+    // "received N CMD HEX": the log-in, the reconnect requests, keep-alives.
+    for (const std::string& l : w.LinesOf("received")) {
+        const size_t at = l.find(' ', l.find(' ') + 1) + 1;
+        const std::string cmd = l.substr(at, l.find(' ', at) - at);
+        EXPECT_TRUE(cmd == "18" || cmd == "28" || cmd == "24") << l;
+    }
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 

@@ -968,8 +968,8 @@ TEST(PracticeAbsence, AReconnectAtTheWallsEndComesBackWithTheNextHand) {
 namespace practice_test {
 namespace {
 
-Packet WatchLogIn(const std::string& account, const std::string& ticket) {
-    return test::Cmd(CmdLogin)
+Packet WatchLogIn(const std::string& account, const std::string& ticket, int16_t cmd = CmdLogin) {
+    return test::Cmd(cmd)
         .Byte(kLoginFlagAt, 1)
         .Bytes(kLoginAccountAt, std::vector<uint8_t>(account.begin(), account.end()))
         .Bytes(kLoginTicketAt, std::vector<uint8_t>(ticket.begin(), ticket.end()));
@@ -1055,6 +1055,70 @@ TEST(PracticeSpectators, AFourBotTableForASpectatorClosesWhenItLeaves) {
         spectator->Send(Message(CmdContinue, {0, 0, 0, 0}));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, its last spectator has gone")));
     EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+// A spectator whose connection drops is waited for as a player who is away: its reconnect (with
+// its watch ticket) is answered as a spectator's, its stream goes on, and it is seated again at
+// the next turn as a spectator who joins, drop after drop, at the one table of bots. Away for
+// good, it closes that table once the wait is over, and a reconnect after that is refused.
+TEST(PracticeSpectators, ASpectatorWhoseConnectionDropsIsWaitedForAndSeatedAgain) {
+    ServerWorld w(Fast());
+    auto watcher = std::make_unique<Peer>(w, "watcher");
+    watcher->holdsSeat = false;
+    watcher->SendRaw(WatchLogIn("watcher", "watch"));
+    ASSERT_TRUE(w.RunUntil([&] { return watcher->CountOf(CmdTableSnapshot) == 4; }));
+    for (int drop = 1; drop <= 3; ++drop) {
+        SCOPED_TRACE("drop " + std::to_string(drop));
+        const uint16_t taken = Echo(watcher->packets.back());
+        watcher->Close();
+        ASSERT_TRUE(w.RunUntil(
+            [&] { return w.Count("table 1: a spectator's connection is gone") == drop; }));
+        w.Run(5000);  // about as long as the client takes to reconnect
+        EXPECT_FALSE(w.Logged("closes"));
+        watcher = std::make_unique<Peer>(w, "watcher");
+        watcher->holdsSeat = false;
+        watcher->SendRaw(WatchLogIn("watcher", "watch", CmdReconnect));
+        ASSERT_TRUE(w.RunUntil([&] { return watcher->CountOf(CmdTableSnapshot) == 4; }));
+        EXPECT_EQ(w.Count("table 1: a spectator is seated"), drop + 1);
+        const std::vector<Packet>& got = watcher->packets;
+        ASSERT_GE(got.size(), 10u);
+        EXPECT_EQ(Command(got[0]), CmdReconnectResult);
+        EXPECT_EQ(got[0][15], 1) << "accepted";
+        EXPECT_GT(Echo(got[0]), taken) << "the numbers go on from the dropped stream";
+        // Seated as a spectator who joins: the table reset, the players, the snapshots.
+        const int seating[] = {CmdTableReset,    CmdPlayerInfo,    CmdPlayerInfo,
+                               CmdPlayerInfo,    CmdPlayerInfo,    CmdTableSnapshot,
+                               CmdTableSnapshot, CmdTableSnapshot, CmdTableSnapshot};
+        for (size_t i = 0; i < std::size(seating); ++i)
+            EXPECT_EQ(Command(got[1 + i]), seating[i]) << i;
+        const int discards = watcher->CountOf(CmdDiscard);
+        ASSERT_TRUE(w.RunUntil([&] { return watcher->CountOf(CmdDiscard) > discards + 2; }))
+            << "it watches on";
+    }
+    EXPECT_EQ(w.Count("a table of four bots"), 1) << "no other table";
+    EXPECT_EQ(w.Count("table 2"), 0);
+
+    watcher->Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator stayed away")));
+    const auto at = [&](const std::string& line) {
+        const auto it = std::find_if(w.lines.rbegin(), w.lines.rend(), [&](const std::string& l) {
+            return l.find(line) != std::string::npos;
+        });
+        return it == w.lines.rend() ? -1 : w.lineTimes[w.lines.rend() - it - 1];
+    };
+    EXPECT_EQ(at("a spectator stayed away") - at("a spectator's connection is gone"),
+              practice::kAwayMs);
+    EXPECT_TRUE(w.Logged("table 1: closes, its last spectator has gone"));
+    Peer late(w, "watcher");
+    late.holdsSeat = false;
+    late.SendRaw(WatchLogIn("watcher", "watch", CmdReconnect));
+    ASSERT_TRUE(w.RunUntil([&] { return !late.packets.empty(); }));
+    EXPECT_EQ(Command(late.packets[0]), CmdReconnectResult);
+    EXPECT_NE(late.packets[0][15], 1) << "refused";
+    EXPECT_EQ(
+        w.LinesOf("refused"),
+        std::vector<std::string>{"refused 5 reconnect of a spectator: the watched table is gone"});
+    EXPECT_EQ(w.Count("a table of four bots"), 1);
 }
 
 }  // namespace

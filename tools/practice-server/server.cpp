@@ -113,7 +113,7 @@ void PracticeServer::LogIn(Session& s, const Packet& p) {
     s.Queue(LoginReply(kWelcome, options_.turnSeconds, page_.Url()));
     const std::string ticket = ReadByteText(p, kLoginTicketAt, kPacketSize);
     if (AsksToWatch(ticket)) {
-        Watch(s, ticket);
+        Watch(s, account, ticket);
         return;
     }
     // A player still seated who logs in again (the lobby asks the client to after a drop) is
@@ -133,6 +133,17 @@ void PracticeServer::Reconnect(Session& s, const Packet& p) {
         s.Queue(ReconnectResult(false));
         return;
     }
+    // A spectator is back at the table that waits for it; a table that has closed meanwhile
+    // takes nobody back.
+    if (AsksToWatch(ReadByteText(p, kLoginTicketAt, kPacketSize))) {
+        if (TableHost* watched = AwaitingSpectator(account)) {
+            watched->SpectatorBack(s, account);
+            return;
+        }
+        s.Refuse("reconnect of a spectator: the watched table is gone");
+        s.Queue(ReconnectResult(false));
+        return;
+    }
     TableHost* t = TableOf(account);
     if (t) {
         // The same player on a newer connection: the older one no longer plays.
@@ -145,7 +156,7 @@ void PracticeServer::Reconnect(Session& s, const Packet& p) {
     NewTable(s, account).Seat(s);
 }
 
-void PracticeServer::Watch(Session& s, const std::string& ticket) {
+void PracticeServer::Watch(Session& s, const std::string& account, const std::string& ticket) {
     TableHost* table = nullptr;
     const size_t colon = ticket.find(':');
     if (colon != std::string::npos) {
@@ -164,12 +175,18 @@ void PracticeServer::Watch(Session& s, const std::string& ticket) {
         table = tables_.back().get();
         table->StartWithBots();
     }
-    table->Watch(s);
+    table->Watch(s, account);
 }
 
 TableHost* PracticeServer::WatchedBy(const Session& s) const {
     for (const auto& t : tables_)
         if (!t->Closed() && t->Watches(s)) return t.get();
+    return nullptr;
+}
+
+TableHost* PracticeServer::AwaitingSpectator(const std::string& account) const {
+    for (const auto& t : tables_)
+        if (!t->Closed() && t->AwaitsSpectator(account)) return t.get();
     return nullptr;
 }
 
@@ -203,7 +220,7 @@ void PracticeServer::Drop(TableHost& table) {
 
 void PracticeServer::Gone(Session& s) {
     if (TableHost* t = TableAt(s)) t->Detach();
-    if (TableHost* w = WatchedBy(s)) w->Unwatch(s);
+    if (TableHost* w = WatchedBy(s)) w->SpectatorGone(s);
     Session* gone = &s;
     loop_.Post(
         [this, gone] {

@@ -94,13 +94,6 @@ void TableHost::SendAll(const Packet& p, const Packet& toSpectators) {
         if (w.seated) w.session->Queue(toSpectators);
 }
 
-plat::Millis TableHost::SpectatorLag() const {
-    plat::Millis lag = 0;
-    for (const Spectator& w : spectators_)
-        lag = std::max(lag, static_cast<plat::Millis>(w.session->Waiting()) * kPaceMs);
-    return lag;
-}
-
 void TableHost::StartWithBots() {
     botsOnly_ = true;
     Profile& first = profiles_[kPlayerSeat];
@@ -111,21 +104,6 @@ void TableHost::StartWithBots() {
     Gather();
 }
 
-void TableHost::Watch(Session& spectator) {
-    spectators_.push_back({&spectator, false});
-    Note("a spectator joins, " + std::to_string(spectators_.size()) + " watching");
-}
-
-void TableHost::Unwatch(const Session& spectator) {
-    std::erase_if(spectators_, [&](const Spectator& w) { return w.session == &spectator; });
-    if (botsOnly_ && spectators_.empty()) Close("its last spectator has gone");
-}
-
-bool TableHost::Watches(const Session& spectator) const {
-    return std::any_of(spectators_.begin(), spectators_.end(),
-                       [&](const Spectator& w) { return w.session == &spectator; });
-}
-
 void TableHost::FromSpectator(Session& spectator, const Packet& p) {
     const MessageRecord rec = DecodeMessage(p);
     if (rec.cmd == CmdContinue && rec.value[3] == kLeaveAnswer) {
@@ -134,21 +112,6 @@ void TableHost::FromSpectator(Session& spectator, const Packet& p) {
         return;
     }
     spectator.Refuse(CommandText(rec.cmd) + ": a spectator only watches");
-}
-
-void TableHost::SeatSpectators() {
-    const int drawn = kWallSize - game_.TheWall().Remaining();
-    for (Spectator& w : spectators_) {
-        if (w.seated) continue;
-        w.seated = true;
-        Session& s = *w.session;
-        s.Queue(TableReset(game_.Dealer(), dice_));
-        for (int seat = 0; seat < kSeats; ++seat)
-            s.Queue(WatchedPlayerInfo(profiles_[seat], seat));
-        for (int seat = 0; seat < kSeats; ++seat)
-            s.Queue(TableSnapshot(seat, game_.Seat(seat), false, drawn, kSpectatorBack));
-        Note("a spectator is seated");
-    }
 }
 
 std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
@@ -495,6 +458,7 @@ void TableHost::Close(const std::string& why) {
     for (const Spectator& w : spectators_)
         w.session->Queue(PlayerQuit(kPlayerSeat));
     spectators_.clear();
+    awaySpectators_.clear();
     video_.reset();
     if (OnClosed) OnClosed(*this);
 }
