@@ -4,6 +4,7 @@
 // plays a hand with every kind of claim to the next hand's start.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -285,6 +286,70 @@ TEST(PracticeWithTheClient, ASpectatorWatchesAFourBotTableToTheNextHand) {
 
 namespace practice_test {
 namespace {
+
+// A client's figures of the four seats by account: the coin labels, or the first line of each
+// seat's column on the result board (its coins before the hand).
+using SeatTexts = std::map<std::string, std::string>;
+SeatTexts CoinLabels(const Client& c) {
+    SeatTexts out;
+    for (int side = 0; side < 4; ++side)
+        out[c.table.custom[side].name] = c.main.Cash[side].Caption();
+    return out;
+}
+SeatTexts BoardsFirstLines(const Client& c) {
+    SeatTexts out;
+    for (int side = 0; side < 4; ++side) {
+        const std::vector<std::string>& lines = c.Score.State[side].Items();
+        out[c.table.custom[side].name] = lines.empty() ? "" : lines.front();
+    }
+    return out;
+}
+
+// The player's connection drops in the middle of the first hand and comes back only once the
+// hand has ended: back, the client holds every seat's coins as a spectator of the table does,
+// and the next hand's result board starts from them.
+TEST(PracticeWithTheClient, APlayerBackAfterAHandsEndHoldsTheCoinsASpectatorSees) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& player = w.world.Start({test::CommandLine(relay.Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 starts")));
+    test::TestClient& watcher = w.world.Start(
+        {"watcher$watch:1$127.0.0.1$" + std::to_string(w.server->Port()) + "$练习桌$2"});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    const practice::TableHost& table = *w.server->TableOf("alice");
+    ASSERT_TRUE(w.RunUntil([&] { return table.Game().TheWall().Remaining() < 70; }));
+    relay.StopListening();
+    relay.Cut();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(relay.ListenAgain());
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player is back")));
+    ASSERT_FALSE(player.Ended()) << player.app->EndReason();
+
+    // Back, with the table restored in the next hand: the coin labels are the spectator's, who
+    // has seen the first hand to its board.
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return player->restore.TableLive && watcher->Hero.Num.Items().size() == 1; }));
+    const SeatTexts coins = CoinLabels(*watcher);
+    EXPECT_EQ(CoinLabels(*player), coins);
+    EXPECT_NE(coins.at("alice"), "20000金币") << "the first hand moved the player's coins";
+    // The boards of that hand (the player's first, the spectator's second) start from them.
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 ends")));
+    ASSERT_TRUE(w.RunUntil([&] {
+        return player->Hero.Num.Items().size() == 1 && watcher->Hero.Num.Items().size() == 2;
+    }));
+    const SeatTexts firstLines = BoardsFirstLines(*watcher);
+    EXPECT_EQ(BoardsFirstLines(*player), firstLines);
+    for (const auto& [account, label] : coins)
+        EXPECT_EQ(firstLines.at(account), "   初始：" + label.substr(0, label.find("金币")))
+            << account;
+    EXPECT_EQ(CoinLabels(*player), CoinLabels(*watcher));
+    EXPECT_FALSE(player.Ended() || watcher.Ended());
+    // (The two clients share the world's clock, and each blocking pause of the spectator's stops
+    // the player's countdown too: the server may make some of the player's moves and refuse the
+    // late answers, which changes nothing that is compared here.)
+}
 
 // A spectator's connection is cut twice, each time in the middle of a hand: each time the client
 // wins it back, is seated again as a spectator (the table restored as for a spectator who joins)

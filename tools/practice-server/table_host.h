@@ -68,9 +68,11 @@ class TableHost {
     // back at this table. A hand in play is finished by the bots at once, and the player joins
     // at the ready round of the next.
     void Return(Session& player);
-    // The player's reconnect: the seat is the player's again, and the reconnect result goes out.
-    // In the middle of a hand the table follows in the snapshot sent when next a seat is on its
-    // turn; near the wall's end (fewer than two tiles) the result waits for the next hand.
+    // The player's reconnect: the seat is the player's again. The reconnect result goes out with
+    // the information about every seat (their coins as they stand), and in the middle of a hand
+    // the table restored: at once when a seat is on its turn, which is offered again over it,
+    // else (a claim open) at the next turn. Near the wall's end (fewer than two tiles) the result
+    // waits for the next hand.
     void Reattach(Session& player);
     // The player's connection is gone: a bot plays the seat.
     void Detach();
@@ -152,6 +154,9 @@ class TableHost {
     void Chat(const Packet& p);
     // The table restored on a reconnected client: the table reset and one snapshot per seat.
     void SendSnapshot();
+    // The information about every seat, with the coins as they stand, to a reconnected client:
+    // the own as the ready round sends it, the others' as the seating does.
+    void SendPlayers(Session& player);
 
     plat::EventLoop& loop_;
     int number_;
@@ -167,9 +172,11 @@ class TableHost {
     // The player's connection is back but waits for the next ready round: nothing of the hand in
     // play goes to it, and a bot plays the seat.
     bool joining_ = false;
-    // A reconnected player's connection waits: for the snapshot at the next turn (nothing live
-    // goes to it till then), or for its reconnect result at the next hand.
-    enum class Waiting { None, Snapshot, NextHand };
+    // A reconnected player's connection waits, and nothing live goes to it: Snapshot, its result
+    // and the players have gone and the table follows at the next turn; NextHand, the same but
+    // the hand ended first, so the client comes back with the next hand (the players again);
+    // ResultAtNextHand, its reconnect result itself waits for the next hand.
+    enum class Waiting { None, Snapshot, NextHand, ResultAtNextHand };
     Waiting waiting_ = Waiting::None;
     // The hand's dice, for the snapshot's table reset; the discards of the hand, for the test
     // hook that drops the connection.
