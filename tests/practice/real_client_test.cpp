@@ -15,6 +15,7 @@
 #include "server_fixture.h"
 #include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "support/process.h"
 #include "support/scene.h"
 #include "support/tcp_relay.h"
 #include "table/hand_state.h"
@@ -349,6 +350,49 @@ TEST(PracticeWithTheClient, APlayerBackAfterAHandsEndHoldsTheCoinsASpectatorSees
     // (The two clients share the world's clock, and each blocking pause of the spectator's stops
     // the player's countdown too: the server may make some of the player's moves and refuse the
     // late answers, which changes nothing that is compared here.)
+}
+
+// The connection drops in the last second of the player's own turn, its countdown at 0 and due
+// to answer at its next step: back, the client sends no move before it has a turn again (the turn
+// in play went to the bot that played the seat), and the server refuses nothing.
+TEST(PracticeWithTheClient, NoMoveForTheTurnOfADroppedConnectionReachesTheServer) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& client = w.world.Start({test::CommandLine(relay.Port(), "alice")});
+    const Client& c = *client;
+    // The last second of the player's clock, on its own turn with a discard due.
+    ASSERT_TRUE(w.RunUntil([&] {
+        return IsOn(c.turn.OwnTurnCountdown) && IsOn(c.net.TickFlag[SlotActionCountdown]) &&
+               c.turn.ActionCountdown == 0 && c.table.custom[0].ConcealedCount % 3 == 2;
+    }));
+    relay.Cut();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player is back")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    EXPECT_TRUE(w.Logged("table 1: the player's table is restored"));
+    // The packets of the new connection are numbered on from the old one's, and each move of the
+    // client carries the number of the last packet it had taken: every move comes after the first
+    // turn of the new connection.
+    int number = static_cast<int>(w.LinesOf("sent").size() - w.Count("sent 2 "));
+    int firstTurn = -1;
+    for (const std::string& l : w.LinesOf("sent")) {
+        if (l.rfind("sent 2 ", 0) != 0) continue;
+        ++number;
+        if (l == "sent 2 6" && firstTurn < 0) firstTurn = number;
+    }
+    ASSERT_GT(firstTurn, 0);
+    int moves = 0;
+    for (const std::string& l : w.LinesOf("received")) {
+        if (l.rfind("received 2 2 ", 0) != 0 && l.rfind("received 2 7 ", 0) != 0) continue;
+        ++moves;
+        const std::optional<Packet> move = test::PacketOfHex(l.substr(l.rfind(' ') + 1));
+        ASSERT_TRUE(move);
+        EXPECT_GE(Echo(*move), firstTurn) << "a move for no turn of the new connection: " << l;
+    }
+    EXPECT_GT(moves, 0) << "the player played on";
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+    EXPECT_FALSE(client.Ended());
 }
 
 // A spectator's connection is cut twice, each time in the middle of a hand: each time the client
