@@ -16,6 +16,7 @@
 #include "settlement/record_board.h"
 #include "table/countdown.h"
 #include "table/hand_course.h"
+#include "table/turn_offer.h"
 #include "window/browsers.h"
 #include "window/main_form.h"
 #include "window/rules_page.h"
@@ -93,6 +94,9 @@ void HandleLoginReply(Client& c, const MessageRecord& rec, const Packet& msg) {
 void HandleReconnectResult(Client& c, const Packet& msg) {
     if (msg[kReconnectAcceptedAt] == 1) {
         ShowStatus(c, "正在重连服务器，请等待...！");
+        // The countdown of a turn open at the drop would answer, on the new connection, a turn
+        // the server has played meanwhile: the server tells the table and its turn anew.
+        CloseOwnTurn(c);
         ReconnectAccepted(c);
         EnableSlot(c, SlotSend);
         c.props->Connected(true);

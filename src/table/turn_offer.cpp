@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "connection/flags.h"
 #include "connection/packet.h"
+#include "table/own_hand_input.h"
 #include "table/state.h"
 #include "table/turn_state.h"
 #include "window/main_form.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int16_t kOffered = 2;
 constexpr int16_t kAnsweredByClient = 3;
 constexpr int kGangButton = 2;
+constexpr int kGangChoices = 5;
 
 }  // namespace
 
@@ -56,4 +58,17 @@ void DiscardFlaggedTile(Client& c) {
     discard.seat = c.table.custom[0].SeatBit;
     discard.value = {0, 0, 0, 0};
     SendCommand(c, discard);
+}
+
+void CloseOwnTurn(Client& c) {
+    StopActionCountdown(c);
+    c.turn.OperationState.fill(0);
+    ResetClaimButtons(c);
+    HideClaimButtons(c);
+    for (int k = 0; k < kGangChoices; ++k) {
+        if (!c.main.Gang.Exists(k)) continue;
+        c.main.Gang[k].SetEnabled(false);
+        c.main.Gang[k].SetVisible(false);
+    }
+    EndDiscardWait(c);
 }

@@ -21,3 +21,7 @@ void EndDiscardWait(Client& c);
 void DiscardFlaggedTile(Client& c);
 // The countdown ran out on the open turn: the client answers it.
 void AnswerTurnForPlayer(Client& c);
+// The own turn that was open when the connection went is over for this client (the server has
+// played it meanwhile, or offers it again): its countdown stops with its clock, its claim buttons
+// and gang choices go, and no discard is awaited, so that nothing is sent for it.
+void CloseOwnTurn(Client& c);

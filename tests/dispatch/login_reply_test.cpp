@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "connection/lobby_link.h"
+#include "connection/state.h"
 #include "dispatch/state.h"
 #include "props/state.h"
 #include "settlement/state.h"
 #include "support/staging.h"
 #include "support/table_client.h"
 #include "table/hand_state.h"
+#include "table/state.h"
 #include "table/turn_state.h"
 #include "window/main_form.h"
 #include "window/state.h"
@@ -146,6 +148,35 @@ TEST(ReconnectResult, AcceptedResumesRefusedEnds) {
         EXPECT_TRUE(cc.Ended());
         EXPECT_EQ(cc.Status(), ExitStatus::ReconnectRefused);
     }
+}
+
+// The own turn that was open when the connection went is over once the reconnect is accepted:
+// its countdown stops with its clock and its claim buttons go, so that the client sends nothing
+// for it; the server offers the turns of the table anew.
+TEST(ReconnectResult, AnAcceptedReconnectEndsTheOwnTurnOpenAtTheDrop) {
+    TableClient cc;
+    ASSERT_TRUE(cc.connected);
+    Client& c = cc.c();
+    MainForm& m = cc.m();
+    test::SetLoggedIn(c, false);
+    test::GiveOwnTurn(c, 1);
+    test::SetDiscardAwaited(c);
+    m.Time_Img.SetVisible(true);
+    for (int b = 0; b < 5; ++b)
+        m.Operation[b].SetVisible(true);
+    c.turn.OperationState[4] = 2;  // the pass button offered
+    cc.Dispatch(Cmd(29).Values({0, 0, 0, 1}));
+    cc.AdvanceSeconds(3);
+    EXPECT_EQ(c.net.LoggedIn, -1);
+    EXPECT_EQ(c.net.TickFlag[SlotActionCountdown], 0) << "the countdown stopped";
+    EXPECT_FALSE(m.Time_Img.Visible());
+    for (int b = 0; b < 5; ++b) {
+        EXPECT_FALSE(m.Operation[b].Visible()) << b;
+        EXPECT_EQ(c.turn.OperationState[b], 0) << b;
+    }
+    EXPECT_EQ(c.table.ClaimOffered, 0) << "no discard awaited";
+    EXPECT_TRUE(cc.Sent(CmdClaim).empty());
+    EXPECT_TRUE(cc.Sent(CmdDiscard).empty());
 }
 
 }  // namespace

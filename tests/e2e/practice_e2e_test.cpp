@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -30,6 +31,8 @@
 #include "support/real_clock.h"
 #include "support/screenshots.h"
 #include "support/table_client.h"
+#include "support/tcp_relay.h"
+#include "support/world.h"
 #include "window/main_form.h"
 
 namespace {
@@ -200,6 +203,49 @@ TEST_F(PracticeTable, TheRealClientWatchesAFourBotHandToTheBoard) {
     EXPECT_TRUE(test::WaitUntil([&] { return ScreenshotTo(board, "window Score"); }, 180000))
         << "the result board";
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
+    EXPECT_TRUE(ServerLines("refused").empty());
+}
+
+// A spectator's client started by the lobby watches a table of four bots through a relay that
+// is cut twice: each time the client wins its connection back, is seated again as a spectator
+// and watches on (the discards it shows play their voices); the table waits for it, and no
+// other table is opened.
+TEST_F(PracticeTable, TheRealClientWatchingThroughACutConnectionIsSeatedAgainAndWatchesOn) {
+    test::World world;  // the relay's loop, run while the test waits
+    std::unique_ptr<test::TcpRelay> relay;
+    Start(test::PracticeOptions{.seed = 1, .watch = true, .through = [&](int serverPort) {
+                                    relay =
+                                        std::make_unique<test::TcpRelay>(world.Loop(), serverPort);
+                                    return relay->Port();
+                                }});
+    ASSERT_TRUE(relay);
+    const auto serverSays = [&](const std::string& line, int ms) {
+        return world.RunUntilReal([&] { return server.WaitFor(line, 10); }, ms);
+    };
+    // The discards the client has shown: their voices in the trace.
+    const auto voices = [&] {
+        std::ifstream in(TracePath());
+        int n = 0;
+        for (std::string l; std::getline(in, l);)
+            n += l.find("/common/dailan/") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(serverSays("table 1: a spectator is seated", test::kRealWaitMs));
+    for (int cut = 1; cut <= 2; ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        ASSERT_TRUE(world.RunUntilReal([&] { return voices() > 0; })) << "it watches";
+        relay->Cut();
+        ASSERT_TRUE(serverSays("table 1: a spectator's connection is gone", test::kRealWaitMs));
+        ASSERT_TRUE(serverSays("table 1: a spectator is back", 60000)) << "the reconnect";
+        const int before = voices();
+        ASSERT_TRUE(serverSays("table 1: a spectator is seated", 60000));
+        EXPECT_TRUE(world.RunUntilReal([&] { return voices() > before; }, 60000))
+            << "it watches on";
+    }
+    EXPECT_FALSE(world.RunUntilReal([&] { return lobby.WaitFor("client exited", 10); }, 1000));
+    EXPECT_EQ(ServerLines("table 1: a table of four bots").size(), 1u);
+    EXPECT_TRUE(ServerLines("table 2").empty()) << "no other table";
+    EXPECT_TRUE(ServerLines("table 1: closes").empty());
     EXPECT_TRUE(ServerLines("refused").empty());
 }
 

@@ -4,6 +4,7 @@
 // plays a hand with every kind of claim to the next hand's start.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -12,8 +13,11 @@
 #include "connection/state.h"
 #include "restore/state.h"
 #include "server_fixture.h"
+#include "settlement/hero_form.h"
 #include "settlement/score_form.h"
+#include "support/process.h"
 #include "support/scene.h"
+#include "support/tcp_relay.h"
 #include "table/hand_state.h"
 #include "table/places.h"
 #include "table/state.h"
@@ -275,6 +279,157 @@ TEST(PracticeWithTheClient, ASpectatorWatchesAFourBotTableToTheNextHand) {
     ASSERT_FALSE(client.Ended()) << client.app->EndReason();
     for (const std::string& l : w.LinesOf("received"))
         EXPECT_TRUE(l.rfind("received 1 18 ", 0) == 0 || l.rfind("received 1 24 ", 0) == 0) << l;
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+}
+
+}  // namespace
+}  // namespace practice_test
+
+namespace practice_test {
+namespace {
+
+// A client's figures of the four seats by account: the coin labels, or the first line of each
+// seat's column on the result board (its coins before the hand).
+using SeatTexts = std::map<std::string, std::string>;
+SeatTexts CoinLabels(const Client& c) {
+    SeatTexts out;
+    for (int side = 0; side < 4; ++side)
+        out[c.table.custom[side].name] = c.main.Cash[side].Caption();
+    return out;
+}
+SeatTexts BoardsFirstLines(const Client& c) {
+    SeatTexts out;
+    for (int side = 0; side < 4; ++side) {
+        const std::vector<std::string>& lines = c.Score.State[side].Items();
+        out[c.table.custom[side].name] = lines.empty() ? "" : lines.front();
+    }
+    return out;
+}
+
+// The player's connection drops in the middle of the first hand and comes back only once the
+// hand has ended: back, the client holds every seat's coins as a spectator of the table does,
+// and the next hand's result board starts from them.
+TEST(PracticeWithTheClient, APlayerBackAfterAHandsEndHoldsTheCoinsASpectatorSees) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& player = w.world.Start({test::CommandLine(relay.Port(), "alice")});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 starts")));
+    test::TestClient& watcher = w.world.Start(
+        {"watcher$watch:1$127.0.0.1$" + std::to_string(w.server->Port()) + "$练习桌$2"});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    const practice::TableHost& table = *w.server->TableOf("alice");
+    ASSERT_TRUE(w.RunUntil([&] { return table.Game().TheWall().Remaining() < 70; }));
+    relay.StopListening();
+    relay.Cut();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(relay.ListenAgain());
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player is back")));
+    ASSERT_FALSE(player.Ended()) << player.app->EndReason();
+
+    // Back, with the table restored in the next hand: the coin labels are the spectator's, who
+    // has seen the first hand to its board.
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return player->restore.TableLive && watcher->Hero.Num.Items().size() == 1; }));
+    const SeatTexts coins = CoinLabels(*watcher);
+    EXPECT_EQ(CoinLabels(*player), coins);
+    EXPECT_NE(coins.at("alice"), "20000金币") << "the first hand moved the player's coins";
+    // The boards of that hand (the player's first, the spectator's second) start from them.
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 ends")));
+    ASSERT_TRUE(w.RunUntil([&] {
+        return player->Hero.Num.Items().size() == 1 && watcher->Hero.Num.Items().size() == 2;
+    }));
+    const SeatTexts firstLines = BoardsFirstLines(*watcher);
+    EXPECT_EQ(BoardsFirstLines(*player), firstLines);
+    for (const auto& [account, label] : coins)
+        EXPECT_EQ(firstLines.at(account), "   初始：" + label.substr(0, label.find("金币")))
+            << account;
+    EXPECT_EQ(CoinLabels(*player), CoinLabels(*watcher));
+    EXPECT_FALSE(player.Ended() || watcher.Ended());
+    // (The two clients share the world's clock, and each blocking pause of the spectator's stops
+    // the player's countdown too: the server may make some of the player's moves and refuse the
+    // late answers, which changes nothing that is compared here.)
+}
+
+// The connection drops in the last second of the player's own turn, its countdown at 0 and due
+// to answer at its next step: back, the client sends no move before it has a turn again (the turn
+// in play went to the bot that played the seat), and the server refuses nothing.
+TEST(PracticeWithTheClient, NoMoveForTheTurnOfADroppedConnectionReachesTheServer) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "Lobby");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& client = w.world.Start({test::CommandLine(relay.Port(), "alice")});
+    const Client& c = *client;
+    // The last second of the player's clock, on its own turn with a discard due.
+    ASSERT_TRUE(w.RunUntil([&] {
+        return IsOn(c.turn.OwnTurnCountdown) && IsOn(c.net.TickFlag[SlotActionCountdown]) &&
+               c.turn.ActionCountdown == 0 && c.table.custom[0].ConcealedCount % 3 == 2;
+    }));
+    relay.Cut();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: the player is back")));
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+    EXPECT_TRUE(w.Logged("table 1: the player's table is restored"));
+    // The packets of the new connection are numbered on from the old one's, and each move of the
+    // client carries the number of the last packet it had taken: every move comes after the first
+    // turn of the new connection.
+    int number = static_cast<int>(w.LinesOf("sent").size() - w.Count("sent 2 "));
+    int firstTurn = -1;
+    for (const std::string& l : w.LinesOf("sent")) {
+        if (l.rfind("sent 2 ", 0) != 0) continue;
+        ++number;
+        if (l == "sent 2 6" && firstTurn < 0) firstTurn = number;
+    }
+    ASSERT_GT(firstTurn, 0);
+    int moves = 0;
+    for (const std::string& l : w.LinesOf("received")) {
+        if (l.rfind("received 2 2 ", 0) != 0 && l.rfind("received 2 7 ", 0) != 0) continue;
+        ++moves;
+        const std::optional<Packet> move = test::PacketOfHex(l.substr(l.rfind(' ') + 1));
+        ASSERT_TRUE(move);
+        EXPECT_GE(Echo(*move), firstTurn) << "a move for no turn of the new connection: " << l;
+    }
+    EXPECT_GT(moves, 0) << "the player played on";
+    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
+    EXPECT_FALSE(client.Ended());
+}
+
+// A spectator's connection is cut twice, each time in the middle of a hand: each time the client
+// wins it back, is seated again as a spectator (the table restored as for a spectator who joins)
+// and watches the hand to its result board. The table of bots waits for it; no other table is
+// opened, and the client sends nothing but its log-in, its reconnect requests and keep-alives.
+TEST(PracticeWithTheClient, ASpectatorCutTwiceIsSeatedAgainAndWatchesOn) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    // The lobby window of a spectator's client, which a lost connection looks for.
+    test::FakeLobby lobby(w.world.Registry(), "沃丘山庄");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& client =
+        w.world.Start({"watcher$watch$127.0.0.1$" + std::to_string(relay.Port()) + "$练习桌$2"});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    for (int cut = 1; cut <= 2; ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        const practice::TableHost& table = *w.server->TableOf("bot0");
+        ASSERT_TRUE(w.RunUntil([&] { return table.Game().Seat(0).pool.size() > 2; }));
+        relay.Cut();
+        ASSERT_TRUE(
+            w.RunUntil([&] { return w.Count("table 1: a spectator is seated") == cut + 1; }));
+        EXPECT_EQ(relay.Accepted(), static_cast<size_t>(cut + 1)) << "one reconnect";
+        // It watches on, to the board of the hand it was seated in again.
+        const size_t boards = client->Hero.Num.Items().size();
+        ASSERT_TRUE(w.RunUntil([&] { return client->Hero.Num.Items().size() > boards; }));
+        EXPECT_EQ(client->table.custom[0].name, "bot2") << "the same seat watched";
+        ASSERT_FALSE(client.Ended()) << client.app->EndReason();
+    }
+    EXPECT_EQ(w.Count("a table of four bots"), 1);
+    EXPECT_EQ(w.Count("table 2"), 0) << "no other table";
+    // "received N CMD HEX": the log-in, the reconnect requests, keep-alives.
+    for (const std::string& l : w.LinesOf("received")) {
+        const size_t at = l.find(' ', l.find(' ') + 1) + 1;
+        const std::string cmd = l.substr(at, l.find(' ', at) - at);
+        EXPECT_TRUE(cmd == "18" || cmd == "28" || cmd == "24") << l;
+    }
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 

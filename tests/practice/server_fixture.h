@@ -239,6 +239,13 @@ class Peer {
                         break;
                 }
                 break;
+            case CmdTableSnapshot:
+                // The own concealed tiles of a restored table.
+                if (!own) break;
+                hand.clear();
+                for (int i = 0; i < 24; ++i)
+                    if (p[16 + 2 * i] == 0x10) hand.push_back(p[17 + 2 * i]);
+                break;
             case CmdRevealTiles:
                 if (own)
                     for (int i = 3; i >= 0; --i)

@@ -7,6 +7,7 @@
 #include "options.h"
 #include "platform/net/http_fetch.h"
 #include "server_fixture.h"
+#include "support/process.h"
 #include "table/hand_state.h"
 
 namespace practice_test {
@@ -47,6 +48,26 @@ TEST(PracticeOptions, TheCommandLineIsReadOrRefused) {
     ServerOptions o;
     ASSERT_FALSE(practice::ParseOptions({"--seed", "99"}, o));
     EXPECT_EQ(o.seed, 99u);
+    EXPECT_FALSE(o.help);
+    ASSERT_FALSE(practice::ParseOptions({"--fast", "--help"}, o));
+    EXPECT_TRUE(o.help);
+}
+
+// The program asked for help prints its usage, every option in it, and ends at once.
+TEST(PracticeOptions, HelpPrintsTheUsageWithEveryOptionAndEnds) {
+    test::ChildProcess server;
+    ASSERT_TRUE(server.Start({test::BuiltProgram("practice-server"), "--help"}));
+    EXPECT_EQ(server.Wait(10000), 0);
+    std::string usage;
+    while (const std::optional<std::string> line = server.ReadLine(1000))
+        usage += *line + "\n";
+    EXPECT_EQ(usage.rfind("usage: practice-server", 0), 0u) << usage;
+    for (const char* option :
+         {"--seed S", "--fast", "--turn-seconds N", "--port N", "--address A", "--login-only",
+          "--video-port N", "--no-video", "--props", "--chest-seats", "--page-folder DIR",
+          "--bot-chat never|sometimes|always", "--drop-at-discard N", "--help"})
+        EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
+    EXPECT_EQ(usage.find("listening"), std::string::npos) << "it does not listen";
 }
 
 // --- The log-in and the seating ---------------------------------------------------------------
@@ -76,17 +97,25 @@ TEST(PracticeSeating, TheWelcomeTheReadyRoundAndTheSeatingAreTheSeriesTheClientE
     struct Expect {
         int cmd, seat;
         std::string account;
+        bool ready = false;
     };
     const Expect round[] = {{CmdPlayerInfo, 15, "alice"},
-                            {CmdPlayerInfo, 0, "bot3"},
-                            {CmdPlayerInfo, 0, "bot2"},
-                            {CmdPlayerInfo, 0, "bot1"},
+                            {CmdPlayerInfo, 0, "bot3", true},
+                            {CmdPlayerInfo, 0, "bot2", true},
+                            {CmdPlayerInfo, 0, "bot1", true},
                             {CmdPlayerLeft, 0, ""}};
-    // The ready answer, then the roster, every seat's information, the dealer and the hand.
+    // The ready answer, then the roster, every seat's information (the player ready from its
+    // answer, as the bots), the dealer and the hand.
     const Expect seating[] = {
-        {CmdSeatName, 1, "alice"},  {CmdSeatName, 2, "bot1"},    {CmdSeatName, 4, "bot2"},
-        {CmdSeatName, 8, "bot3"},   {CmdPlayerInfo, 1, "alice"}, {CmdPlayerInfo, 2, "bot1"},
-        {CmdPlayerInfo, 4, "bot2"}, {CmdPlayerInfo, 8, "bot3"},  {CmdContinue, 1, ""},
+        {CmdSeatName, 1, "alice"},
+        {CmdSeatName, 2, "bot1"},
+        {CmdSeatName, 4, "bot2"},
+        {CmdSeatName, 8, "bot3"},
+        {CmdPlayerInfo, 1, "alice", true},
+        {CmdPlayerInfo, 2, "bot1", true},
+        {CmdPlayerInfo, 4, "bot2", true},
+        {CmdPlayerInfo, 8, "bot3", true},
+        {CmdContinue, 1, ""},
         {CmdHandStart, 1, ""},
     };
     auto check = [](const Packet& p, const Expect& e) {
@@ -102,7 +131,7 @@ TEST(PracticeSeating, TheWelcomeTheReadyRoundAndTheSeatingAreTheSeriesTheClientE
         if (e.cmd != CmdPlayerInfo) return;
         EXPECT_EQ(Text(p, 168, 184), e.account);
         const bool bot = e.account != "alice";
-        EXPECT_EQ(p[208], bot ? 1 : 0) << "the bots are ready";
+        EXPECT_EQ(p[208], e.ready ? 1 : 0) << "ready";
         EXPECT_EQ(p[255], 1) << "no props plug-in at this table";
         EXPECT_GT(LittleEndian(p, 96, 8), 0u) << "coins";
         EXPECT_FALSE(Text(p, 48, 64).empty()) << "a head picture";
@@ -401,6 +430,38 @@ TEST(PracticeHandStream, OneSeedGivesOneStreamAndAnotherSeedAnother) {
                              [](const Packet& p) { return Command(p) == CmdDealTiles; });
     };
     EXPECT_NE(firstDeal(a), firstDeal(c));
+}
+
+// Every table of a run deals a wall of its own, also after the table before has closed; a run
+// with a seed deals its tables as every other run with that seed.
+TEST(PracticeHandStream, EachTableOfARunDealsItsOwnWall) {
+    // The own tiles dealt at the first and the second table of a run, the player leaving the
+    // first before sitting down at the second.
+    auto twoTables = [](std::optional<uint64_t> seed) {
+        ServerOptions o = Fast();
+        o.seed = seed;
+        ServerWorld w(o);
+        std::array<std::vector<Tile>, 2> deals;
+        for (std::vector<Tile>& deal : deals) {
+            Peer peer(w);
+            peer.LogIn();
+            EXPECT_TRUE(w.RunUntil([&] { return peer.CountOf(CmdSpecialTile) > 0; }));
+            deal = peer.hand;
+            Packet leave{};
+            leave[kCommandAt] = CmdContinue;
+            leave[kSeatAt] = 1;
+            peer.SendRaw(leave);
+            EXPECT_TRUE(w.RunUntil([&] { return w.server->TableOf("alice") == nullptr; }));
+            w.Run(1000);  // the closed table is dropped
+        }
+        EXPECT_EQ(w.Count("closes, the player leaves"), 2);
+        return deals;
+    };
+    const auto unseeded = twoTables(std::nullopt);
+    EXPECT_NE(unseeded[0], unseeded[1]) << "the second table deals the first one's wall again";
+    const auto seeded = twoTables(5);
+    EXPECT_NE(seeded[0], seeded[1]);
+    EXPECT_EQ(twoTables(5), seeded);
 }
 
 // The server moves for a player who never answers, each time only once the client's countdown
@@ -836,50 +897,99 @@ SnapshotWords WordsOf(const Packet& p) {
     return w;
 }
 
-// A reconnect in the middle of a hand: the result, then nothing of the hand until the table
-// reset and the four snapshots, sent at the next turn; then the hand goes on live.
-TEST(PracticeAbsence, AReconnectMidHandGetsTheTableAtTheNextTurn) {
-    ServerWorld w(Fast());
-    auto peer = std::make_unique<Peer>(w);
-    peer->LogIn();
-    ASSERT_TRUE(w.RunUntil([&] { return peer->CountOf(CmdDiscard) >= 6; }));
-    peer->Close();
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a bot plays seat 0")));
-    Peer back(w);
-    back.answers = true;
-    back.LogIn(CmdReconnect);
-    ASSERT_TRUE(w.RunUntil([&] { return back.CountOf(CmdTableSnapshot) == 4; }));
-    ASSERT_GE(back.packets.size(), 6u);
-    EXPECT_EQ(Command(back.packets[0]), CmdReconnectResult);
-    EXPECT_EQ(back.packets[0][15], 1);
-    const Packet& reset = back.packets[1];
-    ASSERT_EQ(Command(reset), CmdTableReset);
-    EXPECT_EQ(SeatByte(reset), 1) << "the dealer, seat 0";
-    EXPECT_EQ(reset[13], 0) << "no special tile";
-    EXPECT_EQ(reset[15], 0) << "no tile shown on the wall";
-    ASSERT_EQ(peer->CountOf(CmdHandStart), 1);
-    const Packet start = peer->Of(CmdHandStart).front();
-    EXPECT_EQ(Value(reset, 0), Value(start, 0) + Value(start, 1)) << "the first throw's sum";
-    EXPECT_EQ(Value(reset, 1), Value(start, 2) + Value(start, 3)) << "the second throw's sum";
-    int drawn = -1, tiles = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Packet& s = back.packets[static_cast<size_t>(2 + i)];
-        ASSERT_EQ(Command(s), CmdTableSnapshot);
-        EXPECT_EQ(SeatByte(s), 1 << i);
-        EXPECT_EQ(s[15], 141);
-        if (drawn < 0) drawn = s[11];
-        EXPECT_EQ(s[11], drawn) << "the same drawn count in all four";
-        const SnapshotWords words = WordsOf(s);
-        EXPECT_EQ(words.knownConcealed, i == 0 ? words.concealed : 0) << "codes for the own seat";
-        EXPECT_TRUE(words.concealed % 3 == 1 || words.concealed % 3 == 2) << words.concealed;
-        tiles += words.open + words.concealed + s[7];
+// A reconnect in the middle of a hand: the result and every seat's information at once, then the
+// table reset and the four snapshots, at once when a seat is on its turn (the turn offered again
+// right after them) and at the next turn while a claim is open; nothing of the hand before them.
+// Then the hand goes on live.
+TEST(PracticeAbsence, AReconnectMidHandGetsThePlayersAndTheTable) {
+    struct Case {
+        const char* name;
+        practice::Phase phase;  // the table's at the reconnect
+        bool atOnce;
+    };
+    for (const Case k : {Case{"at a turn", practice::Phase::Turn, true},
+                         Case{"with a claim open", practice::Phase::Claims, false}}) {
+        SCOPED_TRACE(k.name);
+        ServerWorld w(Fast());
+        auto peer = std::make_unique<Peer>(w);
+        peer->answers = true;
+        peer->LogIn();
+        ASSERT_TRUE(w.RunUntil([&] { return peer->CountOf(CmdDiscard) >= 6; }));
+        peer->Close();
+        ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a bot plays seat 0")));
+        const practice::TableHost& table = *w.server->TableOf("alice");
+        ASSERT_TRUE(w.RunUntil([&] { return table.Game().CurrentPhase() == k.phase; }));
+        Peer back(w);
+        back.answers = true;
+        back.LogIn(CmdReconnect);
+        const plat::Millis asked = w.loop.Now();
+        // A move for a turn of the connection before, which the table does not take.
+        if (!k.atOnce) back.Send(Message(CmdClaim, {1, 0, 0, 0}));
+        // The restore, and the packet after it.
+        ASSERT_TRUE(w.RunUntil([&] {
+            return back.CountOf(CmdTableSnapshot) == 4 &&
+                   Command(back.packets.back()) != CmdTableSnapshot;
+        }));
+        const auto restored =
+            std::find_if(w.lines.begin(), w.lines.end(), [](const std::string& l) {
+                return l.rfind("table 1: the player's table is restored", 0) == 0;
+            });
+        ASSERT_NE(restored, w.lines.end());
+        const plat::Millis at = w.lineTimes[static_cast<size_t>(restored - w.lines.begin())];
+        EXPECT_EQ(at == asked, k.atOnce) << "restored " << at - asked << " ms after the reconnect";
+
+        ASSERT_GE(back.packets.size(), 11u);
+        EXPECT_EQ(Command(back.packets[0]), CmdReconnectResult);
+        EXPECT_EQ(back.packets[0][15], 1);
+        // Every seat as the seating tells it: the own information, the others by seat bit.
+        const std::pair<int, std::string> players[] = {
+            {15, "alice"}, {2, "bot1"}, {4, "bot2"}, {8, "bot3"}};
+        for (int i = 0; i < 4; ++i) {
+            const Packet& info = back.packets[static_cast<size_t>(1 + i)];
+            ASSERT_EQ(Command(info), CmdPlayerInfo);
+            EXPECT_EQ(SeatByte(info), players[i].first);
+            EXPECT_EQ(Text(info, 168, 184), players[i].second);
+            EXPECT_EQ(LittleEndian(info, 96, 8), 20000u) << "the coins before any hand's end";
+            EXPECT_EQ(info[kInfoReadyAt], 0) << "nobody is ready during a hand";
+        }
+        const Packet& reset = back.packets[5];
+        ASSERT_EQ(Command(reset), CmdTableReset);
+        EXPECT_EQ(SeatByte(reset), 1) << "the dealer, seat 0";
+        EXPECT_EQ(reset[13], 0) << "no special tile";
+        EXPECT_EQ(reset[15], 0) << "no tile shown on the wall";
+        ASSERT_EQ(peer->CountOf(CmdHandStart), 1);
+        const Packet start = peer->Of(CmdHandStart).front();
+        EXPECT_EQ(Value(reset, 0), Value(start, 0) + Value(start, 1)) << "the first throw's sum";
+        EXPECT_EQ(Value(reset, 1), Value(start, 2) + Value(start, 3)) << "the second throw's sum";
+        int drawn = -1, tiles = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Packet& s = back.packets[static_cast<size_t>(6 + i)];
+            ASSERT_EQ(Command(s), CmdTableSnapshot);
+            EXPECT_EQ(SeatByte(s), 1 << i);
+            EXPECT_EQ(s[15], 141);
+            if (drawn < 0) drawn = s[11];
+            EXPECT_EQ(s[11], drawn) << "the same drawn count in all four";
+            const SnapshotWords words = WordsOf(s);
+            EXPECT_EQ(words.knownConcealed, i == 0 ? words.concealed : 0)
+                << "codes for the own seat";
+            EXPECT_TRUE(words.concealed % 3 == 1 || words.concealed % 3 == 2) << words.concealed;
+            tiles += words.open + words.concealed + s[7];
+        }
+        EXPECT_LE(tiles, drawn) << "the tiles laid have all left the wall";
+        // The turn the table is at comes next, over the restored table.
+        const Packet& turn = back.packets[10];
+        EXPECT_EQ(Command(turn), CmdTurn);
+        if (k.atOnce) {
+            EXPECT_EQ(SeatByte(turn), 1 << table.Game().Active());
+        }
+        // The hand goes on live, and the player's turns are the player's again.
+        ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
+        EXPECT_GT(back.CountOf(CmdDiscard), 0);
+        EXPECT_FALSE(w.Logged("seat 0 did not answer in time"));
+        std::vector<std::string> refused;
+        if (!k.atOnce) refused = {"refused 2 claim 1: the player's table is not restored yet"};
+        EXPECT_EQ(w.LinesOf("refused"), refused);
     }
-    EXPECT_LE(tiles, drawn) << "the tiles laid have all left the wall";
-    EXPECT_TRUE(w.Logged("table 1: the player's table is restored"));
-    // The hand goes on live, and the player's turns are the player's again.
-    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 2 starts")));
-    EXPECT_GT(back.CountOf(CmdDiscard), 0);
-    EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 
 // With fewer than two tiles left in the wall the reconnect result waits for the next hand.
@@ -915,8 +1025,8 @@ TEST(PracticeAbsence, AReconnectAtTheWallsEndComesBackWithTheNextHand) {
 namespace practice_test {
 namespace {
 
-Packet WatchLogIn(const std::string& account, const std::string& ticket) {
-    return test::Cmd(CmdLogin)
+Packet WatchLogIn(const std::string& account, const std::string& ticket, int16_t cmd = CmdLogin) {
+    return test::Cmd(cmd)
         .Byte(kLoginFlagAt, 1)
         .Bytes(kLoginAccountAt, std::vector<uint8_t>(account.begin(), account.end()))
         .Bytes(kLoginTicketAt, std::vector<uint8_t>(ticket.begin(), ticket.end()));
@@ -1002,6 +1112,70 @@ TEST(PracticeSpectators, AFourBotTableForASpectatorClosesWhenItLeaves) {
         spectator->Send(Message(CmdContinue, {0, 0, 0, 0}));
     ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: closes, its last spectator has gone")));
     EXPECT_TRUE(w.LinesOf("refused").empty());
+}
+
+// A spectator whose connection drops is waited for as a player who is away: its reconnect (with
+// its watch ticket) is answered as a spectator's, its stream goes on, and it is seated again at
+// the next turn as a spectator who joins, drop after drop, at the one table of bots. Away for
+// good, it closes that table once the wait is over, and a reconnect after that is refused.
+TEST(PracticeSpectators, ASpectatorWhoseConnectionDropsIsWaitedForAndSeatedAgain) {
+    ServerWorld w(Fast());
+    auto watcher = std::make_unique<Peer>(w, "watcher");
+    watcher->holdsSeat = false;
+    watcher->SendRaw(WatchLogIn("watcher", "watch"));
+    ASSERT_TRUE(w.RunUntil([&] { return watcher->CountOf(CmdTableSnapshot) == 4; }));
+    for (int drop = 1; drop <= 3; ++drop) {
+        SCOPED_TRACE("drop " + std::to_string(drop));
+        const uint16_t taken = Echo(watcher->packets.back());
+        watcher->Close();
+        ASSERT_TRUE(w.RunUntil(
+            [&] { return w.Count("table 1: a spectator's connection is gone") == drop; }));
+        w.Run(5000);  // about as long as the client takes to reconnect
+        EXPECT_FALSE(w.Logged("closes"));
+        watcher = std::make_unique<Peer>(w, "watcher");
+        watcher->holdsSeat = false;
+        watcher->SendRaw(WatchLogIn("watcher", "watch", CmdReconnect));
+        ASSERT_TRUE(w.RunUntil([&] { return watcher->CountOf(CmdTableSnapshot) == 4; }));
+        EXPECT_EQ(w.Count("table 1: a spectator is seated"), drop + 1);
+        const std::vector<Packet>& got = watcher->packets;
+        ASSERT_GE(got.size(), 10u);
+        EXPECT_EQ(Command(got[0]), CmdReconnectResult);
+        EXPECT_EQ(got[0][15], 1) << "accepted";
+        EXPECT_GT(Echo(got[0]), taken) << "the numbers go on from the dropped stream";
+        // Seated as a spectator who joins: the table reset, the players, the snapshots.
+        const int seating[] = {CmdTableReset,    CmdPlayerInfo,    CmdPlayerInfo,
+                               CmdPlayerInfo,    CmdPlayerInfo,    CmdTableSnapshot,
+                               CmdTableSnapshot, CmdTableSnapshot, CmdTableSnapshot};
+        for (size_t i = 0; i < std::size(seating); ++i)
+            EXPECT_EQ(Command(got[1 + i]), seating[i]) << i;
+        const int discards = watcher->CountOf(CmdDiscard);
+        ASSERT_TRUE(w.RunUntil([&] { return watcher->CountOf(CmdDiscard) > discards + 2; }))
+            << "it watches on";
+    }
+    EXPECT_EQ(w.Count("a table of four bots"), 1) << "no other table";
+    EXPECT_EQ(w.Count("table 2"), 0);
+
+    watcher->Close();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator stayed away")));
+    const auto at = [&](const std::string& line) {
+        const auto it = std::find_if(w.lines.rbegin(), w.lines.rend(), [&](const std::string& l) {
+            return l.find(line) != std::string::npos;
+        });
+        return it == w.lines.rend() ? -1 : w.lineTimes[w.lines.rend() - it - 1];
+    };
+    EXPECT_EQ(at("a spectator stayed away") - at("a spectator's connection is gone"),
+              practice::kAwayMs);
+    EXPECT_TRUE(w.Logged("table 1: closes, its last spectator has gone"));
+    Peer late(w, "watcher");
+    late.holdsSeat = false;
+    late.SendRaw(WatchLogIn("watcher", "watch", CmdReconnect));
+    ASSERT_TRUE(w.RunUntil([&] { return !late.packets.empty(); }));
+    EXPECT_EQ(Command(late.packets[0]), CmdReconnectResult);
+    EXPECT_NE(late.packets[0][15], 1) << "refused";
+    EXPECT_EQ(
+        w.LinesOf("refused"),
+        std::vector<std::string>{"refused 5 reconnect of a spectator: the watched table is gone"});
+    EXPECT_EQ(w.Count("a table of four bots"), 1);
 }
 
 }  // namespace

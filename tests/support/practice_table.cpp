@@ -40,11 +40,12 @@ void PracticeTable::Start(const PracticeOptions& options) {
     ASSERT_TRUE(line && line->rfind("video listening ", 0) == 0);
     videoPort = std::stoi(line->substr(16));
     GiveChatIni(home.Path());
+    const int clientPort = options.through ? options.through(port) : port;
     const std::string commandLine =
         !options.commandLine.empty() ? options.commandLine
         : options.watch
-            ? "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"
-            : "alice$TK$127.0.0.1$" + std::to_string(port) +
+            ? "watcher$watch$127.0.0.1$" + std::to_string(clientPort) + "$练习桌$2"
+            : "alice$TK$127.0.0.1$" + std::to_string(clientPort) +
                   "$练习桌$0$$0$$$1$Lobby Practice$Table$" + (options.props ? "1" : "0") + "$0$";
     const std::string caption = options.watch ? "沃丘山庄" : "Lobby Practice";
     std::filesystem::path trace = TracePath();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ struct PracticeOptions {
     std::vector<std::string> launcher{};
     // The screen the client lays its window out for ("800x600"); empty, the client's own.
     std::string screen{};
+    // The port the client connects to, given the server's (a relay of the test's own, see
+    // tcp_relay.h); none, the server's own.
+    std::function<int(int serverPort)> through{};
 };
 
 class PracticeTable : public ::testing::Test {

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "practice-server: %s\n%s\n", error->c_str(), practice::kUsage);
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n", practice::kUsage);
+        return 0;
+    }
     // The bots say the client's quick phrases: the chat.ini the build puts beside both programs.
     if (options.chatIni.empty())
         options.chatIni = plat::HowThisProgramStarted().file.parent_path() / "chat.ini";

@@ -40,7 +40,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Se
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--fast") {
+        if (a == "--help") {
+            out.help = true;
+        } else if (a == "--fast") {
             out.fast = true;
         } else if (a == "--login-only") {
             out.loginOnly = true;

@@ -30,12 +30,28 @@ struct ServerOptions {
     std::filesystem::path chatIni;
     // A test hook: drop the player's connection at this discard of the first hand (0: never).
     int dropAtDiscard = 0;
+    // Print the usage and end.
+    bool help = false;
 };
 
 constexpr const char* kUsage =
-    "usage: practice-server [--port N] [--address A] [--seed S] [--turn-seconds N] [--fast] "
-    "[--login-only] [--props] [--chest-seats S,S,...] [--video-port N] [--no-video] "
-    "[--page-folder DIR] [--bot-chat never|sometimes|always] [--drop-at-discard N]";
+    "usage: practice-server [OPTION]...\n"
+    "A game server for the table client: a table with three bots for every player who logs in.\n"
+    "  --seed S              the walls and dice of a reproducible table\n"
+    "  --fast                bots that move at once instead of at a human pace\n"
+    "  --turn-seconds N      the time of each turn, 2 to 255 seconds (15)\n"
+    "  --port N              the port it listens on (a free one)\n"
+    "  --address A           the address it listens on (127.0.0.1)\n"
+    "  --login-only          answer the log-in and the reconnect and nothing more\n"
+    "  --video-port N        the port of its video relay (8888; 0 a free one)\n"
+    "  --no-video            no video relay\n"
+    "  --props               a table with props: a chest for each winner at every hand end\n"
+    "  --chest-seats S,S     further seats (0 the player's) with a chest at every hand end\n"
+    "  --page-folder DIR     the folder of the web page the welcome names\n"
+    "  --bot-chat never|sometimes|always\n"
+    "                        how the bots chat (sometimes)\n"
+    "  --drop-at-discard N   drop the player's connection at the N-th discard of the first hand\n"
+    "  --help                this text";
 
 // Reads the arguments (without the program name) into `out`; the reason when one is bad.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, ServerOptions& out);

@@ -113,7 +113,7 @@ void PracticeServer::LogIn(Session& s, const Packet& p) {
     s.Queue(LoginReply(kWelcome, options_.turnSeconds, page_.Url()));
     const std::string ticket = ReadByteText(p, kLoginTicketAt, kPacketSize);
     if (AsksToWatch(ticket)) {
-        Watch(s, ticket);
+        Watch(s, account, ticket);
         return;
     }
     // A player still seated who logs in again (the lobby asks the client to after a drop) is
@@ -133,6 +133,17 @@ void PracticeServer::Reconnect(Session& s, const Packet& p) {
         s.Queue(ReconnectResult(false));
         return;
     }
+    // A spectator is back at the table that waits for it; a table that has closed meanwhile
+    // takes nobody back.
+    if (AsksToWatch(ReadByteText(p, kLoginTicketAt, kPacketSize))) {
+        if (TableHost* watched = AwaitingSpectator(account)) {
+            watched->SpectatorBack(s, account);
+            return;
+        }
+        s.Refuse("reconnect of a spectator: the watched table is gone");
+        s.Queue(ReconnectResult(false));
+        return;
+    }
     TableHost* t = TableOf(account);
     if (t) {
         // The same player on a newer connection: the older one no longer plays.
@@ -145,7 +156,7 @@ void PracticeServer::Reconnect(Session& s, const Packet& p) {
     NewTable(s, account).Seat(s);
 }
 
-void PracticeServer::Watch(Session& s, const std::string& ticket) {
+void PracticeServer::Watch(Session& s, const std::string& account, const std::string& ticket) {
     TableHost* table = nullptr;
     const size_t colon = ticket.find(':');
     if (colon != std::string::npos) {
@@ -156,16 +167,15 @@ void PracticeServer::Watch(Session& s, const std::string& ticket) {
     for (auto it = tables_.rbegin(); !table && it != tables_.rend(); ++it)
         if (!(*it)->Closed()) table = it->get();
     if (!table) {
-        const uint64_t seed = seed_ + tables_.size();
         auto t = std::make_unique<TableHost>(
-            loop_, s.Id(), seed, "bot0",
+            loop_, s.Id(), NextSeed(), "bot0",
             TableSettings{options_.turnSeconds, options_.fast, false, {}, 0}, log_);
         t->OnClosed = [this](TableHost& closed) { Drop(closed); };
         tables_.push_back(std::move(t));
         table = tables_.back().get();
         table->StartWithBots();
     }
-    table->Watch(s);
+    table->Watch(s, account);
 }
 
 TableHost* PracticeServer::WatchedBy(const Session& s) const {
@@ -174,12 +184,21 @@ TableHost* PracticeServer::WatchedBy(const Session& s) const {
     return nullptr;
 }
 
+TableHost* PracticeServer::AwaitingSpectator(const std::string& account) const {
+    for (const auto& t : tables_)
+        if (!t->Closed() && t->AwaitsSpectator(account)) return t.get();
+    return nullptr;
+}
+
+uint64_t PracticeServer::NextSeed() {
+    return seed_ + tablesMade_++;
+}
+
 TableHost& PracticeServer::NewTable(Session& s, const std::string& account) {
     if (TableHost* old = TableOf(account)) old->Close("the player sits down anew");
     if (TableHost* old = TableAt(s)) old->Close("the connection sits down anew");
-    const uint64_t seed = seed_ + tables_.size();
     auto t = std::make_unique<TableHost>(
-        loop_, s.Id(), seed, account,
+        loop_, s.Id(), NextSeed(), account,
         TableSettings{options_.turnSeconds, options_.fast, options_.props, options_.chestSeats,
                       options_.dropAtDiscard},
         log_);
@@ -201,7 +220,7 @@ void PracticeServer::Drop(TableHost& table) {
 
 void PracticeServer::Gone(Session& s) {
     if (TableHost* t = TableAt(s)) t->Detach();
-    if (TableHost* w = WatchedBy(s)) w->Unwatch(s);
+    if (TableHost* w = WatchedBy(s)) w->SpectatorGone(s);
     Session* gone = &s;
     loop_.Post(
         [this, gone] {

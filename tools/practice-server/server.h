@@ -1,7 +1,8 @@
 #pragma once
 // The practice server: it listens, answers each connection's log-in and reconnect requests, and
-// gives every player who logs in a table of their own with three bots. Packets that belong to no
-// table, or that no player sends, are refused (logged) and otherwise ignored.
+// gives every player who logs in a table of their own with three bots; a spectator watches a
+// table, which takes it back after a drop. Packets that belong to no table, or that no player
+// sends, are refused (logged) and otherwise ignored.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,8 +46,13 @@ class PracticeServer {
     TableHost* TableAt(const Session& s) const;
     // A spectator's log-in: the table its ticket names ("watch:N"), else the newest, else a new
     // table of four bots.
-    void Watch(Session& s, const std::string& ticket);
+    void Watch(Session& s, const std::string& account, const std::string& ticket);
     TableHost* WatchedBy(const Session& s) const;
+    // The table where a spectator of the account watches or is waited for, or nullptr.
+    TableHost* AwaitingSpectator(const std::string& account) const;
+    // The seed of the next table: one more for every table made, so that no two tables of a run
+    // deal alike (and a run with --seed deals as every other run with it).
+    uint64_t NextSeed();
     // A new table for the account, replacing any it had.
     TableHost& NewTable(Session& s, const std::string& account);
     void Drop(TableHost& table);
@@ -58,6 +64,7 @@ class PracticeServer {
     std::unique_ptr<videorelay::VideoRelay> video_;
     PageServer page_;
     uint64_t seed_;
+    uint64_t tablesMade_ = 0;
     int nextId_ = 1;
     std::vector<std::unique_ptr<Session>> sessions_;
     std::vector<std::unique_ptr<TableHost>> tables_;

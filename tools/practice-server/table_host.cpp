@@ -94,13 +94,6 @@ void TableHost::SendAll(const Packet& p, const Packet& toSpectators) {
         if (w.seated) w.session->Queue(toSpectators);
 }
 
-plat::Millis TableHost::SpectatorLag() const {
-    plat::Millis lag = 0;
-    for (const Spectator& w : spectators_)
-        lag = std::max(lag, static_cast<plat::Millis>(w.session->Waiting()) * kPaceMs);
-    return lag;
-}
-
 void TableHost::StartWithBots() {
     botsOnly_ = true;
     Profile& first = profiles_[kPlayerSeat];
@@ -111,21 +104,6 @@ void TableHost::StartWithBots() {
     Gather();
 }
 
-void TableHost::Watch(Session& spectator) {
-    spectators_.push_back({&spectator, false});
-    Note("a spectator joins, " + std::to_string(spectators_.size()) + " watching");
-}
-
-void TableHost::Unwatch(const Session& spectator) {
-    std::erase_if(spectators_, [&](const Spectator& w) { return w.session == &spectator; });
-    if (botsOnly_ && spectators_.empty()) Close("its last spectator has gone");
-}
-
-bool TableHost::Watches(const Session& spectator) const {
-    return std::any_of(spectators_.begin(), spectators_.end(),
-                       [&](const Spectator& w) { return w.session == &spectator; });
-}
-
 void TableHost::FromSpectator(Session& spectator, const Packet& p) {
     const MessageRecord rec = DecodeMessage(p);
     if (rec.cmd == CmdContinue && rec.value[3] == kLeaveAnswer) {
@@ -134,21 +112,6 @@ void TableHost::FromSpectator(Session& spectator, const Packet& p) {
         return;
     }
     spectator.Refuse(CommandText(rec.cmd) + ": a spectator only watches");
-}
-
-void TableHost::SeatSpectators() {
-    const int drawn = kWallSize - game_.TheWall().Remaining();
-    for (Spectator& w : spectators_) {
-        if (w.seated) continue;
-        w.seated = true;
-        Session& s = *w.session;
-        s.Queue(TableReset(game_.Dealer(), dice_));
-        for (int seat = 0; seat < kSeats; ++seat)
-            s.Queue(WatchedPlayerInfo(profiles_[seat], seat));
-        for (int seat = 0; seat < kSeats; ++seat)
-            s.Queue(TableSnapshot(seat, game_.Seat(seat), false, drawn, kSpectatorBack));
-        Note("a spectator is seated");
-    }
 }
 
 std::function<void()> TableHost::WhileAlive(std::function<void()> fn) const {
@@ -250,19 +213,31 @@ void TableHost::Reattach(Session& player) {
     player.SetFlow({flow_.sent, flow_.sent});
     player_ = &player;
     Note("the player is back at seat " + std::to_string(kPlayerSeat));
-    if (stage_ != Stage::Playing) {
-        player.Queue(ReconnectResult(true));
-        return;
-    }
-    // Mid-hand the seat stays the bot's until the snapshot; near the wall's end the client
-    // comes back with the next hand.
-    if (game_.TheWall().Remaining() < 2) {
-        waiting_ = Waiting::NextHand;
+    // Near the wall's end the client comes back with the next hand.
+    if (stage_ == Stage::Playing && game_.TheWall().Remaining() < 2) {
+        waiting_ = Waiting::ResultAtNextHand;
         Note("the player comes back with the next hand");
         return;
     }
     player.Queue(ReconnectResult(true));
+    // Before the seating, the seating tells the client the rest.
+    if (stage_ == Stage::Gathering || joining_) return;
+    SendPlayers(player);
+    if (stage_ != Stage::Playing) return;
+    // Mid-hand the seat stays the bot's until the snapshot. At a turn the table is restored at
+    // once and the turn offered again over it (the player's own turn the player's again); with
+    // a claim open, at the next turn.
     waiting_ = Waiting::Snapshot;
+    if (game_.CurrentPhase() == Phase::Turn) {
+        const int seat = game_.Active();
+        Offered({seat, game_.Allowed(seat), true});
+    }
+}
+
+void TableHost::SendPlayers(Session& player) {
+    player.Queue(PlayerInfo(profiles_[kPlayerSeat], 15, props_.has_value()));
+    for (int seat = 1; seat < kSeats; ++seat)
+        player.Queue(PlayerInfo(profiles_[seat], SeatBit(seat), props_.has_value()));
 }
 
 void TableHost::SendSnapshot() {
@@ -456,17 +431,17 @@ void TableHost::Ended(const HandEnded& e) {
 }
 
 void TableHost::Ready() {
-    if (stage_ == Stage::Gathering) {
-        Send(PlayerReady(profiles_[kPlayerSeat].account));
-        SeatAll();
-        return;
-    }
-    if (stage_ != Stage::Settling) {
+    if (stage_ != Stage::Gathering && stage_ != Stage::Settling) {
         Refuse("answer ready: no hand has ended");
         return;
     }
+    // Ready from the answer until the hand starts, as the bots are.
+    profiles_[kPlayerSeat].ready = true;
     Send(PlayerReady(profiles_[kPlayerSeat].account));
-    NextHand();
+    if (stage_ == Stage::Gathering)
+        SeatAll();
+    else
+        NextHand();
 }
 
 void TableHost::NextHand() {
@@ -478,10 +453,10 @@ void TableHost::NextHand() {
         Gather();
         return;
     }
-    if (waiting_ == Waiting::NextHand) {
-        waiting_ = Waiting::None;
-        if (player_) player_->Queue(ReconnectResult(true));
-    }
+    // A client that came back during the hand before it learns the coins after it.
+    if (waiting_ == Waiting::ResultAtNextHand && player_) player_->Queue(ReconnectResult(true));
+    if (waiting_ != Waiting::None && player_) SendPlayers(*player_);
+    waiting_ = Waiting::None;
     DealNext();
 }
 
@@ -495,6 +470,7 @@ void TableHost::Close(const std::string& why) {
     for (const Spectator& w : spectators_)
         w.session->Queue(PlayerQuit(kPlayerSeat));
     spectators_.clear();
+    awaySpectators_.clear();
     video_.reset();
     if (OnClosed) OnClosed(*this);
 }
@@ -524,16 +500,27 @@ void TableHost::FromPlayer(const Packet& p) {
     const MessageRecord rec = DecodeMessage(p);
     MoveResult result;
     std::string move = CommandText(rec.cmd);
+    // A client that has not got the table of this hand yet was offered no turn of it: a move
+    // from it belongs to a turn of the connection before.
+    const bool notRestored = joining_ || waiting_ != Waiting::None;
     switch (rec.cmd) {
         case CmdDiscard: {
             const auto tile = static_cast<Tile>(rec.value[3]);
             move += " " + TileText(tile);
+            if (notRestored) {
+                Refuse(move + ": the player's table is not restored yet");
+                return;
+            }
             result = game_.Discard(kPlayerSeat, tile);
             break;
         }
         case CmdClaim: {
             Action action;
             move += " " + std::to_string(rec.value[0]);
+            if (notRestored) {
+                Refuse(move + ": the player's table is not restored yet");
+                return;
+            }
             if (!ActionFromValue(rec.value[0], action)) {
                 Refuse(move + ": no such claim");
                 return;

@@ -3,7 +3,7 @@
 // It seats the player, announces every event of the game to the player's client as the commands
 // it expects, takes the player's moves, and makes the moves of the bots and, at each deadline,
 // the player's default move. A player whose connection is gone is played by a bot until a
-// reconnect brings the player back.
+// reconnect brings the player back; a spectator whose connection is gone is waited for as long.
 //
 // Log lines: "table T: ..." for the hands and the seat's changes of hands, and the player's
 // refused packets through the connection's "refused" line.
@@ -68,9 +68,11 @@ class TableHost {
     // back at this table. A hand in play is finished by the bots at once, and the player joins
     // at the ready round of the next.
     void Return(Session& player);
-    // The player's reconnect: the seat is the player's again, and the reconnect result goes out.
-    // In the middle of a hand the table follows in the snapshot sent when next a seat is on its
-    // turn; near the wall's end (fewer than two tiles) the result waits for the next hand.
+    // The player's reconnect: the seat is the player's again. The reconnect result goes out with
+    // the information about every seat (their coins as they stand), and in the middle of a hand
+    // the table restored: at once when a seat is on its turn, which is offered again over it,
+    // else (a claim open) at the next turn. Near the wall's end (fewer than two tiles) the result
+    // waits for the next hand.
     void Reattach(Session& player);
     // The player's connection is gone: a bot plays the seat.
     void Detach();
@@ -78,11 +80,19 @@ class TableHost {
     void FromPlayer(const Packet& p);
     // A table of four bots, for spectators: its first hand follows at once.
     void StartWithBots();
-    // A spectator joins: it is seated when next a seat is on its turn (no claim open), then
-    // follows every command of the table but the turns, without any seat's tiles.
-    void Watch(Session& spectator);
-    // A spectator's connection is gone, or it left.
+    // A spectator of the account joins: it is seated when next a seat is on its turn (no claim
+    // open), then follows every command of the table but the turns, without any seat's tiles.
+    void Watch(Session& spectator, const std::string& account);
+    // A spectator left: the table closes when it was the last of a table of bots.
     void Unwatch(const Session& spectator);
+    // A spectator's connection is gone: the table waits for it as for a player who is away, and
+    // closes, if it would with its last spectator gone, only once the wait is over.
+    void SpectatorGone(const Session& spectator);
+    // Whether a spectator of the account watches here or is waited for.
+    bool AwaitsSpectator(const std::string& account) const;
+    // A spectator's reconnect: the reconnect result, and the spectator is seated again as a
+    // spectator who joins (an older connection of the account no longer watches).
+    void SpectatorBack(Session& spectator, const std::string& account);
     bool Watches(const Session& spectator) const;
     // A packet of a spectator's other than the log-in and the keep-alive: a leave answer ends
     // the watching, anything else is refused.
@@ -112,6 +122,8 @@ class TableHost {
     void SendAll(const Packet& p) { SendAll(p, p); }
     // Seats the spectators that wait: the table reset, the players, the snapshots.
     void SeatSpectators();
+    // A table of bots whose last spectator has gone closes.
+    void CloseIfUnwatched();
     // How long the packets waiting for the spectators keep them from seeing the newest one.
     plat::Millis SpectatorLag() const;
     // A call that does nothing once the table is gone: packets that it queued may still be
@@ -142,6 +154,9 @@ class TableHost {
     void Chat(const Packet& p);
     // The table restored on a reconnected client: the table reset and one snapshot per seat.
     void SendSnapshot();
+    // The information about every seat, with the coins as they stand, to a reconnected client:
+    // the own as the ready round sends it, the others' as the seating does.
+    void SendPlayers(Session& player);
 
     plat::EventLoop& loop_;
     int number_;
@@ -157,9 +172,11 @@ class TableHost {
     // The player's connection is back but waits for the next ready round: nothing of the hand in
     // play goes to it, and a bot plays the seat.
     bool joining_ = false;
-    // A reconnected player's connection waits: for the snapshot at the next turn (nothing live
-    // goes to it till then), or for its reconnect result at the next hand.
-    enum class Waiting { None, Snapshot, NextHand };
+    // A reconnected player's connection waits, and nothing live goes to it: Snapshot, its result
+    // and the players have gone and the table follows at the next turn; NextHand, the same but
+    // the hand ended first, so the client comes back with the next hand (the players again);
+    // ResultAtNextHand, its reconnect result itself waits for the next hand.
+    enum class Waiting { None, Snapshot, NextHand, ResultAtNextHand };
     Waiting waiting_ = Waiting::None;
     // The hand's dice, for the snapshot's table reset; the discards of the hand, for the test
     // hook that drops the connection.
@@ -184,10 +201,21 @@ class TableHost {
     std::unique_ptr<BotChat> botChat_;
     struct Spectator {
         Session* session;
+        std::string account;
         bool seated;
     };
     std::vector<Spectator> spectators_;
-    // A table of four bots, which closes when its last spectator has gone.
+    // Spectators whose connection is gone, each waited for until its timer: the account, its
+    // stream when the connection went, and the number that tells its timer.
+    struct AwaySpectator {
+        std::string account;
+        Flow flow;
+        uint64_t number;
+    };
+    std::vector<AwaySpectator> awaySpectators_;
+    uint64_t awayNumbers_ = 0;
+    // A table of four bots, which closes when its last spectator has gone (one whose connection
+    // went, once the wait for it is over).
     bool botsOnly_ = false;
 };
 
