@@ -17,6 +17,7 @@
 #include "support/raw_listener.h"
 #include "support/real_clock.h"
 #include "support/world.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -49,6 +50,17 @@ struct Lifecycle : ::testing::Test {
         ASSERT_TRUE(server->Start(
             {BuiltProgram("practice-server"), "--login-only", "--port", std::to_string(port)}));
         ASSERT_TRUE(server->WaitFor("listening " + std::to_string(port), 5000));
+    }
+    // The fixture's environment for a client in a window on a display of the test's own, its
+    // trace in a file of its own.
+    std::vector<std::pair<std::string, std::string>> WindowedEnv(
+        const test::XServer& display, const std::filesystem::path& trace) const {
+        auto windowed = env;  // the later settings take the place of the fixture's
+        windowed.push_back({"TABLECLIENT_HEADLESS", "0"});
+        windowed.push_back({"DISPLAY", display.Name()});
+        windowed.push_back({"TABLECLIENT_SOUND", "none"});
+        windowed.push_back({"TABLECLIENT_TRACE", trace.string()});
+        return windowed;
     }
     void StartLobby(const std::string& commandLine) {
         ASSERT_TRUE(lobby.Start(
@@ -186,22 +198,13 @@ TEST_F(Lifecycle, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsTheClient)
 // with neither. A lobby window that went first (as one on the same display goes with it) is not
 // restored, and the end keeps its status.
 TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
-    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     StartServer();
     for (bool lobbyThere : {true, false}) {
         SCOPED_TRACE(lobbyThere ? "the lobby there" : "the lobby gone");
-        ChildProcess display;
-        ASSERT_TRUE(display.Start({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp",
-                                   "-screen", "0", "1280x1024x24"}));
-        const std::optional<std::string> number = display.ReadLine(10000);
-        ASSERT_TRUE(number) << "the display's number";
-        auto runEnv = env;
-        for (auto& [name, value] : runEnv)
-            if (name == "TABLECLIENT_HEADLESS") value = "0";
-        runEnv.push_back({"DISPLAY", ":" + *number});
-        runEnv.push_back({"TABLECLIENT_SOUND", "none"});
+        test::XServer display;
+        if (std::string why = display.Start(); !why.empty()) GTEST_SKIP() << why;
         const std::filesystem::path trace = home.Path() / (lobbyThere ? "there.txt" : "gone.txt");
-        runEnv.push_back({"TABLECLIENT_TRACE", trace.string()});
+        const auto runEnv = WindowedEnv(display, trace);
         ChildProcess standin;
         ASSERT_TRUE(standin.Start(
             {BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--",
@@ -215,7 +218,7 @@ TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
             ASSERT_TRUE(standin.WaitFor("window closed", 5000));
         }
         const auto before = static_cast<std::ptrdiff_t>(standin.Lines().size());
-        display.Kill();
+        display.End();
         EXPECT_TRUE(standin.WaitFor("client exited ", test::kRealWaitMs));
         EXPECT_EQ(standin.Lines().back(), "client exited 1");
         EXPECT_EQ(std::find(standin.Lines().begin() + before, standin.Lines().end(), "restore") !=

@@ -8,7 +8,6 @@
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
-#include "platform/sdl/x11_display_lost.h"
 #include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_titles.h"
 #include "platform/sdllib/sdl_library.h"
@@ -38,16 +37,14 @@ int FramePx(float twips) {
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& driver) {
     if (!SdlAvailable()) return nullptr;
-    SetVideoHints();
-    if (!driver.empty()) sdl::Sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-    int rc = sdl::Sdl().InitSubSystem(SDL_INIT_VIDEO);
-    if (!driver.empty()) sdl::Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
-    if (rc != 0) return nullptr;
-    return std::make_unique<SdlPresenter>(app, OpenKey{});
+    auto session = std::make_unique<VideoSession>(app, driver);
+    if (!session->Ok()) return nullptr;
+    return std::make_unique<SdlPresenter>(app, std::move(session), OpenKey{});
 }
 
-SdlPresenter::SdlPresenter(App& app, OpenKey)
-    : app_(&app),
+SdlPresenter::SdlPresenter(App& app, std::unique_ptr<VideoSession> session, OpenKey)
+    : session_(std::move(session)),
+      app_(&app),
       compositor_(text_),
       screenshots_(app, compositor_),
       mouse_(app, text_),
@@ -66,8 +63,7 @@ SdlPresenter::~SdlPresenter() {
     for (auto& w : windows_)
         Destroy(*w);
     windows_.clear();
-    lostDisplay_.reset();
-    sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video ends with session_, the last member to go.
 }
 
 void SdlPresenter::Install() {
@@ -359,7 +355,6 @@ void SdlPresenter::WatchDisplay(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     displayFd_ = ConnectionNumber(info.info.x11.display);
-    lostDisplay_ = std::make_unique<EndOnLostDisplay>(window, *app_);
     int fd = displayFd_;
     app_->Loop().WatchFd(
         fd, true, false,

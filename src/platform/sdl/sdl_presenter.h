@@ -44,7 +44,7 @@
 
 namespace plat::sdl {
 
-class EndOnLostDisplay;
+class VideoSession;
 
 class SdlPresenter : public Presenter {
     struct OpenKey {
@@ -55,8 +55,8 @@ class SdlPresenter : public Presenter {
     // Starts SDL's video with a driver ("x11", "dummy"; empty: SDL_VIDEODRIVER or SDL's choice).
     // nullptr when no display can be opened.
     static std::unique_ptr<SdlPresenter> Open(App& app, const std::string& driver = {});
-    // Made by Open, once SDL's video runs.
-    SdlPresenter(App& app, OpenKey);
+    // Made by Open, once SDL's video runs in `session`.
+    SdlPresenter(App& app, std::unique_ptr<VideoSession> session, OpenKey);
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
@@ -123,13 +123,14 @@ class SdlPresenter : public Presenter {
     Window* Find(const Form& form);
     Form* Live(Form* form) const;
 
+    // SDL's video, held open until the last member has gone.
+    std::unique_ptr<VideoSession> session_;
     App* app_;
     bool installed_ = false;
     bool pumping_ = false;
     bool shapeUnsupported_ = false;
     bool globalMouse_ = false;  // the driver reports the pointer's screen position
     int displayFd_ = -1;
-    std::unique_ptr<EndOnLostDisplay> lostDisplay_;  // while the display is watched
     bool leftDown_ = false;
     render::TextPainter text_;
     render::Compositor compositor_;
