@@ -3,10 +3,18 @@
 // end at the moment it chooses, as a logout or a crashed server ends a display. It holds only
 // the server's built-in fonts and listens on no TCP port.
 #include <string>
+#include <utility>
 
 #include "support/process.h"
 
 namespace test {
+
+// The environment setting a real program started in a window by a test gets beside DISPLAY: no
+// desktop session bus, as the tests' displays have none. (Without an address libdbus, which SDL
+// loads, goes looking for one and leaks memory of its own on the way, which the sanitizer build
+// would count as the program's at its exit.)
+inline const std::pair<std::string, std::string> kNoSessionBus{"DBUS_SESSION_BUS_ADDRESS",
+                                                               "disabled:"};
 
 class XServer {
   public:

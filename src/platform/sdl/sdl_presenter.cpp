@@ -69,13 +69,8 @@ SdlPresenter::~SdlPresenter() {
 void SdlPresenter::Install() {
     app_->SetPresenter(this);
     app_->Loop().SetPump([this] { Pump(); }, MaxWaitMs());
-    app_->SetMessageBoxUi([this](const std::string& text, const std::string& title) {
-        SDL_Window* parent = nullptr;
-        for (auto& w : windows_)
-            if (w->shown && w->sdl) parent = w->sdl;
-        sdl::Sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                        parent);
-    });
+    app_->SetMessageBoxUi(
+        [this](const std::string& text, const std::string& title) { ShowMessageBox(text, title); });
     installed_ = true;
 }
 
@@ -524,24 +519,28 @@ void SdlPresenter::Draw(Window& w) {
         if (!w.region.empty()) Shape(w);
     }
     if (!w.blit || w.frame.Empty()) return;
-    SDL_Surface* s = sdl::Sdl().GetWindowSurface(w.sdl);
-    if (!s) return;
-    int cw = std::min(s->w, w.frame.width), ch = std::min(s->h, w.frame.height);
+    CopyToWindow(w.sdl, w.frame);
+    w.blit = false;
+}
+
+void SdlPresenter::CopyToWindow(SDL_Window* window, const Bitmap& frame) {
+    SDL_Surface* s = sdl::Sdl().GetWindowSurface(window);
+    if (!s || frame.Empty()) return;
+    int cw = std::min(s->w, frame.width), ch = std::min(s->h, frame.height);
     if (SDL_MUSTLOCK(s)) sdl::Sdl().LockSurface(s);
     Uint32 format = s->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < ch; ++y) {
             std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                        w.frame.pixels.data() + static_cast<size_t>(y) * w.frame.width,
+                        frame.pixels.data() + static_cast<size_t>(y) * frame.width,
                         static_cast<size_t>(cw) * 4);
         }
     } else {
-        sdl::Sdl().ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.frame.pixels.data(),
-                                 w.frame.width * 4, format, s->pixels, s->pitch);
+        sdl::Sdl().ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                                 frame.width * 4, format, s->pixels, s->pitch);
     }
     if (SDL_MUSTLOCK(s)) sdl::Sdl().UnlockSurface(s);
-    sdl::Sdl().UpdateWindowSurface(w.sdl);
-    w.blit = false;
+    sdl::Sdl().UpdateWindowSurface(window);
 }
 
 void SdlPresenter::GiveKeyboard(bool held) {

@@ -2,7 +2,7 @@
 // then closes its windows may meet it: the process ends with the status of the program's own
 // end, and nothing reaches the client, which is gone before its windows are closed. And at each
 // moment of a program's life on a display of its own (Xvfb, ended by the test): while SDL starts,
-// with the first window, after the end with the windows open and as
+// with the first window, while a message box waits, after the end with the windows open and as
 // the display closes: the process ends with the right status, its end in the trace. (The loss
 // while the real client plays is a test of the real program, in tests/e2e.)
 #include <SDL.h>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "client/client.h"
 #include "platform/core/errors.h"
@@ -28,6 +29,7 @@
 #include "support/files.h"
 #include "support/real_clock.h"
 #include "support/world.h"
+#include "support/x_message_box.h"
 #include "support/x_server.h"
 
 namespace {
@@ -71,6 +73,7 @@ TEST(LostDisplay, AfterTheProgramHasEndedTheProcessEndsWithItsStatusAndReachesNo
 enum class Moment {
     WhileSdlStarts,            // SDL's video runs, no window yet
     WithTheFirstWindow,        // a window is being made and drawn
+    WhileABoxWaits,            // a message box is shown and waits for its answer
     AfterTheEndWindowsOpen,    // the program has ended; its windows close
     AfterTheEndDisplayCloses,  // the program has ended, its windows are closed; SDL closes the
                                // display
@@ -124,6 +127,14 @@ constexpr const char* kRefused = "the server refused the log-in";
     if (k.when == Moment::WithTheFirstWindow) loseTheDisplay();
     test::WaitUntil([&] { return presenter->WindowOf(table) != nullptr; }, test::kRealWaitMs,
                     [&] { presenter->Pump(); });
+    if (k.when == Moment::WhileABoxWaits) {
+        std::thread person([&] {
+            test::MessageBoxShown("警告");
+            loseTheDisplay();
+        });
+        person.detach();
+        presenter->ShowMessageBox("本游戏需从游戏大厅中启动！", "警告");
+    }
     if (k.when == Moment::AfterTheEndWindowsOpen || k.when == Moment::AfterTheEndDisplayCloses) {
         try {
             app.End(4, kRefused);
@@ -147,6 +158,7 @@ TEST(LostDisplay, AtEachMomentTheProcessEndsWithTheRightStatusAndItsEndInTheTrac
          "end 1: the connection to the display was lost"},
         {"while SDL starts", Moment::WhileSdlStarts, true, 1, unhandled.c_str()},
         {"with the first window", Moment::WithTheFirstWindow, true, 1, unhandled.c_str()},
+        {"while a box waits", Moment::WhileABoxWaits, true, 1, unhandled.c_str()},
         {"after the end, the windows open", Moment::AfterTheEndWindowsOpen, true, 4,
          "end 4: the server refused the log-in"},
         {"after the end, as the display closes", Moment::AfterTheEndDisplayCloses, true, 4,
