@@ -42,24 +42,23 @@ int main(int argc, char** argv) {
     plat::LetChildrenBeWaitedFor();
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
-    plat::AppConfig config = plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv));
+    plat::App app(loop, registry, plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv)));
 
     // With a display, the screen is the display's unless TABLECLIENT_SCREEN says otherwise;
-    // a display that cannot be opened leaves the client headless.
+    // a display that cannot be opened leaves the client headless. The session outlives the
+    // presenter and goes before the app: a display lost from its opening to its closing ends the
+    // app.
     std::unique_ptr<plat::sdl::VideoSession> video;
-    if (!config.headless) {
-        video = std::make_unique<plat::sdl::VideoSession>();
+    if (!app.Headless()) {
+        video = std::make_unique<plat::sdl::VideoSession>(app);
         if (!video->Ok()) {
             std::fprintf(stderr, "tableclient: no display, running headless\n");
-            config.headless = true;
+            video.reset();
+            app.SetHeadless();
         } else if (const char* s = std::getenv("TABLECLIENT_SCREEN"); !s || !*s) {
-            if (auto size = video->DesktopSize()) {
-                config.screenWidthPx = size->first;
-                config.screenHeightPx = size->second;
-            }
+            if (auto size = video->DesktopSize()) app.SetScreenSize(size->first, size->second);
         }
     }
-    plat::App app(loop, registry, std::move(config));
     // The program's picture loader reads GIF with the project's own decoder.
     app.SetGifDecoder(
         [](std::span<const uint8_t> bytes) { return anigif::DecodeGifFirstFrame(bytes); });

@@ -7,16 +7,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <thread>
 
 #include "support/files.h"
 #include "support/microsocks.h"
+#include "support/practice_table.h"
 #include "support/process.h"
 #include "support/raw_listener.h"
 #include "support/real_clock.h"
 #include "support/world.h"
+#include "support/x_message_box.h"
+#include "support/x_server.h"
+#include "support/x_window_manager.h"
 
 namespace {
 
@@ -49,6 +56,18 @@ struct Lifecycle : ::testing::Test {
         ASSERT_TRUE(server->Start(
             {BuiltProgram("practice-server"), "--login-only", "--port", std::to_string(port)}));
         ASSERT_TRUE(server->WaitFor("listening " + std::to_string(port), 5000));
+    }
+    // The fixture's environment for a client in a window on a display of the test's own, its
+    // trace in a file of its own.
+    std::vector<std::pair<std::string, std::string>> WindowedEnv(
+        const test::XServer& display, const std::filesystem::path& trace) const {
+        auto windowed = env;  // the later settings take the place of the fixture's
+        windowed.push_back({"TABLECLIENT_HEADLESS", "0"});
+        windowed.push_back({"DISPLAY", display.Name()});
+        windowed.push_back({"TABLECLIENT_SOUND", "none"});
+        windowed.push_back({"TABLECLIENT_TRACE", trace.string()});
+        windowed.push_back(test::kNoSessionBus);
+        return windowed;
     }
     void StartLobby(const std::string& commandLine) {
         ASSERT_TRUE(lobby.Start(
@@ -186,22 +205,13 @@ TEST_F(Lifecycle, ARuntimeFolderThatCannotHoldTheRegistryOrTheLockEndsTheClient)
 // with neither. A lobby window that went first (as one on the same display goes with it) is not
 // restored, and the end keeps its status.
 TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
-    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     StartServer();
     for (bool lobbyThere : {true, false}) {
         SCOPED_TRACE(lobbyThere ? "the lobby there" : "the lobby gone");
-        ChildProcess display;
-        ASSERT_TRUE(display.Start({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp",
-                                   "-screen", "0", "1280x1024x24"}));
-        const std::optional<std::string> number = display.ReadLine(10000);
-        ASSERT_TRUE(number) << "the display's number";
-        auto runEnv = env;
-        for (auto& [name, value] : runEnv)
-            if (name == "TABLECLIENT_HEADLESS") value = "0";
-        runEnv.push_back({"DISPLAY", ":" + *number});
-        runEnv.push_back({"TABLECLIENT_SOUND", "none"});
+        test::XServer display;
+        if (std::string why = display.Start(); !why.empty()) GTEST_SKIP() << why;
         const std::filesystem::path trace = home.Path() / (lobbyThere ? "there.txt" : "gone.txt");
-        runEnv.push_back({"TABLECLIENT_TRACE", trace.string()});
+        const auto runEnv = WindowedEnv(display, trace);
         ChildProcess standin;
         ASSERT_TRUE(standin.Start(
             {BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--",
@@ -215,7 +225,7 @@ TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
             ASSERT_TRUE(standin.WaitFor("window closed", 5000));
         }
         const auto before = static_cast<std::ptrdiff_t>(standin.Lines().size());
-        display.Kill();
+        display.End();
         EXPECT_TRUE(standin.WaitFor("client exited ", test::kRealWaitMs));
         EXPECT_EQ(standin.Lines().back(), "client exited 1");
         EXPECT_EQ(std::find(standin.Lines().begin() + before, standin.Lines().end(), "restore") !=
@@ -229,6 +239,74 @@ TEST_F(Lifecycle, ALostDisplayEndsTheClientWithTheLobbyRestored) {
             << ended;
         standin.WriteLine("quit");
         standin.Wait(5000);
+    }
+}
+
+// Started without the lobby on a display that has only the X server's built-in fonts (and no
+// window manager), the client says why in a box of its own: a window titled 警告 that holds the
+// keyboard, with its text drawn; it waits for the player, and Return ends the client with the
+// status of a start without a command line, after the box.
+TEST_F(Lifecycle, WithoutTheLobbyTheClientSaysSoInABoxOnABareDisplayAndReturnEndsIt) {
+    test::XServer display;
+    if (std::string why = display.Start(); !why.empty()) GTEST_SKIP() << why;
+    if (!test::XDoTool("version", display.Name())) GTEST_SKIP() << "xdotool is not installed";
+    const std::filesystem::path trace = home.Path() / "box.txt";
+    ChildProcess client;
+    ASSERT_TRUE(client.Start({BuiltProgram("tableclient")}, WindowedEnv(display, trace)));
+    const std::optional<unsigned long> box =
+        test::MessageBoxShown("警告", display.Name(), client.Pid());
+    ASSERT_TRUE(box) << "the box shows and holds the keyboard";
+    const std::optional<plat::Bitmap> picture = test::WindowPicture(*box, display.Name());
+    ASSERT_TRUE(picture);
+    int ink = 0;
+    for (uint32_t p : picture->pixels)
+        ink += (p & 0xFFFFFFu) < 0x404040u ? 1 : 0;
+    EXPECT_GT(ink, 50) << "the text is drawn";
+    EXPECT_FALSE(client.Wait(1000).has_value()) << "the client waits for the player";
+    EXPECT_EQ(test::ReadAll(trace).find("end "), std::string::npos) << "no end before the answer";
+    ASSERT_TRUE(test::AnswerMessageBox(*box, test::BoxAnswer::Return, display.Name()));
+    EXPECT_EQ(client.Wait(test::kRealWaitMs), 2);
+    const std::string lines = test::ReadAll(trace);
+    const size_t shown = lines.find("msgbox 警告: 本游戏需从游戏大厅中启动！\n");
+    EXPECT_NE(shown, std::string::npos) << lines;
+    EXPECT_GT(lines.find("end 2: no command line\n"), shown) << lines;
+}
+
+// The X server ends at moments of the client's start (the client started without the lobby, so
+// that it shows its box and waits there): from before the client has opened the display to the
+// box waiting for the player. Each run ends with its end in the trace: with the status of a lost
+// display once the client had it (as an unhandled run-time error once the client is there to
+// take it, before that as the platform's own end), or, when it was gone before the client could
+// open it, headless with the status of a start without a command line (the box answered at once).
+TEST_F(Lifecycle, ADisplayLostAtAnyMomentOfTheStartEndsTheClientWithItsEndInTheTrace) {
+    const std::regex lost(
+        "(^|\n)end 1: (unhandled run-time error: )?the connection to the "
+        "display was lost\n");
+    const std::string headless = "end 2: no command line\n";
+    // Milliseconds after the client's start; -1: once its box shows.
+    for (int delay : {0, 5, 15, 30, 60, 120, -1}) {
+        SCOPED_TRACE(delay);
+        test::XServer display;
+        if (std::string why = display.Start(); !why.empty()) GTEST_SKIP() << why;
+        const std::filesystem::path trace = home.Path() / ("lost" + std::to_string(delay) + ".txt");
+        ChildProcess client;
+        ASSERT_TRUE(client.Start({BuiltProgram("tableclient")}, WindowedEnv(display, trace)));
+        if (delay >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        } else {
+            ASSERT_TRUE(test::TraceShows(trace, "msgbox ", test::kRealWaitMs));
+        }
+        display.End();
+        const std::optional<int> status = client.Wait(test::kRealWaitMs);
+        ASSERT_TRUE(status) << "the client ended";
+        const std::string lines = test::ReadAll(trace);
+        if (delay < 0 || *status == 1) {
+            EXPECT_EQ(*status, 1);
+            EXPECT_TRUE(std::regex_search(lines, lost)) << lines;
+        } else {
+            EXPECT_EQ(*status, 2);
+            EXPECT_NE(lines.find(headless), std::string::npos) << lines;
+        }
     }
 }
 

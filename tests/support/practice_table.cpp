@@ -6,6 +6,7 @@
 
 #include "platform/render/png.h"
 #include "support/real_clock.h"
+#include "support/x_server.h"
 
 namespace test {
 
@@ -61,6 +62,7 @@ void PracticeTable::Start(const PracticeOptions& options) {
         {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)}};
     if (options.launcher.empty()) env.emplace_back("TABLECLIENT_HOME", home.Path().string());
     if (!options.windowed) env.emplace_back("TABLECLIENT_HEADLESS", "1");
+    if (options.windowed) env.push_back(kNoSessionBus);
     if (!options.screen.empty()) env.emplace_back("TABLECLIENT_SCREEN", options.screen);
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::vector<std::string> lobbyArgs = {BuiltProgram("lobby-standin"), "--caption", caption};

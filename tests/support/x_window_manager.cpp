@@ -75,8 +75,9 @@ bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& d
     return WaitUntil(done, kRealWaitMs, turn);
 }
 
-std::optional<std::string> XDoTool(const std::string& args) {
-    const std::string command = "xdotool " + args + " 2>/dev/null";
+std::optional<std::string> XDoTool(const std::string& args, const std::string& display) {
+    const std::string command =
+        (display.empty() ? "" : "DISPLAY='" + display + "' ") + "xdotool " + args + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return std::nullopt;
     std::string out;

@@ -27,9 +27,9 @@ class XWindowManager {
 // condition holds (true) or the real clock's generous deadline has passed (false).
 bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& done);
 
-// Runs xdotool with the arguments on the display the tests use; what it printed, or nullopt when
-// it failed or is not installed.
-std::optional<std::string> XDoTool(const std::string& args);
+// Runs xdotool with the arguments on the display the tests use (or on `display`, ":N"); what it
+// printed, or nullopt when it failed or is not installed.
+std::optional<std::string> XDoTool(const std::string& args, const std::string& display = {});
 
 // A place on the screen, in pixels.
 struct ScreenPoint {

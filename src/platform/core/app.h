@@ -74,6 +74,14 @@ class App {
     int ScreenWidthTwips() const { return config_.screenWidthPx * 15; }
     int ScreenHeightTwips() const { return config_.screenHeightPx * 15; }
     bool Headless() const { return config_.headless; }
+    // What the display says before the program starts (the app is made before the display is
+    // opened, so that a loss of it while it opens ends the app): there is none, and the program
+    // runs headless; or the screen's size.
+    void SetHeadless() { config_.headless = true; }
+    void SetScreenSize(int widthPx, int heightPx) {
+        config_.screenWidthPx = widthPx;
+        config_.screenHeightPx = heightPx;
+    }
 
     // The system version the program is told: Windows NT 6.1.
     int OsPlatformId() const { return 2; }

@@ -8,7 +8,6 @@
 #include "platform/render/geometry.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/video_session.h"
-#include "platform/sdl/x11_display_lost.h"
 #include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_titles.h"
 #include "platform/sdllib/sdl_library.h"
@@ -38,16 +37,14 @@ int FramePx(float twips) {
 
 std::unique_ptr<SdlPresenter> SdlPresenter::Open(App& app, const std::string& driver) {
     if (!SdlAvailable()) return nullptr;
-    SetVideoHints();
-    if (!driver.empty()) sdl::Sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-    int rc = sdl::Sdl().InitSubSystem(SDL_INIT_VIDEO);
-    if (!driver.empty()) sdl::Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
-    if (rc != 0) return nullptr;
-    return std::make_unique<SdlPresenter>(app, OpenKey{});
+    auto session = std::make_unique<VideoSession>(app, driver);
+    if (!session->Ok()) return nullptr;
+    return std::make_unique<SdlPresenter>(app, std::move(session), OpenKey{});
 }
 
-SdlPresenter::SdlPresenter(App& app, OpenKey)
-    : app_(&app),
+SdlPresenter::SdlPresenter(App& app, std::unique_ptr<VideoSession> session, OpenKey)
+    : session_(std::move(session)),
+      app_(&app),
       compositor_(text_),
       screenshots_(app, compositor_),
       mouse_(app, text_),
@@ -66,20 +63,14 @@ SdlPresenter::~SdlPresenter() {
     for (auto& w : windows_)
         Destroy(*w);
     windows_.clear();
-    lostDisplay_.reset();
-    sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video ends with session_, the last member to go.
 }
 
 void SdlPresenter::Install() {
     app_->SetPresenter(this);
     app_->Loop().SetPump([this] { Pump(); }, MaxWaitMs());
-    app_->SetMessageBoxUi([this](const std::string& text, const std::string& title) {
-        SDL_Window* parent = nullptr;
-        for (auto& w : windows_)
-            if (w->shown && w->sdl) parent = w->sdl;
-        sdl::Sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                        parent);
-    });
+    app_->SetMessageBoxUi(
+        [this](const std::string& text, const std::string& title) { ShowMessageBox(text, title); });
     installed_ = true;
 }
 
@@ -359,7 +350,6 @@ void SdlPresenter::WatchDisplay(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     displayFd_ = ConnectionNumber(info.info.x11.display);
-    lostDisplay_ = std::make_unique<EndOnLostDisplay>(window, *app_);
     int fd = displayFd_;
     app_->Loop().WatchFd(
         fd, true, false,
@@ -529,24 +519,28 @@ void SdlPresenter::Draw(Window& w) {
         if (!w.region.empty()) Shape(w);
     }
     if (!w.blit || w.frame.Empty()) return;
-    SDL_Surface* s = sdl::Sdl().GetWindowSurface(w.sdl);
-    if (!s) return;
-    int cw = std::min(s->w, w.frame.width), ch = std::min(s->h, w.frame.height);
+    CopyToWindow(w.sdl, w.frame);
+    w.blit = false;
+}
+
+void SdlPresenter::CopyToWindow(SDL_Window* window, const Bitmap& frame) {
+    SDL_Surface* s = sdl::Sdl().GetWindowSurface(window);
+    if (!s || frame.Empty()) return;
+    int cw = std::min(s->w, frame.width), ch = std::min(s->h, frame.height);
     if (SDL_MUSTLOCK(s)) sdl::Sdl().LockSurface(s);
     Uint32 format = s->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         for (int y = 0; y < ch; ++y) {
             std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                        w.frame.pixels.data() + static_cast<size_t>(y) * w.frame.width,
+                        frame.pixels.data() + static_cast<size_t>(y) * frame.width,
                         static_cast<size_t>(cw) * 4);
         }
     } else {
-        sdl::Sdl().ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, w.frame.pixels.data(),
-                                 w.frame.width * 4, format, s->pixels, s->pitch);
+        sdl::Sdl().ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(),
+                                 frame.width * 4, format, s->pixels, s->pitch);
     }
     if (SDL_MUSTLOCK(s)) sdl::Sdl().UnlockSurface(s);
-    sdl::Sdl().UpdateWindowSurface(w.sdl);
-    w.blit = false;
+    sdl::Sdl().UpdateWindowSurface(window);
 }
 
 void SdlPresenter::GiveKeyboard(bool held) {

@@ -24,6 +24,9 @@
 //
 // The loop waits on the display's connection where SDL has one (X11), and otherwise wakes the
 // pump a few dozen times a second; nothing is drawn while no form changed.
+//
+// The program's message boxes are windows of the presenter's own, drawn in the program's font
+// (sdl_message_box.cpp): modal, each holds up the step that showed it until it is answered.
 #include <SDL.h>
 
 #include <cstdint>
@@ -31,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/app.h"
@@ -44,7 +48,7 @@
 
 namespace plat::sdl {
 
-class EndOnLostDisplay;
+class VideoSession;
 
 class SdlPresenter : public Presenter {
     struct OpenKey {
@@ -55,8 +59,8 @@ class SdlPresenter : public Presenter {
     // Starts SDL's video with a driver ("x11", "dummy"; empty: SDL_VIDEODRIVER or SDL's choice).
     // nullptr when no display can be opened.
     static std::unique_ptr<SdlPresenter> Open(App& app, const std::string& driver = {});
-    // Made by Open, once SDL's video runs.
-    SdlPresenter(App& app, OpenKey);
+    // Made by Open, once SDL's video runs in `session`.
+    SdlPresenter(App& app, std::unique_ptr<VideoSession> session, OpenKey);
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
@@ -67,6 +71,17 @@ class SdlPresenter : public Presenter {
     void Pump() override;
     bool Screenshot(const std::filesystem::path& png) override;
     void BeginMove(Form& form) override;
+
+    // A modal message box with an OK button (确定), titled `title`: a window over the active
+    // window (or the program's first shown one), else in the middle of the screen, that takes the
+    // keyboard and returns once it is answered: a click on OK, Return, Space or Escape, or its
+    // window's close button. Meanwhile every key the program gets is the box's, the other
+    // windows are drawn again where the display asks and take no click (a press in one brings
+    // the box back to the front with the keyboard), and nothing else of the program runs: no
+    // timer, socket or posted event. A display lost meanwhile ends the program
+    // (EndOnLostDisplay). Without a window for it, or on a driver that shows nothing, it
+    // returns at once.
+    void ShowMessageBox(const std::string& text, const std::string& title);
 
     // The SDL window of a form; nullptr while it has none.
     SDL_Window* WindowOf(const Form& form) const;
@@ -115,6 +130,12 @@ class SdlPresenter : public Presenter {
     void Destroy(Window& w);
     void Apply(Window& w);
     void Draw(Window& w);
+    // Copies a frame to an SDL window's surface.
+    static void CopyToWindow(SDL_Window* window, const Bitmap& frame);
+    // Where a box of this size stands on the screen (ShowMessageBox).
+    std::pair<int, int> MessageBoxPlace(int width, int height);
+    // Waits up to the pump's longest wait for the display to send something.
+    void WaitForDisplay();
     void Shape(Window& w);
     void WatchDisplay(SDL_Window* window);
     void ContinueMove(int globalX, int globalY);
@@ -123,13 +144,14 @@ class SdlPresenter : public Presenter {
     Window* Find(const Form& form);
     Form* Live(Form* form) const;
 
+    // SDL's video, held open until the last member has gone.
+    std::unique_ptr<VideoSession> session_;
     App* app_;
     bool installed_ = false;
     bool pumping_ = false;
     bool shapeUnsupported_ = false;
     bool globalMouse_ = false;  // the driver reports the pointer's screen position
     int displayFd_ = -1;
-    std::unique_ptr<EndOnLostDisplay> lostDisplay_;  // while the display is watched
     bool leftDown_ = false;
     render::TextPainter text_;
     render::Compositor compositor_;

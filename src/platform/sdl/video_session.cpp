@@ -1,5 +1,9 @@
 #include "platform/sdl/video_session.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl/x11_display_lost.h"
 #include "platform/sdllib/sdl_library.h"
 
 namespace plat::sdl {
@@ -15,16 +19,30 @@ void SetVideoHints() {
     sdl::Sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
 
-VideoSession::VideoSession(const std::string& driver) {
+bool DriverShowsNothing() {
+    const char* name = sdl::Sdl().GetCurrentVideoDriver();
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+VideoSession::VideoSession(App& app, const std::string& driver) {
     if (!SdlAvailable()) return;
+    lostDisplay_ = std::make_unique<EndOnLostDisplay>(app);
     SetVideoHints();
     if (!driver.empty()) sdl::Sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     ok_ = sdl::Sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!driver.empty()) sdl::Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
+    // Where no display can be opened SDL falls back on a driver that shows nothing; unless that
+    // driver was asked for, there is no display.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (ok_ && driver.empty() && !(asked && *asked) && DriverShowsNothing()) {
+        sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+        ok_ = false;
+    }
 }
 
 VideoSession::~VideoSession() {
     if (ok_) sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+    lostDisplay_.reset();  // only once SDL has closed the display
 }
 
 std::optional<std::pair<int, int>> VideoSession::DesktopSize() const {

@@ -1,16 +1,23 @@
 #pragma once
-// SDL's video subsystem held open for a scope, for asking the display's size before the
-// program (and its presenter) exist.
+// SDL's video subsystem held open for a scope: for asking the display's size before the program
+// (and its presenter) start, and by the presenter for its windows. While it is open, and from
+// before SDL opens the display until SDL has closed it, a loss of the display ends the app
+// (EndOnLostDisplay).
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/core/app.h"
+
 namespace plat::sdl {
+
+class EndOnLostDisplay;
 
 class VideoSession {
   public:
     // driver: "x11", "dummy", ...; empty for SDL_VIDEODRIVER or SDL's own choice.
-    explicit VideoSession(const std::string& driver = {});
+    explicit VideoSession(App& app, const std::string& driver = {});
     ~VideoSession();
     VideoSession(const VideoSession&) = delete;
     VideoSession& operator=(const VideoSession&) = delete;
@@ -20,10 +27,14 @@ class VideoSession {
     std::optional<std::pair<int, int>> DesktopSize() const;
 
   private:
+    std::unique_ptr<EndOnLostDisplay> lostDisplay_;
     bool ok_ = false;
 };
 
 // Sets the hints of the software drawing path; called before SDL's video starts.
 void SetVideoHints();
+
+// Whether SDL's video runs on a driver that shows no window (offscreen, dummy).
+bool DriverShowsNothing();
 
 }  // namespace plat::sdl

@@ -2,45 +2,55 @@
 
 #include <unistd.h>
 
+#include "platform/core/errors.h"
 #include "platform/sdllib/x11_library.h"
 
 namespace plat::sdl {
 
 void EndAfterLostDisplay(App& app) {
-    if (!app.Ended()) app.Loop().ReportFailure(nullptr, "the connection to the display was lost");
-    ::_exit(app.Ended() ? app.ExitCode() : 1);
+    static constexpr const char* kLost = "the connection to the display was lost";
+    if (!app.Ended()) app.Loop().ReportFailure(nullptr, kLost);
+    if (!app.Ended()) {
+        try {
+            app.End(1, kLost);
+        } catch (const ProgramEnded&) {
+            // Ended: the process goes below.
+        }
+    }
+    ::_exit(app.ExitCode());
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// Xlib's own handler of a lost connection ends the process; this one leaves the end to the
-// display's exit handler, which Xlib calls once it returns.
-int LeaveTheEndToTheDisplay(Display*) {
-    return 0;
-}
+// The program that a loss of the display ends. Xlib's handler takes no data of its own and is
+// one for the whole process, so the program it serves is kept beside it, by the guards alone.
+App* lostDisplayApp = nullptr;
 
-void DisplayLost(Display*, void* data) {
-    EndAfterLostDisplay(*static_cast<App*>(data));
+int EndTheProgram(Display*) {
+    if (lostDisplayApp) EndAfterLostDisplay(*lostDisplayApp);
+    return 0;  // no program: Xlib ends the process itself
 }
 
 }  // namespace
 
-EndOnLostDisplay::EndOnLostDisplay(SDL_Window* window, App& app) {
-    Display* display = nullptr;
-    const X11Library* x = X11Of(window, display);
-    if (!x || !x->SetIOErrorExitHandler) return;
-    x->SetIOErrorHandler(LeaveTheEndToTheDisplay);
-    x->SetIOErrorExitHandler(display, DisplayLost, &app);
-    display_ = display;
+EndOnLostDisplay::EndOnLostDisplay(App& app) {
+    const X11Library* x = X11();
+    if (!x) return;
+    outerHandler_ = x->SetIOErrorHandler(EndTheProgram);
+    outerApp_ = lostDisplayApp;
+    lostDisplayApp = &app;
+    installed_ = true;
 }
 
 EndOnLostDisplay::~EndOnLostDisplay() {
-    if (display_) X11()->SetIOErrorExitHandler(static_cast<Display*>(display_), nullptr, nullptr);
+    if (!installed_) return;
+    X11()->SetIOErrorHandler(outerHandler_);
+    lostDisplayApp = outerApp_;
 }
 
 #else
-EndOnLostDisplay::EndOnLostDisplay(SDL_Window*, App&) {}
+EndOnLostDisplay::EndOnLostDisplay(App&) {}
 EndOnLostDisplay::~EndOnLostDisplay() = default;
 #endif
 

@@ -4,32 +4,36 @@
 // end in the trace, the lobby's window left hidden. The program ends instead as after an error
 // no handler catches, through the loop's failure hook, and only then leaves the process: Xlib
 // cannot go on with the display, and nothing may return into it.
-#include <SDL.h>
-
 #include "platform/core/app.h"
+
+struct _XDisplay;  // Xlib's Display, whose header brings macros this one keeps out
 
 namespace plat::sdl {
 
 // What the loss of the display does, never returning: a program still running ends as after an
-// error no handler catches (through the loop's failure hook), and the process then ends with
-// the program's status. A program that has ended already, for a reason of its own, keeps that
-// status, and the hook is not called: what it would reach may be gone (the client goes before
-// its windows are closed).
+// error no handler catches (through the loop's failure hook; where no hook ends it, before the
+// program has set one or once what it reaches has gone, the app ends itself with status 1), and
+// the process then ends with the program's status. A program that has ended already, for a
+// reason of its own, keeps that status, and the hook is not called: what it would reach may be
+// gone (the client goes before its windows are closed).
 [[noreturn]] void EndAfterLostDisplay(App& app);
 
-// While it lives, the loss of the display of `window` is handed to `app`'s loop as a failure.
-// Nothing where the display is not X11, or where its Xlib cannot hand the loss over (before
-// version 1.7).
+// While it lives, the loss of any X display of the process is handed to `app`. Made before SDL
+// opens the display and kept until SDL has closed it, so that a loss while SDL starts, while the
+// first window is made or while the windows and the display close after the end is caught too.
+// Xlib's handler is one for the whole process: guards nest, the inner one giving the handler and
+// its app back to the outer one as it goes. Nothing where Xlib cannot be loaded.
 class EndOnLostDisplay {
   public:
-    EndOnLostDisplay(SDL_Window* window, App& app);
-    // Xlib's own end again, for a display that outlives this.
+    explicit EndOnLostDisplay(App& app);
     ~EndOnLostDisplay();
     EndOnLostDisplay(const EndOnLostDisplay&) = delete;
     EndOnLostDisplay& operator=(const EndOnLostDisplay&) = delete;
 
   private:
-    void* display_ = nullptr;  // Xlib's Display, kept out of this header with Xlib's macros
+    bool installed_ = false;
+    App* outerApp_ = nullptr;
+    int (*outerHandler_)(_XDisplay*) = nullptr;  // Xlib's handler before this one
 };
 
 }  // namespace plat::sdl

@@ -42,9 +42,9 @@ std::optional<TtfLibrary> LoadTtf() {
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// Xlib is loaded by SDL's X11 driver; it is only looked up here.
+// The library SDL's X11 driver loads by this name, so that both use one Xlib.
 std::optional<X11Library> LoadX11() {
-    void* so = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    void* so = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (!so) return std::nullopt;
     X11Library l{};
     bool found = true;
@@ -52,7 +52,6 @@ std::optional<X11Library> LoadX11() {
 #include "platform/sdllib/x11_entries.inc"
 #undef TC_X11_ENTRY
     if (!found) return std::nullopt;
-    Find(so, "XSetIOErrorExitHandler", l.SetIOErrorExitHandler);
     return l;
 }
 #endif
@@ -105,7 +104,7 @@ const X11Library* X11Of(SDL_Window* window, Display*& display) {
 }
 
 const X11Library* X11() {
-    // Looked up when first asked for, with SDL's driver running; kept for the rest of the process.
+    // Loaded when first asked for; kept for the rest of the process.
     static const std::optional<X11Library> library = LoadX11();
     return library ? &*library : nullptr;
 }

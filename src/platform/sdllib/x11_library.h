@@ -1,8 +1,7 @@
 #pragma once
-// Xlib, as far as the platform calls it beside SDL: taken from the library that SDL's X11 driver
-// has loaded (the program does not link Xlib itself), and the display and window of an SDL
-// window on X11. Only the sources built outside the unity batches include this header: it brings
-// Xlib's macros.
+// Xlib, as far as the platform calls it beside SDL: the library that SDL's X11 driver loads (the
+// program does not link Xlib itself), and the display and window of an SDL window on X11. Only
+// the sources built outside the unity batches include this header: it brings Xlib's macros.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -17,14 +16,12 @@ struct X11Library {
 #define TC_X11_ENTRY(name) decltype(&X##name) name;
 #include "platform/sdllib/x11_entries.inc"
 #undef TC_X11_ENTRY
-    // Only in Xlib 1.7 and later; nullptr in an older one.
-    decltype(&XSetIOErrorExitHandler) SetIOErrorExitHandler = nullptr;
 };
 
 // The X display and window of an SDL window; false for another video driver or no window.
 bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow);
-// The entry points, once an SDL window is on X11 (X11WindowOf said yes); nullptr where they
-// cannot be found.
+// The entry points, Xlib loaded when SDL has not loaded it yet (the handler of a lost display is
+// set before SDL opens the display); nullptr where they cannot be found.
 const X11Library* X11();
 // The entry points and the display of an SDL window on X11; nullptr for another video driver,
 // no window, or entry points that cannot be found.

@@ -1,5 +1,6 @@
 // The practice table on a real X display: the pointer lifts a tile of the own row and a click
-// discards it at the server; the own video strip's icons take a photo or say why not. Run as
+// discards it at the server; the own video strip's icons take a photo or say why not; a watched
+// table that ends says so in a box, which the spectator's client waits on. Run as
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/dev/tests_window_sdl
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,8 @@
 #include "practice_on_x.h"
 #include "support/files.h"
 #include "support/packets.h"
+#include "support/x_message_box.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -178,6 +181,52 @@ TEST_F(PracticeOnX, APhotoFolderThatIsAFileKeepsThePhotoOutAndTheTraceSaysWhy) {
                                  test::kRealWaitMs));
     EXPECT_EQ(test::ReadAll(folder), "x");
     EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
+
+// The player leaves a table that a spectator watches in a window of its own: the server closes
+// the table, and the spectator's client says so in a box over its table (有用户退出，旁观结束！,
+// titled 岱澜麻将) that holds the keyboard; it ends only once the box is answered.
+TEST_F(PracticeOnX, AWatchedTableThatEndsSaysSoInABoxAndTheSpectatorEndsOnceItIsAnswered) {
+    Start({.seed = kSeed, .windowed = true});
+    ASSERT_TRUE(PressStart()) << "the start button answered the ready round";
+    ASSERT_TRUE(server.WaitFor("hand 1 starts", test::kRealWaitMs));
+
+    // The spectator: the lobby starts a client of its own, watching the player's table.
+    test::TempDir watcherRuntime, watcherHome;
+    const std::filesystem::path trace = watcherHome.Path() / "trace.txt";
+    test::ChildProcess watcher;
+    ASSERT_TRUE(watcher.Start({test::BuiltProgram("lobby-standin"), "--caption", "沃丘山庄", "--",
+                               "watcher$watch$127.0.0.1$" + std::to_string(port) + "$练习桌$2"},
+                              {{"TABLECLIENT_RUNTIME", watcherRuntime.Path().string()},
+                               {"TABLECLIENT_HOME", watcherHome.Path().string()},
+                               {"TABLECLIENT_TRACE", trace.string()},
+                               {"TABLECLIENT_SOUND", "none"},
+                               {"TABLECLIENT_CAMERA", "none"},
+                               {"TABLECLIENT_VIDEO_PORT", std::to_string(videoPort)},
+                               test::kNoSessionBus}));
+    ASSERT_TRUE(server.WaitFor("a spectator is seated", test::kRealWaitMs));
+
+    // The player's lobby closes its client's table (the forced close, which a hand in play does
+    // not hold up); the server closes the table with it.
+    lobby.WriteLine("post 1024");
+    const pid_t spectator = test::ChildNamed(watcher.Pid(), "tableclient");
+    ASSERT_GT(spectator, 0);
+    const std::optional<unsigned long> box = test::MessageBoxShown("岱澜麻将", {}, spectator);
+    if (!box) test::CloseMessageBox("岱澜麻将", {}, spectator);  // the client goes on to its end
+    ASSERT_TRUE(box) << "the spectator's box shows and holds the keyboard";
+    EXPECT_TRUE(test::TraceShows(trace, "msgbox 岱澜麻将: 有用户退出，旁观结束！", 0));
+    EXPECT_EQ(test::ReadAll(trace).find("end "), std::string::npos) << "the client waits";
+    EXPECT_FALSE(watcher.WaitFor("client exited", 0));
+
+    ASSERT_TRUE(test::AnswerMessageBox(*box, test::BoxAnswer::Return));
+    EXPECT_TRUE(watcher.WaitFor("client exited 0", test::kRealWaitMs));
+    EXPECT_TRUE(test::TraceShows(trace, "end 0: a player left the watched table", 0))
+        << test::ReadAll(trace);
+    if (HasFailure())
+        for (const std::string& l : watcher.Lines())
+            std::printf("watcher's lobby: %s\n", l.c_str());
+    watcher.WriteLine("quit");
+    watcher.Wait(5000);
 }
 
 }  // namespace
