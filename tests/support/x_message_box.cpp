@@ -77,10 +77,7 @@ bool Send(unsigned long box, BoxAnswer how, const std::string& display) {
             const int bx = x + width / 2;
             const int by = y + height - plat::render::kMessageBoxButtonBottom -
                            plat::render::kMessageBoxButtonHeight / 2;
-            return XDoTool("mousemove --sync " + std::to_string(bx) + " " + std::to_string(by) +
-                               " click 1",
-                           display)
-                .has_value();
+            return ClickAt({bx, by}, display);
         }
         case BoxAnswer::CloseButton:
             return RequestClose(box, display);

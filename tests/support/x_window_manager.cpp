@@ -76,8 +76,9 @@ bool TurnUntil(const std::function<void()>& turn, const std::function<bool()>& d
 }
 
 std::optional<std::string> XDoTool(const std::string& args, const std::string& display) {
-    const std::string command =
-        (display.empty() ? "" : "DISPLAY='" + display + "' ") + "xdotool " + args + " 2>/dev/null";
+    const std::string command = (display.empty() ? "" : "DISPLAY='" + display + "' ") +
+                                "timeout -k 2 " + std::to_string(kRealWaitMs / 1000) + " xdotool " +
+                                args + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return std::nullopt;
     std::string out;
@@ -86,6 +87,23 @@ std::optional<std::string> XDoTool(const std::string& args, const std::string& d
         out.append(buffer, n);
     if (::pclose(pipe) != 0) return std::nullopt;
     return out;
+}
+
+std::optional<ScreenPoint> PointerPlace(const std::string& display) {
+    const std::optional<std::string> shell = XDoTool("getmouselocation --shell", display);
+    ScreenPoint at;
+    if (!shell || std::sscanf(shell->c_str(), "X=%d\nY=%d", &at.x, &at.y) != 2) return std::nullopt;
+    return at;
+}
+
+bool MovePointer(ScreenPoint to, const std::string& display) {
+    if (PointerPlace(display) == to) return true;
+    return XDoTool("mousemove --sync " + std::to_string(to.x) + " " + std::to_string(to.y), display)
+        .has_value();
+}
+
+bool ClickAt(ScreenPoint at, const std::string& display) {
+    return MovePointer(at, display) && XDoTool("click 1", display).has_value();
 }
 
 std::optional<ScreenPoint> WindowPlace(const std::string& caption) {

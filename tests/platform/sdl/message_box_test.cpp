@@ -174,16 +174,14 @@ TEST_F(MessageBoxOnX, WhileTheBoxWaitsNothingElseAnswersItAndTheOtherWindowTakes
         auto xdo = [](const std::string& args) { return test::XDoTool(args).has_value(); };
         const std::optional<Geometry> g = GeometryOf(box);
         if (!g) return;
-        const std::string buttonX = std::to_string(g->x + g->width / 2);
-        const std::string buttonY =
-            std::to_string(g->y + g->height - plat::render::kMessageBoxButtonBottom -
-                           plat::render::kMessageBoxButtonHeight / 2);
-        const std::string offX = std::to_string(g->x + 6), offY = std::to_string(g->y + 6);
-        bool done = xdo("mousemove --sync 140 140 click 1") &&  // the table's button
+        const test::ScreenPoint button{g->x + g->width / 2,
+                                       g->y + g->height - plat::render::kMessageBoxButtonBottom -
+                                           plat::render::kMessageBoxButtonHeight / 2};
+        const test::ScreenPoint off{g->x + 6, g->y + 6};
+        bool done = test::ClickAt({140, 140}) &&  // the table's button
                     test::MessageBoxShown(kTitle, {}, ::getpid()).has_value() && xdo("key a") &&
-                    xdo("mousemove --sync " + offX + " " + offY + " click 1") &&
-                    xdo("mousemove --sync " + buttonX + " " + buttonY + " mousedown 1") &&
-                    xdo("mousemove --sync " + offX + " " + offY + " mouseup 1");
+                    test::ClickAt(off) && test::MovePointer(button) && xdo("mousedown 1") &&
+                    test::MovePointer(off) && xdo("mouseup 1");
         // The box has had the time to take all that in.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stillThere = done && test::MessageBoxShown(kTitle, {}, ::getpid()).has_value();

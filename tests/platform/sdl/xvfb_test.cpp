@@ -129,9 +129,7 @@ class KeyboardOnXvfb : public SdlTest, public ::testing::WithParamInterface<bool
     bool ClickAt(const plat::Form& f, int x, int y) {
         int wx = 0, wy = 0;
         SDL_GetWindowPosition(presenter_->WindowOf(f), &wx, &wy);
-        return test::XDoTool("mousemove --sync " + std::to_string(wx + x) + " " +
-                             std::to_string(wy + y) + " click 1")
-            .has_value();
+        return test::ClickAt({wx + x, wy + y});
     }
 
     test::XWindowManager wm_;

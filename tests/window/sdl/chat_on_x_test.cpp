@@ -31,8 +31,7 @@ TEST_F(ChatOnX, ALineTypedIntoTheChatBoxReachesTheServerAndTheAnswerShowsInABubb
     // time the turn has, and the table's chat lines are taken again.
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts, dealer seat 0", test::kRealWaitMs));
     ASSERT_TRUE(server.WaitFor("sent 1 6", test::kRealWaitMs)) << "the player's turn";
-    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(window->x + test::kChatX) + " " +
-                        std::to_string(window->y + test::kChatY) + " click 1"));
+    ASSERT_TRUE(test::ClickAt({window->x + test::kChatX, window->y + test::kChatY}));
     ASSERT_TRUE(XDoTool("type --delay 40 hello"));
     ASSERT_TRUE(XDoTool("key Return"));
     ASSERT_TRUE(server.WaitFor("table 1: seat 0 says alice&说道: hello", test::kRealWaitMs));

@@ -68,9 +68,7 @@ class PlayerCardOnX : public test::TableOnXTest {
         int wx = 0, wy = 0;
         SDL_GetWindowPosition(Window(), &wx, &wy);
         Point o = TableOrigin();
-        std::string cmd = "xdotool mousemove --sync " + std::to_string(wx + o.x + onTable.x) + " " +
-                          std::to_string(wy + o.y + onTable.y);
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(test::MovePointer({wx + o.x + onTable.x, wy + o.y + onTable.y}));
     }
     // A point of the table where the pointer meets the given control and no other.
     std::optional<Point> PointOn(const plat::Control& target) {

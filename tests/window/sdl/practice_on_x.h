@@ -26,11 +26,6 @@ class PracticeOnXTest : public PracticeTable {
         if (std::string why = wm_.Start(); !why.empty()) GTEST_SKIP() << why;
     }
 
-    static bool MovePointer(ScreenPoint p) {
-        return XDoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y))
-            .has_value();
-    }
-
     // The ready round before the player's first hand: once its countdown has gone out, the start
     // button (开始) is clicked until the server takes the answer. The table window's corner, or
     // nullopt when it never shows or the answer never comes.

@@ -33,7 +33,8 @@ TEST_F(PropsOnX, AClickOnAnOwnChestOpensItAtOnce) {
 
     // The hand plays itself by the countdown; its results start the chests.
     ASSERT_TRUE(PluginLogged("GetScoreInfo 1", 120000)) << "the chests";
-    ASSERT_TRUE(MovePointer({window->x + kTableLeft + kChestX, window->y + kTableTop + kChestY}));
+    ASSERT_TRUE(
+        test::MovePointer({window->x + kTableLeft + kChestX, window->y + kTableTop + kChestY}));
     ASSERT_TRUE(XDoTool("click 1"));
     const auto clicked = std::chrono::steady_clock::now();
     ASSERT_TRUE(PluginLogged("ShowGif 1 1", 5000));

@@ -81,11 +81,7 @@ TEST_F(RestoredBarOnX, SendContinueAndChatAnswerTheirClicksAfterARestore) {
     })) << "the restored hand";
     const std::optional<test::ScreenPoint> window = test::WindowPlace(kCaption);
     ASSERT_TRUE(window);
-    const auto click = [&](int x, int y) {
-        return XDoTool("mousemove --sync " + std::to_string(window->x + x) + " " +
-                       std::to_string(window->y + y) + " click 1")
-            .has_value();
-    };
+    const auto click = [&](int x, int y) { return test::ClickAt({window->x + x, window->y + y}); };
 
     // 发送: a line typed into the chat box goes out.
     ASSERT_TRUE(click(test::kChatX, test::kChatY));

@@ -80,13 +80,7 @@ class TableOnXTest : public ::testing::Test {
     SDL_Window* Window() { return presenter_->WindowOf(Main()); }
 
     // Moves the pointer with xdotool to a place of the screen, as the mouse does.
-    void PointAt(ScreenPoint to) {
-        // xdotool waits for a move to the place where the pointer is already.
-        if (pointer_ && pointer_->x == to.x && pointer_->y == to.y) return;
-        ASSERT_TRUE(
-            XDoTool("mousemove --sync " + std::to_string(to.x) + " " + std::to_string(to.y)));
-        pointer_ = to;
-    }
+    void PointAt(ScreenPoint to) { ASSERT_TRUE(test::MovePointer(to)); }
     // To a pixel of a shown window.
     void PointAt(const plat::Form& form, WindowPixel at) {
         SDL_Window* w = presenter_->WindowOf(form);
@@ -120,7 +114,6 @@ class TableOnXTest : public ::testing::Test {
         return test::TurnUntil([&] { Turn(); }, done);
     }
 
-    std::optional<ScreenPoint> pointer_;
     std::unique_ptr<TableClient> table_;
     TestClient* tc_ = nullptr;
     std::unique_ptr<plat::sdl::SdlPresenter> presenter_;

@@ -132,7 +132,7 @@ TEST_F(TableOnX, ThePointerLiftsAHandTileAndAClickDiscardsIt) {
     SDL_GetWindowPosition(Window(), &wx, &wy);
     const int x = wx + static_cast<int>(Main().Pic1.Left() / 15 + tile.Left() + tile.Width() / 2);
     const int y = wy + static_cast<int>(Main().Pic1.Top() / 15 + tile.Top() + tile.Height() / 2);
-    ASSERT_TRUE(XDoTool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y)));
+    ASSERT_TRUE(test::MovePointer({x, y}));
     EXPECT_TRUE(TurnUntil([&] { return tile.Top() == own.HandY - 10; })) << "the tile lifts";
     EXPECT_EQ(tile.MousePointer(), kPointerCustom);
 
