@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
     plat::App app(loop, registry, plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv)));
 
-    // With a display, the screen is the display's unless TABLECLIENT_SCREEN says otherwise;
+    // With a display, the screen is the display's unless TABLECLIENT_SCREEN sets a size;
     // a display that cannot be opened leaves the client headless. The session outlives the
     // presenter and goes before the app: a display lost from its opening to its closing ends the
     // app.
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tableclient: no display, running headless\n");
             video.reset();
             app.SetHeadless();
-        } else if (const char* s = std::getenv("TABLECLIENT_SCREEN"); !s || !*s) {
+        } else if (!app.Config().screenSizeSet) {
             if (auto size = video->DesktopSize()) app.SetScreenSize(size->first, size->second);
         }
     }

@@ -272,6 +272,45 @@ TEST_F(Lifecycle, WithoutTheLobbyTheClientSaysSoInABoxOnABareDisplayAndReturnEnd
     EXPECT_GT(lines.find("end 2: no command line\n"), shown) << lines;
 }
 
+// With a display the screen is the display's, unless TABLECLIENT_SCREEN sets a size that it can
+// take; the window follows the screen: the table's 1024 x 768 and its frame where they fit, else
+// the screen.
+TEST_F(Lifecycle, WithADisplayTheScreenIsTheDisplaysUnlessASizeIsSet) {
+    StartServer();
+    struct Case {
+        const char* screen;  // TABLECLIENT_SCREEN; "" unset
+        int width, height;   // the table window's
+    };
+    const Case cases[] = {{"", 800, 600}, {"a size", 800, 600}, {"1280x1024", 1040, 796}};
+    test::XServer display;
+    if (std::string why = display.Start("800x600"); !why.empty()) GTEST_SKIP() << why;
+    if (!test::XDoTool("version", display.Name())) GTEST_SKIP() << "xdotool is not installed";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("TABLECLIENT_SCREEN=") + k.screen);
+        auto runEnv = WindowedEnv(display, home.Path() / "screen.txt");
+        if (*k.screen) runEnv.push_back({"TABLECLIENT_SCREEN", k.screen});
+        ChildProcess standin;
+        ASSERT_TRUE(standin.Start(
+            {BuiltProgram("lobby-standin"), "--caption", "Lobby E2E", "--",
+             "hugo$TK$127.0.0.1$" + std::to_string(port) + "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$"},
+            runEnv));
+        int width = 0, height = 0;
+        EXPECT_TRUE(test::WaitUntil([&] {
+            const auto id = test::XDoTool("search --onlyvisible --name '^Table$'", display.Name());
+            if (!id || id->empty()) return false;
+            const auto shell = test::XDoTool(
+                "getwindowgeometry --shell " + id->substr(0, id->find('\n')), display.Name());
+            return shell && shell->find("WIDTH=") != std::string::npos &&
+                   std::sscanf(shell->c_str() + shell->find("WIDTH="), "WIDTH=%d\nHEIGHT=%d",
+                               &width, &height) == 2;
+        }));
+        EXPECT_EQ(width, k.width);
+        EXPECT_EQ(height, k.height);
+        standin.WriteLine("quit");
+        standin.Wait(5000);
+    }
+}
+
 // The X server ends at moments of the client's start (the client started without the lobby, so
 // that it shows its box and waits there): from before the client has opened the display to the
 // box waiting for the player. Each run ends with its end in the trace: with the status of a lost

@@ -6,11 +6,11 @@
 
 namespace test {
 
-std::string XServer::Start() {
+std::string XServer::Start(const std::string& screen) {
     const char* xvfb = "/usr/bin/Xvfb";
     if (::access(xvfb, X_OK) != 0) return "Xvfb is not installed";
     if (!server_.Start({xvfb, "-displayfd", "1", "-nolisten", "tcp", "-fp", "built-ins", "-screen",
-                        "0", "1280x1024x24"}))
+                        "0", screen + "x24"}))
         return "Xvfb cannot be started";
     // The server writes its display's number once it accepts connections.
     const std::optional<std::string> number = server_.ReadLine(10000);

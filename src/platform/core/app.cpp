@@ -48,6 +48,7 @@ AppConfig ConfigFromEnvironment(const std::filesystem::path& executable, std::st
             w <= 16384 && h <= 16384) {
             c.screenWidthPx = w;
             c.screenHeightPx = h;
+            c.screenSizeSet = true;
         }
     }
     c.camera = Env("TABLECLIENT_CAMERA");

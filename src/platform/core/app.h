@@ -38,6 +38,8 @@ struct AppConfig {
     bool headless = true;
     int screenWidthPx = 1280;
     int screenHeightPx = 1024;
+    // Whether TABLECLIENT_SCREEN set the size: otherwise a display's own size takes its place.
+    bool screenSizeSet = false;
     // The name of the single-instance lock in the registry's folder: copies that share it are
     // one program, of which only one may run.
     std::string instanceLockName = "instance";
