@@ -1,9 +1,6 @@
 #include "support/x_window_manager.h"
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,10 +26,6 @@ bool WindowManagerRuns(const char* display) {
 }  // namespace
 
 XWindowManager::~XWindowManager() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
     if (!rcFile_.empty()) ::unlink(rcFile_.c_str());
 }
 
@@ -55,15 +48,9 @@ std::string XWindowManager::Start() {
         return "cannot write a twm configuration";
     }
     rcFile_ = rc;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::setenv("LC_ALL", "C", 1);  // one plain font, no fontset for other charsets
-        ::execl("/usr/bin/twm", "twm", "-f", rc, "-display", display, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    // LC_ALL=C: one plain font, no fontset for other charsets.
+    if (!twm_.Start({"/usr/bin/twm", "-f", rc, "-display", display}, {{"LC_ALL", "C"}}))
+        return "the window manager cannot be started";
     // twm leaves at once when another window manager runs; either way one manages windows once
     // the redirection of the root window's children is taken.
     if (!WaitUntil([&] { return WindowManagerRuns(display); }))

@@ -1,10 +1,10 @@
 #pragma once
 // A window manager (twm) on the X display the tests run under (xvfb-run), started for one test.
-#include <sys/types.h>
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "support/process.h"
 
 namespace test {
 
@@ -19,7 +19,9 @@ class XWindowManager {
     std::string Start();
 
   private:
-    pid_t pid_ = -1;
+    // Ended by its own destructor, bounded: twm's handler of SIGTERM talks to the display from
+    // the signal, which can leave it stuck, and then it is killed.
+    ChildProcess twm_;
     std::string rcFile_;
 };
 
