@@ -88,16 +88,6 @@ class MessageBoxOnX : public SdlTest {
     }
     void TearDown() override { presenter_.reset(); }
 
-    bool TurnUntil(const std::function<bool()>& done) {
-        return test::TurnUntil([&] { Turn(); }, done);
-    }
-    bool Shown(const plat::Form& f) {
-        return TurnUntil([&] {
-            SDL_Window* w = presenter_->WindowOf(f);
-            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
-        });
-    }
-
     test::XWindowManager wm_;
 };
 
@@ -106,7 +96,7 @@ class MessageBoxOnX : public SdlTest {
 TEST_F(MessageBoxOnX, EachAnswerEndsTheBoxOverTheWindowAndTheWindowTakesTheKeyboardBack) {
     auto table = MakeForm(640, 480, 100, 100, plat::Rgb(0, 96, 0));
     table->SetCaption("table");
-    ASSERT_TRUE(Shown(*table));
+    ASSERT_TRUE(Shows(*table));
     for (BoxAnswer how : {BoxAnswer::Return, BoxAnswer::KeypadEnter, BoxAnswer::Space,
                           BoxAnswer::Escape, BoxAnswer::ClickOk, BoxAnswer::CloseButton}) {
         SCOPED_TRACE(static_cast<int>(how));
@@ -166,7 +156,7 @@ TEST_F(MessageBoxOnX, WhileTheBoxWaitsNothingElseAnswersItAndTheOtherWindowTakes
     button.Move(20 * 15, 20 * 15);
     int clicks = 0;
     button.Events().Click = [&](int) { ++clicks; };
-    ASSERT_TRUE(Shown(*table));
+    ASSERT_TRUE(Shows(*table));
 
     bool stillThere = false;
     Person person;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/render/render_fixture.h"
 #include "platform/sdl/sdl_presenter.h"
+#include "support/x_window_manager.h"
 
 namespace sdl_test {
 
@@ -28,6 +30,17 @@ class SdlTest : public render_test::RenderTest {
     void Turn() {
         presenter_->Pump();
         loop_.DoEvents();
+    }
+    // Turns until the condition holds or the real clock's generous deadline has passed.
+    bool TurnUntil(const std::function<bool()>& done) {
+        return test::TurnUntil([&] { Turn(); }, done);
+    }
+    // Whether the form's window shows on the display, turning until it does.
+    bool Shows(const plat::Form& f) {
+        return TurnUntil([&] {
+            SDL_Window* w = presenter_->WindowOf(f);
+            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
+        });
     }
 
     uint32_t IdOf(const plat::Form& f) {

@@ -27,11 +27,6 @@ class XvfbTest : public SdlTest {
     }
     void TearDown() override { presenter_.reset(); }
 
-    // Turns the pump until the condition holds or the generous deadline has passed.
-    bool TurnUntil(const std::function<bool()>& done) {
-        return test::TurnUntil([&] { Turn(); }, done);
-    }
-
     test::XWindowManager wm_;
 };
 
@@ -105,15 +100,6 @@ class KeyboardOnXvfb : public SdlTest, public ::testing::WithParamInterface<bool
     }
     void TearDown() override { presenter_.reset(); }
 
-    bool TurnUntil(const std::function<bool()>& done) {
-        return test::TurnUntil([&] { Turn(); }, done);
-    }
-    bool Shows(const plat::Form& f) {
-        return TurnUntil([&] {
-            SDL_Window* w = presenter_->WindowOf(f);
-            return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
-        });
-    }
     bool Hidden(const plat::Form& f) {
         return TurnUntil([&] {
             SDL_Window* w = presenter_->WindowOf(f);
