@@ -187,6 +187,10 @@ void AddCoins(Client& c, int side, double amount) {
     c.roster.PlayerInfo[side].Coins += amount;
 }
 
+void SetCoins(Client& c, int side, double coins) {
+    c.roster.PlayerInfo[side].Coins = coins;
+}
+
 void SetLevelName(Client& c, int side, const std::string& name) {
     c.roster.PlayerInfo[side].LevelName = name;
 }

@@ -76,5 +76,7 @@ enum class HandResult { Neither, Win, Loss };
 void RecordHandResult(Client& c, int side, double score, HandResult result);
 // The coins of view side `side` change by `amount` (the props plug-in's results).
 void AddCoins(Client& c, int side, double amount);
+// The side's coins as the server states them now.
+void SetCoins(Client& c, int side, double coins);
 // The level title of view side `side`.
 void SetLevelName(Client& c, int side, const std::string& name);

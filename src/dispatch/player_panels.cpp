@@ -47,11 +47,26 @@ bool IsSeatBit(uint8_t seat) {
     return seat == 1 || seat == 2 || seat == 4 || seat == 8;
 }
 
+// A message after the first four (the server describes the table again when a spectator's
+// connection is back) changes nothing but the coins of the seat it names: a hand that ended
+// while the connection was away has moved them, and its result never reached the client.
+void RefreshSpectatorCoins(Client& c, const Packet& msg) {
+    PlayerRecord fresh;
+    ParsePlayerInfo(fresh, msg);
+    if (fresh.Account.empty()) return;
+    for (int side = 0; side < 4; ++side) {
+        if (c.roster.PlayerInfo[side].Account != fresh.Account) continue;
+        SetCoins(c, side, fresh.Coins);
+        c.main.Cash[side].SetCaption(plat::NumberText(fresh.Coins) + "金币");
+        return;
+    }
+}
+
 // Spectator mode keeps the first four messages; the fourth seats the watched table. True when
 // the handling goes on with this message.
 bool KeepForSpectator(Client& c, const Packet& msg) {
-    // A fifth message has no slot: it is ignored.
     const int slot = KeepSpectatorInfo(c, msg);
+    if (slot < 0) RefreshSpectatorCoins(c, msg);
     if (slot < kSeriesLength - 1) return false;
     FillSpectatorTable(c);
     return true;

@@ -402,7 +402,9 @@ TEST_F(SeatingTest, WealthBytesWithTheTopBitSetDoNotEndTheClient) {
     EXPECT_EQ(m().lbwealth.Caption(), "0");
 }
 
-TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
+// A fifth message (the server describes the table again on a spectator's reconnect) changes
+// nothing but the coins of the seat it names, which a hand that ended meanwhile has moved.
+TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndTakesOnlyTheCoinsOfAFifth) {
     test::SetSpectating(c());
     // The fill puts the watched player's name on the result board: the first kept packet's,
     // whose number (none) is the watched one.
@@ -422,6 +424,15 @@ TEST_F(SeatingTest, ASpectatorKeepsTheFirstFourMessagesAndIgnoresAFifth) {
     ASSERT_FALSE(Ended());
     EXPECT_EQ(fills(), 1);
     EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "卡萝");
+
+    Player richer = kCarol;
+    richer.nickName = "另一个";
+    richer.coins = kCarol.coins + 66;
+    Dispatch(PlayerInfo(15, richer));
+    EXPECT_EQ(c().roster.PlayerInfo[0].Coins, 866);
+    EXPECT_EQ(m().Cash[0].Caption(), "866金币");
+    EXPECT_EQ(c().roster.PlayerInfo[0].NickName, "卡萝") << "only the coins";
+    EXPECT_EQ(c().roster.SpectatorInfoPackets[3], PlayerInfo(15, kCarol).Build());
 }
 
 }  // namespace

@@ -433,5 +433,36 @@ TEST(PracticeWithTheClient, ASpectatorCutTwiceIsSeatedAgainAndWatchesOn) {
     EXPECT_TRUE(w.LinesOf("refused").empty()) << w.LinesOf("refused").front();
 }
 
+// A spectator's connection is away while a hand ends: seated again, it holds every seat's coins
+// as a spectator who watched on does, although the hand's result never reached it.
+TEST(PracticeWithTheClient, ASpectatorBackAfterAHandsEndHoldsTheCoinsAnotherSpectatorSees) {
+    ServerWorld w(Fast(3));
+    ASSERT_TRUE(w.listening);
+    test::FakeLobby lobby(w.world.Registry(), "沃丘山庄");
+    test::TcpRelay relay(w.loop, w.server->Port());
+    test::TestClient& away =
+        w.world.Start({"watcher$watch$127.0.0.1$" + std::to_string(relay.Port()) + "$练习桌$2"});
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: a spectator is seated")));
+    test::TestClient& steady = w.world.Start(
+        {"steady$watch:1$127.0.0.1$" + std::to_string(w.server->Port()) + "$练习桌$2"});
+    ASSERT_TRUE(w.RunUntil([&] { return w.Count("table 1: a spectator is seated") == 2; }));
+    const practice::TableHost& table = *w.server->TableOf("bot0");
+    ASSERT_TRUE(w.RunUntil([&] { return table.Game().TheWall().Remaining() < 70; }));
+    relay.StopListening();
+    relay.Cut();
+    ASSERT_TRUE(w.RunUntil(w.LoggedFn("table 1: hand 1 ends")));
+    ASSERT_TRUE(relay.ListenAgain());
+    ASSERT_TRUE(w.RunUntil([&] { return w.Count("table 1: a spectator is seated") == 3; }));
+    ASSERT_TRUE(w.RunUntil([&] {
+        return steady->Hero.Num.Items().size() == 1 && CoinLabels(*away) == CoinLabels(*steady);
+    })) << "the coins of the hand that ended while away";
+    const SeatTexts coins = CoinLabels(*steady);
+    EXPECT_TRUE(std::any_of(coins.begin(), coins.end(), [](const auto& seat) {
+        return seat.second != "20000金币";
+    })) << "the first hand moved some seat's coins";
+    EXPECT_EQ(away->Hero.Num.Items().size(), 0u) << "its result never reached the client";
+    EXPECT_FALSE(away.Ended() || steady.Ended());
+}
+
 }  // namespace
 }  // namespace practice_test
