@@ -106,6 +106,10 @@ void SdlPresenter::ShowMessageBox(const std::string& text, const std::string& ti
         for (auto& w : windows_)
             Draw(*w);
     }
+    // Keys pressed before the box shows were meant for the windows under it (a line typed into the
+    // chat box, its Enter): none of them answers a box the player has not seen yet.
+    sdl::Sdl().PumpEvents();
+    sdl::Sdl().FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     const render::MessageBoxFace face = render::LayOutMessageBox(text_, text, title);
     const auto [x, y] = MessageBoxPlace(face.width, face.height);
     SDL_Window* box =

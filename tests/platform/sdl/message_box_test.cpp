@@ -147,7 +147,8 @@ TEST_F(MessageBoxOnX, WithoutAWindowOnTheScreenTheBoxStandsInItsMiddle) {
 
 // While the box waits, the program's other window takes no click (a press there brings the box
 // back with the keyboard), and the box is not answered by another key, by a
-// click beside its button or by a press on the button let go beside it.
+// click beside its button, by a press on the button let go beside it, or by a Return that the
+// window under it got just before the box showed (the Enter of a chat line).
 TEST_F(MessageBoxOnX, WhileTheBoxWaitsNothingElseAnswersItAndTheOtherWindowTakesNoInput) {
     auto table = MakeForm(640, 480, 100, 100, plat::Rgb(0, 96, 0));
     plat::Image button("ImgButton");
@@ -176,9 +177,16 @@ TEST_F(MessageBoxOnX, WhileTheBoxWaitsNothingElseAnswersItAndTheOtherWindowTakes
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         stillThere = done && test::MessageBoxShown(kTitle, {}, ::getpid()).has_value();
     });
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.windowID = SDL_GetWindowID(presenter_->WindowOf(*table));
+    enter.key.state = SDL_PRESSED;
+    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&enter), 1);
     presenter_->ShowMessageBox(kText, kTitle);
     person.Join();
-    ASSERT_TRUE(person.box);
+    ASSERT_TRUE(person.box) << "the box showed and waited";
     EXPECT_TRUE(stillThere) << "nothing but an answer ends the box";
     EXPECT_TRUE(person.answered);
     for (int i = 0; i < 10; ++i)
