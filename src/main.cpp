@@ -8,6 +8,7 @@
 #include "client/client.h"
 #include "platform/core/app.h"
 #include "platform/core/child_signal.h"
+#include "platform/core/descriptor_limit.h"
 #include "platform/core/errors.h"
 #include "platform/core/loop.h"
 #include "platform/core/window_registry.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     plat::LetRefusedWritesFail();
     // A launcher that ignored the end of its children does not take the client's from it.
     plat::LetChildrenBeWaitedFor();
+    // A launcher's low open-file limit is raised to what the table needs, within its hard limit.
+    plat::MakeRoomForDescriptors(plat::kDescriptorsToPlay);
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
     plat::App app(loop, registry, plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv)));

@@ -18,6 +18,7 @@
 #include "connection/state.h"
 #include "connection/tick_counts.h"
 #include "dispatch/dispatch_flags.h"
+#include "platform/core/descriptor_limit.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/core/window_registry.h"
@@ -158,8 +159,17 @@ void RunStartup(Client& c) {
 
 // A second copy shows its message and ends. The copies tell each other by the lock in the
 // runtime folder, beside the window registry: a folder that cannot hold them is no second copy,
-// and start-up ends with the reason (the lobby is not known yet, so no window is restored).
+// and start-up ends with the reason (the lobby is not known yet, so no window is restored), as
+// does a client that would run out of descriptors at the table.
 void RefuseSecondCopy(Client& c) {
+    // A hard open-file limit below what the table needs would leave the client out of
+    // descriptors at the table, where the lobby's messages could no longer reach it.
+    if (const uint64_t limit = plat::OpenFileLimit(); limit < plat::kDescriptorsToPlay) {
+        EndProgram(c,
+                   "too few descriptors: at most " + std::to_string(limit) +
+                       " open files, the table needs " + std::to_string(plat::kDescriptorsToPlay),
+                   ExitStatus::RuntimeFolderUnusable);
+    }
     if (std::string fault = c.app.Registry().FolderFault(); !fault.empty()) {
         EndProgram(c, "the window registry cannot be kept: " + fault,
                    ExitStatus::RuntimeFolderUnusable);

@@ -429,19 +429,19 @@ TEST_F(Lifecycle, WhileLoggingInACloseRequestIsRefusedAndAVanishedLobbyEndsTheCl
 
 namespace {
 
-// A client started with a few descriptors only (the lobby's launcher under `ulimit -S -n N`):
-// each limit from 3 to 10 gives a client that either plays, its window registered and reachable
-// by the lobby (a status query answered, a close request ending it with 0), or one that ends at
-// once with a status of its own, the trace saying why when it can. (Before, a client that could
-// not register its window held the single-instance lock out of the lobby's reach until killed.)
-TEST_F(Lifecycle, AClientWithFewDescriptorsPlaysRegisteredOrEnds) {
+// A client whose hard open-file limit (its launcher's `ulimit -n N`) is below what the table needs
+// ends at start-up with status 9, the trace saying why, rather than run out of descriptors at the
+// table where the lobby's messages could no longer reach it; with enough it plays within the
+// lobby's reach (a status query answered, a close request ending it with 0). Below what the
+// loader itself needs it ends at once, not with 0. (Before, a client that could not register its
+// window held the single-instance lock out of the lobby's reach until killed.)
+TEST_F(Lifecycle, AClientWithTooFewDescriptorsEndsAtStartUpWithTheReason) {
     StartServer();
-    std::vector<int> played, ended;
-    for (int limit = 3; limit <= 10; ++limit) {
-        SCOPED_TRACE("ulimit -S -n " + std::to_string(limit));
+    for (int limit : {3, 4, 5, 6, 7, 8, 9, 10, 63, 64}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
         test::TempDir scratch;
         const std::filesystem::path launch = scratch.Path() / "launch-client";
-        test::WriteAll(launch, "#!/bin/sh\nulimit -S -n " + std::to_string(limit) + "\nexec '" +
+        test::WriteAll(launch, "#!/bin/sh\nulimit -n " + std::to_string(limit) + "\nexec '" +
                                    BuiltProgram("tableclient") + "' \"$@\"\n");
         std::filesystem::permissions(launch, std::filesystem::perms::owner_all);
         const std::filesystem::path trace = scratch.Path() / "trace.txt";
@@ -468,17 +468,20 @@ TEST_F(Lifecycle, AClientWithFewDescriptorsPlaysRegisteredOrEnds) {
                 standin.WriteLine("post 1125");
                 answered = standin.WaitFor("message 1024 0 0", 200);
             });
-        if (!status && !answered) {
-            ADD_FAILURE() << "neither ended nor reached";
-        } else if (answered) {
-            played.push_back(limit);
+        if (limit >= 64) {
+            EXPECT_TRUE(answered) << "plays within the lobby's reach";
             standin.WriteLine("post 16");  // the window closed, as the lobby's close does
             EXPECT_TRUE(standin.WaitFor("client exited 0", test::kRealWaitMs));
         } else {
-            ended.push_back(limit);
+            // The fewest may leave the dynamic loader itself without a descriptor for a library
+            // (the descriptors the client inherits count too): it ends then, with 127.
+            ASSERT_TRUE(status) << "ends at once";
             EXPECT_NE(*status, 0);
-            if (*status == 9) {
-                EXPECT_NE(test::ReadAll(trace).find("end 9: the window cannot be registered: "),
+            if (*status == 9 || limit >= 10) {
+                EXPECT_EQ(*status, 9);
+                EXPECT_NE(test::ReadAll(trace).find("end 9: too few descriptors: at most " +
+                                                    std::to_string(limit) +
+                                                    " open files, the table needs 64"),
                           std::string::npos)
                     << test::ReadAll(trace);
             }
@@ -486,9 +489,6 @@ TEST_F(Lifecycle, AClientWithFewDescriptorsPlaysRegisteredOrEnds) {
         standin.WriteLine("quit");
         standin.Wait(5000);
     }
-    // Four descriptors leave none for the window once the lock has one; ten are enough to play.
-    EXPECT_NE(std::find(ended.begin(), ended.end(), 4), ended.end());
-    EXPECT_NE(std::find(played.begin(), played.end(), 10), played.end());
 }
 
 }  // namespace

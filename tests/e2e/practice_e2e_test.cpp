@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +302,21 @@ TEST_F(PracticeTable, AFileSizeLimitFailsTheWritesPastItAndTheHandsRecordWaits) 
 
 namespace {
 
+// Whether the client answers the lobby's status query within ms of real time: in a hand, or not
+// (yet).
+bool StatusAnswered(test::ChildProcess& lobby, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        const std::optional<std::string> line =
+            left > 0 ? lobby.ReadLine(static_cast<int>(left)) : std::nullopt;
+        if (!line) return false;
+        if (*line == "message 1125 0 0" || *line == "message 1024 0 0") return true;
+    }
+}
+
 // The real client whose open-file limit is lowered while it plays to the descriptors it holds
 // cannot read the window registry: that is no lobby gone. Minimised by the system, it answers
 // the lobby's status query, and at the next hand's deal it takes its window back and minimises
@@ -310,14 +326,7 @@ namespace {
 TEST_F(PracticeTable, AClientThatCannotReadTheWindowRegistryStaysAtTheTable) {
     Start(29);
     ASSERT_TRUE(server.WaitFor("table 1: hand 1 starts", 40000));
-    // The client's answer to the lobby's status query: in a hand, or not (yet).
-    const auto statusAnswered = [&] {
-        for (;;) {
-            const std::optional<std::string> line = lobby.ReadLine(10000);
-            if (!line) return false;
-            if (*line == "message 1125 0 0" || *line == "message 1024 0 0") return true;
-        }
-    };
+    const auto statusAnswered = [&] { return StatusAnswered(lobby, 10000); };
     // The lobby's connection to the client's window is made, and kept, before the limit.
     lobby.WriteLine("post 1125");
     ASSERT_TRUE(statusAnswered());
@@ -335,6 +344,67 @@ TEST_F(PracticeTable, AClientThatCannotReadTheWindowRegistryStaysAtTheTable) {
     EXPECT_TRUE(server.WaitFor("received 1 2 ", 60000)) << "a discard in the second hand";
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
 }
+
+// A client whose open-file limit is lowered at the table, before the lobby's first message to
+// it: the message waits for a descriptor without the client spinning on it meanwhile, and is
+// answered once one is free. (Before, the window's socket, readable with a connection it could
+// not accept, woke the loop at every pass: a whole core, and the lobby never answered.)
+TEST_F(PracticeTable, ALobbyMessageThatFindsNoDescriptorWaitsWithoutBusyingTheClient) {
+    Start(30);
+    ASSERT_TRUE(server.WaitFor("video login alice", test::kRealWaitMs)) << "seated, video on";
+    const pid_t client = test::ChildNamed(lobby.Pid(), "tableclient");
+    ASSERT_GT(client, 0);
+    std::optional<test::NoMoreOpenFiles> limit(client);
+    ASSERT_TRUE(limit->Ok());
+    lobby.WriteLine("post 1125");
+    const double before = test::CpuSeconds(client);
+    EXPECT_FALSE(StatusAnswered(lobby, 2000)) << "no descriptor to take the message with";
+    const double used = test::CpuSeconds(client) - before;
+    EXPECT_LT(used, 0.3) << "the client waited, rather than spin for two seconds";
+    limit.reset();
+    EXPECT_TRUE(StatusAnswered(lobby, test::kRealWaitMs))
+        << "the message taken once a descriptor is free";
+    EXPECT_FALSE(lobby.WaitFor("client exited", 0));
+}
+
+class PracticeTableStartedWithFewDescriptors : public test::PracticeTable,
+                                               public ::testing::WithParamInterface<int> {};
+
+// A client started under a low soft open-file limit (its launcher's `ulimit -S -n N`) takes the
+// descriptors it needs within the hard limit: it tries and loads its plug-in, sits down at the
+// table with its video logged in at the relay, and the lobby reaches it. Below what the loader
+// itself needs, the start ends at once in the loader. (Before, a few descriptors more than the
+// start needed gave a client that sat at the table out of the lobby's reach.)
+TEST_P(PracticeTableStartedWithFewDescriptors, PlaysWithinReachOfTheLobbyOrEnds) {
+    const int soft = GetParam();
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 64)
+        GTEST_SKIP() << "the hard open-file limit leaves no room to raise";
+    Start({.seed = 1,
+           .props = true,
+           .launcher = {"sh", "-c", "ulimit -S -n " + std::to_string(soft) + " && exec \"$@\"",
+                        "sh"}});
+    // The dynamic loader takes a descriptor for each library before the client runs, beside
+    // those the client inherits: with the fewest the start ends there, with the loader's 127.
+    if (lobby.WaitFor("client exited", soft < 4 ? test::kRealWaitMs : 1000)) {
+        EXPECT_EQ(lobby.Lines().back(), "client exited 127");
+        EXPECT_LE(soft, 5) << "the loader had descriptors enough";
+        return;
+    }
+    ASSERT_GE(soft, 4) << "ends at once";
+    EXPECT_TRUE(PluginLogged("Initdll", test::kRealWaitMs)) << "the plug-in tried and loaded";
+    EXPECT_TRUE(server.WaitFor("video login alice", test::kRealWaitMs)) << "seated, video on";
+    lobby.WriteLine("post 1125");
+    EXPECT_TRUE(StatusAnswered(lobby, test::kRealWaitMs)) << "the lobby answered";
+    lobby.WriteLine("post 16");  // the window closed, as the lobby's close does
+    EXPECT_TRUE(lobby.WaitFor("client exited 0", test::kRealWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PracticeTableStartedWithFewDescriptors, ::testing::Range(3, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "UlimitN" + std::to_string(info.param);
+                         });
 
 // A props table whose plug-in file is damaged so that loading it would end the process, or is a
 // library whose own start ends the process that loads it.

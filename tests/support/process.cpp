@@ -161,6 +161,21 @@ std::string LoginHex(const std::string& account, const std::string& ticket, char
     return HexOf(p);
 }
 
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t end = text.rfind(')');
+    if (end == std::string::npos || end + 2 >= text.size()) return -1;
+    std::istringstream rest(text.substr(end + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) stime = std::stoll(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 pid_t ChildNamed(pid_t parent, const std::string& name) {
     DIR* proc = ::opendir("/proc");
     if (!proc) return -1;

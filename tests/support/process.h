@@ -46,6 +46,9 @@ class ChildProcess {
 // there is none.
 pid_t ChildNamed(pid_t parent, const std::string& name);
 
+// Processor time a process has used, in seconds; -1 when it cannot be read.
+double CpuSeconds(pid_t pid);
+
 // Where the built programs are.
 std::string BuiltProgram(const std::string& name);
 

@@ -47,21 +47,6 @@ double ResidentMb(const std::string& pid) {
     return -1;
 }
 
-// Processor time a process has used, in seconds; -1 when it cannot be read.
-double CpuSeconds(pid_t pid) {
-    const std::string text = test::ReadAll("/proc/" + std::to_string(pid) + "/stat");
-    size_t end = text.rfind(')');
-    if (end == std::string::npos) return -1;
-    std::istringstream rest(text.substr(end + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14) utime = std::stoll(field);
-        if (i == 15) stime = std::stoll(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 // How many times the threads of a process have gone to sleep (their voluntary context switches);
 // -1 when it cannot be read.
 long long Sleeps(pid_t pid) {
@@ -176,11 +161,11 @@ TEST(TableCost, AClientIdlingAtTheTableSleepsAndStaysSmall) {
 
     constexpr double kTimersAsk = 1000.0 / 50 + 1000.0 / 5000;  // sleeps a second
     const long long sleeps0 = Sleeps(client);
-    const double cpu0 = CpuSeconds(client);
+    const double cpu0 = test::CpuSeconds(client);
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const long long sleeps1 = Sleeps(client);
-    const double cpu1 = CpuSeconds(client);
+    const double cpu1 = test::CpuSeconds(client);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double perSecond = static_cast<double>(sleeps1 - sleeps0) / seconds;
