@@ -642,32 +642,62 @@ struct LoaderStart {
     friend void PrintTo(const LoaderStart& l, std::ostream* os) { *os << l.name; }
 };
 
+// The plug-in a start through the loader tries.
+enum class TriedLibrary { Good, Damaged, Ending };
+
+const char* NameOf(TriedLibrary tried) {
+    switch (tried) {
+        case TriedLibrary::Good:
+            return "Good";
+        case TriedLibrary::Damaged:
+            return "Damaged";
+        case TriedLibrary::Ending:
+            return "Ending";
+    }
+    return "";
+}
+
 class PracticeTableStartedThroughTheLoader
     : public test::PracticeTable,
-      public ::testing::WithParamInterface<std::tuple<LoaderStart, bool>> {};
+      public ::testing::WithParamInterface<std::tuple<LoaderStart, TriedLibrary>> {};
 
 // Whatever options the dynamic loader is given before the client's path (even one whose value
 // names the client's file), the client tries its plug-in in a copy of itself started the same
-// way: the practice plug-in loads, and a library whose start ends the process that loads it is
-// refused with that process's own status. (Before, a loader option naming the program was taken
-// for the program: every plug-in was refused, the loader saying the trial's argument was no
-// option of its own.)
-TEST_P(PracticeTableStartedThroughTheLoader, LoadsAGoodPluginAndRefusesAnEndingOne) {
-    const auto& [start, good] = GetParam();
+// way: the practice plug-in loads, and a damaged copy of it, or a library whose start ends the
+// process that loads it, is refused, the latter with that process's own status. (Before, a loader
+// option naming the program was taken for the program: every plug-in was refused, the loader
+// saying the trial's argument was no option of its own.)
+TEST_P(PracticeTableStartedThroughTheLoader, LoadsAGoodPluginAndRefusesABadOne) {
+    const auto& [start, tried] = GetParam();
     const std::filesystem::path file = home.Path() / "plugin" / "tools" / "Trovel.so";
+    test::TempDir made;
+    std::filesystem::path library;
+    if (tried == TriedLibrary::Damaged) {
+        test::LibraryBytes bytes = test::ReadBytes(std::filesystem::path(TC_BINARY_DIR) / "plugin" /
+                                                   "tools" / "Trovel.so");
+        test::ZeroSegments(bytes, PT_DYNAMIC);
+        library = made.Path() / "Trovel.so";
+        test::WriteAll(library, std::string(bytes.begin(), bytes.end()));
+    } else if (tried == TriedLibrary::Ending) {
+        library = TestLibrary("c-plugin-ends-loading-3");
+    }
     Start({.seed = 1,
            .props = true,
-           .plugin = good ? std::filesystem::path() : TestLibrary("c-plugin-ends-loading-3"),
+           .plugin = library,
            .launcher = {"sh", "-c", start.script, "sh"}});
-    if (good) {
-        EXPECT_TRUE(PluginLogged("Initdll", test::kRealWaitMs)) << "the plug-in started";
-        EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
-    } else {
-        EXPECT_TRUE(TraceShows(TracePath(),
-                               "the props plug-in is not available: " + file.string() +
-                                   ": loading the library ends the process that loads it, "
-                                   "with status 3",
-                               test::kRealWaitMs));
+    const std::string refused = "the props plug-in is not available: " + file.string() +
+                                ": loading the library ends the process that loads it";
+    switch (tried) {
+        case TriedLibrary::Good:
+            EXPECT_TRUE(PluginLogged("Initdll", test::kRealWaitMs)) << "the plug-in started";
+            EXPECT_FALSE(TraceShows(TracePath(), "the props plug-in is not available", 0));
+            break;
+        case TriedLibrary::Damaged:
+            EXPECT_TRUE(TraceShows(TracePath(), refused, test::kRealWaitMs));
+            break;
+        case TriedLibrary::Ending:
+            EXPECT_TRUE(TraceShows(TracePath(), refused + ", with status 3", test::kRealWaitMs));
+            break;
     }
     EXPECT_FALSE(lobby.WaitFor("client exited", 1000));
 }
@@ -689,10 +719,9 @@ INSTANTIATE_TEST_SUITE_P(
                           Through("Preload", "", "--preload libm.so.6", "\"$@\""),
                           Through("ARelativeProgramPath", "cd \"${1%/*}\" && shift && ", "",
                                   "./tableclient \"$@\"")),
-        ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<LoaderStart, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "Good" : "Ending");
+        ::testing::Values(TriedLibrary::Good, TriedLibrary::Damaged, TriedLibrary::Ending)),
+    [](const ::testing::TestParamInfo<std::tuple<LoaderStart, TriedLibrary>>& info) {
+        return std::string(std::get<0>(info.param).name) + NameOf(std::get<1>(info.param));
     });
 
 // The processes named in a file, one number a line.

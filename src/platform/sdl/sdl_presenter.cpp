@@ -211,6 +211,7 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             int ch = ControlCharacter(e.key.keysym.sym);
             int shift = ShiftState(e.key.keysym.mod);
             bool down = e.type == SDL_KEYDOWN;
+            if (down) altKey_ = (e.key.keysym.mod & KMOD_LALT) != 0;
             if (!vk && !ch) return;
             Post([this, form, vk, ch, shift, down] {
                 if (Live(form)) keys_.Key(*form, vk, ch, shift, down);
@@ -218,6 +219,10 @@ void SdlPresenter::HandleEvent(const SDL_Event& e) {
             return;
         }
         case SDL_TEXTINPUT: {
+            // A letter pressed with the left Alt is a command key (Alt+C opens the chat history)
+            // and types nothing into a text box; the right Alt may be a layout's AltGr, which
+            // types characters.
+            if (altKey_) return;
             Window* w = Find(e.text.windowID);
             if (!w) return;
             Form* form = w->form;

@@ -153,6 +153,8 @@ class SdlPresenter : public Presenter {
     bool globalMouse_ = false;  // the driver reports the pointer's screen position
     int displayFd_ = -1;
     bool leftDown_ = false;
+    // The left Alt was held at the latest key pressed: the text that key gives is no text.
+    bool altKey_ = false;
     render::TextPainter text_;
     render::Compositor compositor_;
     render::Screenshots screenshots_;

@@ -102,6 +102,18 @@ TEST_P(KeyboardOnX, AClickOnTheChatBoxAfterAChatWindowOpenedThenEnterSendsTheLin
     }
 }
 
+// A letter pressed with Alt held is a command key and types nothing into the chat box; Alt let go
+// first, the letter is typed.
+TEST_P(KeyboardOnX, ALetterWithAltTypesNothingIntoTheChatBox) {
+    ClickOn(Box());
+    KeyIn("ab");
+    ASSERT_TRUE(XDoTool("key alt+c"));
+    ASSERT_TRUE(XDoTool("key alt"));
+    KeyIn("cd");
+    EXPECT_TRUE(TurnUntil([&] { return Box().Text() == "abcd"; }))
+        << "the box reads " << Box().Text();
+}
+
 TEST_P(KeyboardOnX, TheCardThatShowsWhileThePlayerTypesSwallowsNoKey) {
     ClickOn(Box());
     KeyIn("ab");
