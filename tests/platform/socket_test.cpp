@@ -7,6 +7,7 @@
 
 #include "platform/net/winsock.h"
 #include "platform/ui/timer.h"
+#include "support/files.h"
 #include "support/world.h"
 
 namespace {
@@ -267,6 +268,24 @@ TEST_F(SocketFixture, AStreamReadsInBoundedStepsAndSaysWhenItsBacklogHasGone) {
     EXPECT_EQ(drained, 0);
     ASSERT_TRUE(world.RunUntil([&] { return drained == 1; }, 60000));
     EXPECT_EQ(stream.Pending(), 0u);
+}
+
+// A connection to a listening socket that finds no descriptor free stays queued, and the socket
+// rests a moment rather than wake the loop at every pass (before, a whole core for as long as no
+// descriptor came free); once one is free and the rest is over, the connection is taken.
+TEST_F(SocketFixture, AConnectionThatFindsNoDescriptorWaitsForOne) {
+    plat::TcpStream stream(world.Loop(), this);
+    ASSERT_TRUE(stream.Connect("127.0.0.1", server.Port()));
+    {
+        test::NoMoreOpenFiles limit;
+        ASSERT_TRUE(limit.Ok());
+        world.Loop().DoEvents();
+        EXPECT_EQ(server.ConnectionCount(), 0u);
+    }
+    world.Loop().DoEvents();
+    EXPECT_EQ(server.ConnectionCount(), 0u) << "the listening socket rests";
+    world.Advance(100);
+    EXPECT_EQ(server.ConnectionCount(), 1u) << "taken once the rest is over";
 }
 
 }  // namespace

@@ -94,6 +94,15 @@ void EventLoop::UnwatchFd(int fd) {
     watches_.erase(fd);
 }
 
+void EventLoop::RestFd(int fd, Millis ms) {
+    auto it = watches_.find(fd);
+    if (it == watches_.end()) return;
+    it->second.restUntil = Now() + ms;
+    // The loop's wait ends when the rest does.
+    ScheduleAt(
+        it->second.restUntil, [] {}, it->second.owner);
+}
+
 void EventLoop::Post(Callback fn, Owner owner, const Lifetime& poster) {
     posted_.push_back({owner, std::move(fn), poster.Watch()});
 }
@@ -140,7 +149,9 @@ void EventLoop::Invoke(Owner owner, const Callback& fn) {
 int EventLoop::PollOnce(int timeoutMs) {
     std::vector<pollfd> fds;
     fds.reserve(watches_.size());
+    const Millis now = Now();
     for (auto& [fd, w] : watches_) {
+        if (w.restUntil > now) continue;
         short ev = 0;
         if (w.wantRead) ev |= POLLIN;
         if (w.wantWrite) ev |= POLLOUT;

@@ -57,6 +57,10 @@ class EventLoop {
     void WatchFd(int fd, bool wantRead, bool wantWrite, FdCallback fn, Owner owner);
     void UpdateFd(int fd, bool wantRead, bool wantWrite);
     void UnwatchFd(int fd);
+    // Leaves a watched descriptor out of the polls for ms milliseconds: one that is ready but
+    // cannot be served for now (a listening socket while no descriptor is free for the
+    // connection) would otherwise wake the loop at every pass.
+    void RestFd(int fd, Millis ms);
 
     // Run fn on the loop as a separate event, after the current one. The call belongs to the
     // object that posted it: it is dropped if that object has gone by then.
@@ -118,6 +122,7 @@ class EventLoop {
         bool wantWrite = false;
         Owner owner = nullptr;
         std::shared_ptr<FdCallback> fn;
+        Millis restUntil = 0;  // not polled before this time
     };
     struct Posted {
         Owner owner;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/accept_next.h"
 #include "platform/core/make_folder.h"
 #include "platform/core/profile.h"
 #include "platform/core/text.h"
@@ -229,7 +230,8 @@ int32_t WindowRegistry::Register(const std::string& caption, Handler handler,
     }
     l.listenFd = fd;
     local_[handle] = std::move(l);
-    WatchListener(handle);
+    loop_->WatchFd(
+        fd, true, false, [this, handle](bool, bool, bool) { OnAccept(handle); }, owner);
     return handle;
 }
 
@@ -243,7 +245,6 @@ void WindowRegistry::SetCaption(int32_t handle, const std::string& caption) {
 void WindowRegistry::Unregister(int32_t handle) {
     auto it = local_.find(handle);
     if (it == local_.end()) return;
-    if (it->second.acceptRetry != 0) loop_->Cancel(it->second.acceptRetry);
     if (it->second.listenFd >= 0) {
         loop_->UnwatchFd(it->second.listenFd);
         ::close(it->second.listenFd);
@@ -461,15 +462,8 @@ void WindowRegistry::OnAccept(int32_t handle) {
     for (;;) {
         auto it = local_.find(handle);
         if (it == local_.end()) return;
-        int fd = ::accept4(it->second.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-            // No descriptor for it now (or memory): the connection waits in the socket's queue,
-            // and the socket, readable all the while, would wake the loop at every pass.
-            RestAccepting(handle);
-            return;
-        }
+        int fd = AcceptNext(*loop_, it->second.listenFd);
+        if (fd < 0) return;
         size_t open = static_cast<size_t>(
             std::count_if(incoming_.begin(), incoming_.end(),
                           [handle](const auto& in) { return in.second.handle == handle; }));
@@ -489,28 +483,6 @@ void WindowRegistry::OnAccept(int32_t handle) {
             fd, true, false, [this, fd](bool, bool, bool) { OnIncoming(fd); }, owner);
         OnIncoming(fd);  // lines that are there already are taken at once
     }
-}
-
-void WindowRegistry::WatchListener(int32_t handle) {
-    const Local& l = local_.at(handle);
-    loop_->WatchFd(
-        l.listenFd, true, false, [this, handle](bool, bool, bool) { OnAccept(handle); }, l.owner);
-}
-
-void WindowRegistry::RestAccepting(int32_t handle) {
-    Local& l = local_.at(handle);
-    if (l.acceptRetry != 0) return;
-    loop_->UnwatchFd(l.listenFd);
-    l.acceptRetry = loop_->ScheduleAt(
-        loop_->Now() + kAcceptRetryMs,
-        [this, handle] {
-            auto it = local_.find(handle);
-            if (it == local_.end()) return;
-            it->second.acceptRetry = 0;
-            WatchListener(handle);
-            OnAccept(handle);
-        },
-        l.owner);
 }
 
 bool WindowRegistry::StillOpen(int fd, uint64_t serial) const {

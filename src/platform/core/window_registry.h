@@ -46,8 +46,6 @@ class WindowRegistry {
     static constexpr Millis kLineWaitMs = 1000;
     // The most connections a window keeps: one for each program that talks to it.
     static constexpr size_t kMaxConnections = 64;
-    // How long a window's socket rests when a connection to it cannot be accepted for now.
-    static constexpr Millis kAcceptRetryMs = 100;
 
     WindowRegistry(EventLoop& loop, std::filesystem::path dir);
     ~WindowRegistry();
@@ -111,9 +109,6 @@ class WindowRegistry {
         Handler handler;
         EventLoop::Owner owner;
         int listenFd = -1;
-        // While no connection can be accepted (no descriptor left), the socket rests unwatched
-        // until this timer looks again.
-        EventLoop::TimerId acceptRetry = 0;
     };
     // An accepted connection to a window of this process, with what has arrived of its next
     // line.
@@ -137,11 +132,7 @@ class WindowRegistry {
     std::vector<int32_t> ListedHandles(int& error) const;
     // Writes a window's entry; why it cannot be written, empty when it was.
     std::string WriteInfo(int32_t handle, const std::string& caption);
-    // Accepts the connections to a window as they come.
-    void WatchListener(int32_t handle);
     void OnAccept(int32_t handle);
-    // Leaves a window's socket unwatched for kAcceptRetryMs, then accepts again.
-    void RestAccepting(int32_t handle);
     void OnIncoming(int fd);
     // Hands one message line of a connection to its window; answers a sent one on the connection.
     void TakeLine(int fd, uint64_t serial, int32_t handle, const std::string& line);

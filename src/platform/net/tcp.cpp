@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/accept_next.h"
+
 namespace plat {
 namespace {
 
@@ -237,7 +239,7 @@ bool TcpListener::Listen(int port, const std::string& address) {
         fd_, true, false,
         [this](bool, bool, bool) {
             for (;;) {
-                int c = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                int c = AcceptNext(*loop_, fd_);
                 if (c < 0) return;
                 if (OnAccept) {
                     OnAccept(c);
