@@ -307,7 +307,15 @@ TEST_F(Lifecycle, WithADisplayTheScreenIsTheDisplaysUnlessASizeIsSet) {
         EXPECT_EQ(width, k.width);
         EXPECT_EQ(height, k.height);
         standin.WriteLine("quit");
-        standin.Wait(5000);
+        // The client has gone, its lock free for the next case's, once the stand-in has ended.
+        EXPECT_TRUE(standin.Wait(test::kRealWaitMs));
+        if (HasFailure()) {
+            while (standin.ReadLine(100)) {  // what it printed meanwhile
+            }
+            for (const std::string& l : standin.Lines())
+                std::printf("lobby: %s\n", l.c_str());
+            std::printf("client: %s\n", test::ReadAll(home.Path() / "screen.txt").c_str());
+        }
     }
 }
 
