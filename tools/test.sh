@@ -35,4 +35,4 @@ ctest --preset release -j"$((jobs + 4))"
 ctest --preset dev -j"$jobs"
 # The presenter and table-window tests that need a real X display run under Xvfb with a window manager
 # (the keyboard's tests also without one).
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -L 'platform_sdl|window_sdl'
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" ctest --preset dev -L 'platform_sdl|window_sdl'
