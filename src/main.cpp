@@ -41,11 +41,15 @@ int main(int argc, char** argv) {
     plat::LetRefusedWritesFail();
     // A launcher that ignored the end of its children does not take the client's from it.
     plat::LetChildrenBeWaitedFor();
-    // A launcher's low open-file limit is raised to what the table needs, within its hard limit.
-    plat::MakeRoomForDescriptors(plat::kDescriptorsToPlay);
+    // A launcher's low open-file limit is raised to what the table needs, within its hard limit,
+    // beside the descriptors the launcher left open.
+    const uint64_t openAtStart = plat::DescriptorsOpenBeyondStandard();
+    plat::MakeRoomForDescriptors(plat::kDescriptorsToPlay + openAtStart);
     plat::EventLoop loop(plat::EventLoop::ClockKind::Real);
     plat::WindowRegistry registry(loop, plat::RuntimeDirFromEnvironment());
-    plat::App app(loop, registry, plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv)));
+    plat::AppConfig config = plat::ConfigFromEnvironment(argv[0], CommandLineOf(argc, argv));
+    config.descriptorsOpenAtStart = openAtStart;
+    plat::App app(loop, registry, std::move(config));
 
     // With a display, the screen is the display's unless TABLECLIENT_SCREEN sets a size;
     // a display that cannot be opened leaves the client headless. The session outlives the
@@ -55,7 +59,8 @@ int main(int argc, char** argv) {
     if (!app.Headless()) {
         video = std::make_unique<plat::sdl::VideoSession>(app);
         if (!video->Ok()) {
-            std::fprintf(stderr, "tableclient: no display, running headless\n");
+            std::fprintf(stderr, "tableclient: no display (%s), running headless\n",
+                         video->Why().c_str());
             video.reset();
             app.SetHeadless();
         } else if (!app.Config().screenSizeSet) {

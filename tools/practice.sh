@@ -39,8 +39,9 @@ practice_line() {
 # link made when nothing stands there). Refuses, with the reason on standard error and status 1,
 # a DIR beside which something else stands at that name. DIR being BIN needs nothing.
 prepare_program_folder() {
-    local bin dir sounds beside name
+    local bin dir sounds beside name made=false
     bin=$(cd "$1" && pwd -P)
+    [ -e "$2" ] || made=true
     mkdir -p "$2" || { echo "$2 cannot be made a program folder" >&2; return 1; }
     dir=$(cd "$2" && pwd -P)
     [ "$dir" = "$bin" ] && return 0
@@ -50,10 +51,13 @@ prepare_program_folder() {
         if [ "$(cd "$beside" 2>/dev/null && pwd -P)" != "$sounds" ]; then
             echo "$beside is not the build's sounds ($sounds), and the client looks for its" \
                 "sounds there: move it away or choose another program folder" >&2
+            # A refused folder made here is not left behind.
+            $made && rmdir "$dir"
             return 1
         fi
     elif ! ln -s "$sounds" "$beside"; then
         echo "the link to the build's sounds cannot be made at $beside" >&2
+        $made && rmdir "$dir"
         return 1
     fi
     mkdir -p "$dir/plugin/tools" || return 1

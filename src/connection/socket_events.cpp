@@ -22,3 +22,9 @@ void Winsock1_Close(Client& c) {
     if (c.net.StreamMode == 0) ProxyClosed(c);
     c.main.Winsock1.Close();
 }
+
+void Winsock1_Error(Client& c, const std::string& description) {
+    const plat::Winsock& w = c.main.Winsock1;
+    c.app.Trace("game connection to " + w.RemoteHost() + ":" + std::to_string(w.RemotePort()) +
+                " failed: " + description);
+}

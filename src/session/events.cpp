@@ -20,6 +20,7 @@ void BindSessionEvents(Client& c) {
     m.OnUnload = [&c] { Form_Unload(c); };
     m.Winsock1.OnDataArrival = [&c](int32_t n) { Winsock1_DataArrival(c, n); };
     m.Winsock1.OnClose = [&c] { Winsock1_Close(c); };
+    m.Winsock1.OnError = [&c](int32_t, const std::string& what) { Winsock1_Error(c, what); };
     m.TimerBong.OnTimer = [&c] { TimerBong_Timer(c); };
     m.TimerKeepAlive.OnTimer = [&c] { TimerKeepAlive_Timer(c); };
 

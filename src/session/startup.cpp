@@ -162,12 +162,18 @@ void RunStartup(Client& c) {
 // and start-up ends with the reason (the lobby is not known yet, so no window is restored), as
 // does a client that would run out of descriptors at the table.
 void RefuseSecondCopy(Client& c) {
-    // A hard open-file limit below what the table needs would leave the client out of
-    // descriptors at the table, where the lobby's messages could no longer reach it.
-    if (const uint64_t limit = plat::OpenFileLimit(); limit < plat::kDescriptorsToPlay) {
+    // A hard open-file limit below what the table needs, beside what a launcher left open, would
+    // leave the client out of descriptors at the table, where the lobby's messages could no
+    // longer reach it.
+    const uint64_t openAtStart = c.app.Config().descriptorsOpenAtStart;
+    if (const uint64_t limit = plat::OpenFileLimit();
+        limit < plat::kDescriptorsToPlay + openAtStart) {
         EndProgram(c,
                    "too few descriptors: at most " + std::to_string(limit) +
-                       " open files, the table needs " + std::to_string(plat::kDescriptorsToPlay),
+                       " open files, the table needs " + std::to_string(plat::kDescriptorsToPlay) +
+                       (openAtStart > 0 ? ", and " + std::to_string(openAtStart) +
+                                              " more were open at the start"
+                                        : ""),
                    ExitStatus::RuntimeFolderUnusable);
     }
     if (std::string fault = c.app.Registry().FolderFault(); !fault.empty()) {

@@ -400,6 +400,18 @@ TEST_F(Lifecycle, ACommandLineTheClientCannotUseEndsItAtStartUpNamingTheField) {
     }
 }
 
+// A server that refuses the connection leaves the client at the connecting message, telling the
+// lobby so each second, and the trace says where it went and why it failed.
+TEST_F(Lifecycle, AServerThatRefusesTheConnectionIsNamedInTheTrace) {
+    StartLobby("erin$TK$127.0.0.1$" + std::to_string(port) +
+               "$一号桌$0$$0$$$1$Lobby E2E$Table$0$0$");
+    EXPECT_TRUE(test::TraceShows(
+        home.Path() / "trace.txt",
+        "game connection to 127.0.0.1:" + std::to_string(port) + " failed: Connection refused",
+        test::kRealWaitMs));
+    EXPECT_TRUE(lobby.WaitFor("message 22 0 0", test::kRealWaitMs));
+}
+
 // A game server that accepts the connection and never answers.
 class SilentServer {
   public:
@@ -445,11 +457,28 @@ namespace {
 // window held the single-instance lock out of the lobby's reach until killed.)
 TEST_F(Lifecycle, AClientWithTooFewDescriptorsEndsAtStartUpWithTheReason) {
     StartServer();
-    for (int limit : {3, 4, 5, 6, 7, 8, 9, 10, 63, 64}) {
-        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+    struct Case {
+        int limit;
+        bool soft;   // only the soft limit set (ulimit -S), which the client raises
+        int opened;  // descriptors the launcher leaves open beyond the standard three
+    };
+    std::vector<Case> cases;
+    for (int limit : {3, 4, 5, 6, 7, 8, 9, 10, 63, 64})
+        cases.push_back({limit, false, 0});
+    // A launcher's open descriptors count against the limit beside the table's own.
+    cases.push_back({64, false, 56});
+    cases.push_back({120, false, 56});
+    cases.push_back({64, true, 56});
+    for (const Case& k : cases) {
+        const int limit = k.limit;
+        const std::string ulimit =
+            std::string("ulimit ") + (k.soft ? "-S " : "") + "-n " + std::to_string(limit);
+        SCOPED_TRACE(ulimit + ", " + std::to_string(k.opened) + " more open");
         test::TempDir scratch;
         const std::filesystem::path launch = scratch.Path() / "launch-client";
-        test::WriteAll(launch, "#!/bin/sh\nulimit -n " + std::to_string(limit) + "\nexec '" +
+        test::WriteAll(launch, "#!/bin/bash\n" + ulimit + "\nfor ((fd = 3; fd < " +
+                                   std::to_string(3 + k.opened) +
+                                   "; ++fd)); do eval \"exec $fd</dev/null\"; done\nexec '" +
                                    BuiltProgram("tableclient") + "' \"$@\"\n");
         std::filesystem::permissions(launch, std::filesystem::perms::owner_all);
         const std::filesystem::path trace = scratch.Path() / "trace.txt";
@@ -476,7 +505,7 @@ TEST_F(Lifecycle, AClientWithTooFewDescriptorsEndsAtStartUpWithTheReason) {
                 standin.WriteLine("post 1125");
                 answered = standin.WaitFor("message 1024 0 0", 200);
             });
-        if (limit >= 64) {
+        if (k.soft || limit >= 64 + k.opened) {
             EXPECT_TRUE(answered) << "plays within the lobby's reach";
             standin.WriteLine("post 16");  // the window closed, as the lobby's close does
             EXPECT_TRUE(standin.WaitFor("client exited 0", test::kRealWaitMs));
@@ -487,9 +516,12 @@ TEST_F(Lifecycle, AClientWithTooFewDescriptorsEndsAtStartUpWithTheReason) {
             EXPECT_NE(*status, 0);
             if (*status == 9 || limit >= 10) {
                 EXPECT_EQ(*status, 9);
-                EXPECT_NE(test::ReadAll(trace).find("end 9: too few descriptors: at most " +
-                                                    std::to_string(limit) +
-                                                    " open files, the table needs 64"),
+                const std::string more = k.opened > 0 ? ", and " + std::to_string(k.opened) +
+                                                            " more were open at the start"
+                                                      : "";
+                EXPECT_NE(test::ReadAll(trace).find(
+                              "end 9: too few descriptors: at most " + std::to_string(limit) +
+                              " open files, the table needs 64" + more + "\n"),
                           std::string::npos)
                     << test::ReadAll(trace);
             }

@@ -360,7 +360,9 @@ TEST_F(PracticeTable, ALobbyMessageThatFindsNoDescriptorWaitsWithoutBusyingTheCl
     const double before = test::CpuSeconds(client);
     EXPECT_FALSE(StatusAnswered(lobby, 2000)) << "no descriptor to take the message with";
     const double used = test::CpuSeconds(client) - before;
-    EXPECT_LT(used, 0.3) << "the client waited, rather than spin for two seconds";
+    // A client at the table uses a tenth of its time or so (more under the sanitizers); a spinning
+    // one takes its whole core.
+    EXPECT_LT(used, 1.0) << "the client waited, rather than spin for two seconds";
     limit.reset();
     EXPECT_TRUE(StatusAnswered(lobby, test::kRealWaitMs))
         << "the message taken once a descriptor is free";

@@ -146,20 +146,27 @@ TEST_F(PracticeScripts, AProgramFolderElsewhereIsPreparedAsTheBuildsOrRefused) {
         shells.pop_back();
     }
 
+    // Refused: a folder that was there stays, empty; one made for the call is not left behind.
     fs::create_directories(work.Path() / "theirs" / "common");
-    ASSERT_TRUE(
-        Run("prepare_program_folder \"$BIN\" \"$WORK/theirs/home\" 2>&1 || "
-            "echo \"status $?\"",
-            {}));
-    const auto reason = Shell().ReadLine(test::kRealWaitMs);
-    ASSERT_TRUE(reason);
-    const fs::path theirs = fs::canonical(work.Path()) / "theirs";
-    EXPECT_NE(reason->find((theirs / "common").string() + " is not the build's sounds"),
-              std::string::npos)
-        << *reason;
-    EXPECT_EQ(Shell().ReadLine(test::kRealWaitMs), "status 1");
-    EXPECT_TRUE(fs::is_empty(theirs / "home"));
-    shells.pop_back();
+    fs::create_directories(work.Path() / "theirs" / "kept");
+    for (const char* name : {"kept", "home"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Run("prepare_program_folder \"$BIN\" \"$WORK/theirs/" + std::string(name) +
+                            "\" 2>&1 || echo \"status $?\"",
+                        {}));
+        const auto reason = Shell().ReadLine(test::kRealWaitMs);
+        ASSERT_TRUE(reason);
+        const fs::path theirs = fs::canonical(work.Path()) / "theirs";
+        EXPECT_NE(reason->find((theirs / "common").string() + " is not the build's sounds"),
+                  std::string::npos)
+            << *reason;
+        EXPECT_EQ(Shell().ReadLine(test::kRealWaitMs), "status 1");
+        EXPECT_EQ(fs::exists(theirs / name), std::string(name) == "kept");
+        if (fs::exists(theirs / name)) {
+            EXPECT_TRUE(fs::is_empty(theirs / name));
+        }
+        shells.pop_back();
+    }
 }
 
 }  // namespace

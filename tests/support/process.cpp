@@ -38,6 +38,10 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
         ::signal(SIGXFSZ, SIG_DFL);
         ::dup2(inPipe[0], STDIN_FILENO);
         ::dup2(outPipe[1], STDOUT_FILENO);
+        // The child starts with the standard three only, whatever the test program inherited
+        // from the shell or the runner that started it: the open-file limits the tests set count
+        // from there.
+        ::close_range(3, ~0U, 0);
         for (const auto& [k, v] : env)
             ::setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> args;

@@ -49,6 +49,9 @@ struct AppConfig {
     // When set, the video server's port in place of the one the program sets; 0: there is no
     // video server, and every log-in to one fails.
     std::optional<int> videoPort;
+    // The descriptors open at the start beyond the standard three (a launcher's): the open-file
+    // limit must hold them besides the table's own.
+    uint64_t descriptorsOpenAtStart = 0;
 };
 
 // Reads the configuration from the process environment: TABLECLIENT_HOME, TABLECLIENT_TRACE,

@@ -15,6 +15,10 @@ inline constexpr uint64_t kDescriptorsToPlay = 64;
 // Called once, first thing.
 void MakeRoomForDescriptors(uint64_t wanted);
 
+// The descriptors open in this process beyond the standard three: at the start, those a launcher
+// left open, which count against the limit with the table's own.
+uint64_t DescriptorsOpenBeyondStandard();
+
 // The soft open-file limit as it stands (a very large number when there is none).
 uint64_t OpenFileLimit();
 

@@ -25,11 +25,15 @@ bool DriverShowsNothing() {
 }
 
 VideoSession::VideoSession(App& app, const std::string& driver) {
-    if (!SdlAvailable()) return;
+    if (!SdlAvailable()) {
+        why_ = "the SDL library cannot be loaded";
+        return;
+    }
     lostDisplay_ = std::make_unique<EndOnLostDisplay>(app);
     SetVideoHints();
     if (!driver.empty()) sdl::Sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
     ok_ = sdl::Sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!ok_) why_ = sdl::Sdl().GetError();
     if (!driver.empty()) sdl::Sdl().ResetHint(SDL_HINT_VIDEODRIVER);
     // Where no display can be opened SDL falls back on a driver that shows nothing; unless that
     // driver was asked for, there is no display.
@@ -37,6 +41,7 @@ VideoSession::VideoSession(App& app, const std::string& driver) {
     if (ok_ && driver.empty() && !(asked && *asked) && DriverShowsNothing()) {
         sdl::Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         ok_ = false;
+        why_ = "SDL found no display it could open";
     }
 }
 

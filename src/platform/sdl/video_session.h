@@ -23,12 +23,15 @@ class VideoSession {
     VideoSession& operator=(const VideoSession&) = delete;
 
     bool Ok() const { return ok_; }
+    // Why the display could not be opened, when it could not.
+    const std::string& Why() const { return why_; }
     // The size of the first display in pixels.
     std::optional<std::pair<int, int>> DesktopSize() const;
 
   private:
     std::unique_ptr<EndOnLostDisplay> lostDisplay_;
     bool ok_ = false;
+    std::string why_;
 };
 
 // Sets the hints of the software drawing path; called before SDL's video starts.
